@@ -1,0 +1,37 @@
+#include "kit/builtin.h"
+
+#include <QFile>
+#include <QHash>
+#include <QString>
+
+static void InitBuiltinResources()
+{
+#if __has_include("builtin_resources.h")
+    static const bool done = [] {
+        Q_INIT_RESOURCE(builtin);
+        return true;
+    }();
+    (void)done;
+#endif
+}
+
+namespace xl {
+
+QByteArray BuiltinPicture(const char* name)
+{
+    InitBuiltinResources();
+    QFile file(QStringLiteral(":/builtin/") + QString::fromUtf8(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const QImage& BuiltinImage(const char* name)
+{
+    static QHash<QString, QImage> cache;
+    const QString key = QString::fromUtf8(name);
+    auto it = cache.find(key);
+    if (it == cache.end())
+        it = cache.insert(key, QImage::fromData(BuiltinPicture(name)));
+    return *it;
+}
+
+} // namespace xl

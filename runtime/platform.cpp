@@ -1,0 +1,280 @@
+#include "runtime/platform.h"
+
+#include "data/paths.h"
+#include "runtime/gbk.h"
+
+#include <QAudioOutput>
+#include <QDesktopServices>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMediaPlayer>
+#include <QMessageBox>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPushButton>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QUrl>
+
+namespace xl {
+
+namespace {
+
+QString DisplayText(const Text& text)
+{
+    QString s = FromGbk(text);
+    s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return s;
+}
+
+class RealMessageBoxes final : public MessageBoxes {
+public:
+    int Show(const Text& text, int buttons, const Text& title) override
+    {
+        QMessageBox box;
+        box.setWindowTitle(DisplayText(title));
+        box.setText(DisplayText(text));
+        box.setIcon(QMessageBox::Information);
+        box.setWindowModality(Qt::ApplicationModal);
+        QPushButton* ok = box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
+        if (buttons == 1) {
+            QPushButton* cancel = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+            box.setEscapeButton(cancel);
+        }
+        box.setDefaultButton(ok);
+        box.exec();
+        return box.clickedButton() == ok ? 0 : 1;
+    }
+};
+
+class RealFileDialogs final : public FileDialogs {
+public:
+    QString OpenFile(const QString& title, const QString& filter) override
+    {
+        return QFileDialog::getOpenFileName(nullptr, title, QString(), filter);
+    }
+};
+
+// Two players: one for WAV sounds, one for MP3 music with a play count.
+// Created on first use, so a program that never plays needs no back-end.
+class RealSound final : public SoundOutput {
+public:
+    void PlayWave(const QString& path) override { Play(wave_, path, 1); }
+    void PlayMp3(int count, const QString& path) override
+    {
+        if (mp3_.player)
+            mp3_.player->stop();
+        if (count == 0)
+            return;
+        Play(mp3_, path, count < 0 ? QMediaPlayer::Infinite : count);
+    }
+    void StopSound() override
+    {
+        if (wave_.player)
+            wave_.player->stop();
+        if (mp3_.player)
+            mp3_.player->stop();
+    }
+
+private:
+    struct Channel {
+        QMediaPlayer* player = nullptr;
+        QAudioOutput* output = nullptr;
+    };
+    void Play(Channel& channel, const QString& path, int loops)
+    {
+        if (channel.player)
+            channel.player->stop();
+        if (path.isEmpty() || !QFile::exists(path))
+            return;
+        if (!channel.player) {
+            channel.player = new QMediaPlayer(qApp);
+            channel.output = new QAudioOutput(channel.player);
+            channel.player->setAudioOutput(channel.output);
+        }
+        channel.player->setSource(QUrl::fromLocalFile(path));
+        channel.player->setLoops(loops);
+        channel.player->play();
+    }
+    Channel wave_;
+    Channel mp3_;
+};
+
+class RealClock final : public Clock {
+public:
+    QDateTime Now() override { return QDateTime::currentDateTime(); }
+    std::uint32_t UptimeMs() override
+    {
+        QElapsedTimer timer;
+        timer.start();
+        return static_cast<std::uint32_t>(timer.msecsSinceReference());
+    }
+};
+
+class RealHttp final : public HttpClient {
+public:
+    HttpResult Get(const QString& url, int timeoutMs, qint64 maxBytes) override
+    {
+        HttpResult result;
+        const QUrl address(url);
+        if (url.trimmed().isEmpty() || !address.isValid()
+            || (address.scheme() != QLatin1String("http") && address.scheme() != QLatin1String("https"))) {
+            result.error = QStringLiteral("更新地址无效。");
+            return result;
+        }
+        QNetworkAccessManager manager;
+        QNetworkRequest request(address);
+        request.setRawHeader("Accept", "*/*");
+        request.setRawHeader("Cache-Control", "no-cache");
+        request.setRawHeader("Pragma", "no-cache");
+        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+        request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+        request.setTransferTimeout(timeoutMs);
+        QNetworkReply* reply = manager.get(request);
+        QEventLoop loop;
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        bool timedOut = false;
+        bool tooLarge = false;
+        QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
+            timedOut = true;
+            reply->abort();
+        });
+        QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
+            result.body += reply->readAll();
+            if (result.body.size() > maxBytes) {
+                tooLarge = true;
+                reply->abort();
+            }
+        });
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        deadline.start(timeoutMs);
+        if (!reply->isFinished())
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        if (!tooLarge)
+            result.body += reply->readAll();
+        result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (timedOut || reply->error() == QNetworkReply::OperationCanceledError
+            || reply->error() == QNetworkReply::TimeoutError) {
+            result.error = tooLarge ? QStringLiteral("更新页面过大，已停止读取。")
+                                    : QStringLiteral("连接更新服务器超时。");
+        } else if (tooLarge) {
+            result.error = QStringLiteral("更新页面过大，已停止读取。");
+        } else if (result.status >= 400) {
+            result.error = QStringLiteral("更新服务器返回错误（HTTP %1）。").arg(result.status);
+        } else if (reply->error() != QNetworkReply::NoError) {
+            result.error = QStringLiteral("无法连接更新服务器。");
+        } else {
+            result.ok = true;
+        }
+        if (!result.ok)
+            result.body.clear();
+        reply->deleteLater();
+        return result;
+    }
+};
+
+class RealShell final : public Shell {
+public:
+    void Open(const QString& target) override
+    {
+        const QUrl url = QUrl::fromUserInput(target);
+        if (url.isValid())
+            QDesktopServices::openUrl(url);
+    }
+};
+
+class RealDesktop final : public Desktop {
+public:
+    QString DesktopFolder() override
+    {
+        const QString over = qEnvironmentVariable(kDesktopDirEnv);
+        if (!over.isEmpty())
+            return QDir::cleanPath(over);
+        return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    }
+    int ScreenWidth() override
+    {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        return screen ? screen->geometry().width() : 0;
+    }
+};
+
+Services RealServices()
+{
+    static RealMessageBoxes messages;
+    static RealFileDialogs dialogs;
+    static RealSound sound;
+    static RealClock clock;
+    static RealHttp http;
+    static RealShell shell;
+    static RealDesktop desktop;
+    return Services{&messages, &dialogs, &sound, &clock, &http, &shell, &desktop};
+}
+
+} // namespace
+
+Services& CurrentServices()
+{
+    static Services current = RealServices();
+    return current;
+}
+
+ScopedServices::ScopedServices(const Services& replacement) : saved_(CurrentServices())
+{
+    Services& s = CurrentServices();
+    if (replacement.messages) s.messages = replacement.messages;
+    if (replacement.fileDialogs) s.fileDialogs = replacement.fileDialogs;
+    if (replacement.sound) s.sound = replacement.sound;
+    if (replacement.clock) s.clock = replacement.clock;
+    if (replacement.http) s.http = replacement.http;
+    if (replacement.shell) s.shell = replacement.shell;
+    if (replacement.desktop) s.desktop = replacement.desktop;
+}
+
+ScopedServices::~ScopedServices() { CurrentServices() = saved_; }
+
+int ShowMessage(const Text& text, int buttons, const Text& title)
+{
+    return CurrentServices().messages->Show(text, buttons, title.isEmpty() ? G("信息：") : title);
+}
+
+QString OpenFileDialog(const QString& title, const QString& filter)
+{
+    return CurrentServices().fileDialogs->OpenFile(title, filter);
+}
+
+void PlayWave(const QString& path) { CurrentServices().sound->PlayWave(path); }
+void PlayMp3(int count, const QString& path) { CurrentServices().sound->PlayMp3(count, path); }
+void StopSound() { CurrentServices().sound->StopSound(); }
+void ShellOpen(const QString& target) { CurrentServices().shell->Open(target); }
+
+QString GetDesktopDirectory()
+{
+    const QString folder = CurrentServices().desktop->DesktopFolder();
+    if (folder.isEmpty())
+        return {};
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+int GetScreenWidth() { return CurrentServices().desktop->ScreenWidth(); }
+
+HttpResult HttpGet(const QString& url, int timeoutMs, qint64 maxBytes)
+{
+    return CurrentServices().http->Get(url, timeoutMs, maxBytes);
+}
+
+void TellWriteFailed(const QString& path)
+{
+    ShowMessage(G("保存失败：无法写入文件\r\n") + ToGbk(QDir::toNativeSeparators(path))
+                    + G("\r\n请检查该文件夹是否存在、磁盘是否已满、文件是否被其他程序占用。"),
+                0, G("错误："));
+}
+
+} // namespace xl

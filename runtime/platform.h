@@ -1,0 +1,119 @@
+#pragma once
+// The program's contact points with the outside world: message boxes, the
+// open-file dialog, sound, the clock, HTTP, the shell and the desktop. Each is
+// a small interface with a real implementation (platform.cpp) and a test
+// double (tests/support/fakes.h). The free functions below are what the rest
+// of the program calls.
+#include "runtime/text.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+class QWidget;
+
+namespace xl {
+
+class MessageBoxes {
+public:
+    virtual ~MessageBoxes() = default;
+    // buttons 0: OK; 1: OK and Cancel. Returns 0 for OK, 1 for Cancel,
+    // Escape or the close box.
+    virtual int Show(const Text& text, int buttons, const Text& title) = 0;
+};
+
+class FileDialogs {
+public:
+    virtual ~FileDialogs() = default;
+    // Open-file dialog; returns the chosen file's path or an empty string.
+    virtual QString OpenFile(const QString& title, const QString& filter) = 0;
+};
+
+class SoundOutput {
+public:
+    virtual ~SoundOutput() = default;
+    virtual void PlayWave(const QString& path) = 0;
+    // count > 0 plays that often, 0 only stops the current MP3, < 0 repeats without end.
+    virtual void PlayMp3(int count, const QString& path) = 0;
+    virtual void StopSound() = 0;
+};
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual QDateTime Now() = 0;
+    virtual std::uint32_t UptimeMs() = 0;
+};
+
+struct HttpResult {
+    bool ok = false;        // a complete 2xx answer arrived
+    int status = 0;         // HTTP status, 0 when none arrived
+    QByteArray body;
+    QString error;          // one plain sentence when !ok
+};
+
+class HttpClient {
+public:
+    virtual ~HttpClient() = default;
+    // One GET past every cache. Waits in a local event loop (the windows stay
+    // painted) for at most timeoutMs and reads at most maxBytes of body.
+    virtual HttpResult Get(const QString& url, int timeoutMs, qint64 maxBytes) = 0;
+};
+
+class Shell {
+public:
+    virtual ~Shell() = default;
+    virtual void Open(const QString& target) = 0;
+};
+
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+    // The user's desktop folder (no trailing separator); empty when unknown.
+    virtual QString DesktopFolder() = 0;
+    virtual int ScreenWidth() = 0;
+};
+
+struct Services {
+    MessageBoxes* messages = nullptr;
+    FileDialogs* fileDialogs = nullptr;
+    SoundOutput* sound = nullptr;
+    Clock* clock = nullptr;
+    HttpClient* http = nullptr;
+    Shell* shell = nullptr;
+    Desktop* desktop = nullptr;
+};
+
+// The services in force. Starts with the real implementations.
+Services& CurrentServices();
+// Replaces the services for the life of the object (tests), restoring the
+// earlier ones afterwards. Null members keep the current service.
+class ScopedServices {
+public:
+    explicit ScopedServices(const Services& replacement);
+    ~ScopedServices();
+    ScopedServices(const ScopedServices&) = delete;
+    ScopedServices& operator=(const ScopedServices&) = delete;
+private:
+    Services saved_;
+};
+
+// The runtime operations, as the rest of the program calls them.
+int ShowMessage(const Text& text, int buttons = 0, const Text& title = {});
+QString OpenFileDialog(const QString& title, const QString& filter);
+void PlayWave(const QString& path);
+void PlayMp3(int count, const QString& path);
+void StopSound();
+void ShellOpen(const QString& target);
+// Desktop folder followed by a separator; empty when it cannot be determined.
+QString GetDesktopDirectory();
+int GetScreenWidth();
+HttpResult HttpGet(const QString& url, int timeoutMs = 10000, qint64 maxBytes = 4 * 1024 * 1024);
+
+// Tells the user that a file could not be written, naming it. Used in place
+// of a success message when a write fails.
+void TellWriteFailed(const QString& path);
+
+} // namespace xl

@@ -1,0 +1,263 @@
+#include "runtime/text.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace xl {
+
+int TextLength(const Text& text) { return static_cast<int>(text.size()); }
+
+int TextCompare(const Text& a, const Text& b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    const int c = n ? std::memcmp(a.constData(), b.constData(), static_cast<size_t>(n)) : 0;
+    if (c != 0)
+        return c;
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+int FindText(const Text& text, const Text& sought, int start)
+{
+    if (sought.isEmpty())
+        return text.isEmpty() ? -1 : 1;
+    const qsizetype n = text.size();
+    const qsizetype m = sought.size();
+    const qsizetype from = start < 1 ? 0 : start - 1;
+    const char* data = text.constData();
+    qsizetype i = 0;
+    // Walk from the start of the text so that character boundaries are known.
+    while (i < from && i < n)
+        i += IsLeadByte(static_cast<unsigned char>(data[i])) ? 2 : 1;
+    while (i + m <= n) {
+        if (data[i] == sought[0] && std::memcmp(data + i, sought.constData(), static_cast<size_t>(m)) == 0)
+            return static_cast<int>(i + 1);
+        i += IsLeadByte(static_cast<unsigned char>(data[i])) ? 2 : 1;
+    }
+    return -1;
+}
+
+Text MidText(const Text& text, int start, int count)
+{
+    if (start < 1 || start > text.size() || count <= 0)
+        return {};
+    return text.mid(start - 1, count);
+}
+
+Text LeftText(const Text& text, int n) { return n <= 0 ? Text() : text.left(n); }
+
+Text RightText(const Text& text, int n) { return n <= 0 ? Text() : text.right(n); }
+
+Text ReplaceText(const Text& text, int start, int count, const Text& replacement)
+{
+    qsizetype pos = start < 1 ? 0 : start - 1;
+    if (pos > text.size())
+        pos = text.size();
+    qsizetype len = count < 0 ? 0 : count;
+    if (pos + len > text.size())
+        len = text.size() - pos;
+    Text result = text;
+    result.replace(pos, len, replacement);
+    return result;
+}
+
+Text RepeatText(int n, const Text& text) { return n <= 0 ? Text() : text.repeated(n); }
+
+TextList SplitTextMax(const Text& text, const Text& separator, int maxCount)
+{
+    TextList items;
+    if (maxCount < 0)
+        maxCount = 0;
+    if (text.isEmpty() || maxCount == 0)
+        return items;
+    if (separator.isEmpty()) {
+        items.append(text);
+        return items;
+    }
+    const char* data = text.constData();
+    const qsizetype n = text.size();
+    const qsizetype m = separator.size();
+    const char first = separator[0];
+    qsizetype cut = 0;
+    qsizetype i = 0;
+    while (i < n) {
+        const unsigned char c = static_cast<unsigned char>(data[i]);
+        if (data[i] == first && i + m <= n && std::memcmp(data + i, separator.constData(), static_cast<size_t>(m)) == 0) {
+            items.append(Text(data + cut, i - cut));
+            i += m;
+            cut = i;
+            if (items.size() >= maxCount)
+                return items;
+            continue;
+        }
+        if (IsLeadByte(c)) {
+            i += 2;
+            continue;
+        }
+        // Plain ASCII run: jump straight to the next candidate byte. A byte
+        // of 0x80 or more must still be stepped over in pairs, so stop there.
+        ++i;
+        while (i < n) {
+            const unsigned char d = static_cast<unsigned char>(data[i]);
+            if (d >= 0x80 || data[i] == first)
+                break;
+            ++i;
+        }
+    }
+    if (cut < n)
+        items.append(Text(data + cut, n - cut));
+    return items;
+}
+
+TextList SplitText(const Text& text, const Text& separator)
+{
+    return SplitTextMax(text, separator, std::numeric_limits<int>::max());
+}
+
+void RemoveBlankEntries(TextList& list)
+{
+    list.removeIf([](const Text& entry) {
+        for (char c : entry)
+            if (static_cast<unsigned char>(c) > 32)
+                return false;
+        return true;
+    });
+}
+
+Text FullWidthToAscii(const Text& text)
+{
+    Text out;
+    out.reserve(text.size());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80 && i + 1 < n) {
+            const unsigned char t = static_cast<unsigned char>(text[i + 1]);
+            if (c == 0xA3 && t >= 0xA1 && t <= 0xFE) {
+                out.append(static_cast<char>(t - 0x80));
+            } else if (c == 0xA1 && t == 0xA1) {
+                out.append(' ');
+            } else if (c == 0xA1 && t == 0xAB) {
+                out.append('~');
+            } else if (c == 0xA1 && (t == 0xEE || t == 0xEF)) {
+                out.append('*');
+            } else {
+                out.append(static_cast<char>(c));
+                out.append(static_cast<char>(t));
+            }
+            ++i;
+        } else {
+            out.append(static_cast<char>(c));
+        }
+    }
+    return out;
+}
+
+static bool IsBlank(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+int TextToInteger(const Text& raw)
+{
+    const Text text = FullWidthToAscii(raw);
+    const char* p = text.constData();
+    const char* end = p + text.size();
+    while (p < end && IsBlank(static_cast<unsigned char>(*p)))
+        ++p;
+    bool negative = false;
+    if (p < end && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
+    }
+    // Accumulate in 64 bits and wrap to 32 like the platform's conversion
+    // of an out-of-range value would not: clamp instead of wrapping.
+    qint64 value = 0;
+    while (p < end && *p >= '0' && *p <= '9') {
+        if (value < (qint64(1) << 40))
+            value = value * 10 + (*p - '0');
+        ++p;
+    }
+    if (negative)
+        value = -value;
+    if (value > std::numeric_limits<int>::max())
+        return std::numeric_limits<int>::max();
+    if (value < std::numeric_limits<int>::min())
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
+}
+
+double TextToNumber(const Text& raw)
+{
+    const Text text = FullWidthToAscii(raw);
+    const char* p = text.constData();
+    const char* end = p + text.size();
+    while (p < end && IsBlank(static_cast<unsigned char>(*p)))
+        ++p;
+    const char* s = p;
+    if (p < end && (*p == '+' || *p == '-'))
+        ++p;
+    const char* digits = p;
+    while (p < end && *p >= '0' && *p <= '9')
+        ++p;
+    bool any = p > digits;
+    if (p < end && *p == '.') {
+        const char* frac = ++p;
+        while (p < end && *p >= '0' && *p <= '9')
+            ++p;
+        any = any || p > frac;
+    }
+    if (!any)
+        return 0.0;
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        const char* q = p + 1;
+        if (q < end && (*q == '+' || *q == '-'))
+            ++q;
+        const char* ed = q;
+        while (q < end && *q >= '0' && *q <= '9')
+            ++q;
+        if (q > ed)
+            p = q;
+    }
+    const std::string number(s, p);
+    return std::strtod(number.c_str(), nullptr);
+}
+
+CountParse ParseCount(const Text& raw)
+{
+    CountParse result;
+    const Text text = FullWidthToAscii(raw).trimmed();
+    if (text.isEmpty())
+        return result;
+    qsizetype i = 0;
+    bool negative = false;
+    if (text[0] == '+' || text[0] == '-') {
+        negative = text[0] == '-';
+        ++i;
+    }
+    if (i >= text.size())
+        return result;
+    qint64 value = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9')
+            return result;
+        if (value < 900000000000000000LL)
+            value = value * 10 + (c - '0');
+    }
+    result.valid = true;
+    result.value = negative ? -value : value;
+    return result;
+}
+
+Text IntegerToText(qint64 value) { return QByteArray::number(value); }
+
+Text NumberToText(double value)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.13g", value);
+    return Text(buffer);
+}
+
+double Remainder(double a, double b) { return a - b * std::trunc(a / b); }
+
+} // namespace xl

@@ -1,0 +1,56 @@
+#pragma once
+// Texts are GBK byte strings with byte semantics: lengths and positions count
+// bytes (a Chinese character is two), positions are 1-based, and an absent
+// text equals the empty text. Conversion to QString happens only at the
+// widget boundary (see gbk.h).
+#include <QByteArray>
+#include <QList>
+
+namespace xl {
+
+using Text = QByteArray;
+using Bytes = QByteArray;
+// An ordered list of texts. The program's own rules speak of entries 1..count;
+// in code, entry i is list[i - 1] (see At()).
+using TextList = QList<QByteArray>;
+
+inline const Text& At(const TextList& list, qsizetype oneBased) { return list[oneBased - 1]; }
+
+// True for a byte that starts a double-byte GBK character.
+inline bool IsLeadByte(unsigned char c) { return c >= 0x80; }
+
+int TextLength(const Text& text);
+int TextCompare(const Text& a, const Text& b);
+// 1-based position of the first occurrence at a character start, -1 if none.
+int FindText(const Text& text, const Text& sought, int start = 1);
+Text MidText(const Text& text, int start, int count);
+Text LeftText(const Text& text, int n);
+Text RightText(const Text& text, int n);
+Text ReplaceText(const Text& text, int start, int count, const Text& replacement);
+Text RepeatText(int n, const Text& text);
+
+// Splits on the separator, never inside a double-byte character. A final
+// separator adds no empty entry. maxCount < 0 in the call means "no limit";
+// use SplitTextMax for an explicit maximum (negative counts as 0).
+TextList SplitText(const Text& text, const Text& separator = ",");
+TextList SplitTextMax(const Text& text, const Text& separator, int maxCount);
+// Removes entries that are empty or consist only of blanks (bytes <= 32).
+void RemoveBlankEntries(TextList& list);
+
+// Full-width forms become ASCII before reading (A3 xx, ideographic space,
+// ~ and *); see FullWidthToAscii.
+Text FullWidthToAscii(const Text& text);
+int TextToInteger(const Text& text);
+double TextToNumber(const Text& text);
+// Reads an integer count: like TextToInteger but tells whether the text was a
+// plain integer at all and clamps huge values (no 32-bit wrap-around).
+struct CountParse {
+    bool valid = false;     // the text (after trimming blanks) is an optional sign and digits
+    qint64 value = 0;       // clamped to +-9e18
+};
+CountParse ParseCount(const Text& text);
+Text IntegerToText(qint64 value);
+Text NumberToText(double value);
+double Remainder(double a, double b);
+
+} // namespace xl

@@ -1,0 +1,99 @@
+#pragma once
+// Test doubles for the platform services and a fixture that gives each test
+// its own program folder and desktop, with every dialog answered by script.
+#include "runtime/platform.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+namespace xl::testing {
+
+struct ShownMessage {
+    QString text;    // decoded from GBK, "\r\n" kept
+    int buttons = 0;
+    QString title;
+};
+
+class FakeMessages final : public MessageBoxes {
+public:
+    int Show(const Text& text, int buttons, const Text& title) override;
+    QList<ShownMessage> shown;
+    QList<int> answers;          // answers in order; 0 (OK) when exhausted
+    std::function<void()> onShow;   // runs before the answer is returned
+    QString lastText() const { return shown.isEmpty() ? QString() : shown.last().text; }
+};
+
+class FakeFileDialogs final : public FileDialogs {
+public:
+    QString OpenFile(const QString& title, const QString& filter) override;
+    QStringList answers;          // paths in order; "" (cancel) when exhausted
+    QStringList filters;          // filters asked with
+};
+
+class FakeSound final : public SoundOutput {
+public:
+    void PlayWave(const QString& path) override;
+    void PlayMp3(int count, const QString& path) override;
+    void StopSound() override;
+    // "wave:<file name>", "mp3:<count>:<file name>", "stop".
+    QStringList events;
+};
+
+class FakeClock final : public Clock {
+public:
+    QDateTime Now() override { return now; }
+    std::uint32_t UptimeMs() override { return uptime; }
+    QDateTime now = QDateTime(QDate(2013, 3, 24), QTime(9, 5, 7));
+    std::uint32_t uptime = 123456;
+};
+
+class FakeShell final : public Shell {
+public:
+    void Open(const QString& target) override { opened.append(target); }
+    QStringList opened;
+};
+
+class FakeDesktop final : public Desktop {
+public:
+    QString DesktopFolder() override { return folder; }
+    int ScreenWidth() override { return screenWidth; }
+    QString folder;
+    int screenWidth = 1366;
+};
+
+// A fresh program folder (RunDirectory) with the data folders, a desktop
+// folder, fake services installed and the program state reset. One per test.
+class TestEnvironment {
+public:
+    TestEnvironment();
+    ~TestEnvironment();
+    QString runDir() const { return run_.path(); }
+    QString desktopDir() const { return desktop_.path(); }
+    // Writes a GBK file under the program folder; `utf8Relative` uses "/" or "\".
+    void writeRunFile(const QString& relative, const QByteArray& bytes) const;
+    QByteArray readRunFile(const QString& relative) const;
+    QByteArray readDesktopFile(const QString& name) const;
+    QStringList desktopFiles() const;
+
+    FakeMessages messages;
+    FakeFileDialogs fileDialogs;
+    FakeSound sound;
+    FakeClock clock;
+    FakeShell shell;
+    FakeDesktop desktop;
+
+private:
+    QTemporaryDir run_;
+    QTemporaryDir desktop_;
+    std::unique_ptr<ScopedServices> scope_;
+};
+
+// GBK bytes of a UTF-8 literal (shorthand for tests).
+QByteArray gbk(const char* utf8);
+
+} // namespace xl::testing

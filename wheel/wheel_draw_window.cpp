@@ -1,0 +1,4 @@
+#include "app/draw_windows.h"
+namespace xl {
+void OpenWheelDrawWindow(QWidget*) {}
+}
