@@ -1,0 +1,109 @@
+// The real message box's answers, and saving results to the desktop.
+#include "data/winners.h"
+#include "runtime/gbk.h"
+#include "runtime/platform.h"
+#include "support/fakes.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+using namespace xl;
+using xl::testing::gbk;
+using xl::testing::TestEnvironment;
+
+namespace {
+// Answers the next modal message box with a key or a button.
+void AnswerNextBox(std::function<void(QMessageBox*)> answer)
+{
+    QTimer::singleShot(0, [answer] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            AnswerNextBox(answer);
+            return;
+        }
+        answer(box);
+    });
+}
+} // namespace
+
+class PlatformTest : public QObject {
+    Q_OBJECT
+private slots:
+    void realMessageBoxAnswers()
+    {
+        QString title;
+        AnswerNextBox([&](QMessageBox* box) {
+            title = box->windowTitle();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        QCOMPARE(ShowMessage(gbk("问题？"), 1), 1);
+        QCOMPARE(title, QStringLiteral("信息："));
+
+        AnswerNextBox([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); });
+        QCOMPARE(ShowMessage(gbk("问题？"), 1, gbk("温馨提示：")), 0);
+
+        AnswerNextBox([](QMessageBox* box) { box->buttons().first()->click(); });
+        QCOMPARE(ShowMessage(gbk("好"), 0), 0);
+
+        AnswerNextBox([](QMessageBox* box) { box->close(); });
+        QCOMPARE(ShowMessage(gbk("关闭？"), 1), 1);
+    }
+
+    void savingKeepsTheEarlierResultsOfTheDay()
+    {
+        TestEnvironment env;
+        const QByteArray name = gbk("2013年3月24日转盘抽奖中奖人员名单.txt");
+        env.messages.answers = {0, 0};
+        QVERIFY(OfferToSaveResults("first\r\n", name));
+        QVERIFY(OfferToSaveResults("second\r\n", name));
+        QCOMPARE(env.readDesktopFile(FromGbk(name)), QByteArray("first\r\nsecond\r\n"));
+        QCOMPARE(env.messages.shown.size(), 2);
+        QCOMPARE(env.messages.shown[0].text, QStringLiteral("是否保存抽奖信息？"));
+        QCOMPARE(env.messages.shown[0].title, QStringLiteral("温馨提示："));
+        QCOMPARE(env.messages.shown[0].buttons, 1);
+        QCOMPARE(env.sound.events, (QStringList{"stop", "stop"}));
+    }
+
+    void cancelAndEmptyLogWriteNothing()
+    {
+        TestEnvironment env;
+        env.messages.answers = {1};
+        QVERIFY(!OfferToSaveResults("x\r\n", "a.txt"));
+        QVERIFY(!OfferToSaveResults(QByteArray(), "a.txt"));
+        QCOMPARE(env.messages.shown.size(), 1);
+        QVERIFY(env.desktopFiles().isEmpty());
+        QCOMPARE(env.sound.events, (QStringList{"stop", "stop"}));
+    }
+
+    void aFailedSaveIsTold()
+    {
+        TestEnvironment env;
+        env.desktop.folder = env.runDir() + "/no-such-desktop";
+        env.messages.answers = {0, 0};
+        QVERIFY(!OfferToSaveResults("x\r\n", "a.txt"));
+        QCOMPARE(env.messages.shown.size(), 2);
+        QVERIFY(env.messages.shown[1].text.contains(QStringLiteral("保存失败")));
+        QVERIFY(env.messages.shown[1].text.contains(QStringLiteral("a.txt")));
+        env.desktop.folder.clear();
+        QVERIFY(!SaveResultsToDesktop("x", "b.txt"));
+        QCOMPARE(env.messages.shown.size(), 3);
+    }
+
+    void earlierFileWithoutFinalBreakStaysSeparate()
+    {
+        TestEnvironment env;
+        QFile file(env.desktopDir() + "/r.txt");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("old");
+        file.close();
+        QVERIFY(SaveResultsToDesktop("r.txt", "new\r\n"));
+        QCOMPARE(env.readDesktopFile("r.txt"), QByteArray("old\r\nnew\r\n"));
+    }
+};
+
+QTEST_MAIN(PlatformTest)
+#include "test_platform.moc"
