@@ -182,10 +182,9 @@ Text IniWithValue(const Text& content, const Text& rawSection, const Text& rawKe
         out.replace(line.begin, line.end - line.begin, entry);
     } else if (found.sectionLine >= 0) {
         const Line& line = lines[found.lastLine];
-        if (line.next == line.end)   // last line of the file without a break
-            out.insert(line.end, "\r\n" + entry + "\r\n");
-        else
-            out.insert(line.next, entry + "\r\n");
+        const bool endsWithBreak = line.next > line.begin && content[line.next - 1] == '\n';
+        // The last line of a file may lack its break (or end in a lone "\r").
+        out.insert(line.next, endsWithBreak ? entry + "\r\n" : "\r\n" + entry + "\r\n");
     } else {
         if (!out.isEmpty() && !out.endsWith('\n'))
             out.append("\r\n");

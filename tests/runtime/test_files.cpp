@@ -105,6 +105,9 @@ private slots:
                  QByteArray("[s]\r\na=1\r\nb=2\r\n\r\n[t]\r\nx=1\r\n"));
         QCOMPARE(IniWithValue("[s]\r\na=1", "s", "b", "2"), QByteArray("[s]\r\na=1\r\nb=2\r\n"));
         QCOMPARE(IniWithValue("[s]\r\na=1", "t", "b", "2"), QByteArray("[s]\r\na=1\r\n[t]\r\nb=2\r\n"));
+        // A last line ending in a lone "\r" (found by fuzzing): the new key still reads back.
+        const QByteArray stray = IniWithValue("[s]\n*\r", "s", "k", "v");
+        QCOMPARE(IniValueIn(stray, "s", "k"), QByteArray("v"));
         // A value cannot smuggle in lines of its own.
         QCOMPARE(IniWithValue(QByteArray(), "s", "k", "a\r\n[x]\r\ny=1"), QByteArray("[s]\r\nk=a  [x]  y=1\r\n"));
     }
