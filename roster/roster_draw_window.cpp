@@ -1,4 +1,383 @@
+#include "roster/roster_draw_window.h"
+
 #include "app/draw_windows.h"
+#include "app/working_set.h"
+#include "journal/journal.h"
+#include "kit/builtin.h"
+#include "kit/fonts.h"
+#include "kit/png_control.h"
+#include "runtime/files.h"
+#include "runtime/gbk.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadialGradient>
+#include <QRegularExpressionValidator>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <QTextCursor>
+#include <QTimer>
+
 namespace xl {
-void OpenRosterDrawWindow(QWidget*) {}
+
+namespace {
+
+constexpr int kDesignWidth = 954;
+constexpr int kDesignHeight = 653;
+const QColor kColumnRed(239, 29, 15);
+const QColor kGold(255, 214, 90);
+
+template <typename W>
+W* Make(QWidget* parent, const char* name, int x, int y, int w, int h, bool accessible = false)
+{
+    W* widget = new W(parent);
+    widget->setObjectName(QString::fromUtf8(name));
+    if (accessible)
+        widget->setAccessibleName(QString::fromUtf8(name));
+    widget->setGeometry(x, y, w, h);
+    return widget;
 }
+
+QLabel* MakeLabel(QWidget* parent, const char* name, int x, int y, int w, int h, const QString& text, int px)
+{
+    QLabel* label = Make<QLabel>(parent, name, x, y, w, h);
+    label->setText(text);
+    label->setFont(UiFont(px));
+    label->setAttribute(Qt::WA_TranslucentBackground, true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(palette);
+    return label;
+}
+
+// The designed buttons are 40 px wide: their four-character texts wrap
+// onto two lines instead of being cut.
+class WrapButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QString label = option.text;
+        option.text.clear();
+        painter.drawControl(QStyle::CE_PushButton, option);
+        painter.setPen(isEnabled() ? QColor(122, 26, 0) : QColor(160, 128, 96));
+        painter.drawText(rect().adjusted(2, 1, -2, -1), Qt::AlignCenter | Qt::TextWrapAnywhere, label);
+    }
+};
+
+QPushButton* MakeButton(QWidget* parent, const char* name, int x, int y, int w, int h, const char* text)
+{
+    QPushButton* button = Make<WrapButton>(parent, name, x, y, w, h);
+    button->setText(QString::fromUtf8(text));
+    button->setAutoDefault(false);   // Enter must not press a draw button by accident
+    button->setFocusPolicy(Qt::TabFocus);
+    button->setFont(UiFont(13, QFont::Bold));
+    button->setStyleSheet(QStringLiteral(
+        "QPushButton { color: #7a1a00;"
+        " background: qlineargradient(x1:0,y1:0,x2:0,y2:1, stop:0 #fff3b0, stop:1 #ffc531);"
+        " border: 1px solid #b8860b; border-radius: 5px; padding: 0px; }"
+        "QPushButton:hover { background: qlineargradient(x1:0,y1:0,x2:0,y2:1, stop:0 #fffbe0, stop:1 #ffd65a); }"
+        "QPushButton:pressed { background: #e8a800; }"
+        "QPushButton:disabled { color: #a08060; background: #d9c7a0; border-color: #b0a080; }"));
+    return button;
+}
+
+// Stand-ins drawn by the program itself while the built-in pictures are missing.
+QImage FallbackBackground()
+{
+    QImage image(1350, 955, QImage::Format_RGB32);
+    QPainter p(&image);
+    QRadialGradient glow(675, 300, 900);
+    glow.setColorAt(0, QColor(214, 38, 30));
+    glow.setColorAt(1, QColor(120, 8, 8));
+    p.fillRect(image.rect(), glow);
+    p.setPen(QPen(QColor(255, 200, 80, 60), 3));
+    for (int i = 0; i < 12; ++i)
+        p.drawEllipse(QPoint(675, 300), 120 + i * 70, 120 + i * 70);
+    return image;
+}
+
+QImage FallbackBanner()
+{
+    QImage image(450, 80, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient red(0, 0, 0, 80);
+    red.setColorAt(0, QColor(230, 40, 30));
+    red.setColorAt(1, QColor(160, 10, 10));
+    p.setBrush(red);
+    p.setPen(QPen(kGold, 3));
+    p.drawRoundedRect(QRectF(2, 2, 446, 76), 14, 14);
+    p.setPen(kGold);
+    p.setFont(UiFont(46, QFont::Bold));
+    p.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("获奖奖品"));
+    return image;
+}
+
+const QImage& Picture(const char* name, QImage (*fallback)())
+{
+    const QImage& builtin = BuiltinImage(name);
+    if (!builtin.isNull())
+        return builtin;
+    static QHash<QByteArray, QImage> made;
+    QImage& image = made[QByteArray(name)];
+    if (image.isNull())
+        image = fallback();
+    return image;
+}
+
+} // namespace
+
+RosterDrawWindow::RosterDrawWindow(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("RosterDrawWindow"));
+    setWindowTitle(QStringLiteral("姓名号码抽奖"));
+    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+    setGeometry(50, 50, kDesignWidth, kDesignHeight);
+
+    banner_ = Make<QLabel>(this, "图片框3", 363, 8, 450, 80, true);
+    banner_->setPixmap(QPixmap::fromImage(Picture("roster_banner.png", &FallbackBanner)));
+    banner_->setScaledContents(true);
+    banner_->setAttribute(Qt::WA_TranslucentBackground, true);
+
+    pictureBox_ = Make<QWidget>(this, "图片框奖品姓号", 488, 92, 200, 200, true);
+    png_ = new PngControl(this);
+
+    caption_ = MakeLabel(this, "透明标签2", 364, 296, 80, 40, QString(), 19);
+    caption_->setAccessibleName(QStringLiteral("透明标签2"));
+    rollLabel_ = MakeLabel(this, "透明标签1", 445, 296, 346, 40, QString(), 19);
+    rollLabel_->setAccessibleName(QStringLiteral("透明标签1"));
+    rollLabel_->setAlignment(Qt::AlignCenter);
+    rollLabel_->setFont(UiFont(19, QFont::Bold));
+
+    column_ = Make<QPlainTextEdit>(this, "编辑框_号码姓名抽奖品栏", 360, 344, 456, 192, true);
+    column_->setReadOnly(true);
+    column_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    column_->setFont(UiFont(19));
+    column_->setStyleSheet(QStringLiteral(
+        "QPlainTextEdit { color: white; background: rgb(239,29,15);"
+        " border: 2px solid #ffd65a; border-radius: 4px; selection-background-color: #b8860b; }"));
+    column_->setFocusPolicy(Qt::ClickFocus);
+
+    noPictureLabel_ = MakeLabel(this, "透明标签4", 373, 542, 80, 32, QStringLiteral("取消图片抽"), 13);
+    noPictureBox_ = Make<QCheckBox>(this, "选择框1", 461, 553, 13, 13, true);
+    fixedLabel_ = MakeLabel(this, "透明标签5", 374, 565, 80, 32, QStringLiteral("固定奖品抽"), 13);
+    fixedBox_ = Make<QCheckBox>(this, "选择框2", 462, 576, 13, 13, true);
+    countLabel_ = MakeLabel(this, "透明标签3", 488, 554, 80, 32, QStringLiteral("抽取人次："), 13);
+    combo_ = Make<QComboBox>(this, "组合框1", 482, 556, 102, 27, true);
+    combo_->hide();
+    countBox_ = Make<QLineEdit>(this, "编辑框抽奖次数", 592, 557, 40, 25, true);
+    countBox_->setText(QStringLiteral("1"));
+    countBox_->setAlignment(Qt::AlignCenter);
+    countBox_->setFont(UiFont(16));
+    countBox_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), countBox_));
+    numberButton_ = MakeButton(this, "按钮号码抽奖", 641, 554, 40, 32, "号码抽奖");
+    nameButton_ = MakeButton(this, "按钮姓名抽奖", 698, 554, 40, 32, "姓名抽奖");
+    stopButton_ = MakeButton(this, "按钮姓名抽停止", 754, 554, 40, 32, "停止");
+    stopButton_->setEnabled(false);
+
+    rollTimer_ = new QTimer(this);
+    rollTimer_->setObjectName(QStringLiteral("时钟13"));
+    rollTimer_->setInterval(5);
+    rollTimer_->setTimerType(Qt::PreciseTimer);
+    prizeTimer_ = new QTimer(this);
+    prizeTimer_->setObjectName(QStringLiteral("时钟14"));
+    prizeTimer_->setInterval(100);
+    trimTimer_ = new QTimer(this);
+    trimTimer_->setObjectName(QStringLiteral("时钟优化"));
+    trimTimer_->setInterval(500);
+    connect(trimTimer_, &QTimer::timeout, this, [] { TrimWorkingSet(); });
+    trimTimer_->start();
+
+    journal_ = std::make_unique<ResultsJournal>(DrawKind::Roster);
+    draw_.beforeResults = [this](const Text& lines) { journal_->Append(lines); };
+
+    connect(rollTimer_, &QTimer::timeout, this, &RosterDrawWindow::OnRollTick);
+    connect(prizeTimer_, &QTimer::timeout, this, [this] {
+        draw_.PrizeRollTick();
+        ShowPrizePicture();
+    });
+    connect(numberButton_, &QPushButton::clicked, this, [this] {
+        draw_.StartDraw(RosterMode::Number);
+        Sync();
+    });
+    connect(nameButton_, &QPushButton::clicked, this, [this] {
+        draw_.StartDraw(RosterMode::Name);
+        Sync();
+    });
+    connect(stopButton_, &QPushButton::clicked, this, [this] {
+        draw_.StopDraw(ToGbk(countBox_->text()));
+        Sync();
+    });
+    connect(combo_, &QComboBox::activated, this, [this](int index) {
+        draw_.ChooseFixedPrize(ToGbk(combo_->itemText(index)));
+        Sync();
+    });
+    connect(fixedBox_, &QCheckBox::clicked, this, [this](bool checked) {
+        draw_.ToggleFixedPrize(checked);
+        Sync();
+    });
+    connect(noPictureBox_, &QCheckBox::clicked, this, [this](bool checked) {
+        draw_.ToggleNoPicture(checked);
+        Sync();
+    });
+
+    // RosterOpen: the picture box, the welcome picture and the lists.
+    png_->Attach(pictureBox_);
+    draw_.Open();
+    Sync();
+    RosterRelayout();
+}
+
+RosterDrawWindow::~RosterDrawWindow() = default;
+
+void RosterDrawWindow::OnRollTick()
+{
+    // Constant work per tick: one list lookup and, when it changed, one label text.
+    draw_.RollTick();
+    if (!draw_.label().isSharedWith(shownLabel_)) {
+        shownLabel_ = draw_.label();
+        rollLabel_->setText(FromGbk(shownLabel_));
+    }
+}
+
+void RosterDrawWindow::ShowPrizePicture()
+{
+    if (draw_.pictureSerial() == shownPicture_)
+        return;
+    shownPicture_ = draw_.pictureSerial();
+    switch (draw_.picture()) {
+    case RosterPicture::Welcome:
+        png_->SetImage(BuiltinImage("roster_welcome.png"));
+        png_->SetBackType(2);
+        break;
+    case RosterPicture::Empty:
+        png_->SetImage(QImage());
+        break;
+    case RosterPicture::Prize: {
+        // Each prize picture is read and decoded once per opening.
+        auto it = prizeImages_.find(draw_.pictureName());
+        if (it == prizeImages_.end())
+            it = prizeImages_.insert(draw_.pictureName(),
+                                     QImage::fromData(ReadFileBytes(RosterDraw::PrizePicturePath(draw_.pictureName()))));
+        png_->SetImage(*it);
+        png_->SetBackType(1);
+        break;
+    }
+    }
+}
+
+void RosterDrawWindow::Sync()
+{
+    if (draw_.label() != shownLabel_) {
+        shownLabel_ = draw_.label();
+        rollLabel_->setText(FromGbk(shownLabel_));
+    }
+    caption_->setText(FromGbk(draw_.caption()));
+    const Text& results = draw_.results();
+    if (results.size() != shownResults_) {
+        QString added = FromGbk(results.mid(shownResults_));
+        added.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        QTextCursor cursor(column_->document());
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(added);
+        shownResults_ = results.size();
+        column_->verticalScrollBar()->setValue(column_->verticalScrollBar()->maximum());
+    }
+    stopButton_->setEnabled(draw_.stopEnabled());
+    nameButton_->setEnabled(draw_.nameButtonEnabled());
+    if (draw_.rolling() != rollTimer_->isActive())
+        draw_.rolling() ? rollTimer_->start() : rollTimer_->stop();
+    if (draw_.prizeRolling() != prizeTimer_->isActive())
+        draw_.prizeRolling() ? prizeTimer_->start() : prizeTimer_->stop();
+    if (draw_.comboItems() != shownComboItems_) {
+        shownComboItems_ = draw_.comboItems();
+        combo_->clear();
+        for (const Text& item : shownComboItems_)
+            combo_->addItem(FromGbk(item));
+    }
+    const int chosen = draw_.comboText().isEmpty() ? -1 : int(shownComboItems_.indexOf(draw_.comboText()));
+    if (combo_->currentIndex() != chosen)
+        combo_->setCurrentIndex(chosen);
+    combo_->setVisible(draw_.comboVisible());
+    if (combo_->isVisible())
+        combo_->raise();
+    ShowPrizePicture();
+}
+
+void RosterDrawWindow::RosterRelayout()
+{
+    const int width = this->width();
+    for (QWidget* w : {static_cast<QWidget*>(banner_), pictureBox_, static_cast<QWidget*>(column_)})
+        w->move((width - w->width()) / 2, w->y());
+    caption_->move(column_->x() + 6, caption_->y());
+    rollLabel_->move(caption_->x() + caption_->width(), rollLabel_->y());
+    noPictureLabel_->move(column_->x() + 8, noPictureLabel_->y());
+    noPictureBox_->move(noPictureLabel_->x() + noPictureLabel_->width() + 8, noPictureBox_->y());
+    fixedLabel_->move(noPictureLabel_->x(), noPictureLabel_->y() + 20);
+    fixedBox_->move(noPictureBox_->x(), noPictureBox_->y() + 20);
+    combo_->move(noPictureBox_->x() + noPictureBox_->width() + 15, combo_->y());
+    countLabel_->move(noPictureBox_->x() + noPictureBox_->width() + 25, countLabel_->y());
+    countBox_->move(countLabel_->x() + countLabel_->width() + 25, countBox_->y());
+    QWidget* before = countBox_;
+    for (QWidget* w : {numberButton_, nameButton_, stopButton_}) {
+        w->move(before->x() + before->width() + 18, w->y());
+        before = w;
+    }
+}
+
+void RosterDrawWindow::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    RosterRelayout();
+}
+
+void RosterDrawWindow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (backgroundFor_ != size()) {
+        // Scaled once per window size, not per paint.
+        background_ = QPixmap::fromImage(Picture("roster_background.jpg", &FallbackBackground)
+                                             .scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        backgroundFor_ = size();
+    }
+    painter.drawPixmap(0, 0, background_);
+}
+
+void RosterDrawWindow::done(int result)
+{
+    if (!closed_) {
+        // RosterClose: the draw ends, the results are offered for saving,
+        // and the journal of this opening is closed.
+        closed_ = true;
+        rollTimer_->stop();
+        prizeTimer_->stop();
+        trimTimer_->stop();
+        draw_.Close();
+        journal_->Finish();
+    }
+    QDialog::done(result);
+}
+
+void OpenRosterDrawWindow(QWidget* owner)
+{
+    RosterDrawWindow window(owner);
+    window.setWindowState(Qt::WindowMaximized);
+    window.exec();
+}
+
+} // namespace xl

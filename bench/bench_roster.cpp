@@ -1,0 +1,173 @@
+// The number and name draw with a list of 1,000,000 names: loading, a stop
+// drawing 10,000 winners, a single stop, and the numbering tool.
+#include "app/context.h"
+#include "bench/bench.h"
+#include "data/paths.h"
+#include "roster/list_tools_page.h"
+#include "roster/roster_draw.h"
+#include "runtime/files.h"
+#include "runtime/gbk.h"
+#include "runtime/platform.h"
+#include "runtime/random.h"
+
+#include <QDir>
+#include <QLineEdit>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <vector>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int kNames = 1000000;
+
+class SilentMessages final : public xl::MessageBoxes {
+public:
+    int Show(const xl::Text&, int, const xl::Text&) override { return 0; }
+};
+class SilentSound final : public xl::SoundOutput {
+public:
+    void PlayWave(const QString&) override {}
+    void PlayMp3(int, const QString&) override {}
+    void StopSound() override {}
+};
+
+// A program folder holding a name list of 1,000,000 names (with a blank line
+// every thousand entries), made once; dialogs and sound stay silent.
+struct Setup {
+    SilentMessages messages;
+    SilentSound sound;
+    std::unique_ptr<xl::ScopedServices> scope;
+    QString folder;
+    Setup()
+    {
+        folder = QString::fromStdString(xl::bench::TempFolder()) + QStringLiteral("/roster");
+        QDir().mkpath(folder);
+        xl::SetRunDirectory(folder);
+        xl::EnsureDataFolders();
+        xl::Services services;
+        services.messages = &messages;
+        services.sound = &sound;
+        scope = std::make_unique<xl::ScopedServices>(services);
+        const xl::Text surnames = xl::G("赵钱孙李周吴郑王冯陈褚卫蒋沈韩杨");
+        const xl::Text given = xl::G("梅阳林妮博宝冰波贝才超初成程晨德");
+        xl::Text text;
+        text.reserve(qsizetype(kNames) * 8);
+        for (int i = 0; i < kNames; ++i) {
+            if (i % 1000 == 999)
+                text.append("\r\n");
+            text.append(surnames.mid((i % 16) * 2, 2));
+            text.append(given.mid(((i / 16) % 16) * 2, 2));
+            text.append(given.mid(((i / 256) % 16) * 2, 2));
+            text.append(xl::IntegerToText(i / 4096));
+            text.append("\r\n");
+        }
+        xl::WriteFileText(xl::RunPathU8(xl::datafile::kNameList), text);
+    }
+};
+
+Setup& TheSetup()
+{
+    static Setup setup;
+    return setup;
+}
+
+double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+std::string Goal(const char* what, bool met)
+{
+    char buf[80];
+    std::snprintf(buf, sizeof buf, "goal %s: %s", what, met ? "met" : "MISSED");
+    return buf;
+}
+
+// Median of `repeats` timings of `timed`, each after an untimed `prepare`.
+double PreparedMedianMs(const std::function<void()>& prepare, const std::function<void()>& timed, int repeats = 5)
+{
+    std::vector<double> times;
+    for (int i = 0; i <= repeats; ++i) {
+        prepare();
+        const auto start = std::chrono::steady_clock::now();
+        timed();
+        const auto end = std::chrono::steady_clock::now();
+        if (i > 0)
+            times.push_back(Ms(end - start));
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+} // namespace
+
+XL_BENCH("roster_open_1m")
+{
+    const QString path = TheSetup().folder + QStringLiteral("/奖品名单/姓名抽奖名单.txt");
+    // The baseline keeps its list alive like the window does, so both pay the
+    // same for freeing the previous list and reusing its memory.
+    xl::TextList kept;
+    const double base = xl::bench::MedianMs([&] { kept = xl::SplitText(xl::ReadFileText(path), "\r\n"); });
+    xl::RosterDraw draw;
+    const double ms = xl::bench::MedianMs([&] { draw.Open(); });
+    const double ratio = ms / base;
+    char note[120];
+    std::snprintf(note, sizeof note, "%lld names; %s", static_cast<long long>(xl::State().roster.nameList.size()),
+                  Goal("ratio <= 1.3", ratio <= 1.3).c_str());
+    return {"roster_open_1m", ms, ratio, note};
+}
+
+XL_BENCH("roster_multi_10k")
+{
+    TheSetup();
+    xl::SeedRandom(7);
+    xl::RosterDraw draw;
+    draw.Open();
+    const xl::TextList full = xl::State().roster.nameList;
+    const double ms = PreparedMedianMs(
+        [&] {
+            xl::State().roster.nameList = full;
+            draw.StartDraw(xl::RosterMode::Name);
+            draw.RollTick();
+        },
+        [&] { draw.StopDraw("10000"); });
+    const double base = xl::bench::MedianMs([&] {
+        for (int k = 0; k < 10000; ++k)
+            (void)xl::RandomInt(1, int(full.size()) - k);
+    });
+    return {"roster_multi_10k", ms, ms / base, Goal("< 100 ms", ms < 100)};
+}
+
+XL_BENCH("roster_single_stop")
+{
+    TheSetup();
+    xl::RosterDraw draw;
+    draw.Open();
+    const xl::TextList full = xl::State().roster.nameList;
+    // The worst case: the winner is the last entry of the list.
+    const double ms = PreparedMedianMs(
+        [&] {
+            xl::State().roster.nameList = full;
+            draw.StartDraw(xl::RosterMode::Name);
+            xl::State().roster.rollIndex = int(full.size()) - 1;
+            draw.RollTick();
+        },
+        [&] { draw.StopDraw("1"); });
+    // Baseline: finding the last entry in the list alone.
+    const double base = xl::bench::MedianMs([&] { (void)full.indexOf(full.last()); });
+    return {"roster_single_stop", ms, ms / base, "baseline: one search of the list"};
+}
+
+XL_BENCH("numbering_1m")
+{
+    TheSetup();
+    xl::ListToolsPage page;
+    page.findChild<QLineEdit*>(QStringLiteral("编辑框数量"))->setText(QStringLiteral("1000000"));
+    page.findChild<QLineEdit*>(QStringLiteral("编辑框_前缀"))->setText(QStringLiteral("A"));
+    page.findChild<QLineEdit*>(QStringLiteral("编辑框_后缀"))->setText(QStringLiteral("号"));
+    const double ms = xl::bench::MedianMs([&] { page.Numbering(); }, 3);
+    // Baseline: building the same text alone, without the box and the file.
+    const double base = xl::bench::MedianMs([] { (void)xl::ListToolsPage::NumberingText(1000000, "A", xl::G("号")); }, 3);
+    return {"numbering_1m", ms, ms / base, Goal("< 1000 ms", ms < 1000)};
+}

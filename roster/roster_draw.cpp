@@ -1,0 +1,330 @@
+#include "roster/roster_draw.h"
+
+#include "app/context.h"
+#include "data/paths.h"
+#include "data/winners.h"
+#include "runtime/files.h"
+#include "runtime/gbk.h"
+#include "runtime/platform.h"
+#include "runtime/random.h"
+#include "runtime/timetext.h"
+
+#include <algorithm>
+
+namespace xl {
+
+namespace {
+
+TextList ReadList(const char* utf8File)
+{
+    TextList list = SplitText(ReadFileText(RunPathU8(utf8File)), "\r\n");
+    RemoveBlankEntries(list);
+    return list;
+}
+
+} // namespace
+
+RosterDraw::RosterDraw() = default;
+
+Text RosterDraw::WinnerLine(const Text& winner)
+{
+    static const Text before = G("□  恭喜， ");
+    static const Text after = G(" 中奖啦！ □ \r\n");
+    Text line;
+    line.reserve(before.size() + winner.size() + after.size());
+    return line.append(before).append(winner).append(after);
+}
+
+Text RosterDraw::PrizeLine(const Text& prize)
+{
+    static const Text before = G("☆ 奖品为： ");
+    static const Text after = G("  ☆\r\n");
+    return before + prize + after;
+}
+
+QString RosterDraw::PrizePicturePath(const Text& prize)
+{
+    return PicturePath(datafile::kWheelPrizeFolder, prize, ".png");
+}
+
+void RosterDraw::Open()
+{
+    ShowPicture(RosterPicture::Welcome);
+    RosterState& roster = State().roster;
+    roster.nameList = ReadList(datafile::kNameList);
+    roster.numberList = ReadList(datafile::kNumberList);
+    const Text fixed = ReadFileText(RunPathU8(datafile::kFixedPrizeList));
+    if (!fixed.isEmpty())
+        roster.fixedPrizeList = SplitText(fixed, "\r\n");
+}
+
+TextList& RosterDraw::CurrentList()
+{
+    RosterState& roster = State().roster;
+    return roster.drawMode == 1 ? roster.numberList : roster.nameList;
+}
+
+void RosterDraw::ShowPicture(RosterPicture kind, const Text& name)
+{
+    picture_ = kind;
+    pictureName_ = name;
+    ++pictureSerial_;
+}
+
+void RosterDraw::AddResults(const Text& lines)
+{
+    if (lines.isEmpty())
+        return;
+    if (beforeResults)
+        beforeResults(lines);
+    results_.append(lines);
+}
+
+void RosterDraw::StartDraw(RosterMode mode)
+{
+    RosterState& roster = State().roster;
+    roster.drawMode = mode == RosterMode::Number ? 1 : 0;
+    // The pool shares the list's entries (no copy until the list changes).
+    roster.drawPool = CurrentList();
+    shownFromPool_ = false;
+    stopEnabled_ = true;
+    caption_ = mode == RosterMode::Number ? G("号码： ") : G("姓名： ");
+    StopSound();
+    ShowPicture(RosterPicture::Empty);
+    rolling_ = true;
+    if (noPicture_) {
+        prizeRolling_ = false;
+        State().currentPrize.clear();
+    } else if (fixedPrize_) {
+        prizeRolling_ = false;
+        // The prize is the item on show in the fixed-prize box, never one
+        // left over from an earlier rolled draw.
+        State().currentPrize = comboText_;
+        if (!comboText_.isEmpty())
+            ShowPicture(RosterPicture::Prize, comboText_);
+    } else {
+        prizeRolling_ = true;
+        // A stop before the first prize tick must not award the prize of the
+        // previous stop again.
+        State().currentPrize.clear();
+    }
+    PlayMp3(10, SoundPath("音效10.mp3"));
+}
+
+void RosterDraw::RollTick()
+{
+    RosterState& roster = State().roster;
+    if (roster.rollIndex >= roster.drawPool.size()) {
+        roster.rollIndex = 0;
+        return;
+    }
+    ++roster.rollIndex;
+    label_ = At(roster.drawPool, roster.rollIndex);
+    shownFromPool_ = true;
+}
+
+void RosterDraw::PrizeRollTick()
+{
+    ProgramState& state = State();
+    RosterState& roster = state.roster;
+    if (roster.prizeRollIndex >= state.prizeList.size()) {
+        roster.prizeRollIndex = 0;
+        return;
+    }
+    ++roster.prizeRollIndex;
+    const Text& prize = At(state.prizeList, roster.prizeRollIndex);
+    state.currentPrize = prize;
+    ShowPicture(RosterPicture::Prize, prize);
+}
+
+std::vector<qsizetype> RosterDraw::DrawPositions(qsizetype size, qsizetype count)
+{
+    std::vector<qsizetype> positions;
+    if (size <= 0 || count <= 0)
+        return positions;
+    count = std::min(count, size);
+    positions.reserve(static_cast<size_t>(count));
+    // A Fenwick tree over "still in the list" flags (all 1 at the start):
+    // the k-th remaining entry is found by binary lifting in O(log size).
+    std::vector<int> tree(static_cast<size_t>(size) + 1);
+    for (qsizetype i = 1; i <= size; ++i)
+        tree[static_cast<size_t>(i)] = static_cast<int>(i & -i);
+    qsizetype top = 1;
+    while (top * 2 <= size)
+        top *= 2;
+    qsizetype remaining = size;
+    for (qsizetype drawn = 0; drawn < count; ++drawn) {
+        qsizetype k = RandomInt(1, static_cast<int>(remaining));
+        qsizetype pos = 0;
+        for (qsizetype step = top; step > 0; step /= 2) {
+            const qsizetype next = pos + step;
+            if (next <= size && tree[static_cast<size_t>(next)] < k) {
+                pos = next;
+                k -= tree[static_cast<size_t>(next)];
+            }
+        }
+        const qsizetype found = pos + 1;
+        positions.push_back(found);
+        for (qsizetype i = found; i <= size; i += i & -i)
+            --tree[static_cast<size_t>(i)];
+        --remaining;
+    }
+    return positions;
+}
+
+bool RosterDraw::SingleStop()
+{
+    const bool numbers = State().roster.drawMode == 1;
+    if (!shownFromPool_) {
+        // Nothing has rolled: the label still shows an earlier winner or
+        // message, which must not be logged as a winner.
+        const bool started = !caption_.isEmpty();
+        if (started && State().roster.drawPool.isEmpty())
+            ShowMessage(numbers ? G("号码名单中没有可抽取的号码，无人可抽！") : G("姓名名单中没有可抽取的姓名，无人可抽！"));
+        else
+            ShowMessage(G("还没有滚动出任何人员，无人可抽！\r\n请先点【号码抽奖】或【姓名抽奖】开始抽奖。"));
+        return false;
+    }
+    const Text winner = label_;
+    const Text prize = State().currentPrize;
+    Text lines = WinnerLine(winner);
+    if (!prize.isEmpty())
+        lines += PrizeLine(prize);
+    AddResults(lines);
+    TextList& list = CurrentList();
+    const qsizetype at = list.indexOf(winner);
+    if (at >= 0)
+        list.removeAt(at);
+    if (list.isEmpty()) {
+        // The last entry has won: it leaves the list like every other
+        // winner, so it cannot win a second time.
+        label_ = numbers ? G("号码已抽取完毕，再次回来！") : G("姓名已抽取完毕，再次回来！");
+        State().currentPrize.clear();
+    }
+    return true;
+}
+
+bool RosterDraw::MultipleStop(int count)
+{
+    TextList& list = CurrentList();
+    const qsizetype n = list.size();
+    const Text prize = State().currentPrize;
+    const Text prizeLine = prize.isEmpty() ? Text() : PrizeLine(prize);
+    if (count < n) {
+        const std::vector<qsizetype> positions = DrawPositions(n, count);
+        Text lines;
+        std::vector<char> won(static_cast<size_t>(n), 0);
+        for (qsizetype pos : positions) {
+            lines += WinnerLine(At(list, pos));
+            lines += prizeLine;
+            won[static_cast<size_t>(pos - 1)] = 1;
+        }
+        AddResults(lines);
+        // One pass keeps the others in their order. The list usually shares
+        // its entries with the draw pool, so a fresh list costs no more than
+        // the copy an in-place removal would make first.
+        TextList kept;
+        kept.reserve(n - qsizetype(positions.size()));
+        for (qsizetype i = 0; i < n; ++i)
+            if (!won[static_cast<size_t>(i)])
+                kept.append(list.at(i));
+        list = std::move(kept);
+        // The display names none of this stop's winners: say how many won
+        // instead of leaving an entry on show that may not have won.
+        if (!positions.empty())
+            label_ = G("本轮共抽出 ") + IntegerToText(qint64(positions.size())) + G(" 人，恭喜中奖！");
+        return !positions.empty();
+    }
+    if (n < 1) {
+        ShowMessage(State().roster.drawMode == 1 ? G("号码名单中没有可抽取的号码，无人可抽！")
+                                                 : G("姓名名单中没有可抽取的姓名，无人可抽！"));
+        return false;
+    }
+    if (ShowMessage(G("剩余人员小于设定人次，是否将剩余人员一次性抽取？"), 1) != 0)
+        return false;
+    Text lines;
+    for (const Text& entry : list) {
+        lines += WinnerLine(entry);
+        lines += prizeLine;
+    }
+    AddResults(lines);
+    list.clear();
+    ShowMessage(G("所有人员全部抽取完毕！恭喜中奖人员！"));
+    State().currentPrize.clear();
+    return true;
+}
+
+void RosterDraw::PrizeStep(const Text& awarded)
+{
+    TextList& prizes = State().prizeList;
+    if (prizes.size() == 1) {
+        ShowMessage(G("奖品已全部抽取完毕，谢谢参与！"), 0, G("温馨提示"));
+        nameButtonEnabled_ = false;
+        label_ = G("奖品全部抽取完毕，再次回来！");
+        return;
+    }
+    if (awarded.isEmpty())
+        return;
+    const qsizetype at = prizes.indexOf(awarded);
+    if (at >= 0)
+        prizes.removeAt(at);
+}
+
+void RosterDraw::StopDraw(const Text& countText)
+{
+    rolling_ = false;
+    prizeRolling_ = false;
+    // The prize of this stop, kept for the prize step even when the stop
+    // empties the prize (list drawn out).
+    const Text awarded = State().currentPrize;
+    const int count = TextToInteger(countText);
+    // Counts of 1 or less (empty and non-numeric text read as 0) draw the
+    // one entry on show.
+    const bool anybody = count <= 1 ? SingleStop() : MultipleStop(count);
+    shownFromPool_ = false;
+    // A stop without a winner awards nothing, so it keeps its prize.
+    if (anybody)
+        PrizeStep(awarded);
+    StopSound();
+    stopEnabled_ = false;
+    if (anybody)
+        PlayWave(SoundPath("dong.wav"));
+}
+
+void RosterDraw::ChooseFixedPrize(const Text& item)
+{
+    comboText_ = item;
+    State().currentPrize = item;
+    ShowPicture(RosterPicture::Prize, item);
+}
+
+void RosterDraw::ToggleFixedPrize(bool checked)
+{
+    fixedPrize_ = checked;
+    const TextList& fixed = State().roster.fixedPrizeList;
+    if (checked && !fixed.isEmpty()) {
+        // The box lists the fixed prizes once, however often it is ticked.
+        comboItems_ = fixed;
+        if (!comboText_.isEmpty() && !comboItems_.contains(comboText_))
+            comboText_.clear();
+        comboVisible_ = true;
+    } else {
+        comboVisible_ = false;
+    }
+}
+
+void RosterDraw::ToggleNoPicture(bool checked)
+{
+    noPicture_ = checked;
+    if (!fixedPrize_)
+        comboVisible_ = false;
+}
+
+bool RosterDraw::Close()
+{
+    rolling_ = false;
+    prizeRolling_ = false;
+    return OfferToSaveResults(results_, TodayText() + G("姓名号码抽奖中奖人员名单.txt"));
+}
+
+} // namespace xl

@@ -1,0 +1,109 @@
+#pragma once
+// The number and name draw without its window: the lists, the rolling
+// display, the prize roll and the stops. The window shows what this object
+// holds and forwards its events here; tests drive the ticks directly.
+//
+// The lists, roll positions and mode live in State().roster, the prize under
+// way in State().currentPrize and the shared prizes in State().prizeList, so
+// they outlive every opening of the window.
+#include "runtime/text.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace xl {
+
+enum class RosterMode { Name = 0, Number = 1 };
+
+// What the prize picture box shows.
+enum class RosterPicture { Welcome, Empty, Prize };
+
+class RosterDraw {
+public:
+    RosterDraw();
+
+    // The window's creation: reads the number, name and fixed-prize lists
+    // (blank entries dropped from the first two) and shows the welcome picture.
+    void Open();
+    // A draw button. Copies the list of `mode` into the draw pool, starts the
+    // roll (and the prize roll unless a fixed prize or no prize is chosen).
+    void StartDraw(RosterMode mode);
+    // 5 ms: the next entry of the pool, then one pause tick, round and round.
+    void RollTick();
+    // 100 ms: the next prize of the prize list with its picture.
+    void PrizeRollTick();
+    // "停止": `countText` is the text of the winners-per-stop box.
+    void StopDraw(const Text& countText);
+    // The fixed-prize box and the two check boxes.
+    void ChooseFixedPrize(const Text& item);
+    void ToggleFixedPrize(bool checked);
+    void ToggleNoPicture(bool checked);
+    // The window closes: offers to save the results on the desktop.
+    bool Close();
+
+    // Called with every batch of result lines before they join results();
+    // the window writes them to its journal here.
+    std::function<void(const Text&)> beforeResults;
+
+    // What the window shows.
+    const Text& label() const { return label_; }
+    const Text& caption() const { return caption_; }
+    const Text& results() const { return results_; }
+    bool stopEnabled() const { return stopEnabled_; }
+    bool nameButtonEnabled() const { return nameButtonEnabled_; }
+    bool rolling() const { return rolling_; }
+    bool prizeRolling() const { return prizeRolling_; }
+    bool comboVisible() const { return comboVisible_; }
+    const TextList& comboItems() const { return comboItems_; }
+    // The item shown in the fixed-prize box (empty: none chosen).
+    const Text& comboText() const { return comboText_; }
+    bool noPicture() const { return noPicture_; }
+    bool fixedPrize() const { return fixedPrize_; }
+    RosterPicture picture() const { return picture_; }
+    // The prize whose picture is on show when picture() is Prize.
+    const Text& pictureName() const { return pictureName_; }
+    // Changes whenever the picture changes (the window redraws only then).
+    quint64 pictureSerial() const { return pictureSerial_; }
+
+    // The one-based positions of `count` distinct entries of a list of `size`
+    // entries, drawn as "RandomInt(1, current size), remove that entry" would
+    // draw them, but in O(count log size) after one O(size) set-up. The
+    // returned positions refer to the list before any removal.
+    static std::vector<qsizetype> DrawPositions(qsizetype size, qsizetype count);
+    // The file of a prize's picture ("\奖品\" + name + ".png").
+    static QString PrizePicturePath(const Text& prize);
+    // The two result line forms.
+    static Text WinnerLine(const Text& winner);
+    static Text PrizeLine(const Text& prize);
+
+private:
+    TextList& CurrentList();
+    void AddResults(const Text& lines);
+    void ShowPicture(RosterPicture kind, const Text& name = {});
+    // Returns whether anybody won.
+    bool SingleStop();
+    bool MultipleStop(int count);
+    void PrizeStep(const Text& awarded);
+
+    Text label_;
+    Text caption_;
+    Text results_;
+    bool stopEnabled_ = false;
+    bool nameButtonEnabled_ = true;
+    bool rolling_ = false;
+    bool prizeRolling_ = false;
+    bool comboVisible_ = false;
+    TextList comboItems_;
+    Text comboText_;
+    bool noPicture_ = false;
+    bool fixedPrize_ = false;
+    // True once the rolling display has shown an entry of the present pool.
+    bool shownFromPool_ = false;
+    RosterPicture picture_ = RosterPicture::Welcome;
+    Text pictureName_;
+    quint64 pictureSerial_ = 0;
+};
+
+} // namespace xl

@@ -1,0 +1,390 @@
+// The number and name draw without its window: rolling, single and multiple
+// stops, prizes rolled, fixed or none, and the closing save.
+#include "app/context.h"
+#include "roster/roster_draw.h"
+#include "runtime/random.h"
+#include "support/fakes.h"
+
+#include <QtTest>
+
+#include <set>
+
+using namespace xl;
+using xl::testing::gbk;
+using xl::testing::TestEnvironment;
+
+namespace {
+
+const char* kNames = "奖品名单/姓名抽奖名单.txt";
+const char* kNumbers = "奖品名单/号码抽奖名单.txt";
+const char* kFixed = "奖品名单/固定抽奖名单.txt";
+
+QByteArray Lines(int count, const char* prefix)
+{
+    QByteArray text;
+    for (int i = 1; i <= count; ++i)
+        text += QByteArray(prefix) + QByteArray::number(i) + "\r\n";
+    return text;
+}
+
+// Ticks the rolling display until it shows `entry` (at most one round).
+bool RollTo(RosterDraw& draw, const QByteArray& entry)
+{
+    for (qsizetype i = 0; i <= State().roster.drawPool.size() + 1; ++i) {
+        draw.RollTick();
+        if (draw.label() == entry)
+            return true;
+    }
+    return false;
+}
+
+QByteArray Winner(const char* utf8) { return RosterDraw::WinnerLine(gbk(utf8)); }
+
+} // namespace
+
+class RosterDrawTest : public QObject {
+    Q_OBJECT
+private slots:
+    void rollsThroughEveryEntryAndDrawsTheListOut()
+    {
+        TestEnvironment env;
+        env.writeRunFile(kNames, "A\r\nB\r\nC\r\n");
+        RosterDraw draw;
+        draw.Open();
+        draw.StartDraw(RosterMode::Name);
+        QCOMPARE(draw.caption(), gbk("姓名： "));
+        QVERIFY(draw.rolling());
+        QVERIFY(draw.stopEnabled());
+        QByteArrayList shown;
+        for (int i = 0; i < 5; ++i) {
+            draw.RollTick();
+            shown << draw.label();
+        }
+        // A, B, C, one pause tick that keeps C, then A again.
+        QCOMPARE(shown, QByteArrayList({"A", "B", "C", "C", "A"}));
+        QCOMPARE(env.sound.events.last(), QStringLiteral("mp3:10:音效10.mp3"));
+
+        QVERIFY(RollTo(draw, "B"));
+        draw.StopDraw("1");
+        QCOMPARE(draw.results(), Winner("B"));
+        QCOMPARE(State().roster.nameList, QByteArrayList({"A", "C"}));
+        QVERIFY(!draw.stopEnabled());
+        QVERIFY(!draw.rolling());
+        QCOMPARE(env.sound.events.last(), QStringLiteral("wave:dong.wav"));
+
+        draw.StartDraw(RosterMode::Name);
+        QVERIFY(RollTo(draw, "A"));
+        draw.StopDraw("");   // an empty count is a single stop
+        draw.StartDraw(RosterMode::Name);
+        QVERIFY(RollTo(draw, "C"));
+        draw.StopDraw("1");
+        QCOMPARE(draw.results(), Winner("B") + Winner("A") + Winner("C"));
+        QCOMPARE(draw.label(), gbk("姓名已抽取完毕，再次回来！"));
+        // The last winner leaves the list too: nobody can win twice.
+        QVERIFY(State().roster.nameList.isEmpty());
+
+        draw.StartDraw(RosterMode::Name);
+        draw.RollTick();
+        draw.StopDraw("1");
+        QCOMPARE(draw.results(), Winner("B") + Winner("A") + Winner("C"));
+        QVERIFY(env.messages.lastText().contains(QStringLiteral("无人可抽")));
+    }
+
+    void blankEntriesAreNeverShownOrDrawn()
+    {
+        TestEnvironment env;
+        env.writeRunFile(kNames, "\r\nA\r\n\r\n  \r\n\t\r\nB");
+        env.writeRunFile(kNumbers, "\r\n\r\n");
+        RosterDraw draw;
+        draw.Open();
+        QCOMPARE(State().roster.nameList, QByteArrayList({"A", "B"}));
+        QVERIFY(State().roster.numberList.isEmpty());
+        draw.StartDraw(RosterMode::Name);
+        for (int i = 0; i < 9; ++i) {
+            draw.RollTick();
+            QVERIFY(draw.label() == "A" || draw.label() == "B");
+        }
+        draw.StopDraw("5");   // more than the list: everyone, in list order
+        QCOMPARE(draw.results(), Winner("A") + Winner("B"));
+    }
+
+    // A stop with nothing on show logs nobody, keeps the prize and says why.
+    void noPhantomWinner()
+    {
+        TestEnvironment env;
+        env.writeRunFile(kNames, "A\r\nB\r\n");
+        State().prizeList = {gbk("电视"), gbk("手机")};
+        RosterDraw draw;
+        draw.Open();
+        // "停止" before the first draw of this opening.
+        draw.StopDraw("1");
+        QVERIFY(draw.results().isEmpty());
+        QCOMPARE(env.messages.shown.size(), 1);
+        QVERIFY(env.messages.lastText().contains(QStringLiteral("无人可抽")));
+
+        // An empty number list: the label keeps an earlier winner's text.
+        draw.StartDraw(RosterMode::Name);
+        draw.PrizeRollTick();
+        QVERIFY(RollTo(draw, "A"));
+        draw.StopDraw("1");
+        const QByteArray afterA = draw.results();
+        QCOMPARE(State().prizeList, QByteArrayList({gbk("手机")}));
+        draw.StartDraw(RosterMode::Number);
+        draw.PrizeRollTick();
+        draw.PrizeRollTick();
+        QCOMPARE(State().currentPrize, gbk("手机"));
+        for (int i = 0; i < 3; ++i)
+            draw.RollTick();
+        draw.StopDraw("1");
+        QCOMPARE(draw.results(), afterA);
+        QVERIFY(env.messages.lastText().contains(QStringLiteral("号码名单中没有可抽取的号码")));
+        QCOMPARE(State().prizeList, QByteArrayList({gbk("手机")}));   // nobody won it
+
+        // Started but stopped before the first roll tick: B stays in the list.
+        draw.StartDraw(RosterMode::Name);
+        draw.StopDraw("1");
+        QCOMPARE(draw.results(), afterA);
+        QCOMPARE(State().roster.nameList, QByteArrayList({"B"}));
+    }
+
+    void multipleStopDrawsDistinctWinnersAndOnePrize()
+    {
+        TestEnvironment env;
+        env.writeRunFile(kNames, Lines(10, "N"));
+        State().prizeList = {gbk("电视"), gbk("手机")};
+        RosterDraw draw;
+        draw.Open();
+        draw.StartDraw(RosterMode::Name);
+        QVERIFY(draw.prizeRolling());
+        draw.PrizeRollTick();
+        QCOMPARE(State().currentPrize, gbk("电视"));
+        QCOMPARE(draw.picture(), RosterPicture::Prize);
+        draw.RollTick();
+        draw.StopDraw("3");
+        const QByteArrayList lines = draw.results().split('\n');
+        QCOMPARE(lines.size(), 7);   // 3 x (winner, prize) and the empty rest
+        std::set<QByteArray> winners;
+        const QByteArrayList original = SplitText(Lines(10, "N"), "\r\n");
+        for (int i = 0; i < 6; i += 2) {
+            const QByteArray winner = lines[i].mid(gbk("□  恭喜， ").size()).chopped(gbk(" 中奖啦！ □ \r").size());
+            QVERIFY(original.contains(winner));
+            QVERIFY(!State().roster.nameList.contains(winner));
+            winners.insert(winner);
+            QCOMPARE(lines[i + 1] + '\n', RosterDraw::PrizeLine(gbk("电视")));
+        }
+        QCOMPARE(winners.size(), size_t(3));
+        // The others keep their order.
+        QByteArrayList rest = original;
+        rest.removeIf([&](const QByteArray& e) { return winners.count(e) > 0; });
+        QCOMPARE(State().roster.nameList, rest);
+        QCOMPARE(State().prizeList, QByteArrayList({gbk("手机")}));
+    }
+
+    void countAtLeastTheListAsksFirst_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("OK") << 0;
+        QTest::newRow("Cancel") << 1;
+    }
+    void countAtLeastTheListAsksFirst()
+    {
+        QFETCH(int, answer);
+        TestEnvironment env;
+        env.writeRunFile(kNumbers, Lines(5, "0"));
+        State().prizeList = {gbk("电视"), gbk("手机")};
+        RosterDraw draw;
+        draw.Open();
+        draw.StartDraw(RosterMode::Number);
+        draw.PrizeRollTick();
+        draw.RollTick();
+        env.messages.answers = {answer};
+        draw.StopDraw("5");
+        QCOMPARE(env.messages.shown[0].text, QStringLiteral("剩余人员小于设定人次，是否将剩余人员一次性抽取？"));
+        QCOMPARE(env.messages.shown[0].buttons, 1);
+        if (answer == 0) {
+            QByteArray expected;
+            for (int i = 1; i <= 5; ++i)
+                expected += RosterDraw::WinnerLine("0" + QByteArray::number(i)) + RosterDraw::PrizeLine(gbk("电视"));
+            QCOMPARE(draw.results(), expected);
+            QVERIFY(State().roster.numberList.isEmpty());
+            QCOMPARE(env.messages.lastText(), QStringLiteral("所有人员全部抽取完毕！恭喜中奖人员！"));
+            QVERIFY(State().currentPrize.isEmpty());
+            // The prize the five won is awarded, so it leaves the prize list.
+            QCOMPARE(State().prizeList, QByteArrayList({gbk("手机")}));
+        } else {
+            QVERIFY(draw.results().isEmpty());
+            QCOMPARE(State().roster.numberList.size(), 5);
+            QCOMPARE(State().prizeList.size(), 2);
+        }
+    }
+
+    void noPictureDrawCarriesNoPrize()
+    {
+        TestEnvironment env;
+        env.writeRunFile(kNames, "A\r\nB\r\n");
+        State().prizeList = {gbk("电视"), gbk("手机")};
+        State().currentPrize = gbk("电视");
+        RosterDraw draw;
+        draw.Open();
+        draw.ToggleNoPicture(true);
+        draw.StartDraw(RosterMode::Name);
+        QVERIFY(!draw.prizeRolling());
+        QVERIFY(State().currentPrize.isEmpty());
+        QCOMPARE(draw.picture(), RosterPicture::Empty);
+        draw.RollTick();
+        draw.StopDraw("1");
+        QCOMPARE(draw.results(), Winner("A"));
+        QCOMPARE(State().prizeList.size(), 2);
+    }
+
+    void fixedPrizeNamesTheChosenItemOnEveryStop()
+    {
+        TestEnvironment env;
+        env.writeRunFile(kNames, Lines(6, "N"));
+        env.writeRunFile(kFixed, gbk("笔记本\r\n手机"));
+        State().prizeList = {gbk("电视"), gbk("音箱")};
+        RosterDraw draw;
+        draw.Open();
+        draw.ToggleFixedPrize(true);
+        QVERIFY(draw.comboVisible());
+        draw.ToggleFixedPrize(false);
+        QVERIFY(!draw.comboVisible());
+        draw.ToggleFixedPrize(true);
+        QCOMPARE(draw.comboItems(), QByteArrayList({gbk("笔记本"), gbk("手机")}));
+        draw.ChooseFixedPrize(gbk("手机"));
+        QCOMPARE(draw.pictureName(), gbk("手机"));
+        for (int stop = 0; stop < 2; ++stop) {
+            draw.StartDraw(RosterMode::Name);
+            QVERIFY(!draw.prizeRolling());
+            QCOMPARE(State().currentPrize, gbk("手机"));
+            draw.RollTick();
+            draw.StopDraw("2");
+        }
+        QCOMPARE(draw.results().count(RosterDraw::PrizeLine(gbk("手机"))), 4);
+        QCOMPARE(State().prizeList.size(), 2);
+        // With "取消图片抽" ticked as well, the box stays while fixed is ticked.
+        draw.ToggleNoPicture(true);
+        QVERIFY(draw.comboVisible());
+    }
+
+    void lastPrizeEndsTheNameDraw()
+    {
+        TestEnvironment env;
+        env.writeRunFile(kNames, "A\r\nB\r\nC\r\n");
+        State().prizeList = {gbk("电视")};
+        RosterDraw draw;
+        draw.Open();
+        draw.StartDraw(RosterMode::Name);
+        draw.PrizeRollTick();
+        draw.RollTick();
+        draw.StopDraw("1");
+        QCOMPARE(draw.results(), Winner("A") + RosterDraw::PrizeLine(gbk("电视")));
+        QCOMPARE(env.messages.lastText(), QStringLiteral("奖品已全部抽取完毕，谢谢参与！"));
+        QCOMPARE(env.messages.shown.last().title, QStringLiteral("温馨提示"));
+        QVERIFY(!draw.nameButtonEnabled());
+        QCOMPARE(draw.label(), gbk("奖品全部抽取完毕，再次回来！"));
+        QCOMPARE(State().prizeList, QByteArrayList({gbk("电视")}));
+    }
+
+    void resultsReachTheJournalBeforeTheScreen()
+    {
+        TestEnvironment env;
+        env.writeRunFile(kNames, "A\r\nB\r\nC\r\n");
+        RosterDraw draw;
+        QByteArrayList journal;
+        draw.beforeResults = [&](const QByteArray& lines) {
+            QVERIFY(!draw.results().endsWith(lines));
+            journal << lines;
+        };
+        draw.Open();
+        draw.StartDraw(RosterMode::Name);
+        draw.RollTick();
+        draw.StopDraw("2");
+        QCOMPARE(journal.size(), 1);
+        QCOMPARE(journal.join(), draw.results());
+    }
+
+    void closingOffersToSave()
+    {
+        TestEnvironment env;
+        env.writeRunFile(kNames, "A\r\nB\r\n");
+        const QString file = QStringLiteral("2013年3月24日姓名号码抽奖中奖人员名单.txt");
+        {
+            RosterDraw draw;
+            draw.Open();
+            QVERIFY(!draw.Close());
+            QVERIFY(env.messages.shown.isEmpty());
+            QVERIFY(env.desktopFiles().isEmpty());
+        }
+        QByteArray first;
+        {
+            RosterDraw draw;
+            draw.Open();
+            draw.StartDraw(RosterMode::Name);
+            draw.RollTick();
+            draw.StopDraw("1");
+            first = draw.results();
+            QVERIFY(draw.Close());
+            QCOMPARE(env.messages.lastText(), QStringLiteral("是否保存抽奖信息？"));
+            QCOMPARE(env.messages.shown.last().title, QStringLiteral("温馨提示："));
+            QCOMPARE(env.readDesktopFile(file), first);
+        }
+        {
+            // A second save of the day keeps the first; Cancel writes nothing.
+            RosterDraw draw;
+            draw.Open();
+            draw.StartDraw(RosterMode::Name);
+            draw.RollTick();
+            draw.StopDraw("1");
+            env.messages.answers = {1};
+            QVERIFY(!draw.Close());
+            QCOMPARE(env.readDesktopFile(file), first);
+            QVERIFY(draw.Close());
+            QCOMPARE(env.readDesktopFile(file), first + draw.results());
+        }
+    }
+
+    // The fast draw picks exactly what "RandomInt over the current size,
+    // then remove that entry" picks.
+    void drawPositionsMatchOneByOneRemoval()
+    {
+        for (int size : {1, 2, 7, 100, 1000}) {
+            for (int count : {1, 2, size / 2, size}) {
+                if (count < 1 || count > size)
+                    continue;
+                SeedRandom(size * 31 + count);
+                QList<int> list;
+                for (int i = 1; i <= size; ++i)
+                    list << i;
+                QList<qsizetype> expected;
+                for (int k = 0; k < count; ++k)
+                    expected << list.takeAt(RandomInt(1, int(list.size())) - 1);
+                SeedRandom(size * 31 + count);
+                const std::vector<qsizetype> got = RosterDraw::DrawPositions(size, count);
+                QCOMPARE(QList<qsizetype>(got.begin(), got.end()), expected);
+            }
+        }
+    }
+
+    // In a list of 1,000,000 the last entries win as often as the first.
+    void everyEntryCanWin()
+    {
+        SeedRandom(20130324);
+        const qsizetype size = 1000000;
+        int low = 0, high = 0, lastThousand = 0;
+        for (int round = 0; round < 5; ++round) {
+            for (qsizetype pos : RosterDraw::DrawPositions(size, 10000)) {
+                low += pos <= size / 10;
+                high += pos > size - size / 10;
+                lastThousand += pos > size - 1000;
+            }
+        }
+        // 50,000 winners: about 5,000 in each tenth (sd ~67), 50 in the last thousand.
+        QVERIFY2(low > 4700 && low < 5300, qPrintable(QString::number(low)));
+        QVERIFY2(high > 4700 && high < 5300, qPrintable(QString::number(high)));
+        QVERIFY2(lastThousand > 20, qPrintable(QString::number(lastThousand)));
+    }
+};
+
+QTEST_MAIN(RosterDrawTest)
+#include "test_roster_draw.moc"

@@ -1,0 +1,117 @@
+// The number and name draw window as a view: its controls, the layout rule,
+// real timers driving a draw, and the closing save.
+#include "app/context.h"
+#include "roster/roster_draw_window.h"
+#include "runtime/gbk.h"
+#include "support/fakes.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+using namespace xl;
+using xl::testing::gbk;
+using xl::testing::TestEnvironment;
+
+namespace {
+
+template <typename W>
+W* Find(QWidget& window, const char* name)
+{
+    W* w = window.findChild<W*>(QString::fromUtf8(name));
+    if (!w)
+        qFatal("no control %s", name);
+    return w;
+}
+
+} // namespace
+
+class RosterWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void controlsStartAsDesignedAndFollowTheWidth()
+    {
+        TestEnvironment env;
+        RosterDrawWindow window;
+        QCOMPARE(window.windowTitle(), QStringLiteral("姓名号码抽奖"));
+        QPlainTextEdit* column = Find<QPlainTextEdit>(window, "编辑框_号码姓名抽奖品栏");
+        QVERIFY(column->isReadOnly());
+        QVERIFY(column->toPlainText().isEmpty());
+        QCOMPARE(Find<QLineEdit>(window, "编辑框抽奖次数")->text(), QStringLiteral("1"));
+        QVERIFY(Find<QComboBox>(window, "组合框1")->isHidden());
+        QVERIFY(!Find<QCheckBox>(window, "选择框1")->isChecked());
+        QCOMPARE(Find<QTimer>(window, "时钟优化")->interval(), 500);
+        QVERIFY(Find<QTimer>(window, "时钟优化")->isActive());
+        QVERIFY(!Find<QTimer>(window, "时钟13")->isActive());
+        QVERIFY(!Find<QTimer>(window, "时钟14")->isActive());
+
+        window.resize(1366, 768);
+        window.RosterRelayout();
+        QCOMPARE(Find<QLabel>(window, "图片框3")->x(), (1366 - 450) / 2);
+        QCOMPARE(Find<QWidget>(window, "图片框奖品姓号")->x(), (1366 - 200) / 2);
+        QCOMPARE(column->x(), (1366 - 456) / 2);
+        const int left = column->x();
+        QCOMPARE(Find<QLabel>(window, "透明标签2")->x(), left + 6);
+        QCOMPARE(Find<QLabel>(window, "透明标签1")->x(), left + 6 + 80);
+        QCOMPARE(Find<QLabel>(window, "透明标签4")->x(), left + 8);
+        QCOMPARE(Find<QCheckBox>(window, "选择框1")->x(), left + 8 + 80 + 8);
+        QCOMPARE(Find<QLabel>(window, "透明标签5")->pos(), QPoint(left + 8, 542 + 20));
+        QCOMPARE(Find<QCheckBox>(window, "选择框2")->pos(), QPoint(left + 96, 553 + 20));
+        QCOMPARE(Find<QComboBox>(window, "组合框1")->x(), left + 96 + 13 + 15);
+        QCOMPARE(Find<QLabel>(window, "透明标签3")->x(), left + 96 + 13 + 25);
+        const int box = left + 96 + 13 + 25 + 80 + 25;
+        QCOMPARE(Find<QLineEdit>(window, "编辑框抽奖次数")->x(), box);
+        QCOMPARE(Find<QPushButton>(window, "按钮号码抽奖")->x(), box + 40 + 18);
+        QCOMPARE(Find<QPushButton>(window, "按钮姓名抽奖")->x(), box + 2 * (40 + 18));
+        QCOMPARE(Find<QPushButton>(window, "按钮姓名抽停止")->x(), box + 3 * (40 + 18));
+        QCOMPARE(Find<QPushButton>(window, "按钮姓名抽停止")->y(), 554);
+    }
+
+    void realTimersRunADrawAndTheColumnIsSaved()
+    {
+        TestEnvironment env;
+        env.writeRunFile("奖品名单/姓名抽奖名单.txt", gbk("张三\r\n李四\r\n王五\r\n"));
+        env.writeRunFile("奖品名单/固定抽奖名单.txt", gbk("笔记本\r\n"));
+        State().prizeList = {gbk("电视"), gbk("手机")};
+        RosterDrawWindow window;
+        window.show();
+        Find<QPushButton>(window, "按钮姓名抽奖")->click();
+        QCOMPARE(Find<QLabel>(window, "透明标签2")->text(), QStringLiteral("姓名： "));
+        QTimer* roll = Find<QTimer>(window, "时钟13");
+        QTimer* prize = Find<QTimer>(window, "时钟14");
+        QVERIFY(roll->isActive() && roll->interval() == 5);
+        QVERIFY(prize->isActive() && prize->interval() == 100);
+        QVERIFY(Find<QPushButton>(window, "按钮姓名抽停止")->isEnabled());
+        QTRY_VERIFY(!State().currentPrize.isEmpty());
+        QTRY_VERIFY(!Find<QLabel>(window, "透明标签1")->text().isEmpty());
+        Find<QPushButton>(window, "按钮姓名抽停止")->click();
+        QVERIFY(!roll->isActive() && !prize->isActive());
+        QVERIFY(!Find<QPushButton>(window, "按钮姓名抽停止")->isEnabled());
+        const QByteArray results = window.draw().results();
+        QVERIFY(results.startsWith(RosterDraw::WinnerLine(ToGbk(Find<QLabel>(window, "透明标签1")->text()))));
+        QVERIFY(results.contains(gbk("☆ 奖品为： ")));
+        QPlainTextEdit* column = Find<QPlainTextEdit>(window, "编辑框_号码姓名抽奖品栏");
+        QCOMPARE(ToGbk(column->toPlainText()).replace("\n", "\r\n"), results);
+
+        // The fixed-prize box appears with its items, none chosen yet.
+        Find<QCheckBox>(window, "选择框2")->click();
+        QComboBox* combo = Find<QComboBox>(window, "组合框1");
+        QVERIFY(combo->isVisible());
+        QCOMPARE(combo->count(), 1);
+        QCOMPARE(combo->currentIndex(), -1);
+        Find<QCheckBox>(window, "选择框2")->click();
+        QVERIFY(combo->isHidden());
+
+        window.close();
+        QCOMPARE(env.messages.lastText(), QStringLiteral("是否保存抽奖信息？"));
+        QCOMPARE(env.readDesktopFile(QStringLiteral("2013年3月24日姓名号码抽奖中奖人员名单.txt")), results);
+    }
+};
+
+QTEST_MAIN(RosterWindowTest)
+#include "test_roster_window.moc"
