@@ -1,14 +1,304 @@
 #include "journal/journal.h"
 
-// Placeholder until the journal lands: results are kept only on screen.
+#include "data/paths.h"
+#include "data/winners.h"
+#include "runtime/gbk.h"
+#include "runtime/files.h"
+#include "runtime/platform.h"
+#include "runtime/timetext.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cctype>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace xl {
 
-struct ResultsJournal::Impl {};
+namespace {
 
-ResultsJournal::ResultsJournal(DrawKind) : impl_(std::make_unique<Impl>()) {}
-ResultsJournal::~ResultsJournal() = default;
-bool ResultsJournal::Append(const Text&) { return true; }
-void ResultsJournal::Finish() {}
-void RecoverInterruptedDraws() {}
+const char* KindName(DrawKind kind)
+{
+    switch (kind) {
+    case DrawKind::Wheel: return "wheel";
+    case DrawKind::Roster: return "roster";
+    case DrawKind::Grid: return "grid";
+    }
+    return "wheel";
+}
+
+bool KindFromFileName(const QString& name, DrawKind* kind)
+{
+    for (DrawKind k : {DrawKind::Wheel, DrawKind::Roster, DrawKind::Grid}) {
+        if (name.startsWith(QStringLiteral("journal-") + QLatin1String(KindName(k)))) {
+            *kind = k;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The desktop file and the spoken name of each draw.
+Text DesktopFileName(DrawKind kind)
+{
+    switch (kind) {
+    case DrawKind::Wheel: return TodayText() + G("转盘抽奖中奖人员名单.txt");
+    case DrawKind::Roster: return TodayText() + G("姓名号码抽奖中奖人员名单.txt");
+    case DrawKind::Grid: return NowText() + G("宫格抽奖中奖名单.txt");
+    }
+    return {};
+}
+
+Text DrawName(DrawKind kind)
+{
+    switch (kind) {
+    case DrawKind::Wheel: return G("转盘抽奖");
+    case DrawKind::Roster: return G("姓名号码抽奖");
+    case DrawKind::Grid: return G("宫格抽奖");
+    }
+    return {};
+}
+
+bool SyncToDisk(QFile& file)
+{
+    if (!file.flush())
+        return false;
+#ifdef Q_OS_WIN
+    return _commit(file.handle()) == 0;
+#else
+    return ::fsync(file.handle()) == 0;
+#endif
+}
+
+// Makes a newly created file's name durable too (POSIX keeps it in the folder).
+void SyncFolder(const QString& folder)
+{
+#ifndef Q_OS_WIN
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+#else
+    Q_UNUSED(folder);
+#endif
+}
+
+QString LockPathFor(const QString& journalPath) { return journalPath + QStringLiteral(".lock"); }
+
+bool ParseRecord(const char* p, qsizetype n, Text* line)
+{
+    if (n < 9 || p[8] != ' ')
+        return false;
+    for (int i = 0; i < 8; ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(p[i])))
+            return false;
+    bool ok = false;
+    const uint crc = QByteArray::fromRawData(p, 8).toUInt(&ok, 16);
+    if (!ok)
+        return false;
+    const uLong actual = crc32(0L, reinterpret_cast<const Bytef*>(p + 9), static_cast<uInt>(n - 9));
+    if (actual != crc)
+        return false;
+    *line = QByteArray(p + 9, n - 9);
+    return true;
+}
+
+} // namespace
+
+QByteArray JournalRecord(const Text& line)
+{
+    const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(line.constData()), static_cast<uInt>(line.size()));
+    QByteArray record = QByteArray::number(quint32(crc), 16).rightJustified(8, '0');
+    record.reserve(record.size() + line.size() + 3);
+    record.append(' ').append(line).append("\r\n", 2);
+    return record;
+}
+
+TextList JournalLinesIn(const QByteArray& content)
+{
+    TextList lines;
+    qsizetype start = 0;
+    while (start < content.size()) {
+        const qsizetype end = content.indexOf("\r\n", start);
+        if (end < 0)
+            break;   // a record cut short by the crash: not complete, not counted
+        const char* p = content.constData() + start;
+        const qsizetype n = end - start;
+        Text line;
+        // Junk in front of a record (a torn write) is skipped up to the first
+        // offset where an intact record begins.
+        for (qsizetype skip = 0; skip + 9 <= n; ++skip) {
+            if (ParseRecord(p + skip, n - skip, &line)) {
+                lines.append(line);
+                break;
+            }
+        }
+        start = end + 2;
+    }
+    return lines;
+}
+
+QStringList JournalFiles()
+{
+    QDir folder(RunDirectory());
+    const QStringList names = folder.entryList({QStringLiteral("journal-*.log")}, QDir::Files | QDir::Hidden, QDir::Name);
+    QStringList paths;
+    for (const QString& name : names) {
+        DrawKind kind;
+        if (KindFromFileName(name, &kind))
+            paths.append(folder.filePath(name));
+    }
+    return paths;
+}
+
+struct ResultsJournal::Impl {
+    DrawKind kind;
+    QFile file;
+    std::unique_ptr<QLockFile> lock;
+    bool failed = false;
+    bool told = false;
+
+    bool Open()
+    {
+        const QString folder = RunDirectory();
+        const QString base = QStringLiteral("journal-") + QLatin1String(KindName(kind));
+        // An existing journal belongs to an interrupted draw or to another
+        // running copy: it is never overwritten, a new file is taken instead.
+        for (int n = 1; n < 1000; ++n) {
+            const QString path = folder + QLatin1Char('/') + base
+                + (n == 1 ? QString() : QStringLiteral("-%1").arg(n)) + QStringLiteral(".log");
+            auto candidateLock = std::make_unique<QLockFile>(LockPathFor(path));
+            candidateLock->setStaleLockTime(0);
+            if (!candidateLock->tryLock(0))
+                continue;
+            file.setFileName(path);
+            if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+                lock = std::move(candidateLock);
+                SyncFolder(folder);
+                return true;
+            }
+            candidateLock->unlock();
+            if (!QFileInfo::exists(path))
+                return false;   // the folder cannot be written
+        }
+        return false;
+    }
+
+    void TellOnce()
+    {
+        if (told)
+            return;
+        told = true;
+        ShowMessage(G("无法写入中奖记录的备份文件，程序意外退出时本次的中奖记录可能丢失。\r\n请在关闭抽奖窗口时保存中奖信息。"),
+                    0, G("温馨提示："));
+    }
+};
+
+ResultsJournal::ResultsJournal(DrawKind kind) : impl_(std::make_unique<Impl>())
+{
+    impl_->kind = kind;
+}
+
+ResultsJournal::~ResultsJournal()
+{
+    if (impl_->file.isOpen())
+        impl_->file.close();
+    // The lock goes with the object; the journal stays until Finish().
+}
+
+bool ResultsJournal::Append(const Text& lines)
+{
+    if (lines.isEmpty())
+        return true;
+    Impl& d = *impl_;
+    if (!d.file.isOpen() && !d.failed && !d.Open())
+        d.failed = true;
+    if (d.failed) {
+        d.TellOnce();
+        return false;
+    }
+    QByteArray records;
+    records.reserve(lines.size() + 16);
+    for (const Text& line : SplitText(lines, "\r\n"))
+        records.append(JournalRecord(line));
+    if (d.file.write(records) != records.size() || !SyncToDisk(d.file)) {
+        d.TellOnce();
+        return false;
+    }
+    return true;
+}
+
+void ResultsJournal::Finish()
+{
+    Impl& d = *impl_;
+    if (d.file.isOpen()) {
+        d.file.close();
+        QFile::remove(d.file.fileName());
+    }
+    if (d.lock)
+        d.lock->unlock();
+    d.lock.reset();
+    d.failed = false;
+    d.told = false;
+}
+
+QString ResultsJournal::FilePath() const
+{
+    return impl_->file.isOpen() ? impl_->file.fileName() : QString();
+}
+
+void RecoverInterruptedDraws()
+{
+    for (const QString& path : JournalFiles()) {
+        DrawKind kind;
+        if (!KindFromFileName(QFileInfo(path).fileName(), &kind))
+            continue;
+        // A journal whose lock is held belongs to a copy of the program that
+        // is running right now: not ours to offer.
+        QLockFile lock(LockPathFor(path));
+        lock.setStaleLockTime(0);
+        if (!lock.tryLock(0))
+            continue;
+        const TextList lines = JournalLinesIn(ReadFileBytes(path));
+        if (lines.isEmpty()) {
+            QFile::remove(path);   // nothing complete was logged before the stop
+            continue;
+        }
+        Text log;
+        for (const Text& line : lines)
+            log.append(line).append("\r\n");
+        const Text fileName = DesktopFileName(kind);
+        constexpr qsizetype kShown = 20;
+        Text shown;
+        if (lines.size() > kShown)
+            shown = G("……（共 ") + IntegerToText(lines.size()) + G(" 条，以下为最后 ") + IntegerToText(kShown) + G(" 条）\r\n");
+        for (qsizetype i = std::max<qsizetype>(0, lines.size() - kShown); i < lines.size(); ++i)
+            shown.append(lines[i]).append("\r\n");
+        const Text question = G("发现上次") + DrawName(kind) + G("意外中断时留下的中奖记录：\r\n\r\n") + shown
+            + G("\r\n是否保存到桌面文件“") + fileName + G("”？");
+        if (ShowMessage(question, 1, G("温馨提示：")) == 0) {
+            if (SaveResultsToDesktop(fileName, log)) {
+                QFile::remove(path);
+            } else {
+                ShowMessage(G("中奖记录未能保存，已保留，下次启动程序时会再次提示。"), 0, G("温馨提示："));
+            }
+        } else if (ShowMessage(G("确定放弃这些中奖记录吗？"), 1, G("温馨提示：")) == 0) {
+            QFile::remove(path);
+        }
+        lock.unlock();
+    }
+}
 
 } // namespace xl

@@ -3,9 +3,17 @@
 // line it logs is written to a journal file under RunDirectory and flushed to
 // disk before the line shows on screen. A normal close removes the journal; a
 // journal left behind by a crash is offered at the next start.
+//
+// File: RunDirectory/"journal-<kind>.log" (a second copy of the program
+// running at the same time writes "journal-<kind>-2.log" and so on). Each
+// result line is one record "CCCCCCCC <line>\r\n", CCCCCCCC being the CRC-32
+// of the line in hex, so a journal cut in the middle of a line or holding
+// junk bytes still yields every complete line. A lock file beside an open
+// journal tells a second running copy not to offer it.
 #include "runtime/text.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -21,10 +29,12 @@ public:
     ResultsJournal& operator=(const ResultsJournal&) = delete;
 
     // Appends the result text (one or more "\r\n"-ended lines) durably.
-    // Returns false when it could not be written.
+    // Returns false when it could not be written (the user is told once).
     bool Append(const Text& lines);
     // The window closed normally (saved or declined): the journal ends.
     void Finish();
+    // The journal file in use; empty before the first Append.
+    QString FilePath() const;
 
 private:
     struct Impl;
@@ -34,5 +44,12 @@ private:
 // At start-up: offers the results of every interrupted draw found (shows
 // them, saves them to that draw's desktop file on request, or discards them).
 void RecoverInterruptedDraws();
+
+// The journal files present under RunDirectory (full paths, sorted).
+QStringList JournalFiles();
+// One journal record for a line (without its "\r\n").
+QByteArray JournalRecord(const Text& line);
+// Every complete, intact line of a journal's content, in order.
+TextList JournalLinesIn(const QByteArray& content);
 
 } // namespace xl

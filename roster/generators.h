@@ -5,7 +5,17 @@
 
 #include <QString>
 
+#include <cstddef>
+
 namespace xl {
+
+// The stored region code block made at build time from roster/region-codes.txt:
+// u32 magic 0x033E0F0D, u32 expanded length, then a zlib stream (little endian).
+extern const unsigned char kRegionCodeBlock[];
+extern const std::size_t kRegionCodeBlockSize;
+inline constexpr unsigned kRegionBlockMagic = 0x033E0F0Du;
+inline constexpr int kRegionTextLength = 24640;
+inline constexpr int kRegionCodeCount = 3520;
 
 const TextList& SurnameTable();     // 437 entries, duplicates included
 const TextList& GivenNameTable();   // 128 entries, duplicates included
@@ -17,6 +27,9 @@ bool LoadRegionCodes(QString* error = nullptr);
 // Expands a stored block (magic, length, zlib stream) to its text; false on
 // any damage (wrong magic, wrong length, bad stream).
 bool ExpandRegionBlock(const unsigned char* block, std::size_t size, Text* text, QString* error);
+// Expands a block and checks that it holds the region table (24,640 bytes,
+// 3,520 six-digit codes); the table is only filled on success.
+bool ParseRegionBlock(const unsigned char* block, std::size_t size, TextList* table, QString* error);
 
 // The GB 11643 check character of a 17-digit body.
 char IdCheckCharacter(const Text& body17);

@@ -157,7 +157,7 @@ public:
         deadline.start(timeoutMs);
         if (!reply->isFinished())
             loop.exec(QEventLoop::ExcludeUserInputEvents);
-        if (!tooLarge)
+        if (!tooLarge && reply->isOpen())
             result.body += reply->readAll();
         result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (timedOut || reply->error() == QNetworkReply::OperationCanceledError
