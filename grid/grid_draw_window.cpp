@@ -1,4 +1,523 @@
+#include "grid/grid_draw_window.h"
+
 #include "app/draw_windows.h"
+#include "data/paths.h"
+#include "data/winners.h"
+#include "kit/builtin.h"
+#include "kit/fonts.h"
+#include "runtime/files.h"
+#include "runtime/gbk.h"
+#include "runtime/platform.h"
+#include "runtime/timetext.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadialGradient>
+#include <QTimer>
+
+#include <cmath>
+
 namespace xl {
-void OpenGridDrawWindow(QWidget*) {}
+
+namespace {
+
+constexpr int kLabelWidth = 448;
+constexpr int kLabelHeight = 48;
+constexpr int kPrizeLabelTop = 280;
+
+// Drawn when the built-in backdrop is not available: a red stage with a
+// golden glow, lanterns and sparkles.
+QImage PaintedBackdrop()
+{
+    QImage image(1500, 930, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QRadialGradient glow(750, 420, 900);
+    glow.setColorAt(0, QColor(214, 36, 30));
+    glow.setColorAt(0.55, QColor(150, 10, 16));
+    glow.setColorAt(1, QColor(70, 0, 6));
+    p.fillRect(image.rect(), glow);
+    // Curtains at both sides.
+    for (int side = 0; side < 2; ++side) {
+        for (int fold = 0; fold < 6; ++fold) {
+            const int x = side == 0 ? fold * 24 : 1500 - (fold + 1) * 24;
+            QLinearGradient g(x, 0, x + 24, 0);
+            g.setColorAt(0, QColor(110, 0, 10));
+            g.setColorAt(0.5, QColor(190, 20, 30));
+            g.setColorAt(1, QColor(110, 0, 10));
+            p.fillRect(x, 0, 24, 930, g);
+        }
+    }
+    QLinearGradient valance(0, 0, 0, 40);
+    valance.setColorAt(0, QColor(255, 215, 90));
+    valance.setColorAt(1, QColor(170, 110, 10));
+    p.fillRect(0, 0, 1500, 10, valance);
+    // Lanterns.
+    const QPointF lanterns[] = {{230, 110}, {1270, 110}, {120, 300}, {1380, 300}};
+    for (const QPointF& c : lanterns) {
+        p.setPen(QPen(QColor(255, 210, 80), 3));
+        p.drawLine(QPointF(c.x(), 0), QPointF(c.x(), c.y() - 48));
+        QRadialGradient body(c, 60);
+        body.setColorAt(0, QColor(255, 120, 60));
+        body.setColorAt(1, QColor(200, 10, 10));
+        p.setBrush(body);
+        p.setPen(QPen(QColor(255, 200, 70), 2));
+        p.drawEllipse(c, 58, 46);
+        p.setBrush(QColor(255, 200, 70));
+        p.drawRect(QRectF(c.x() - 20, c.y() - 52, 40, 8));
+        p.drawRect(QRectF(c.x() - 20, c.y() + 44, 40, 8));
+        p.setPen(QPen(QColor(255, 200, 70), 2));
+        for (int t = -2; t <= 2; ++t)
+            p.drawLine(QPointF(c.x() + t * 5, c.y() + 52), QPointF(c.x() + t * 5, c.y() + 90));
+        QFont f = UiFont(40, QFont::Bold);
+        p.setFont(f);
+        p.setPen(QColor(255, 225, 110));
+        p.drawText(QRectF(c.x() - 40, c.y() - 30, 80, 60), Qt::AlignCenter, QStringLiteral("福"));
+    }
+    // Sparkles.
+    quint32 seed = 12345;
+    auto next = [&seed] { seed = seed * 1664525u + 1013904223u; return seed >> 8; };
+    for (int i = 0; i < 260; ++i) {
+        const QPointF at(next() % 1500, next() % 930);
+        const int alpha = 60 + next() % 150;
+        const double r = 1 + (next() % 30) / 10.0;
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 220, 120, alpha));
+        p.drawEllipse(at, r, r);
+    }
+    // A golden stage floor.
+    QLinearGradient floor(0, 820, 0, 930);
+    floor.setColorAt(0, QColor(120, 20, 10, 0));
+    floor.setColorAt(1, QColor(240, 170, 40, 150));
+    p.fillRect(0, 820, 1500, 110, floor);
+    return image;
 }
+
+// Drawn when a built-in frame is not available: a glowing square ring with
+// an empty centre (the highlight with a red centre and white corner marks).
+QPixmap PaintedFrame(GridFrame kind)
+{
+    QImage image(120, 120, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor colour = kind == GridFrame::Yellow ? QColor(255, 205, 40)
+                          : kind == GridFrame::Passed ? QColor(70, 220, 90)
+                                                      : QColor(140, 255, 120);
+    if (kind == GridFrame::Highlight)
+        p.fillRect(QRect(18, 18, 84, 84), QColor(220, 20, 20));
+    const int layers = kind == GridFrame::Highlight ? 9 : 7;
+    for (int i = layers; i >= 0; --i) {
+        QColor c = colour;
+        c.setAlpha(i == 0 ? 255 : 150 / (i + 1));
+        p.setPen(QPen(c, 2 + 2 * i));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(11, 11, 98, 98), 8, 8);
+    }
+    p.setPen(QPen(kind == GridFrame::Highlight ? QColor(255, 255, 255) : colour.lighter(140), 3));
+    p.drawRoundedRect(QRectF(12, 12, 96, 96), 7, 7);
+    if (kind == GridFrame::Highlight) {
+        p.setPen(QPen(Qt::white, 5, Qt::SolidLine, Qt::RoundCap));
+        const int e = 4, l = 22, f = 116;
+        p.drawPolyline(QPolygon({QPoint(e, e + l), QPoint(e, e), QPoint(e + l, e)}));
+        p.drawPolyline(QPolygon({QPoint(f - l, e), QPoint(f, e), QPoint(f, e + l)}));
+        p.drawPolyline(QPolygon({QPoint(f, f - l), QPoint(f, f), QPoint(f - l, f)}));
+        p.drawPolyline(QPolygon({QPoint(e + l, f), QPoint(e, f), QPoint(e, f - l)}));
+    }
+    return QPixmap::fromImage(image);
+}
+
+QPixmap FramePicture(const char* builtin, GridFrame kind)
+{
+    const QImage& image = BuiltinImage(builtin);
+    return image.isNull() ? PaintedFrame(kind) : QPixmap::fromImage(image);
+}
+
+// The prize picture fitted into its cell; a prize without a picture shows
+// its name on a card.
+QPixmap CellPicture(const QImage& picture, const QString& name)
+{
+    const int s = GridRun::kCellSize;
+    QImage cell(s, s, QImage::Format_ARGB32_Premultiplied);
+    cell.fill(Qt::transparent);
+    QPainter p(&cell);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    QLinearGradient card(0, 0, 0, s);
+    card.setColorAt(0, QColor(255, 250, 232));
+    card.setColorAt(1, QColor(255, 226, 170));
+    p.setPen(Qt::NoPen);
+    p.setBrush(card);
+    p.drawRect(0, 0, s, s);
+    if (!picture.isNull()) {
+        const QImage fitted = picture.scaled(s, s, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        p.drawImage((s - fitted.width()) / 2, (s - fitted.height()) / 2, fitted);
+    } else {
+        QFont font = UiFont(name.size() > 6 ? 12 : 15, QFont::Bold);
+        p.setFont(font);
+        p.setPen(QColor(170, 20, 20));
+        p.drawText(QRect(3, 3, s - 6, s - 6), Qt::AlignCenter | Qt::TextWordWrap, name);
+    }
+    return QPixmap::fromImage(cell);
+}
+
+int FrameIndex(GridFrame frame) { return frame == GridFrame::Yellow ? 0 : frame == GridFrame::Passed ? 1 : 2; }
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+GlowLabel::GlowLabel(QWidget* parent) : QLabel(parent)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAlignment(Qt::AlignCenter);
+}
+
+QPixmap GlowLabel::Render(const QString& content) const
+{
+    const qreal dpr = devicePixelRatioF();
+    QImage image((size() * dpr), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QFont f = font();
+    // Long prize names shrink to fit rather than being cut off.
+    const int natural = QFontMetrics(f).horizontalAdvance(content);
+    if (natural > width() - 8 && f.pixelSize() > 0)
+        f.setPixelSize(qMax(12, f.pixelSize() * (width() - 8) / natural));
+    const QFontMetrics fm(f);
+    const double x = (width() - fm.horizontalAdvance(content)) / 2.0;
+    const double y = (height() + fm.ascent() - fm.descent()) / 2.0;
+    QPainterPath path;
+    path.addText(QPointF(x, y), f, content);
+    // A dark ribbon behind the words keeps them readable over cells and backdrop.
+    const QRectF ribbon = path.boundingRect().adjusted(-18, -6, 18, 6) & QRectF(rect()).adjusted(1, 1, -1, -1);
+    QLinearGradient band(0, ribbon.top(), 0, ribbon.bottom());
+    band.setColorAt(0, QColor(120, 0, 0, 190));
+    band.setColorAt(1, QColor(70, 0, 0, 210));
+    p.setPen(QPen(QColor(255, 205, 80, 220), 1.5));
+    p.setBrush(band);
+    p.drawRoundedRect(ribbon, ribbon.height() / 2, ribbon.height() / 2);
+    p.translate(2, 3);
+    p.fillPath(path, QColor(40, 0, 0, 150));
+    p.translate(-2, -3);
+    p.strokePath(path, QPen(QColor(110, 0, 0), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    QLinearGradient gold(0, y - fm.ascent(), 0, y);
+    gold.setColorAt(0, QColor(255, 250, 200));
+    gold.setColorAt(1, QColor(255, 200, 40));
+    p.fillPath(path, gold);
+    return QPixmap::fromImage(image);
+}
+
+void GlowLabel::paintEvent(QPaintEvent*)
+{
+    const QString content = text();
+    if (content.isEmpty())
+        return;
+    // A run shows the same few prize names over and over: each is drawn once.
+    if (cachedFor_ != size()) {
+        cache_.clear();
+        cachedFor_ = size();
+    }
+    auto it = cache_.find(content);
+    if (it == cache_.end()) {
+        if (cache_.size() >= 256)
+            cache_.clear();
+        it = cache_.insert(content, Render(content));
+    }
+    QPainter(this).drawPixmap(0, 0, *it);
+}
+
+// ---------------------------------------------------------------------------
+
+GridStage::GridStage(const GridRun& run, QWidget* parent) : QWidget(parent), run_(run)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    frames_[0] = FramePicture("frame_yellow.png", GridFrame::Yellow);
+    frames_[1] = FramePicture("frame_passed.png", GridFrame::Passed);
+    frames_[2] = FramePicture("frame_highlight.png", GridFrame::Highlight);
+}
+
+void GridStage::SetBackground(const QImage& image)
+{
+    background_ = image;
+    scaledFor_ = QSize();
+    update();
+}
+
+void GridStage::SetCellPictures(std::vector<QPixmap> pictures)
+{
+    pictures_ = std::move(pictures);
+    insetPictures_.clear();
+    const int side = GridRun::kCellSize - 2 * kInset;
+    for (const QPixmap& picture : pictures_)
+        insetPictures_.push_back(picture.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    update();
+}
+
+void GridStage::paintEvent(QPaintEvent* event)
+{
+    QPainter p(this);
+    if (scaledFor_ != size()) {
+        // Fill the stage keeping the picture's proportions; the overflow is cut evenly.
+        scaledFor_ = size();
+        ++scalings_;
+        if (background_.isNull() || width() <= 0 || height() <= 0) {
+            scaled_ = QPixmap();
+        } else {
+            const QImage cover = background_.scaled(size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+            scaled_ = QPixmap::fromImage(cover.copy((cover.width() - width()) / 2, (cover.height() - height()) / 2,
+                                                    width(), height()));
+        }
+    }
+    // A tick's region is two frames and a label far apart: paint its parts only.
+    for (const QRect& part : event->region()) {
+        if (scaled_.isNull())
+            p.fillRect(part, QColor(120, 0, 10));
+        else
+            p.drawPixmap(part, scaled_, part);
+    }
+    const QRect area = event->rect();
+    for (int cell = 1; cell <= run_.CellCount() && run_.RingBuilt(); ++cell) {
+        const QRect frame = run_.FrameRect(cell);
+        if (!frame.intersects(area) || !event->region().intersects(frame))
+            continue;
+        p.drawPixmap(frame.topLeft(), frames_[FrameIndex(run_.Frame(cell))]);
+        if (cell > int(pictures_.size()))
+            continue;
+        // The highlighted cell's picture steps back so the frame's red field
+        // and white corner marks show around it.
+        if (run_.Frame(cell) == GridFrame::Highlight)
+            p.drawPixmap(run_.CellRect(cell).topLeft() + QPoint(kInset, kInset), insetPictures_[cell - 1]);
+        else
+            p.drawPixmap(run_.CellRect(cell).topLeft(), pictures_[cell - 1]);
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+GridDrawWindow::GridDrawWindow(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("GridDrawWindow"));
+    setWindowTitle(QStringLiteral("  宫格抽  - 【星澜 · 欢乐抽奖】"));
+    setGeometry(50, 50, 900, 628);
+
+    run_.SetJournal(&journal_);
+    run_.Open(GetScreenWidth());
+
+    stage_ = new GridStage(run_, this);
+    stage_->setObjectName(QStringLiteral("动画框1"));
+    stage_->setAccessibleName(QStringLiteral("动画框1"));
+    stage_->setGeometry(0, 0, 900, 600);
+    stage_->setFocusPolicy(Qt::StrongFocus);
+    stage_->installEventFilter(this);
+
+    auto* templateBox = new QLabel(stage_);
+    templateBox->setObjectName(QStringLiteral("图片框1"));
+    templateBox->setAccessibleName(QStringLiteral("图片框1"));
+    templateBox->setGeometry(34, 130, 84, 84);
+    templateBox->hide();
+
+    headline_ = new GlowLabel(stage_);
+    headline_->setObjectName(QStringLiteral("透明标签1"));
+    headline_->setGeometry(226, 216, kLabelWidth, kLabelHeight);
+    prizeLabel_ = new GlowLabel(stage_);
+    prizeLabel_->setObjectName(QStringLiteral("透明标签2"));
+    prizeLabel_->setGeometry(226, kPrizeLabelTop, kLabelWidth, kLabelHeight);
+    headline_->setFont(UiFont(27));
+    prizeLabel_->setFont(UiFont(27));
+
+    const QString buttonLook = QStringLiteral(
+        "QPushButton { color: #fff6d0; font-weight: bold; font-size: 15px; border: 2px solid #ffd24a;"
+        " border-radius: 6px; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f04a2a, stop:1 #a80d0d); }"
+        "QPushButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ff6a3a, stop:1 #c21515); }"
+        "QPushButton:pressed { background: #8a0808; }"
+        "QPushButton:focus { border-color: #ffffff; }"
+        "QPushButton:disabled { color: #c8a0a0; border-color: #a07060; background: #703030; }");
+    startButton_ = new QPushButton(QStringLiteral("开始"), stage_);
+    startButton_->setObjectName(QStringLiteral("按钮开始"));
+    startButton_->setGeometry(484, 563, 57, 34);
+    stopButton_ = new QPushButton(QStringLiteral("停止"), stage_);
+    stopButton_->setObjectName(QStringLiteral("按钮停止"));
+    stopButton_->setGeometry(332, 563, 57, 34);
+    for (QPushButton* b : {startButton_, stopButton_}) {
+        b->setStyleSheet(buttonLook);
+        b->setAutoDefault(false);
+        b->installEventFilter(this);
+    }
+    startButton_->setEnabled(run_.RingBuilt());
+    stopButton_->setEnabled(run_.RingBuilt());
+
+    logBox_ = new QPlainTextEdit(this);
+    logBox_->setObjectName(QStringLiteral("编辑框_宫格抽奖品名单"));
+    logBox_->setAccessibleName(QStringLiteral("编辑框_宫格抽奖品名单"));
+    logBox_->setGeometry(312, 120, 40, 104);
+    logBox_->hide();
+
+    timer_ = new QTimer(this);
+    timer_->setObjectName(QStringLiteral("时钟单"));
+    timer_->setTimerType(Qt::PreciseTimer);
+    timer_->setInterval(GridRun::kTickMs);
+
+    connect(timer_, &QTimer::timeout, this, [this] { run_.Tick(); });
+    connect(startButton_, &QPushButton::clicked, this, &GridDrawWindow::Start);
+    connect(stopButton_, &QPushButton::clicked, this, &GridDrawWindow::Stop);
+    run_.onFrameChanged = [this](int cell) { stage_->update(run_.FrameRect(cell)); };
+    run_.onLabelsChanged = [this] { ShowLabels(); };
+    run_.onRunningChanged = [this](bool running) {
+        if (running)
+            timer_->start();
+        else
+            timer_->stop();
+    };
+    run_.onResultLogged = [this] { logBox_->setPlainText(FromGbk(run_.ResultLog())); };
+
+    LoadPictures();
+    ShowLabels();
+    Layout();
+    stopButton_->setFocus();
+}
+
+GridDrawWindow::~GridDrawWindow()
+{
+    Closing();
+}
+
+void GridDrawWindow::LoadPictures()
+{
+    QImage background;
+    const Text path = run_.BackgroundPath();
+    if (!path.isEmpty())
+        background = QImage::fromData(ReadFileBytes(FromGbk(path)));
+    if (background.isNull())
+        background = BuiltinImage("grid_background.jpg");
+    if (background.isNull())
+        background = PaintedBackdrop();
+    stage_->SetBackground(background);
+
+    std::vector<QPixmap> pictures;
+    for (int cell = 1; run_.RingBuilt() && cell <= run_.CellCount(); ++cell) {
+        const Text& prize = run_.PrizeOf(cell);
+        const QImage picture = QImage::fromData(ReadFileBytes(PicturePath("\\宫格抽\\奖品\\", prize, ".jpg")));
+        pictures.push_back(CellPicture(picture, FromGbk(prize)));
+    }
+    stage_->SetCellPictures(std::move(pictures));
+}
+
+void GridDrawWindow::ShowLabels()
+{
+    const QString headline = FromGbk(run_.Headline());
+    const QString prize = FromGbk(run_.PrizeLine());
+    if (headline_->text() != headline)
+        headline_->setText(headline);
+    if (prizeLabel_->text() != prize)
+        prizeLabel_->setText(prize);
+}
+
+void GridDrawWindow::Layout()
+{
+    const int cw = width();
+    const int ch = height();
+    stage_->setGeometry(0, 0, cw, ch);
+    const int bw = startButton_->width();
+    const int bh = startButton_->height();
+    startButton_->move(int(std::trunc(cw / 2.0 - bw - 20)), ch - bh - 8);
+    stopButton_->move(int(std::trunc(cw / 2.0 - bw + 60)), ch - bh - 8);
+    prizeLabel_->move(int(std::trunc((cw - prizeLabel_->width()) / 2.0)), prizeLabel_->y());
+    headline_->move(prizeLabel_->x(), prizeLabel_->y() - prizeLabel_->height() - 5);
+}
+
+void GridDrawWindow::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    Layout();
+}
+
+void GridDrawWindow::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!problemTold_ && !run_.RingBuilt()) {
+        problemTold_ = true;
+        // Told once the window stands, so the organiser sees where it applies.
+        QTimer::singleShot(0, this, [this] { ShowMessage(run_.Problem(), 0, G("温馨提示：")); });
+    }
+}
+
+void GridDrawWindow::Start()
+{
+    run_.Start();
+    if (run_.Running())
+        stopButton_->setFocus();
+}
+
+void GridDrawWindow::Stop() { run_.Stop(); }
+
+bool GridDrawWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const int k = key->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Space) {
+            // The key is the whole action: the focused button is not clicked as well,
+            // and a key held down does not repeat it.
+            if (event->type() == QEvent::KeyPress && !key->isAutoRepeat())
+                run_.Key(k == Qt::Key_Space ? 32 : 13);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void GridDrawWindow::keyPressEvent(QKeyEvent* event)
+{
+    const int k = event->key();
+    if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Space) {
+        if (!event->isAutoRepeat())
+            run_.Key(k == Qt::Key_Space ? 32 : 13);
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void GridDrawWindow::done(int result)
+{
+    // Every way of closing (close box, Escape) passes here.
+    Closing();
+    QDialog::done(result);
+}
+
+void GridDrawWindow::Closing()
+{
+    if (closed_)
+        return;
+    closed_ = true;
+    timer_->stop();
+    const Text log = run_.ResultLog();
+    bool keepJournal = false;
+    if (!log.isEmpty() && ShowMessage(G("是否保存抽奖信息？"), 1, G("温馨提示：")) == 0)
+        keepJournal = !SaveResultsToDesktop(NowText() + G("宫格抽奖中奖名单.txt"), log);
+    StopSound();
+    // A failed save keeps the journal, so the results are offered again at the next start.
+    if (!keepJournal)
+        journal_.Finish();
+}
+
+void OpenGridDrawWindow(QWidget* owner)
+{
+    GridDrawWindow window(owner);
+    window.setWindowModality(Qt::ApplicationModal);
+    // Covers the screen even where no window manager carries out the maximising.
+    if (QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen())
+        window.setGeometry(screen->availableGeometry());
+    window.showMaximized();
+    window.exec();
+}
+
+} // namespace xl

@@ -1,0 +1,101 @@
+#pragma once
+// The grid draw window: a thin view over GridRun. The stage (`动画框1`) paints
+// the backdrop, the cell pictures and their frames; a tick repaints only the
+// two cells whose frames changed and the prize label.
+#include "grid/grid_run.h"
+#include "journal/journal.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QLabel>
+#include <QPixmap>
+
+#include <vector>
+
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+
+namespace xl {
+
+// A transparent label whose text is drawn gold with a dark outline and shadow,
+// readable on any backdrop.
+class GlowLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit GlowLabel(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap Render(const QString& content) const;
+    QHash<QString, QPixmap> cache_;
+    QSize cachedFor_;
+};
+
+class GridStage : public QWidget {
+    Q_OBJECT
+public:
+    GridStage(const GridRun& run, QWidget* parent);
+    void SetBackground(const QImage& image);
+    // The cell pictures, fitted into the cells, in cell order.
+    void SetCellPictures(std::vector<QPixmap> pictures);
+    int backgroundScalings() const { return scalings_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    const GridRun& run_;
+    QImage background_;
+    QPixmap scaled_;           // the backdrop at the stage's size, made once per size
+    QSize scaledFor_;
+    int scalings_ = 0;
+    static constexpr int kInset = 11;
+    std::vector<QPixmap> pictures_;
+    std::vector<QPixmap> insetPictures_;
+    QPixmap frames_[3];
+};
+
+class GridDrawWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit GridDrawWindow(QWidget* parent = nullptr);
+    ~GridDrawWindow() override;
+
+    GridRun& run() { return run_; }
+    GridStage* stage() const { return stage_; }
+    QTimer* timer() const { return timer_; }
+
+public slots:
+    void Start();
+    void done(int result) override;
+    void Stop();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Layout();
+    void LoadPictures();
+    void ShowLabels();
+    void Closing();
+
+    GridRun run_;
+    ResultsJournal journal_{DrawKind::Grid};
+    GridStage* stage_ = nullptr;
+    GlowLabel* headline_ = nullptr;
+    GlowLabel* prizeLabel_ = nullptr;
+    QPushButton* startButton_ = nullptr;
+    QPushButton* stopButton_ = nullptr;
+    QTimer* timer_ = nullptr;
+    QPlainTextEdit* logBox_ = nullptr;
+    bool problemTold_ = false;
+    bool closed_ = false;
+};
+
+} // namespace xl

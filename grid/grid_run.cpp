@@ -1,0 +1,236 @@
+#include "grid/grid_run.h"
+
+#include "app/context.h"
+#include "data/paths.h"
+#include "journal/journal.h"
+#include "runtime/gbk.h"
+#include "runtime/ini.h"
+#include "runtime/platform.h"
+
+namespace xl {
+
+namespace {
+
+const Text& EmptyText()
+{
+    static const Text empty;
+    return empty;
+}
+
+} // namespace
+
+Text GridSettingsProblem(qint64 across, qint64 down, qsizetype prizeCount)
+{
+    const qint64 cells = 2 * across + 2 * down;
+    const Text where = G("\r\n请在「宫格奖设置」页");
+    if (across < 1)
+        return G("宫格设置有误：横排个数为 ") + IntegerToText(across) + G("，至少要有 1 个。") + where
+               + G("输入横排和竖排的个数并点击「确  定」，然后重新打开宫格抽奖。");
+    if (down < 0)
+        return G("宫格设置有误：竖排个数为 ") + IntegerToText(down) + G("，不能小于 0。") + where
+               + G("重新输入竖排的个数并点击「确  定」，然后重新打开宫格抽奖。");
+    if (cells > GridRun::kCapacity)
+        return G("宫格设置有误：横排 ") + IntegerToText(across) + G("、竖排 ") + IntegerToText(down) + G(" 共需 ")
+               + IntegerToText(cells) + G(" 个格子，宫格最多只能放 ") + IntegerToText(GridRun::kCapacity) + G(" 个。")
+               + where + G("减少横排或竖排的个数，然后重新打开宫格抽奖。");
+    if (prizeCount < 2)
+        return G("宫格设置有误：宫格奖品名单只有 ") + IntegerToText(prizeCount) + G(" 个奖品，至少要有 2 个。") + where
+               + G("点击「更新奖品名单」或「设置奖品」，然后重新打开宫格抽奖。");
+    if (prizeCount < cells)
+        return G("宫格设置有误：宫格共有 ") + IntegerToText(cells) + G(" 个格子，但宫格奖品名单只有 ")
+               + IntegerToText(prizeCount) + G(" 个奖品。") + where + G("设置 ") + IntegerToText(cells)
+               + G(" 个奖品（空缺的可用「谢谢参与」补齐），或减少行列个数，然后重新打开宫格抽奖。");
+    return {};
+}
+
+GridRun::GridRun() : GridRun(State().grid, State().gridPrizeList) {}
+
+GridRun::GridRun(GridState& state, const TextList& prizes) : state_(&state), prizeSource_(&prizes) {}
+
+void GridRun::Open(int screenWidth)
+{
+    const QString file = RunPathU8(datafile::kGridConfigFile);
+    backgroundPath_ = ReadIniValue(file, G("背景图片"), "100");
+    OpenWith(TextToInteger(ReadIniValue(file, G("横排"), "100")), TextToInteger(ReadIniValue(file, G("竖排"), "100")),
+             screenWidth);
+}
+
+void GridRun::OpenWith(int across, int down, int screenWidth)
+{
+    state_->resultCounter = 0;
+    log_.clear();
+    headline_.clear();
+    prizeLine_.clear();
+    running_ = false;
+    state_->acrossCount = across;
+    state_->downCount = down;
+    // Kept in range even for counts whose sum would not fit an int.
+    const qint64 cells = 2 * qint64(across) + 2 * qint64(down);
+    state_->cellCount = int(qBound(qint64(-2147483647), cells, qint64(2147483647)));
+    Build(screenWidth);
+}
+
+void GridRun::Build(int screenWidth)
+{
+    cells_.clear();
+    frames_.clear();
+    prizes_.clear();
+    built_ = false;
+    const int a = state_->acrossCount;
+    const int d = state_->downCount;
+    firstLeft_ = int((qint64(screenWidth) - qint64(a) * 110) / 2);
+
+    problem_ = GridSettingsProblem(a, d, prizeSource_->size());
+    if (!problem_.isEmpty()) {
+        headline_ = G("宫格设置有误");
+        prizeLine_ = G("请到「宫格奖设置」页修改");
+        return;
+    }
+    const int n = state_->cellCount;
+    const int l0 = firstLeft_;
+    const int bottom = kFirstTop + 114 * d + 120;
+    cells_.reserve(n);
+    for (int i = 1; i <= a; ++i)
+        cells_.emplace_back(l0 + 120 * (i - 1), kFirstTop, kCellSize, kCellSize);
+    for (int k = 1; k <= d; ++k)
+        cells_.emplace_back(l0 + 120 * (a - 1), kFirstTop + 114 * k, kCellSize, kCellSize);
+    for (int b = 1; b <= a; ++b)
+        cells_.emplace_back(l0 + 120 * (a - b), bottom, kCellSize, kCellSize);
+    for (int k = 1; k <= d; ++k)
+        cells_.emplace_back(l0, bottom - 114 * k, kCellSize, kCellSize);
+    frames_.assign(n, GridFrame::Yellow);
+    prizes_ = prizeSource_->mid(0, n);
+    built_ = true;
+}
+
+QRect GridRun::CellRect(int cell) const
+{
+    return cell >= 1 && cell <= int(cells_.size()) ? cells_[cell - 1] : QRect();
+}
+
+QRect GridRun::FrameRect(int cell) const
+{
+    const QRect r = CellRect(cell);
+    const int m = (kFrameSize - kCellSize) / 2;
+    return r.isNull() ? r : r.adjusted(-m, -m, m, m);
+}
+
+GridFrame GridRun::Frame(int cell) const
+{
+    return cell >= 1 && cell <= int(frames_.size()) ? frames_[cell - 1] : GridFrame::Yellow;
+}
+
+const Text& GridRun::PrizeOf(int cell) const
+{
+    return cell >= 1 && cell <= prizes_.size() ? prizes_[cell - 1] : EmptyText();
+}
+
+void GridRun::SetFrame(int cell, GridFrame frame)
+{
+    if (cell < 1 || cell > int(frames_.size()) || frames_[cell - 1] == frame)
+        return;
+    frames_[cell - 1] = frame;
+    if (onFrameChanged)
+        onFrameChanged(cell);
+}
+
+void GridRun::SetRunning(bool running)
+{
+    if (running_ == running)
+        return;
+    running_ = running;
+    if (onRunningChanged)
+        onRunningChanged(running);
+}
+
+void GridRun::Start()
+{
+    if (!built_)
+        return;
+    PlayMp3(1000, SoundPath("音效9.mp3"));
+    headline_.clear();
+    prizeLine_.clear();
+    if (onLabelsChanged)
+        onLabelsChanged();
+    if (state_->runPosition < 1)
+        state_->runPosition = 1;
+    SetRunning(true);
+}
+
+void GridRun::Tick()
+{
+    if (!built_)
+        return;
+    const int n = state_->cellCount;
+    int& pos = state_->runPosition;
+    if (pos < 1)
+        pos = 1;
+    if (pos > n) {
+        // A lap is over: the last cell turns green, nothing is highlighted
+        // until the next tick.
+        pos = 1;
+        SetFrame(n, GridFrame::Passed);
+        return;
+    }
+    SetFrame(pos, GridFrame::Highlight);
+    SetFrame(pos - 1, GridFrame::Passed);
+    prizeLine_ = prizes_[pos - 1];
+    ++pos;
+    if (onLabelsChanged)
+        onLabelsChanged();
+}
+
+void GridRun::Announce(int cell, const Text& prizeLine, const Text& headline)
+{
+    const Text line = IntegerToText(state_->resultCounter + 1) + "  " + prizeLine + "\r\n";
+    // The line is safe on disk before anybody sees it.
+    if (journal_)
+        journal_->Append(line);
+    SetFrame(cell, GridFrame::Highlight);
+    ++state_->resultCounter;
+    log_ += line;
+    headline_ = headline;
+    prizeLine_ = prizeLine;
+    if (onLabelsChanged)
+        onLabelsChanged();
+    if (onResultLogged)
+        onResultLogged();
+}
+
+void GridRun::Stop()
+{
+    const int n = state_->cellCount;
+    const int pos = state_->runPosition;
+    // Without a ring, or before the first Start since the program began,
+    // there is no winning cell: nothing is announced or logged.
+    if (!built_ || pos < 1) {
+        SetRunning(false);
+        return;
+    }
+    StopSound();
+    PlayMp3(1, SoundPath("哦呵.mp3"));
+    SetRunning(false);
+    if (pos > n + 1) {
+        // Left beyond this ring by an earlier, larger one: no cell was
+        // highlighted, so no prize is claimed.
+        Announce(n, G(" 再来一次!"), {});
+        return;
+    }
+    const int w = pos == 1 ? 1 : (pos <= n ? pos - 1 : n);
+    Announce(w, G("奖品为： ") + prizes_[w - 1] + "!", G("恭喜中奖！"));
+}
+
+bool GridRun::Key(int keyCode)
+{
+    if (keyCode == 13) {
+        Start();
+        return true;
+    }
+    if (keyCode == 32) {
+        Stop();
+        return true;
+    }
+    return false;
+}
+
+} // namespace xl

@@ -1,0 +1,103 @@
+#pragma once
+// The grid draw without its window: the ring's size and placement, the
+// highlight run, the winner and the result log. The window (grid_draw_window)
+// only renders this state and forwards clicks, keys and timer ticks.
+#include "grid/grid_state.h"
+#include "runtime/text.h"
+
+#include <QRect>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace xl {
+
+class ResultsJournal;
+
+enum class GridFrame { Yellow, Passed, Highlight };
+
+class GridRun {
+public:
+    static constexpr int kCapacity = 50;     // most cells the ring holds
+    static constexpr int kCellSize = 84;     // a cell's picture box
+    static constexpr int kFrameSize = 120;   // a cell's frame, 18 larger on every side
+    static constexpr int kFirstTop = 15;     // top of the top row
+    static constexpr int kTickMs = 16;       // one cell per tick
+
+    // Works on the program-wide grid state and grid prize list by default.
+    GridRun();
+    GridRun(GridState& state, const TextList& prizes);
+
+    // Opening: ResultCounter 0, the log emptied, the counts and the background
+    // read from "\宫格抽\gongge.ini", then the ring placed for the screen width.
+    void Open(int screenWidth);
+    // The same with given counts (no file read).
+    void OpenWith(int across, int down, int screenWidth);
+
+    int AcrossCount() const { return state_->acrossCount; }
+    int DownCount() const { return state_->downCount; }
+    int CellCount() const { return state_->cellCount; }
+    int RunPosition() const { return state_->runPosition; }
+    int ResultCounter() const { return state_->resultCounter; }
+    int FirstLeft() const { return firstLeft_; }
+
+    // Whether the ring could be built. When not, Problem() says what is wrong
+    // and what to change, no cell exists and Start does nothing.
+    bool RingBuilt() const { return built_; }
+    const Text& Problem() const { return problem_; }
+    // The background path named by the settings file ("" for the built-in one).
+    const Text& BackgroundPath() const { return backgroundPath_; }
+
+    // Cells are numbered 1..CellCount() clockwise from the top-left one.
+    QRect CellRect(int cell) const;
+    QRect FrameRect(int cell) const;
+    GridFrame Frame(int cell) const;
+    const Text& PrizeOf(int cell) const;
+
+    const Text& Headline() const { return headline_; }     // `透明标签1`
+    const Text& PrizeLine() const { return prizeLine_; }   // `透明标签2`
+    const Text& ResultLog() const { return log_; }
+    bool Running() const { return running_; }
+
+    void Start();
+    void Tick();
+    void Stop();
+    // Enter (13) starts, Space (32) stops; returns whether the key was used.
+    bool Key(int keyCode);
+
+    // Every result line is appended here before it shows.
+    void SetJournal(ResultsJournal* journal) { journal_ = journal; }
+
+    // What the view is told. All optional.
+    std::function<void(int cell)> onFrameChanged;
+    std::function<void()> onLabelsChanged;
+    std::function<void(bool running)> onRunningChanged;
+    std::function<void()> onResultLogged;
+
+private:
+    void Build(int screenWidth);
+    void SetFrame(int cell, GridFrame frame);
+    void SetRunning(bool running);
+    void Announce(int cell, const Text& prizeLine, const Text& headline);
+
+    GridState* state_;
+    const TextList* prizeSource_;
+    TextList prizes_;               // the cells' prizes, exactly CellCount of them
+    std::vector<QRect> cells_;
+    std::vector<GridFrame> frames_;
+    int firstLeft_ = 0;
+    bool built_ = false;
+    bool running_ = false;
+    Text problem_;
+    Text backgroundPath_;
+    Text headline_;
+    Text prizeLine_;
+    Text log_;
+    ResultsJournal* journal_ = nullptr;
+};
+
+// The message the window shows when the ring cannot be built, or "".
+Text GridSettingsProblem(qint64 across, qint64 down, qsizetype prizeCount);
+
+} // namespace xl

@@ -1,0 +1,310 @@
+// The grid run without its window: placement, the highlight run, the winner
+// rule, the result log, and settings the ring cannot hold.
+#include "app/context.h"
+#include "grid/grid_run.h"
+#include "runtime/gbk.h"
+#include "support/fakes.h"
+
+#include <QtTest>
+
+using namespace xl;
+using xl::testing::gbk;
+
+namespace {
+
+TextList Prizes(int n)
+{
+    TextList list;
+    for (int i = 1; i <= n; ++i)
+        list.append("p" + QByteArray::number(i));
+    return list;
+}
+
+QString Line(const GridRun& run) { return FromGbk(run.ResultLog()); }
+
+} // namespace
+
+class GridRunTest : public QObject {
+    Q_OBJECT
+private slots:
+    void placementFollowsTheTable();
+    void twoRowsWithoutColumns();
+    void firstStartAndStopAnnounceCellOne();
+    void lapWrapsAndStopRightAfterAnnouncesCellOne();
+    void stopTwiceLogsTwoNumberedLines();
+    void runPositionSurvivesReopening();
+    void stopBeforeAnyStartDoesNothing();
+    void positionBeyondASmallerRingClaimsNoPrize();
+    void keysStartAndStop();
+    void openingReadsTheSettingsFile();
+    void settingsTheRingCannotHold_data();
+    void settingsTheRingCannotHold();
+};
+
+void GridRunTest::placementFollowsTheTable()
+{
+    testing::TestEnvironment env;
+    GridState state;
+    const TextList prizes = Prizes(10);
+    GridRun run(state, prizes);
+    run.OpenWith(3, 2, 1366);
+    QVERIFY(run.RingBuilt());
+    QCOMPARE(run.CellCount(), 10);
+    QCOMPARE(run.FirstLeft(), 518);
+    const QList<QPoint> expected = {
+        {518, 15}, {638, 15}, {758, 15},     // top row, left to right
+        {758, 129}, {758, 243},              // right column, downwards
+        {758, 363}, {638, 363}, {518, 363},  // bottom row, right to left
+        {518, 249}, {518, 135},              // left column, upwards
+    };
+    for (int cell = 1; cell <= 10; ++cell) {
+        QCOMPARE(run.CellRect(cell), QRect(expected[cell - 1], QSize(84, 84)));
+        QCOMPARE(run.FrameRect(cell), QRect(expected[cell - 1] - QPoint(18, 18), QSize(120, 120)));
+    }
+    // The left column sits 6 pixels lower than the right one.
+    QCOMPARE(run.CellRect(10).top() - run.CellRect(4).top(), 6);
+    QCOMPARE(run.CellRect(9).top() - run.CellRect(5).top(), 6);
+    QVERIFY(run.CellRect(0).isNull());
+    QVERIFY(run.CellRect(11).isNull());
+}
+
+void GridRunTest::twoRowsWithoutColumns()
+{
+    testing::TestEnvironment env;
+    GridState state;
+    const TextList prizes = Prizes(6);
+    GridRun run(state, prizes);
+    run.OpenWith(3, 0, 1366);
+    QCOMPARE(run.CellCount(), 6);
+    QCOMPARE(run.CellRect(4).left(), run.CellRect(3).left());
+    QCOMPARE(run.CellRect(4).top(), 135);                                  // 120 below cell 3
+    QCOMPARE(run.CellRect(4).top() - run.CellRect(3).bottom() - 1, 36);    // gap of 36
+    QCOMPARE(run.CellRect(6).topLeft(), QPoint(518, 135));
+}
+
+void GridRunTest::firstStartAndStopAnnounceCellOne()
+{
+    testing::TestEnvironment env;
+    State().gridPrizeList = {"a", "b", "c", "d"};
+    GridRun run;
+    run.OpenWith(1, 1, 1366);
+    run.Start();
+    QVERIFY(run.Running());
+    QCOMPARE(run.RunPosition(), 1);
+    QCOMPARE(env.sound.events, QStringList{QStringLiteral("mp3:1000:音效9.mp3")});
+    run.Stop();
+    QVERIFY(!run.Running());
+    QCOMPARE(FromGbk(run.Headline()), QStringLiteral("恭喜中奖！"));
+    QCOMPARE(FromGbk(run.PrizeLine()), QStringLiteral("奖品为： a!"));
+    QCOMPARE(Line(run), QStringLiteral("1  奖品为： a!\r\n"));
+    QCOMPARE(run.Frame(1), GridFrame::Highlight);
+    QCOMPARE(env.sound.events.mid(1), (QStringList{QStringLiteral("stop"), QStringLiteral("mp3:1:哦呵.mp3")}));
+}
+
+void GridRunTest::lapWrapsAndStopRightAfterAnnouncesCellOne()
+{
+    testing::TestEnvironment env;
+    GridState state;
+    const TextList prizes = Prizes(4);
+    GridRun run(state, prizes);
+    QList<int> repainted;
+    run.onFrameChanged = [&](int cell) { repainted.append(cell); };
+    run.OpenWith(1, 1, 1366);
+    run.Start();
+    for (int i = 0; i < 4; ++i)
+        run.Tick();
+    QCOMPARE(repainted, (QList<int>{1, 2, 1, 3, 2, 4, 3}));   // two frames a tick at most
+    QCOMPARE(run.Frame(4), GridFrame::Highlight);
+    for (int cell = 1; cell <= 3; ++cell)
+        QCOMPARE(run.Frame(cell), GridFrame::Passed);
+    QCOMPARE(run.PrizeLine(), QByteArray("p4"));
+    QCOMPARE(run.RunPosition(), 5);
+
+    // The last cell highlighted: Stop names it exactly once.
+    GridState copy = state;
+    GridRun last(copy, prizes);
+    last.OpenWith(1, 1, 1366);
+    copy.runPosition = 5;
+    last.Start();
+    last.Stop();
+    QCOMPARE(Line(last), QStringLiteral("1  奖品为： p4!\r\n"));
+
+    // The wrap-around tick turns the last cell green and highlights nothing.
+    run.Tick();
+    QCOMPARE(run.RunPosition(), 1);
+    QCOMPARE(run.Frame(4), GridFrame::Passed);
+    for (int cell = 1; cell <= 4; ++cell)
+        QVERIFY(run.Frame(cell) != GridFrame::Highlight);
+    run.Stop();
+    QCOMPARE(Line(run), QStringLiteral("1  奖品为： p1!\r\n"));
+    QCOMPARE(run.Frame(1), GridFrame::Highlight);
+}
+
+void GridRunTest::stopTwiceLogsTwoNumberedLines()
+{
+    testing::TestEnvironment env;
+    GridState state;
+    const TextList prizes = Prizes(4);
+    GridRun run(state, prizes);
+    run.OpenWith(1, 1, 1366);
+    run.Start();
+    run.Tick();
+    run.Tick();
+    run.Stop();
+    run.Stop();
+    QCOMPARE(Line(run), QStringLiteral("1  奖品为： p2!\r\n2  奖品为： p2!\r\n"));
+    QCOMPARE(run.ResultCounter(), 2);
+}
+
+void GridRunTest::runPositionSurvivesReopening()
+{
+    testing::TestEnvironment env;
+    State().gridPrizeList = Prizes(6);
+    {
+        GridRun first;
+        first.OpenWith(2, 1, 1366);
+        first.Start();
+        for (int i = 0; i < 3; ++i)
+            first.Tick();
+        first.Stop();
+        QCOMPARE(Line(first), QStringLiteral("1  奖品为： p3!\r\n"));
+    }
+    GridRun second;
+    second.OpenWith(2, 1, 1366);
+    QCOMPARE(second.ResultCounter(), 0);
+    QCOMPARE(second.RunPosition(), 4);
+    QVERIFY(second.ResultLog().isEmpty());
+    for (int cell = 1; cell <= 6; ++cell)
+        QCOMPARE(second.Frame(cell), GridFrame::Yellow);
+    second.Start();
+    second.Tick();
+    QCOMPARE(second.Frame(4), GridFrame::Highlight);
+    second.Stop();
+    QCOMPARE(Line(second), QStringLiteral("1  奖品为： p4!\r\n"));
+}
+
+void GridRunTest::stopBeforeAnyStartDoesNothing()
+{
+    testing::TestEnvironment env;
+    State().gridPrizeList = Prizes(4);
+    GridRun run;
+    int labelChanges = 0;
+    run.onLabelsChanged = [&] { ++labelChanges; };
+    run.OpenWith(1, 1, 1366);
+    run.Stop();
+    run.Key(32);
+    QVERIFY(run.ResultLog().isEmpty());
+    QCOMPARE(run.ResultCounter(), 0);
+    QVERIFY(run.Headline().isEmpty());
+    QVERIFY(run.PrizeLine().isEmpty());
+    QCOMPARE(labelChanges, 0);
+    QVERIFY(env.sound.events.isEmpty());
+    for (int cell = 1; cell <= 4; ++cell)
+        QCOMPARE(run.Frame(cell), GridFrame::Yellow);
+}
+
+void GridRunTest::positionBeyondASmallerRingClaimsNoPrize()
+{
+    testing::TestEnvironment env;
+    GridState state;
+    state.runPosition = 12;   // left by an earlier opening with a larger ring
+    const TextList prizes = Prizes(8);
+    GridRun run(state, prizes);
+    run.OpenWith(3, 1, 1366);
+    run.Stop();
+    QCOMPARE(Line(run), QStringLiteral("1   再来一次!\r\n"));
+    QCOMPARE(FromGbk(run.PrizeLine()), QStringLiteral(" 再来一次!"));
+    // The next run starts over at cell 1.
+    run.Start();
+    run.Tick();
+    QCOMPARE(run.RunPosition(), 1);
+    run.Tick();
+    QCOMPARE(run.Frame(1), GridFrame::Highlight);
+}
+
+void GridRunTest::keysStartAndStop()
+{
+    testing::TestEnvironment env;
+    GridState state;
+    const TextList prizes = Prizes(4);
+    GridRun run(state, prizes);
+    run.OpenWith(1, 1, 1366);
+    QVERIFY(run.Key(13));
+    QVERIFY(run.Running());
+    run.Tick();
+    QVERIFY(run.Key(32));
+    QVERIFY(!run.Running());
+    QVERIFY(!run.Key('A'));
+    QCOMPARE(run.ResultCounter(), 1);
+}
+
+void GridRunTest::openingReadsTheSettingsFile()
+{
+    testing::TestEnvironment env;
+    env.writeRunFile(QStringLiteral("宫格抽/gongge.ini"),
+                     gbk("[横排]\r\n100=2.5\r\n[竖排]\r\n100=3\r\n[背景图片]\r\n100=/tmp/无此图.jpg\r\n"));
+    State().gridPrizeList = Prizes(10);
+    GridRun run;
+    run.Open(1366);
+    QCOMPARE(run.AcrossCount(), 2);
+    QCOMPARE(run.DownCount(), 3);
+    QCOMPARE(run.CellCount(), 10);
+    QCOMPARE(State().grid.cellCount, 10);
+    QCOMPARE(FromGbk(run.BackgroundPath()), QStringLiteral("/tmp/无此图.jpg"));
+    QVERIFY(run.RingBuilt());
+}
+
+void GridRunTest::settingsTheRingCannotHold_data()
+{
+    QTest::addColumn<int>("across");
+    QTest::addColumn<int>("down");
+    QTest::addColumn<int>("prizes");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("more than 50 cells") << 20 << 6 << 60 << QStringLiteral("最多只能放 50 个");
+    QTest::newRow("no across") << 0 << 2 << 10 << QStringLiteral("横排个数为 0");
+    QTest::newRow("negative across") << -3 << 5 << 10 << QStringLiteral("横排个数为 -3");
+    QTest::newRow("negative down") << 3 << -1 << 10 << QStringLiteral("竖排个数为 -1");
+    QTest::newRow("one prize") << 1 << 0 << 1 << QStringLiteral("只有 1 个奖品，至少要有 2 个");
+    QTest::newRow("no prizes") << 1 << 0 << 0 << QStringLiteral("只有 0 个奖品");
+    QTest::newRow("fewer prizes than cells") << 3 << 2 << 9 << QStringLiteral("宫格共有 10 个格子，但宫格奖品名单只有 9 个奖品");
+    QTest::newRow("counts beyond int") << 2000000000 << 2000000000 << 50 << QStringLiteral("最多只能放 50 个");
+    QTest::newRow("fits: 50 cells") << 25 << 0 << 50 << QString();
+    QTest::newRow("fits: more prizes than cells") << 1 << 0 << 7 << QString();
+}
+
+void GridRunTest::settingsTheRingCannotHold()
+{
+    QFETCH(int, across);
+    QFETCH(int, down);
+    QFETCH(int, prizes);
+    QFETCH(QString, says);
+    testing::TestEnvironment env;
+    GridState state;
+    state.runPosition = 3;
+    const TextList list = Prizes(prizes);
+    GridRun run(state, list);
+    run.OpenWith(across, down, 1366);
+    if (says.isEmpty()) {
+        QVERIFY(run.RingBuilt());
+        QVERIFY(run.Problem().isEmpty());
+        return;
+    }
+    QVERIFY(!run.RingBuilt());
+    const QString problem = FromGbk(run.Problem());
+    QVERIFY2(problem.startsWith(QStringLiteral("宫格设置有误：")), qPrintable(problem));
+    QVERIFY2(problem.contains(says), qPrintable(problem));
+    QVERIFY(problem.contains(QStringLiteral("请在「宫格奖设置」页")));
+    // Nothing runs and nothing reads past the list or the cells.
+    run.Start();
+    QVERIFY(!run.Running());
+    run.Tick();
+    run.Stop();
+    QVERIFY(run.ResultLog().isEmpty());
+    QVERIFY(env.sound.events.isEmpty());
+    QVERIFY(run.CellRect(1).isNull());
+    QVERIFY(run.PrizeOf(1).isEmpty());
+    QCOMPARE(state.runPosition, 3);
+}
+
+QTEST_MAIN(GridRunTest)
+#include "test_grid_run.moc"

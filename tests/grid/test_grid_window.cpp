@@ -1,0 +1,203 @@
+// The grid draw window as a view: controls, layout, a draw end to end with
+// the save on closing, keys, and settings the ring cannot hold.
+#include "app/context.h"
+#include "grid/grid_draw_window.h"
+#include "runtime/gbk.h"
+#include "support/fakes.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+using namespace xl;
+using xl::testing::gbk;
+
+namespace {
+
+const QString kSaved = QStringLiteral("2013年3月24日9时5分7秒宫格抽奖中奖名单.txt");
+
+void Prepare(testing::TestEnvironment& env, const char* across, const char* down, int prizes)
+{
+    env.writeRunFile(QStringLiteral("宫格抽/gongge.ini"),
+                     QByteArray("[") + gbk("横排") + "]\r\n100=" + across + "\r\n[" + gbk("竖排") + "]\r\n100=" + down
+                         + "\r\n");
+    TextList list;
+    for (int i = 1; i <= prizes; ++i)
+        list.append("p" + QByteArray::number(i));
+    State().gridPrizeList = list;
+}
+
+QString LabelText(GridDrawWindow& w, const char* name)
+{
+    return w.findChild<QLabel*>(QString::fromUtf8(name))->text();
+}
+
+} // namespace
+
+class GridWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void controlsAndLayout();
+    void drawEndToEndAndSave();
+    void keysStartAndStopOnce();
+    void closingWithoutSaving();
+    void failedSaveIsTold();
+    void settingsTheRingCannotHoldAreTold();
+    void realTimerRuns();
+};
+
+void GridWindowTest::controlsAndLayout()
+{
+    testing::TestEnvironment env;
+    Prepare(env, "3", "2", 10);
+    GridDrawWindow w;
+    QVERIFY(w.windowTitle().startsWith(QStringLiteral("  宫格抽  - ")));
+    for (const char* name : {"动画框1", "图片框1", "透明标签1", "透明标签2", "按钮开始", "按钮停止", "编辑框_宫格抽奖品名单"})
+        QVERIFY2(w.findChild<QWidget*>(QString::fromUtf8(name)), name);
+    QCOMPARE(w.findChild<QPushButton*>(QStringLiteral("按钮开始"))->text(), QStringLiteral("开始"));
+    QCOMPARE(w.findChild<QPushButton*>(QStringLiteral("按钮停止"))->text(), QStringLiteral("停止"));
+    QCOMPARE(w.findChild<QLabel*>(QStringLiteral("透明标签2"))->font().pixelSize(), 27);
+    auto* timer = w.findChild<QTimer*>(QStringLiteral("时钟单"));
+    QVERIFY(timer && !timer->isActive());
+    QCOMPARE(timer->interval(), 16);
+
+    w.resize(1366, 768);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.stage()->geometry(), QRect(0, 0, 1366, 768));
+    QCOMPARE(w.findChild<QWidget*>(QStringLiteral("按钮开始"))->geometry(), QRect(606, 726, 57, 34));
+    QCOMPARE(w.findChild<QWidget*>(QStringLiteral("按钮停止"))->geometry(), QRect(686, 726, 57, 34));
+    QCOMPARE(w.findChild<QWidget*>(QStringLiteral("透明标签2"))->geometry(), QRect(459, 280, 448, 48));
+    QCOMPARE(w.findChild<QWidget*>(QStringLiteral("透明标签1"))->geometry(), QRect(459, 227, 448, 48));
+    QCOMPARE(w.run().CellRect(1).topLeft(), QPoint(518, 15));
+
+    // The backdrop is scaled once per size, not per paint.
+    w.stage()->grab();
+    const int scalings = w.stage()->backgroundScalings();
+    w.run().Start();
+    for (int i = 0; i < 5; ++i) {
+        w.run().Tick();
+        w.stage()->grab();
+    }
+    QCOMPARE(w.stage()->backgroundScalings(), scalings);
+}
+
+void GridWindowTest::drawEndToEndAndSave()
+{
+    testing::TestEnvironment env;
+    Prepare(env, "3", "2", 10);
+    GridDrawWindow w;
+    w.show();
+    w.findChild<QPushButton*>(QStringLiteral("按钮开始"))->click();
+    QVERIFY(w.timer()->isActive());
+    w.timer()->stop();   // ticks driven by hand from here
+    for (int i = 0; i < 3; ++i)
+        w.run().Tick();
+    QCOMPARE(LabelText(w, "透明标签2"), QStringLiteral("p3"));
+    w.findChild<QPushButton*>(QStringLiteral("按钮停止"))->click();
+    QCOMPARE(LabelText(w, "透明标签1"), QStringLiteral("恭喜中奖！"));
+    QCOMPARE(LabelText(w, "透明标签2"), QStringLiteral("奖品为： p3!"));
+    QCOMPARE(w.findChild<QPlainTextEdit*>(QStringLiteral("编辑框_宫格抽奖品名单"))->toPlainText(),
+             QStringLiteral("1  奖品为： p3!\n"));
+
+    env.messages.answers = {0};
+    w.close();
+    QCOMPARE(env.messages.shown.size(), 1);
+    QCOMPARE(env.messages.lastText(), QStringLiteral("是否保存抽奖信息？"));
+    QCOMPARE(env.messages.shown[0].title, QStringLiteral("温馨提示："));
+    QCOMPARE(env.desktopFiles(), QStringList{kSaved});
+    QCOMPARE(env.readDesktopFile(kSaved), gbk("1  奖品为： p3!\r\n"));
+    QCOMPARE(env.sound.events.last(), QStringLiteral("stop"));
+}
+
+void GridWindowTest::keysStartAndStopOnce()
+{
+    testing::TestEnvironment env;
+    Prepare(env, "2", "0", 4);
+    GridDrawWindow w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto* stop = w.findChild<QPushButton*>(QStringLiteral("按钮停止"));
+    QTest::keyClick(stop, Qt::Key_Return);
+    QVERIFY(w.run().Running());
+    w.run().Tick();
+    QTest::keyClick(stop, Qt::Key_Space);
+    QVERIFY(!w.run().Running());
+    // The key is the whole action: the focused button does not stop once more.
+    QCOMPARE(FromGbk(w.run().ResultLog()), QStringLiteral("1  奖品为： p1!\r\n"));
+    QTest::keyClick(w.stage(), Qt::Key_Enter);
+    QVERIFY(w.run().Running());
+    env.messages.answers = {1};
+}
+
+void GridWindowTest::closingWithoutSaving()
+{
+    testing::TestEnvironment env;
+    Prepare(env, "2", "0", 4);
+    {
+        GridDrawWindow w;
+        w.show();
+        w.close();   // empty log: nothing asked
+    }
+    QVERIFY(env.messages.shown.isEmpty());
+    {
+        GridDrawWindow w;
+        w.show();
+        w.Start();
+        w.Stop();
+        env.messages.answers = {1};
+        w.close();
+    }
+    QCOMPARE(env.messages.shown.size(), 1);
+    QVERIFY(env.desktopFiles().isEmpty());
+    QCOMPARE(env.sound.events.last(), QStringLiteral("stop"));
+}
+
+void GridWindowTest::failedSaveIsTold()
+{
+    testing::TestEnvironment env;
+    Prepare(env, "2", "0", 4);
+    env.desktop.folder = env.desktopDir() + QStringLiteral("/missing");
+    GridDrawWindow w;
+    w.show();
+    w.Start();
+    w.Stop();
+    env.messages.answers = {0};
+    w.close();
+    QCOMPARE(env.messages.shown.size(), 2);
+    QVERIFY(env.messages.lastText().startsWith(QStringLiteral("保存失败")));
+}
+
+void GridWindowTest::settingsTheRingCannotHoldAreTold()
+{
+    testing::TestEnvironment env;
+    Prepare(env, "3", "2", 4);
+    GridDrawWindow w;
+    w.show();
+    QTRY_COMPARE(env.messages.shown.size(), 1);
+    QVERIFY(env.messages.lastText().startsWith(QStringLiteral("宫格设置有误：")));
+    QVERIFY(env.messages.lastText().contains(QStringLiteral("宫格奖设置")));
+    QVERIFY(!w.findChild<QPushButton*>(QStringLiteral("按钮开始"))->isEnabled());
+    QTest::keyClick(w.stage(), Qt::Key_Return);
+    QVERIFY(!w.timer()->isActive());
+    w.stage()->grab();   // paints without cells
+    w.close();
+    QCOMPARE(env.messages.shown.size(), 1);
+}
+
+void GridWindowTest::realTimerRuns()
+{
+    testing::TestEnvironment env;
+    Prepare(env, "3", "2", 10);
+    GridDrawWindow w;
+    w.show();
+    w.Start();
+    QTRY_VERIFY(w.run().RunPosition() > 5);
+    w.Stop();
+    QVERIFY(!w.timer()->isActive());
+    env.messages.answers = {1};
+}
+
+QTEST_MAIN(GridWindowTest)
+#include "test_grid_window.moc"
