@@ -1,4 +1,404 @@
+#include "wheel/wheel_draw_window.h"
+
 #include "app/draw_windows.h"
+#include "data/winners.h"
+#include "journal/journal.h"
+#include "kit/builtin.h"
+#include "kit/fonts.h"
+#include "kit/png_control.h"
+#include "runtime/gbk.h"
+#include "runtime/platform.h"
+#include "runtime/timetext.h"
+#include "wheel/wheel_timers.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHash>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadialGradient>
+#include <QScreen>
+#include <QToolButton>
+
 namespace xl {
-void OpenWheelDrawWindow(QWidget*) {}
+
+namespace {
+
+constexpr int kWheelTop = 63;
+constexpr int kWheelRightMargin = 40;
+
+// Pointer pictures in the form the screen draws without converting.
+const QImage& ReadyPicture(const char* name)
+{
+    static QHash<QString, QImage> ready;
+    const QString key = QString::fromUtf8(name);
+    auto it = ready.find(key);
+    if (it == ready.end()) {
+        const QImage& decoded = BuiltinImage(name);
+        it = ready.insert(key, decoded.isNull() ? QImage() : decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    }
+    return *it;
 }
+
+QPushButton* HiddenButton(QWidget* parent, const char* name, const char* text, QRect geometry)
+{
+    auto* button = new QPushButton(QString::fromUtf8(text), parent);
+    button->setObjectName(QString::fromUtf8(name));
+    button->setGeometry(geometry);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->hide();
+    return button;
+}
+
+QWidget* PictureBox(QWidget* parent, const char* name, QRect geometry)
+{
+    auto* box = new QWidget(parent);
+    box->setObjectName(QString::fromUtf8(name));
+    box->setAccessibleName(QString::fromUtf8(name));
+    box->setGeometry(geometry);
+    box->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return box;
+}
+
+QPixmap Backdrop(QSize size)
+{
+    QPixmap pixmap(size);
+    QPainter painter(&pixmap);
+    const QImage& picture = BuiltinImage("wheel_background.jpg");
+    if (!picture.isNull()) {
+        // Covers the window keeping the picture's proportions; the ingots
+        // and peonies along its bottom edge stay in view.
+        const QImage scaled = picture.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        painter.drawImage(QPoint((size.width() - scaled.width()) / 2, size.height() - scaled.height()), scaled);
+    } else {
+        QRadialGradient glow(QPointF(size.width() * 0.6, size.height() * 0.35), size.width() * 0.8);
+        glow.setColorAt(0, QColor(226, 38, 28));
+        glow.setColorAt(1, QColor(140, 8, 8));
+        painter.fillRect(pixmap.rect(), glow);
+    }
+    return pixmap;
+}
+
+} // namespace
+
+// ---- side menu --------------------------------------------------------------
+
+SideMenu::SideMenu(const QImage& side, QWidget* parent) : QMenu(parent), side_(side)
+{
+    setStyleSheet(QStringLiteral(
+        "QMenu { background: #fff8e7; border: 1px solid #b8860b; padding: 3px 3px 3px %1px; }"
+        "QMenu::item { color: #8b0000; padding: 6px 28px 6px 14px; }"
+        "QMenu::item:selected { background: #d81e06; color: #ffe08a; }")
+                      .arg(kStripWidth + 1));
+    setFont(UiFont(15));
+}
+
+void SideMenu::paintEvent(QPaintEvent* event)
+{
+    QMenu::paintEvent(event);
+    QPainter painter(this);
+    const QRect strip(1, 1, kStripWidth, height() - 2);
+    if (!side_.isNull()) {
+        // The strip's picture stands on the menu's bottom edge.
+        const QImage picture = side_.height() > strip.height()
+            ? side_.copy(0, side_.height() - strip.height(), side_.width(), strip.height())
+            : side_;
+        painter.fillRect(strip, QColor(side_.pixel(0, 0)));
+        painter.drawImage(QPoint(strip.left(), strip.bottom() + 1 - picture.height()), picture);
+    } else {
+        QLinearGradient fill(strip.topLeft(), strip.bottomLeft());
+        fill.setColorAt(0, QColor(226, 38, 28));
+        fill.setColorAt(1, QColor(150, 10, 10));
+        painter.fillRect(strip, fill);
+    }
+}
+
+// ---- canvas -----------------------------------------------------------------
+
+WheelCanvasBox::WheelCanvasBox(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("画板2"));
+    setAccessibleName(QStringLiteral("画板2"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void WheelCanvasBox::Show(const QImage& picture)
+{
+    pixmap_ = QPixmap::fromImage(picture);
+    if (!pixmap_.isNull() && size() != pixmap_.size())
+        resize(pixmap_.size());
+    update();
+}
+
+void WheelCanvasBox::paintEvent(QPaintEvent*)
+{
+    // Only the round plate shows: the square's corners would stand out
+    // against the backdrop around the wheel.
+    QPainter painter(this);
+    painter.setClipRegion(QRegion(rect(), QRegion::Ellipse));
+    painter.drawPixmap(0, 0, pixmap_);
+}
+
+// ---- window -----------------------------------------------------------------
+
+WheelDrawWindow::WheelDrawWindow(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("WheelDrawWindow"));
+    setWindowTitle(QStringLiteral("转盘抽奖"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                   | Qt::WindowCloseButtonHint);
+    setGeometry(50, 50, 1133, 679);
+    setFocusPolicy(Qt::StrongFocus);
+
+    journal_ = std::make_unique<ResultsJournal>(DrawKind::Wheel);
+    timers_ = new WheelTimers(this);
+
+    // Created bottom first: later widgets lie above earlier ones.
+    canvas_ = new WheelCanvasBox(this);
+    canvas_->setGeometry(624, kWheelTop, 500, 500);
+
+    face_ = PictureBox(this, "图片框1", QRect(624, kWheelTop, 500, 500));
+    pointer_ = PictureBox(face_, "图片框指针", QRect(124, 127, 252, 252));
+
+    auto* stop = HiddenButton(this, "按钮停止", "停止", QRect(182, 17, 56, 40));
+    auto* spin = HiddenButton(this, "按钮大转", "大转", QRect(40, 64, 32, 24));
+    auto* spinStop = HiddenButton(this, "按钮大转停止", "大转停", QRect(80, 64, 32, 24));
+
+    banner_ = PictureBox(this, "图片框3", QRect(26, 9, 450, 80));
+    prize_ = PictureBox(this, "图片框转盘奖品", QRect(151, 125, 200, 200));
+
+    startButton_ = new QToolButton(this);
+    startButton_->setObjectName(QStringLiteral("图形按钮抽奖"));
+    startButton_->setAccessibleName(QStringLiteral("图形按钮抽奖"));
+    startButton_->setGeometry(491, 9, 80, 80);
+    startButton_->setIcon(QIcon(QPixmap::fromImage(BuiltinImage("start_button_1.bmp"))));
+    startButton_->setIconSize(QSize(80, 80));
+    startButton_->setFocusPolicy(Qt::NoFocus);
+    startButton_->hide();
+
+    log_ = new QPlainTextEdit(this);
+    log_->setObjectName(QStringLiteral("编辑框_转盘奖项"));
+    log_->setAccessibleName(QStringLiteral("编辑框_转盘奖项"));
+    log_->setGeometry(23, 345, 456, 192);
+    log_->setFont(UiFont(19));
+    log_->setStyleSheet(QStringLiteral("QPlainTextEdit { color: white; background: rgb(239,29,15); }"));
+    log_->installEventFilter(this);
+    log_->hide();
+
+    label_ = new QLabel(this);
+    label_->setObjectName(QStringLiteral("透明标签_奖品显示"));
+    label_->setGeometry(24, 344, 456, 152);
+    label_->setFont(UiFont(19));
+    label_->setWordWrap(true);
+    label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label_->setAttribute(Qt::WA_TranslucentBackground);
+    label_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QPalette white = label_->palette();
+    white.setColor(QPalette::WindowText, Qt::white);
+    label_->setPalette(white);
+
+    menu_ = new SideMenu(BuiltinImage("menu_side.bmp"), this);
+    menu_->setObjectName(QStringLiteral("转盘抽奖菜单"));
+    QAction* quit = menu_->addAction(QStringLiteral("退出"));
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+
+    faceControl_ = new PngControl(this);
+    pointerControl_ = new PngControl(this);
+    prizeControl_ = new PngControl(this);
+    bannerControl_ = new PngControl(this);
+
+    // The creation steps: the canvas's right edge 40 pixels from the client
+    // area's, the wheel box over it.
+    PlaceWheel();
+    faceControl_->Attach(face_);
+    faceControl_->SetImage(BuiltinImage("wheel_face.png"));
+    faceControl_->SetBackType(1);
+    pointerControl_->Attach(pointer_);
+    prizeControl_->Attach(prize_);
+    bannerControl_->Attach(banner_);
+    bannerControl_->SetImage(BuiltinImage("wheel_banner.bmp"));
+
+    // Seeds the generator, resets level and busy flag, arms the opening
+    // announcement and the trim timer, shows the upright pointer.
+    engine_ = std::make_unique<WheelEngine>(this);
+    engine_->SetJournal(journal_.get());
+    timers_->Bind(engine_.get());
+    label_->setText(FromGbk(WheelEngine::IdleAnnouncement()));
+    CanvasChanged();
+
+    connect(startButton_, &QToolButton::clicked, this, [this] { engine_->StartSpin(); });
+    connect(spin, &QPushButton::clicked, this, [this] { engine_->StartCanvasSpin(); });
+    connect(spinStop, &QPushButton::clicked, this, [this] { engine_->StopCanvasSpin(); });
+    connect(stop, &QPushButton::clicked, this, [this] { engine_->StopSpin(); });
+}
+
+WheelDrawWindow::~WheelDrawWindow()
+{
+    timers_->StopAll();
+    timers_->Bind(nullptr);
+}
+
+void WheelDrawWindow::ShowFilling()
+{
+    if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
+    setWindowState(windowState() | Qt::WindowMaximized);
+    PlaceWheel();
+}
+
+void WheelDrawWindow::PlaceWheel()
+{
+    const int left = width() - canvas_->width() - kWheelRightMargin;
+    canvas_->move(left, canvas_->y());
+    face_->move(left, face_->y());
+}
+
+// ---- view -------------------------------------------------------------------
+
+void WheelDrawWindow::ShowPointer(const char* pictureName)
+{
+    pointerControl_->SetImage(ReadyPicture(pictureName));
+}
+
+void WheelDrawWindow::ShowPrizePicture(const Bytes& bytes)
+{
+    prizeControl_->SetImage(bytes);
+    prizeControl_->SetBackType(1);
+}
+
+void WheelDrawWindow::ShowIdlePicture()
+{
+    // The signboard is taller than the box: shown whole, scaled to fit.
+    prizeControl_->SetImage(ReadyPicture("idle.png"));
+    prizeControl_->SetBackType(2);
+}
+
+void WheelDrawWindow::ClearPrizePicture() { prizeControl_->SetImage(QByteArray()); }
+
+void WheelDrawWindow::SetAnnouncement(const Text& text)
+{
+    QString shown = FromGbk(text);
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    label_->setText(shown);
+}
+
+void WheelDrawWindow::AppendResultLine(const Text& line)
+{
+    QString shown = FromGbk(line);
+    shown.remove(QLatin1Char('\r'));
+    log_->moveCursor(QTextCursor::End);
+    log_->insertPlainText(shown);
+    log_->ensureCursorVisible();
+}
+
+void WheelDrawWindow::SetStartButtonEnabled(bool enabled) { startButton_->setEnabled(enabled); }
+
+void WheelDrawWindow::CanvasChanged() { canvas_->Show(engine_->canvas().ToImage()); }
+
+void WheelDrawWindow::TimerChanged(WheelTimer timer, int periodMs) { timers_->Set(timer, periodMs); }
+
+// ---- events -----------------------------------------------------------------
+
+void WheelDrawWindow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (background_.size() != size())
+        background_ = Backdrop(size());   // normally done by resizeEvent already
+    painter.drawPixmap(0, 0, background_);
+}
+
+void WheelDrawWindow::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    if (background_.size() != size())
+        background_ = Backdrop(size());
+    if (windowState() & Qt::WindowMaximized)
+        PlaceWheel();
+}
+
+bool WheelDrawWindow::HandleKey(QKeyEvent* event)
+{
+    int code = 0;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: code = 13; break;
+    case Qt::Key_Space: code = 32; break;
+    default: return false;
+    }
+    if (!event->isAutoRepeat())
+        engine_->HandleKey(code);
+    return true;
+}
+
+void WheelDrawWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Escape does not end the draw; only "退出" and the close box do.
+    if (HandleKey(event) || event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool WheelDrawWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == log_ && event->type() == QEvent::KeyPress && HandleKey(static_cast<QKeyEvent*>(event)))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+void WheelDrawWindow::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        menu_->popup(event->globalPosition().toPoint());
+        event->accept();
+        return;
+    }
+    QDialog::mousePressEvent(event);
+}
+
+void WheelDrawWindow::reject() { close(); }
+
+void WheelDrawWindow::closeEvent(QCloseEvent* event)
+{
+    RunClosingSteps();
+    event->accept();
+    QDialog::done(QDialog::Accepted);
+}
+
+void WheelDrawWindow::RunClosingSteps()
+{
+    if (closed_)
+        return;
+    closed_ = true;
+    // The spin ends with the window: no tick may change the results while
+    // the question is open.
+    timers_->StopAll();
+    timers_->Bind(nullptr);
+    const Text log = engine_->resultLog();
+    bool keepJournal = false;
+    if (!log.isEmpty() && ShowMessage(G("是否保存抽奖信息？"), 1, G("温馨提示：")) == 0) {
+        // Keeps an earlier file of the same day and tells when it fails; the
+        // journal then stays, to be offered again at the next start.
+        keepJournal = !SaveResultsToDesktop(TodayText() + G("转盘抽奖中奖人员名单.txt"), log);
+    }
+    StopSound();
+    if (!keepJournal)
+        journal_->Finish();
+}
+
+// ---- opening ----------------------------------------------------------------
+
+void OpenWheelDrawWindow(QWidget* owner)
+{
+    WheelDrawWindow window(owner);
+    window.setWindowModality(Qt::ApplicationModal);
+    window.ShowFilling();
+    window.exec();
+}
+
+} // namespace xl

@@ -1,6 +1,149 @@
 #include "wheel/wheel_settings_page.h"
+
+#include "data/paths.h"
+#include "runtime/files.h"
+#include "runtime/gbk.h"
+#include "runtime/ini.h"
+#include "runtime/platform.h"
+#include "update/update_check.h"
+#include "wheel/picture_listing.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
 namespace xl {
-WheelSettingsPage::WheelSettingsPage(QWidget* parent) : QWidget(parent) {}
-QComboBox* WheelSettingsPage::levelBox(int) const { return nullptr; }
-QPlainTextEdit* WheelSettingsPage::listingBuffer() const { return nullptr; }
+
+namespace {
+
+QLabel* TransparentLabel(QWidget* parent, const char* name, const QString& text, QRect geometry)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromUtf8(name));
+    label->setGeometry(geometry);
+    label->setAutoFillBackground(false);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    return label;
 }
+
+QPushButton* Button(QWidget* parent, const char* name, const char* text, QRect geometry)
+{
+    auto* button = new QPushButton(QString::fromUtf8(text), parent);
+    button->setObjectName(QString::fromUtf8(name));
+    button->setGeometry(geometry);
+    return button;
+}
+
+struct LevelRow {
+    const char* labelName;
+    const char* labelText;
+    QRect label;
+    QRect box;
+};
+
+const LevelRow kLevelRows[8] = {
+    {"透明标签7", "一等奖：", {10, 83, 51, 24}, {57, 85, 120, 20}},
+    {"透明标签1", "二等奖：", {192, 83, 51, 24}, {239, 85, 120, 20}},
+    {"透明标签2", "三等奖：", {379, 83, 51, 24}, {421, 85, 120, 20}},
+    {"透明标签4", "四等奖：", {558, 83, 51, 24}, {603, 85, 120, 20}},
+    {"透明标签3", "五等奖：", {11, 117, 51, 24}, {58, 119, 120, 20}},
+    {"透明标签15", "六等奖：", {193, 117, 51, 24}, {240, 119, 120, 20}},
+    {"透明标签16", "七等奖：", {380, 117, 51, 24}, {422, 119, 120, 20}},
+    {"透明标签17", "八等奖：", {559, 117, 51, 24}, {604, 119, 120, 20}},
+};
+
+} // namespace
+
+WheelSettingsPage::WheelSettingsPage(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("转盘奖设置"));
+
+    auto* title = TransparentLabel(this, "透明标签25", QStringLiteral("八格转盘奖品设置"), {253, 44, 192, 32});
+    QFont titleFont = title->font();
+    titleFont.setPixelSize(20);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+
+    for (int k = 0; k < 8; ++k) {
+        const LevelRow& row = kLevelRows[k];
+        TransparentLabel(this, row.labelName, QString::fromUtf8(row.labelText), row.label)
+            ->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        auto* box = new QComboBox(this);
+        const QString name = QStringLiteral("组合框%1").arg(k + 1);
+        box->setObjectName(name);
+        box->setAccessibleName(name);
+        box->setGeometry(row.box);
+        // A prize may be chosen from the list or typed.
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        levelBoxes_[k] = box;
+    }
+
+    TransparentLabel(this, "透明标签22",
+                     QStringLiteral("注：1.如果奖项为空，软件将自动设为【谢谢参与】！\n"
+                                    "    2.如果奖品库没有图片，将会以无图显示。"),
+                     {54, 148, 544, 16});
+
+    saveButton_ = Button(this, "按钮2", "自定义生成", {281, 172, 106, 40});
+    refreshButton_ = Button(this, "按钮_更新奖品名单", "刷新奖品名单", {242, 230, 86, 45});
+
+    buffer_ = new QPlainTextEdit(this);
+    buffer_->setObjectName(QStringLiteral("编辑框_奖品"));
+    buffer_->setAccessibleName(QStringLiteral("编辑框_奖品"));
+    buffer_->setGeometry(325, 188, 16, 24);
+    buffer_->hide();
+
+    updateButton_ = Button(this, "按钮_更新", "程序更新升级", {349, 230, 86, 45});
+
+    connect(saveButton_, &QPushButton::clicked, this, &WheelSettingsPage::SaveCustomPrizes);
+    connect(refreshButton_, &QPushButton::clicked, this, &WheelSettingsPage::RefreshPrizeList);
+    connect(updateButton_, &QPushButton::clicked, this, [this] { RunUpdateCheck(updateButton_); });
+}
+
+QComboBox* WheelSettingsPage::levelBox(int level) const
+{
+    return level >= 1 && level <= 8 ? levelBoxes_[level - 1] : nullptr;
+}
+
+QPlainTextEdit* WheelSettingsPage::listingBuffer() const { return buffer_; }
+
+void WheelSettingsPage::SaveCustomPrizes()
+{
+    const QString path = RunPathU8(datafile::kWheelPrizeFile);
+    bool written = true;
+    for (int k = 1; k <= 8; ++k) {
+        const Text chosen = ToGbk(levelBox(k)->currentText());
+        const Text value = chosen.isEmpty() ? G("谢谢参与") : chosen;
+        written = WriteIniValue(path, G("奖品"), IntegerToText(k * 100), value) && written;
+    }
+    if (!written) {
+        TellWriteFailed(path);
+        return;
+    }
+    ShowMessage(G("转盘奖品自定义成功，愿君好运！"), 0);
+}
+
+void WheelSettingsPage::RefreshPrizeList()
+{
+    // The listing keeps the window responsive: a second click meanwhile waits
+    // for this one instead of starting a listing inside it.
+    if (listing_)
+        return;
+    listing_ = true;
+    refreshButton_->setEnabled(false);
+    buffer_->clear();
+    const Text listing = PictureNameListing(RunPathU8(datafile::kWheelPrizeFolder), "*.png");
+    buffer_->setPlainText(FromGbk(listing));
+    const QString path = RunPathU8(datafile::kPrizeList);
+    const bool written = WriteFileText(path, listing);
+    refreshButton_->setEnabled(true);
+    listing_ = false;
+    if (!written) {
+        TellWriteFailed(path);
+        return;
+    }
+    ShowMessage(G("更新奖品成功！"), 0);
+}
+
+} // namespace xl

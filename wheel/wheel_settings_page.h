@@ -1,8 +1,11 @@
 #pragma once
 #include <QWidget>
 
+#include <array>
+
 class QComboBox;
 class QPlainTextEdit;
+class QPushButton;
 
 namespace xl {
 
@@ -16,6 +19,20 @@ public:
     QComboBox* levelBox(int level) const;
     // The hidden buffer of the picture name listing (`编辑框_奖品`).
     QPlainTextEdit* listingBuffer() const;
+
+public slots:
+    // "自定义生成": the eight levels to "\奖品\jiangpi.ini" ("谢谢参与" for an empty box).
+    void SaveCustomPrizes();
+    // "刷新奖品名单": rebuilds "\奖品名单\抽奖奖品.txt" from the prize pictures.
+    void RefreshPrizeList();
+
+private:
+    std::array<QComboBox*, 8> levelBoxes_{};
+    QPlainTextEdit* buffer_ = nullptr;
+    QPushButton* saveButton_ = nullptr;
+    QPushButton* refreshButton_ = nullptr;
+    QPushButton* updateButton_ = nullptr;
+    bool listing_ = false;
 };
 
 } // namespace xl

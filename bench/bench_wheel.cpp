@@ -1,0 +1,103 @@
+// The wheel's per-tick costs: one canvas quarter turn against a plain copy of
+// the same bytes, and the pointer ring's real step rate against its nominal 50
+// steps per second.
+#include "bench/bench.h"
+
+#include "data/paths.h"
+#include "runtime/platform.h"
+#include "wheel/wheel_draw_window.h"
+#include "wheel/wheel_engine.h"
+#include "wheel/wheel_timers.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+class SilentSound final : public xl::SoundOutput {
+public:
+    void PlayWave(const QString&) override {}
+    void PlayMp3(int, const QString&) override {}
+    void StopSound() override {}
+};
+
+class DeclineAll final : public xl::MessageBoxes {
+public:
+    int Show(const xl::Text&, int, const xl::Text&) override { return 1; }
+};
+
+QImage Pattern(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.setPixel(x, y, qRgb(x & 0xFF, y & 0xFF, (x ^ y) & 0xFF));
+    return image;
+}
+
+} // namespace
+
+XL_BENCH("quarter_turn")
+{
+    xl::WheelCanvas canvas;
+    canvas.Resize({500, 500});
+    canvas.SetBackgroundImage(Pattern(500, 500));
+    const xl::Bytes bytes = canvas.Capture();
+    volatile char sink = 0;
+    const double copyMs = xl::bench::MedianMs(
+        [&] {
+            xl::Bytes copy(bytes.size(), Qt::Uninitialized);
+            std::memcpy(copy.data(), bytes.constData(), size_t(bytes.size()));
+            sink = sink + copy[copy.size() / 2];
+        },
+        41);
+    const double turnMs = xl::bench::MedianMs([&] { xl::QuarterTurn(canvas); }, 41);
+    char note[96];
+    std::snprintf(note, sizeof note, "copy %.3f ms; period 20 ms", copyMs);
+    return {"quarter_turn", turnMs, copyMs > 0 ? turnMs / copyMs : 0, note};
+}
+
+XL_BENCH("ring_rate")
+{
+    // The real window, its real timers, painting as it would on screen.
+    SilentSound sound;
+    DeclineAll messages;
+    xl::ScopedServices quiet(xl::Services{&messages, nullptr, &sound, nullptr, nullptr, nullptr, nullptr});
+    xl::SetRunDirectory(QString::fromStdString(xl::bench::TempFolder()));
+    xl::WheelDrawWindow window;
+    window.resize(1366, 768);
+    window.show();
+    xl::WheelEngine& engine = window.engine();
+    constexpr int kRunMs = 3000;
+    engine.stopTimeSource = [] { return kRunMs; };
+    engine.AnnounceTick();
+    engine.StartSpin();
+
+    int steps = 0;
+    for (int i = 0; i < 8; ++i) {
+        auto* timer = window.findChild<QTimer*>(QString::fromUtf8(xl::WheelTimerName(static_cast<xl::WheelTimer>(i))));
+        QObject::connect(timer, &QTimer::timeout, [&steps] { ++steps; });
+    }
+    QElapsedTimer clock;
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (engine.phase() == xl::WheelPhase::Idle)
+            loop.quit();
+    });
+    poll.start(5);
+    clock.start();
+    engine.WindUpEndTick();
+    loop.exec();
+    const double elapsedMs = double(clock.elapsed());
+    const double rate = steps * 1000.0 / elapsedMs;
+    char note[96];
+    std::snprintf(note, sizeof note, "%d steps in %.0f ms = %.1f/s, nominal 50/s", steps, elapsedMs, rate);
+    window.close();
+    xl::SetRunDirectory(QString());
+    return {"ring_rate", steps > 0 ? elapsedMs / steps : 0, rate / 50.0, note};
+}

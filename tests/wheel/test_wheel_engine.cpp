@@ -1,0 +1,339 @@
+// The spin engine without a window: phases and keys, the pointer ring, the
+// stop and its announcement, the turning canvas.
+#include "app/context.h"
+#include "runtime/gbk.h"
+#include "support/fakes.h"
+#include "wheel/wheel_engine.h"
+#include "wheel/wheel_timers.h"
+
+#include <QElapsedTimer>
+#include <QtTest>
+
+using namespace xl;
+using xl::testing::gbk;
+
+namespace {
+
+struct RecordingView : WheelView {
+    QStringList pointers;
+    QList<Bytes> prizePictures;
+    int idleShown = 0;
+    int prizeCleared = 0;
+    QList<Text> announcements;
+    QList<Text> lines;
+    void ShowPointer(const char* name) override { pointers.append(QString::fromUtf8(name)); }
+    void ShowPrizePicture(const Bytes& bytes) override { prizePictures.append(bytes); }
+    void ShowIdlePicture() override { ++idleShown; }
+    void ClearPrizePicture() override { ++prizeCleared; }
+    void SetAnnouncement(const Text& text) override { announcements.append(text); }
+    void AppendResultLine(const Text& line) override { lines.append(line); }
+};
+
+int ArmedRingTimers(const WheelEngine& engine)
+{
+    int armed = 0;
+    for (int i = 0; i < 8; ++i)
+        armed += engine.period(static_cast<WheelTimer>(i)) > 0;
+    return armed;
+}
+
+// Runs the ring's armed timer once; returns the level it set.
+int Step(WheelEngine& engine)
+{
+    for (int i = 0; i < 8; ++i) {
+        if (engine.period(static_cast<WheelTimer>(i)) > 0) {
+            engine.Tick(static_cast<WheelTimer>(i));
+            return State().wheel.currentLevel;
+        }
+    }
+    return -1;
+}
+
+// Opening announcement, a key, the wind-up end: the ring is running.
+void RunToRing(WheelEngine& engine)
+{
+    engine.Tick(WheelTimer::Announce);
+    QVERIFY(engine.HandleKey(32));
+    engine.Tick(WheelTimer::WindUpEnd);
+}
+
+QImage Pattern(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.setPixel(x, y, qRgb(x & 0xFF, y & 0xFF, ((x >> 8) << 4) | (y >> 8)));
+    return image;
+}
+
+} // namespace
+
+class WheelEngineTest : public QObject {
+    Q_OBJECT
+private slots:
+    void openingAnnouncesTheIdlePictureOnce()
+    {
+        xl::testing::TestEnvironment env;
+        State().wheel.currentLevel = 7;
+        State().wheel.spinBusy = 1;   // left by a window closed mid-spin
+        RecordingView view;
+        WheelEngine engine(&view);
+        QCOMPARE(State().wheel.currentLevel, 0);
+        QCOMPARE(State().wheel.spinBusy, 0);
+        QCOMPARE(engine.phase(), WheelPhase::Opening);
+        QCOMPARE(engine.period(WheelTimer::Announce), 200);
+        QCOMPARE(engine.period(WheelTimer::Trim), 500);
+        QCOMPARE(QString::fromUtf8(engine.pointerPicture()), QStringLiteral("pointer_level1.png"));
+
+        engine.Tick(WheelTimer::Announce);
+        QCOMPARE(env.sound.events, QStringList{QStringLiteral("wave:dong.wav")});
+        QCOMPARE(view.idleShown, 1);
+        QVERIFY(view.announcements.isEmpty());
+        QVERIFY(view.lines.isEmpty());
+        QCOMPARE(engine.announcement(), WheelEngine::IdleAnnouncement());
+        QCOMPARE(engine.period(WheelTimer::Announce), 0);
+        QCOMPARE(engine.phase(), WheelPhase::Idle);
+    }
+
+    void keysStartASpinOnlyWhenNoneIsUnderWay()
+    {
+        xl::testing::TestEnvironment env;
+        WheelEngine engine;
+        // Opening: Space, Enter start; other keys never do.
+        QVERIFY(!engine.HandleKey(65));
+        QVERIFY(!engine.HandleKey(27));
+        QVERIFY(engine.HandleKey(13));
+        QCOMPARE(engine.phase(), WheelPhase::WindingUp);
+        QCOMPARE(State().wheel.spinBusy, 1);
+        QVERIFY(!engine.HandleKey(32));
+        QVERIFY(!engine.HandleKey(13));
+        engine.Tick(WheelTimer::Announce);   // the opening announcement, still due
+        engine.Tick(WheelTimer::WindUpEnd);
+        QCOMPARE(engine.phase(), WheelPhase::Running);
+        QVERIFY(!engine.HandleKey(32));
+        QVERIFY(!engine.HandleKey(13));
+        Step(engine);
+        engine.Tick(WheelTimer::Stop);
+        QCOMPARE(engine.phase(), WheelPhase::Stopping);
+        QCOMPARE(State().wheel.spinBusy, 0);
+        QVERIFY(!engine.HandleKey(65));
+        engine.Tick(WheelTimer::Announce);
+        QCOMPARE(engine.phase(), WheelPhase::Idle);
+        QVERIFY(!engine.HandleKey(65));
+        QVERIFY(engine.HandleKey(32));
+        QCOMPARE(engine.phase(), WheelPhase::WindingUp);
+    }
+
+    void aSpinRunsClockwiseAndAnnouncesTheSectorShown()
+    {
+        xl::testing::TestEnvironment env;
+        env.writeRunFile(QStringLiteral("奖品/jiangpi.ini"), gbk("[奖品]\r\n300=谢谢参与\r\n600=电视机\r\n"));
+        const QByteArray png = "\x89PNG fake picture bytes";
+        env.writeRunFile(QStringLiteral("奖品/电视机.png"), png);
+        State().currentPrize = gbk("笔记本");
+        RecordingView view;
+        WheelEngine engine(&view);
+        engine.Tick(WheelTimer::Announce);
+        env.sound.events.clear();
+
+        QVERIFY(engine.HandleKey(32));
+        QVERIFY(State().currentPrize.isEmpty());
+        QCOMPARE(view.prizeCleared, 1);
+        QCOMPARE(view.announcements, QList<Text>{Text()});
+        QCOMPARE(QString::fromUtf8(engine.pointerPicture()), QStringLiteral("start_pointer.png"));
+        QCOMPARE(env.sound.events, (QStringList{QStringLiteral("stop"), QStringLiteral("mp3:2:音效3.mp3")}));
+        QCOMPARE(engine.period(WheelTimer::Canvas), 20);
+        QCOMPARE(engine.period(WheelTimer::WindUpEnd), 5000);
+
+        env.sound.events.clear();
+        engine.Tick(WheelTimer::WindUpEnd);
+        QCOMPARE(env.sound.events, (QStringList{QStringLiteral("stop"), QStringLiteral("mp3:2:音效13.mp3")}));
+        QCOMPARE(engine.period(WheelTimer::Canvas), 0);
+        QCOMPARE(engine.period(WheelTimer::WindUpEnd), 0);
+        QCOMPARE(engine.period(WheelTimer::Ring1), 20);
+        QVERIFY(engine.period(WheelTimer::Stop) >= 10 && engine.period(WheelTimer::Stop) <= 6000);
+        QCOMPARE(State().wheel.spinSpeed, 20);
+
+        // Clockwise from up-right, one armed ring timer at a time.
+        QList<int> levels;
+        for (int i = 0; i < 10; ++i) {
+            levels.append(Step(engine));
+            QCOMPARE(ArmedRingTimers(engine), 1);
+        }
+        QCOMPARE(levels, (QList<int>{5, 2, 6, 3, 7, 4, 8, 1, 5, 2}));
+
+        // Stop with the step to "六等奖" still pending: it shows before the
+        // announcement, which then names the sector on show.
+        engine.Tick(WheelTimer::Stop);
+        QCOMPARE(engine.period(WheelTimer::Stop), 0);
+        QCOMPARE(engine.period(WheelTimer::Announce), 10);
+        QCOMPARE(ArmedRingTimers(engine), 1);
+        engine.Tick(WheelTimer::Announce);
+        QCOMPARE(ArmedRingTimers(engine), 0);
+        QCOMPARE(State().wheel.currentLevel, 6);
+        QCOMPARE(QString::fromUtf8(engine.pointerPicture()), QStringLiteral("pointer_level6.png"));
+        QCOMPARE(State().wheel.prizeName, gbk("电视机"));
+        QCOMPARE(view.prizePictures, QList<Bytes>{png});
+        QCOMPARE(engine.announcement(), gbk("新鲜出炉！ 六 等奖  \r\n☆ 奖品为： 电视机  ☆"));
+        QCOMPARE(engine.resultLog(), gbk("2013年3月24日9时5分7秒  中出六 等奖  一个 ，☆ 奖品为： 电视机  ☆\r\n"));
+        QCOMPARE(engine.phase(), WheelPhase::Idle);
+
+        // The second spin stops with the step to "三等奖" pending: two
+        // result lines, the label shows only the last announcement.
+        QVERIFY(engine.HandleKey(13));
+        engine.Tick(WheelTimer::WindUpEnd);
+        Step(engine);
+        Step(engine);
+        Step(engine);   // 5, 2, 6 shown; the step to 3 pending
+        engine.Tick(WheelTimer::Stop);
+        engine.Tick(WheelTimer::Announce);
+        QCOMPARE(State().wheel.currentLevel, 3);
+        QCOMPARE(engine.announcement(), gbk("新鲜出炉！ 三 等奖  \r\n☆ 奖品为： 谢谢参与  ☆"));
+        QCOMPARE(view.lines.size(), 2);
+        QCOMPARE(engine.resultLog(), view.lines[0] + view.lines[1]);
+        QVERIFY(view.lines[1].endsWith(gbk("中出三 等奖  一个 ，☆ 奖品为： 谢谢参与  ☆\r\n")));
+        QCOMPARE(view.prizePictures.last(), Bytes());   // no picture of that name
+    }
+
+    void aStopBelowTwentyMillisecondsAnnouncesTheFirstStep()
+    {
+        xl::testing::TestEnvironment env;
+        RecordingView view;
+        WheelEngine engine(&view);
+        RunToRing(engine);
+        // The stop comes before the first pointer step.
+        engine.Tick(WheelTimer::Stop);
+        QCOMPARE(State().wheel.currentLevel, 0);
+        engine.Tick(WheelTimer::Announce);
+        QCOMPARE(State().wheel.currentLevel, 5);
+        QCOMPARE(QString::fromUtf8(engine.pointerPicture()), QStringLiteral("pointer_level5.png"));
+        QCOMPARE(view.lines.size(), 1);
+        QVERIFY(view.lines[0].contains(gbk("中出五 等奖")));
+        // The ring timer's own tick, had it been queued already, is stale.
+        engine.Tick(WheelTimer::Ring1);
+        QCOMPARE(QString::fromUtf8(engine.pointerPicture()), QStringLiteral("pointer_level5.png"));
+        QCOMPARE(ArmedRingTimers(engine), 0);
+    }
+
+    void withRealTimersTheAnnouncedLevelIsTheSectorShown()
+    {
+        for (const int stopMs : {10, 15, 19, 20, 21, 30, 47, 90}) {
+            xl::testing::TestEnvironment env;
+            RecordingView view;
+            WheelTimers timers;
+            struct Forward : RecordingView {
+                WheelTimers* timers = nullptr;
+                void TimerChanged(WheelTimer t, int ms) override { if (timers) timers->Set(t, ms); }
+            } forward;
+            forward.timers = &timers;
+            WheelEngine engine(&forward);
+            timers.Bind(&engine);
+            engine.stopTimeSource = [stopMs] { return stopMs; };
+            engine.AnnounceTick();
+            engine.StartSpin();
+            engine.WindUpEndTick();
+            QTRY_COMPARE_WITH_TIMEOUT(engine.phase(), WheelPhase::Idle, 2000);
+            QTest::qWait(60);   // a late ring step would show here
+            QCOMPARE(forward.lines.size(), 1);
+            const int level = State().wheel.currentLevel;
+            QVERIFY2(level >= 1, qPrintable(QStringLiteral("stop after %1 ms").arg(stopMs)));
+            QCOMPARE(QString::fromUtf8(engine.pointerPicture()), QString::fromUtf8(PointerPictureName(level)));
+            QVERIFY(forward.lines[0].contains(gbk("中出") + LevelCharacter(level) + gbk(" 等奖")));
+            QCOMPARE(ArmedRingTimers(engine), 0);
+        }
+    }
+
+    void aMissingPrizeFileStillAnnounces()
+    {
+        xl::testing::TestEnvironment env;
+        RecordingView view;
+        WheelEngine engine(&view);
+        RunToRing(engine);
+        for (int i = 0; i < 6; ++i)
+            Step(engine);   // 5 2 6 3 7 4
+        engine.StopSpin();   // the step to "八等奖" is pending
+        engine.Tick(WheelTimer::Announce);
+        QCOMPARE(State().wheel.currentLevel, 8);
+        QVERIFY(State().wheel.prizeName.isEmpty());
+        QCOMPARE(view.prizePictures, QList<Bytes>{Bytes()});
+        QCOMPARE(engine.announcement(), gbk("新鲜出炉！ 八 等奖  \r\n☆ 奖品为：   ☆"));
+        QCOMPARE(engine.resultLog(), gbk("2013年3月24日9时5分7秒  中出八 等奖  一个 ，☆ 奖品为：   ☆\r\n"));
+    }
+
+    void aKeyWhileStoppingAnnouncesThePreviousSpinFirst()
+    {
+        xl::testing::TestEnvironment env;
+        RecordingView view;
+        WheelEngine engine(&view);
+        RunToRing(engine);
+        Step(engine);
+        engine.Tick(WheelTimer::Stop);
+        QVERIFY(engine.HandleKey(32));   // before the announcement's tick
+        QCOMPARE(view.lines.size(), 1);
+        QVERIFY(view.lines[0].contains(gbk("中出二 等奖")));
+        QCOMPARE(engine.period(WheelTimer::Announce), 0);
+        QCOMPARE(engine.phase(), WheelPhase::WindingUp);
+        QCOMPARE(engine.announcement(), Text());   // the new spin's stage is clear
+        QCOMPARE(State().wheel.currentLevel, 0);
+    }
+
+    void quarterTurnRoundsAndTurnsClockwise()
+    {
+        xl::testing::TestEnvironment env;
+        WheelCanvas canvas;
+        canvas.Resize({501, 203});
+        const QImage picture = Pattern(501, 203);
+        canvas.SetBackgroundImage(picture);
+
+        QuarterTurn(canvas);
+        QCOMPARE(canvas.size(), QSize(204, 500));
+        const Bytes bmp = canvas.Capture();
+        QCOMPARE(bmp.size(), 54 + 204 * 500 * 3);
+        QCOMPARE(bmp.left(54), Bmp24Header(204, 500));
+        // The rounded canvas was 500x204: picture rows 0..202, then one row
+        // of the canvas colour. Turned: dst(r, c) = src(H - 1 - c, r).
+        const QImage turned = canvas.ToImage();
+        QCOMPARE(turned.size(), QSize(204, 500));
+        for (int r = 0; r < 500; ++r) {
+            for (int c = 0; c < 204; ++c) {
+                const int srcRow = 203 - c;
+                const QRgb expected = srcRow < 203 ? picture.pixel(r, srcRow) : qRgb(232, 29, 15);
+                if (turned.pixel(c, r) != expected)
+                    QFAIL(qPrintable(QStringLiteral("pixel %1,%2").arg(c).arg(r)));
+            }
+        }
+        QuarterTurn(canvas);
+        QCOMPARE(canvas.size(), QSize(500, 204));
+        QuarterTurn(canvas);
+        QCOMPARE(canvas.size(), QSize(204, 500));
+        // Four turns of a square bring the picture back.
+        WheelCanvas square;
+        square.SetBackgroundImage(Pattern(500, 500));
+        const Bytes before = square.Capture();
+        for (int i = 0; i < 4; ++i)
+            QuarterTurn(square);
+        QCOMPARE(square.Capture(), before);
+        QuarterTurn(square);
+        QCOMPARE(square.ToImage().pixel(499, 0), Pattern(500, 500).pixel(0, 0));
+    }
+
+    void theCanvasTurnsDuringTheWindUpAndShowsThePlateAfter()
+    {
+        xl::testing::TestEnvironment env;
+        WheelEngine engine;
+        const Bytes initial = engine.canvas().Capture();
+        QCOMPARE(engine.canvas().size(), QSize(500, 500));
+        engine.HandleKey(32);
+        engine.Tick(WheelTimer::Canvas);
+        engine.Tick(WheelTimer::Canvas);
+        QCOMPARE(engine.canvas().size(), QSize(500, 500));
+        QCOMPARE(engine.canvas().Capture().size(), initial.size());
+        engine.Tick(WheelTimer::WindUpEnd);
+        QCOMPARE(engine.period(WheelTimer::Canvas), 0);
+        engine.Tick(WheelTimer::Canvas);   // stale: nothing turns
+        QCOMPARE(engine.canvas().size(), QSize(500, 500));
+    }
+};
+
+QTEST_MAIN(WheelEngineTest)
+#include "test_wheel_engine.moc"

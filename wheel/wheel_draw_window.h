@@ -1,0 +1,121 @@
+#pragma once
+// The stage of the wheel draw: backdrop, wheel face over the turning canvas,
+// pointer, banner, prize picture and announcement. A thin view over
+// WheelEngine; every result line is journaled before it shows.
+#include "wheel/wheel_engine.h"
+
+#include <QDialog>
+#include <QMenu>
+#include <QPixmap>
+
+#include <memory>
+
+class QLabel;
+class QPlainTextEdit;
+class QToolButton;
+class QPushButton;
+
+namespace xl {
+
+class PngControl;
+class ResultsJournal;
+class WheelTimers;
+
+// The popup menu "转盘抽奖菜单" with a picture strip down its left side.
+class SideMenu : public QMenu {
+    Q_OBJECT
+public:
+    SideMenu(const QImage& side, QWidget* parent = nullptr);
+    static constexpr int kStripWidth = 20;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage side_;
+};
+
+// The canvas `画板2`: shows the engine's canvas, converted once per change.
+class WheelCanvasBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit WheelCanvasBox(QWidget* parent = nullptr);
+    void Show(const QImage& picture);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap pixmap_;
+};
+
+class WheelDrawWindow : public QDialog, public WheelView {
+    Q_OBJECT
+public:
+    explicit WheelDrawWindow(QWidget* owner = nullptr);
+    ~WheelDrawWindow() override;
+
+    WheelEngine& engine() { return *engine_; }
+    WheelTimers& timers() { return *timers_; }
+    QLabel* announcementLabel() const { return label_; }
+    QPlainTextEdit* resultLogBox() const { return log_; }
+    QWidget* wheelBox() const { return face_; }
+    QWidget* pointerBox() const { return pointer_; }
+    QWidget* prizeBox() const { return prize_; }
+    WheelCanvasBox* canvasBox() const { return canvas_; }
+    SideMenu* popupMenu() const { return menu_; }
+    const PngControl& prizeControl() const { return *prizeControl_; }
+    const PngControl& pointerControl() const { return *pointerControl_; }
+
+    // Sizes the window to the screen's available area and marks it maximised
+    // (a desktop without a window manager honours only the geometry).
+    void ShowFilling();
+
+    // WheelView
+    void ShowPointer(const char* pictureName) override;
+    void ShowPrizePicture(const Bytes& bytes) override;
+    void ShowIdlePicture() override;
+    void ClearPrizePicture() override;
+    void SetAnnouncement(const Text& text) override;
+    void AppendResultLine(const Text& line) override;
+    void SetStartButtonEnabled(bool enabled) override;
+    void CanvasChanged() override;
+    void TimerChanged(WheelTimer timer, int periodMs) override;
+
+public slots:
+    void reject() override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void PlaceWheel();
+    bool HandleKey(QKeyEvent* event);
+    void RunClosingSteps();
+
+    std::unique_ptr<ResultsJournal> journal_;
+    WheelTimers* timers_ = nullptr;
+    std::unique_ptr<WheelEngine> engine_;
+    PngControl* faceControl_ = nullptr;
+    PngControl* pointerControl_ = nullptr;
+    PngControl* prizeControl_ = nullptr;
+    PngControl* bannerControl_ = nullptr;
+    WheelCanvasBox* canvas_ = nullptr;
+    QWidget* face_ = nullptr;
+    QWidget* pointer_ = nullptr;
+    QWidget* prize_ = nullptr;
+    QWidget* banner_ = nullptr;
+    QLabel* label_ = nullptr;
+    QPlainTextEdit* log_ = nullptr;
+    QToolButton* startButton_ = nullptr;
+    SideMenu* menu_ = nullptr;
+    QPixmap background_;   // the backdrop scaled to the current size
+    bool closed_ = false;
+};
+
+} // namespace xl

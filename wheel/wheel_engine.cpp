@@ -1,0 +1,469 @@
+#include "wheel/wheel_engine.h"
+
+#include "app/context.h"
+#include "app/working_set.h"
+#include "data/paths.h"
+#include "journal/journal.h"
+#include "kit/builtin.h"
+#include "runtime/files.h"
+#include "runtime/gbk.h"
+#include "runtime/ini.h"
+#include "runtime/platform.h"
+#include "runtime/random.h"
+#include "runtime/timetext.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cstring>
+
+namespace xl {
+
+namespace {
+
+// Colour of the canvas where no picture covers it.
+constexpr QRgb kCanvasColour = qRgb(232, 29, 15);
+
+int RowBytes(int width) { return (width * 3 + 3) & ~3; }
+
+void PutLe32(char* p, quint32 v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = char((v >> (8 * i)) & 0xFF);
+}
+
+void PutLe16(char* p, quint16 v)
+{
+    p[0] = char(v & 0xFF);
+    p[1] = char(v >> 8);
+}
+
+quint32 GetLe32(const char* p)
+{
+    quint32 v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | quint8(p[i]);
+    return v;
+}
+
+// A 24-bit, uncompressed, bottom-up BMP with a 54-byte header and complete rows.
+bool IsPlainBmp24(const Bytes& bytes, int* width, int* height)
+{
+    if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M')
+        return false;
+    const char* p = bytes.constData();
+    const auto w = qint32(GetLe32(p + 18));
+    const auto h = qint32(GetLe32(p + 22));
+    const quint16 bpp = quint8(p[28]) | (quint8(p[29]) << 8);
+    if (GetLe32(p + 10) != 54 || GetLe32(p + 14) != 40 || bpp != 24 || GetLe32(p + 30) != 0)
+        return false;
+    if (w <= 0 || h <= 0 || w > 20000 || h > 20000)
+        return false;
+    if (bytes.size() < 54 + qsizetype(RowBytes(w)) * h)
+        return false;
+    *width = w;
+    *height = h;
+    return true;
+}
+
+QImage SolidCanvas(QSize size)
+{
+    QImage image(size, QImage::Format_RGB888);
+    image.fill(kCanvasColour);
+    return image;
+}
+
+const QImage& InitialCanvasPicture()
+{
+    static const QImage image = [] {
+        const QImage& builtin = BuiltinImage("canvas_initial.bmp");
+        return builtin.isNull() ? SolidCanvas({500, 500}) : builtin;
+    }();
+    return image;
+}
+
+const QImage& PlatePicture()
+{
+    static const QImage image = [] {
+        const QImage& builtin = BuiltinImage("wheel_plate.bmp");
+        return builtin.isNull() ? SolidCanvas({500, 500}) : builtin;
+    }();
+    return image;
+}
+
+} // namespace
+
+const char* WheelTimerName(WheelTimer timer)
+{
+    static const char* const names[kWheelTimerCount] = {
+        "时钟1", "时钟2", "时钟3", "时钟4", "时钟5", "时钟6", "时钟7", "时钟8",
+        "时钟9", "时钟10", "时钟11", "时钟12", "时钟优化"};
+    return names[static_cast<int>(timer)];
+}
+
+int RingLevel(WheelTimer ringTimer)
+{
+    // 时钟1..时钟8 show the sectors up-right, right, down-right, down,
+    // down-left, left, up-left, up.
+    static const int levels[8] = {5, 2, 6, 3, 7, 4, 8, 1};
+    const int index = static_cast<int>(ringTimer);
+    return index >= 0 && index < 8 ? levels[index] : 0;
+}
+
+const char* PointerPictureName(int level)
+{
+    static const char* const names[9] = {"pointer_level1.png", "pointer_level1.png", "pointer_level2.png",
+                                         "pointer_level3.png", "pointer_level4.png", "pointer_level5.png",
+                                         "pointer_level6.png", "pointer_level7.png", "pointer_level8.png"};
+    return names[std::clamp(level, 0, 8)];
+}
+
+Text LevelCharacter(int level)
+{
+    static const char* const chars[8] = {"一", "二", "三", "四", "五", "六", "七", "八"};
+    return level >= 1 && level <= 8 ? G(chars[level - 1]) : Text();
+}
+
+// ---- canvas ---------------------------------------------------------------
+
+Bytes Bmp24Header(int width, int height)
+{
+    Bytes header(54, '\0');
+    char* p = header.data();
+    const quint32 imageBytes = quint32(RowBytes(width)) * quint32(height);
+    p[0] = 'B';
+    p[1] = 'M';
+    PutLe32(p + 2, 54 + imageBytes);
+    PutLe32(p + 10, 54);
+    PutLe32(p + 14, 40);
+    PutLe32(p + 18, quint32(width));
+    PutLe32(p + 22, quint32(height));
+    PutLe16(p + 26, 1);
+    PutLe16(p + 28, 24);
+    PutLe32(p + 34, imageBytes);
+    PutLe32(p + 38, 2835);   // 72 dpi
+    PutLe32(p + 42, 2835);
+    return header;
+}
+
+void WheelCanvas::SetBackgroundPicture(const Bytes& bytes)
+{
+    int w = 0;
+    int h = 0;
+    if (IsPlainBmp24(bytes, &w, &h)) {
+        bmp_ = bytes;   // already in capture form: kept as it is
+        return;
+    }
+    SetBackgroundImage(bytes.isEmpty() ? QImage() : QImage::fromData(bytes));
+}
+
+void WheelCanvas::SetBackgroundImage(const QImage& image)
+{
+    if (image.isNull()) {
+        bmp_.clear();
+        return;
+    }
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    const int w = rgb.width();
+    const int h = rgb.height();
+    const int row = RowBytes(w);
+    Bytes bmp = Bmp24Header(w, h);
+    bmp.append(Bytes(qsizetype(row) * h, '\0'));
+    char* pixels = bmp.data() + 54;
+    for (int y = 0; y < h; ++y) {
+        const uchar* in = rgb.constScanLine(y);
+        char* out = pixels + qsizetype(h - 1 - y) * row;
+        for (int x = 0; x < w; ++x) {
+            out[3 * x] = char(in[3 * x + 2]);
+            out[3 * x + 1] = char(in[3 * x + 1]);
+            out[3 * x + 2] = char(in[3 * x]);
+        }
+    }
+    bmp_ = bmp;
+}
+
+Bytes WheelCanvas::Capture() const
+{
+    const int cw = std::max(0, size_.width());
+    const int ch = std::max(0, size_.height());
+    int pw = 0;
+    int ph = 0;
+    const bool hasPicture = IsPlainBmp24(bmp_, &pw, &ph);
+    if (hasPicture && pw == cw && ph == ch)
+        return bmp_;
+    const int row = RowBytes(cw);
+    Bytes out = Bmp24Header(cw, ch);
+    out.append(Bytes(qsizetype(row) * ch, '\0'));
+    char* dst = out.data() + 54;
+    for (int stored = 0; stored < ch; ++stored) {
+        char* line = dst + qsizetype(stored) * row;
+        for (int x = 0; x < cw; ++x) {
+            line[3 * x] = char(qBlue(kCanvasColour));
+            line[3 * x + 1] = char(qGreen(kCanvasColour));
+            line[3 * x + 2] = char(qRed(kCanvasColour));
+        }
+        // Canvas row y from the top is covered by picture row y, when there is one.
+        const int y = ch - 1 - stored;
+        if (hasPicture && y < ph) {
+            const char* src = bmp_.constData() + 54 + qsizetype(ph - 1 - y) * RowBytes(pw);
+            std::memcpy(line, src, size_t(std::min(pw, cw)) * 3);
+        }
+    }
+    return out;
+}
+
+QImage WheelCanvas::ToImage() const
+{
+    const int w = size_.width();
+    const int h = size_.height();
+    if (w <= 0 || h <= 0)
+        return {};
+    const Bytes bmp = Capture();
+    const int row = RowBytes(w);
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y) {
+        const auto* in = reinterpret_cast<const uchar*>(bmp.constData()) + 54 + qsizetype(h - 1 - y) * row;
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < w; ++x)
+            out[x] = qRgb(in[3 * x + 2], in[3 * x + 1], in[3 * x]);
+    }
+    return image;
+}
+
+void QuarterTurn(WheelCanvas& canvas)
+{
+    // Sides rounded to multiples of 4, so the 24-bit rows carry no filler.
+    auto round4 = [](int side) {
+        const int r = side % 4;
+        return r == 0 ? side : r <= 2 ? side - r : side + 1;
+    };
+    const int W = round4(canvas.size().width());
+    const int H = round4(canvas.size().height());
+    canvas.Resize({W, H});
+    const Bytes src = canvas.Capture();
+    canvas.Resize({H, W});
+    if (W <= 0 || H <= 0) {
+        canvas.SetBackgroundPicture(canvas.Capture());
+        return;
+    }
+    Bytes dst = Bmp24Header(H, W);
+    dst.resize(src.size());   // every pixel byte below is written
+    const uchar* s = reinterpret_cast<const uchar*>(src.constData()) + 54;
+    uchar* d = reinterpret_cast<uchar*>(dst.data()) + 54;
+    const size_t srcRow = size_t(W) * 3;
+
+    // Destination stored row i, column j takes source stored row j, column
+    // W - 1 - i: a quarter turn clockwise. Done in tiles to stay in cache;
+    // a pixel moves as one 4-byte word whose fourth byte the next pixel of
+    // the same destination row overwrites (the last column moves 3 bytes, so
+    // nothing is read or written past either buffer).
+    constexpr int kTile = 32;
+    for (int i0 = 0; i0 < W; i0 += kTile) {
+        const int iEnd = std::min(W, i0 + kTile);
+        for (int j0 = 0; j0 < H; j0 += kTile) {
+            const int jEnd = std::min(H, j0 + kTile);
+            const int jWide = std::min(jEnd, H - 1);
+            for (int i = i0; i < iEnd; ++i) {
+                uchar* drow = d + size_t(i) * H * 3;
+                const uchar* scol = s + size_t(W - 1 - i) * 3;
+                int j = j0;
+                for (; j < jWide; ++j) {
+                    quint32 pixel;
+                    std::memcpy(&pixel, scol + srcRow * j, 4);
+                    std::memcpy(drow + 3 * j, &pixel, 4);
+                }
+                for (; j < jEnd; ++j)
+                    std::memcpy(drow + 3 * j, scol + srcRow * j, 3);
+            }
+        }
+    }
+    canvas.SetBackgroundPicture(dst);
+}
+
+// ---- engine ---------------------------------------------------------------
+
+WheelEngine::WheelEngine(WheelView* view) : view_(view ? view : &fallbackView_)
+{
+    stopTimeSource = [] { return RandomInt(10, 6000); };
+    SeedRandom(UptimeMs());
+    State().wheel.currentLevel = 0;
+    State().wheel.spinBusy = 0;
+    canvas_.Resize({500, 500});
+    canvas_.SetBackgroundImage(InitialCanvasPicture());
+    ShowPointer(PointerPictureName(1));
+    announcement_ = IdleAnnouncement();
+    SetPeriod(WheelTimer::Announce, 200);
+    SetPeriod(WheelTimer::Trim, 500);
+}
+
+WheelEngine::~WheelEngine() = default;
+
+Text WheelEngine::IdleAnnouncement()
+{
+    return G("【空格键】或者【回车键】开始抽奖！自动停止，无需再按 -_-");
+}
+
+void WheelEngine::SetPeriod(WheelTimer timer, int ms)
+{
+    periods_[static_cast<int>(timer)] = std::max(0, ms);
+    view_->TimerChanged(timer, periods_[static_cast<int>(timer)]);
+}
+
+void WheelEngine::ShowPointer(const char* name)
+{
+    pointer_ = name;
+    view_->ShowPointer(name);
+}
+
+int WheelEngine::PendingRingTimer() const
+{
+    for (int i = 0; i < 8; ++i)
+        if (periods_[i] > 0)
+            return i;
+    return -1;
+}
+
+WheelPhase WheelEngine::phase() const
+{
+    if (period(WheelTimer::WindUpEnd) > 0 || period(WheelTimer::Canvas) > 0)
+        return WheelPhase::WindingUp;
+    if (State().wheel.spinBusy != 0)
+        return WheelPhase::Running;
+    if (stopping_)
+        return WheelPhase::Stopping;
+    return opened_ ? WheelPhase::Idle : WheelPhase::Opening;
+}
+
+bool WheelEngine::HandleKey(int keyCode)
+{
+    if ((keyCode != 13 && keyCode != 32) || State().wheel.spinBusy != 0)
+        return false;
+    StartSpin();
+    State().wheel.spinBusy = 1;
+    return true;
+}
+
+void WheelEngine::StartSpin()
+{
+    // A key right after a stop: the previous spin is announced (and its line
+    // logged) before this one clears the stage.
+    if (stopping_)
+        AnnounceTick();
+    auto& wheel = State().wheel;
+    wheel.spinBusy = 1;
+    wheel.currentLevel = 0;
+    view_->ClearPrizePicture();
+    announcement_.clear();
+    view_->SetAnnouncement(announcement_);
+    StopSound();
+    ShowPointer(kStartPointerPicture);
+    PlayMp3(2, SoundPath("音效3.mp3"));
+    StartCanvasSpin();
+    SetPeriod(WheelTimer::WindUpEnd, 5000);
+    view_->SetStartButtonEnabled(false);
+    State().currentPrize.clear();
+}
+
+void WheelEngine::StartCanvasSpin() { SetPeriod(WheelTimer::Canvas, 20); }
+
+void WheelEngine::StopCanvasSpin()
+{
+    SetPeriod(WheelTimer::Canvas, 0);
+    canvas_.SetBackgroundImage(PlatePicture());
+    view_->CanvasChanged();
+}
+
+void WheelEngine::StopSpin()
+{
+    auto& wheel = State().wheel;
+    SetPeriod(WheelTimer::Announce, 0);
+    wheel.spinSpeed = 0;
+    view_->SetStartButtonEnabled(true);
+    StopSound();
+    SetPeriod(WheelTimer::Announce, 10);
+    wheel.spinBusy = 0;
+    stopping_ = true;
+}
+
+void WheelEngine::Tick(WheelTimer timer)
+{
+    // A tick of a timer that a handler has just stopped is stale: ignored.
+    if (period(timer) <= 0)
+        return;
+    switch (timer) {
+    case WheelTimer::Announce: AnnounceTick(); break;
+    case WheelTimer::Canvas: CanvasTick(); break;
+    case WheelTimer::WindUpEnd: WindUpEndTick(); break;
+    case WheelTimer::Stop: StopTick(); break;
+    case WheelTimer::Trim: TrimWorkingSet(); break;
+    default: RingTick(timer); break;
+    }
+}
+
+void WheelEngine::WindUpEndTick()
+{
+    StopSound();
+    StopCanvasSpin();
+    PlayMp3(2, SoundPath("音效13.mp3"));
+    SetPeriod(WheelTimer::Ring1, 20);
+    State().wheel.spinSpeed = 20;
+    SetPeriod(WheelTimer::WindUpEnd, 0);
+    SetPeriod(WheelTimer::Stop, stopTimeSource ? stopTimeSource() : RandomInt(10, 6000));
+}
+
+void WheelEngine::RingTick(WheelTimer ringTimer)
+{
+    const int index = static_cast<int>(ringTimer);
+    if (index < 0 || index >= 8)
+        return;
+    const int level = RingLevel(ringTimer);
+    ShowPointer(PointerPictureName(level));
+    State().wheel.currentLevel = level;
+    SetPeriod(static_cast<WheelTimer>((index + 1) % 8), State().wheel.spinSpeed);
+    SetPeriod(ringTimer, 0);
+}
+
+void WheelEngine::StopTick()
+{
+    StopSpin();
+    SetPeriod(WheelTimer::Stop, 0);
+}
+
+void WheelEngine::AnnounceTick()
+{
+    // The step the pointer still owes runs first, so the level announced is
+    // the sector the pointer shows.
+    const int pending = PendingRingTimer();
+    if (pending >= 0)
+        RingTick(static_cast<WheelTimer>(pending));
+
+    auto& wheel = State().wheel;
+    PlayWave(SoundPath("dong.wav"));
+    const int level = wheel.currentLevel;
+    if (level >= 1 && level <= 8) {
+        wheel.prizeName = ReadIniValue(RunPathU8(datafile::kWheelPrizeFile), G("奖品"), IntegerToText(level * 100));
+        view_->ShowPrizePicture(ReadFileBytes(PicturePath(datafile::kWheelPrizeFolder, wheel.prizeName, ".png")));
+        const Text L = LevelCharacter(level);
+        const Text line = NowText() + G("  中出") + L + G(" 等奖  一个 ，☆ 奖品为： ") + wheel.prizeName + G("  ☆\r\n");
+        // The result is on disk before anyone sees it.
+        if (journal_)
+            journal_->Append(line);
+        announcement_ = G("新鲜出炉！ ") + L + G(" 等奖  \r\n☆ 奖品为： ") + wheel.prizeName + G("  ☆");
+        view_->SetAnnouncement(announcement_);
+        resultLog_.append(line);
+        view_->AppendResultLine(line);
+    } else {
+        view_->ShowIdlePicture();
+    }
+    SetPeriod(WheelTimer::Announce, 0);
+    opened_ = true;
+    stopping_ = false;
+}
+
+void WheelEngine::CanvasTick()
+{
+    QuarterTurn(canvas_);
+    view_->CanvasChanged();
+}
+
+} // namespace xl

@@ -1,0 +1,150 @@
+#pragma once
+// The wheel spin engine: the draw's timers, the pointer ring, the random stop,
+// the announcement and the turning canvas, without any window. The window
+// (wheel_draw_window.cpp) runs a real QTimer per named timer and forwards
+// their ticks here; tests call the tick handlers directly.
+#include "runtime/text.h"
+
+#include <QImage>
+#include <QSize>
+
+#include <array>
+#include <functional>
+
+namespace xl {
+
+class ResultsJournal;
+
+// The named timers of the wheel window. Ring1..Ring8 are `时钟1`..`时钟8`.
+enum class WheelTimer {
+    Ring1, Ring2, Ring3, Ring4, Ring5, Ring6, Ring7, Ring8,
+    Announce,   // `时钟9`
+    Canvas,     // `时钟10`
+    WindUpEnd,  // `时钟11`
+    Stop,       // `时钟12`
+    Trim,       // `时钟优化`
+};
+inline constexpr int kWheelTimerCount = 13;
+// The control name of a timer ("时钟1" .. "时钟12", "时钟优化"), UTF-8.
+const char* WheelTimerName(WheelTimer timer);
+
+// Where a spin is, derived from the engine's timers and flags.
+enum class WheelPhase { Opening, Idle, WindingUp, Running, Stopping };
+
+// The level a ring timer's step shows (时钟1 -> 5, 时钟2 -> 2, ... 时钟8 -> 1).
+int RingLevel(WheelTimer ringTimer);
+// The built-in pointer picture of a level 1..8 ("pointer_level5.png").
+const char* PointerPictureName(int level);
+inline constexpr const char* kStartPointerPicture = "start_pointer.png";
+// "一" .. "八" as GBK; empty outside 1..8.
+Text LevelCharacter(int level);
+
+// What the engine shows. Every member has an empty default, so a partial
+// view (or none) is fine.
+class WheelView {
+public:
+    virtual ~WheelView() = default;
+    // A built-in pointer picture by name.
+    virtual void ShowPointer(const char* /*pictureName*/) {}
+    // Prize picture bytes, stretched to the prize box; empty bytes leave it empty.
+    virtual void ShowPrizePicture(const Bytes& /*bytes*/) {}
+    virtual void ShowIdlePicture() {}
+    virtual void ClearPrizePicture() {}
+    virtual void SetAnnouncement(const Text& /*text*/) {}
+    // One "\r\n"-ended result line, already journaled.
+    virtual void AppendResultLine(const Text& /*line*/) {}
+    virtual void SetStartButtonEnabled(bool /*enabled*/) {}
+    // The canvas picture or size changed (see WheelEngine::canvas()).
+    virtual void CanvasChanged() {}
+    // A timer's period was written: > 0 (re)arms it from now, 0 stops it.
+    virtual void TimerChanged(WheelTimer /*timer*/, int /*periodMs*/) {}
+};
+
+// The canvas `画板2`: its size and its picture, kept as the 24-bit bottom-up
+// BMP that a capture of the canvas gives.
+class WheelCanvas {
+public:
+    QSize size() const { return size_; }
+    void Resize(QSize size) { size_ = size; }
+    // Sets the picture from BMP, PNG or JPEG bytes; the picture is drawn at
+    // its own size from the top-left corner, the rest in the canvas colour.
+    void SetBackgroundPicture(const Bytes& bytes);
+    void SetBackgroundImage(const QImage& image);
+    // BMP bytes of the canvas at its current size: 54-byte header, 24 bits
+    // per pixel (blue, green, red), rows bottom-up, rows a multiple of 4 bytes.
+    Bytes Capture() const;
+    // The canvas as a picture (for painting).
+    QImage ToImage() const;
+
+private:
+    QSize size_{500, 500};
+    Bytes bmp_;   // 24-bit picture; its own size may differ from size_
+};
+
+// The BMP file and info header of a 24-bit bottom-up picture of w x h.
+Bytes Bmp24Header(int width, int height);
+// Turns the canvas a quarter turn clockwise: sides rounded to multiples of 4,
+// the canvas resized to the turned size, the captured pixels rearranged.
+void QuarterTurn(WheelCanvas& canvas);
+
+class WheelEngine {
+public:
+    // The window's creation: seeds the random generator with the uptime,
+    // resets the level and busy flag, arms the opening announcement (200 ms)
+    // and the working-set trim (500 ms), lays the initial canvas picture.
+    explicit WheelEngine(WheelView* view = nullptr);
+    ~WheelEngine();
+    WheelEngine(const WheelEngine&) = delete;
+    WheelEngine& operator=(const WheelEngine&) = delete;
+
+    void SetJournal(ResultsJournal* journal) { journal_ = journal; }
+    // The random stop time of the run; RandomInt(10, 6000) unless replaced.
+    std::function<int()> stopTimeSource;
+
+    // Space (32) or Enter (13) while no spin is under way starts one.
+    // Returns whether the key started a spin.
+    bool HandleKey(int keyCode);
+    void StartSpin();
+    void StartCanvasSpin();
+    void StopCanvasSpin();
+    void StopSpin();
+
+    // Runs the tick handler of a timer.
+    void Tick(WheelTimer timer);
+    void WindUpEndTick();
+    void RingTick(WheelTimer ringTimer);
+    void StopTick();
+    void AnnounceTick();
+    void CanvasTick();
+
+    int period(WheelTimer timer) const { return periods_[static_cast<int>(timer)]; }
+    WheelPhase phase() const;
+    const Text& resultLog() const { return resultLog_; }
+    const Text& announcement() const { return announcement_; }
+    // The pointer picture on show.
+    const char* pointerPicture() const { return pointer_; }
+    WheelCanvas& canvas() { return canvas_; }
+    const WheelCanvas& canvas() const { return canvas_; }
+
+    // The design text of the announcement label.
+    static Text IdleAnnouncement();
+
+private:
+    void SetPeriod(WheelTimer timer, int ms);
+    void ShowPointer(const char* name);
+    // The armed ring timer, or -1.
+    int PendingRingTimer() const;
+
+    WheelView fallbackView_;
+    WheelView* view_;
+    ResultsJournal* journal_ = nullptr;
+    std::array<int, kWheelTimerCount> periods_{};
+    WheelCanvas canvas_;
+    Text resultLog_;
+    Text announcement_;
+    const char* pointer_ = nullptr;
+    bool opened_ = false;      // the opening announcement has run
+    bool stopping_ = false;    // stopped, announcement pending
+};
+
+} // namespace xl
