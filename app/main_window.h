@@ -8,6 +8,8 @@ namespace xl {
 class WheelSettingsPage;
 class ListToolsPage;
 class GridSettingsPage;
+class MainToolbar;
+class HelpPage;
 
 // The start-up window: skin, toolbar, the tab control with the three settings
 // pages and the help page.
@@ -25,8 +27,14 @@ public:
     WheelSettingsPage* wheelPage() const;
     ListToolsPage* listToolsPage() const;
     GridSettingsPage* gridPage() const;
+    MainToolbar* toolbar() const;   // `工具条1`
+    HelpPage* helpPage() const;     // the page "关于"
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void RunCreationSteps();
     struct Impl;
     Impl* impl_;
 };

@@ -1,23 +1,101 @@
 #include "app/startup.h"
 
 #include "app/context.h"
+#include "app/main_window.h"
 #include "data/paths.h"
-#include "runtime/random.h"
+#include "journal/journal.h"
+#include "kit/control_look.h"
+#include "kit/fonts.h"
+#include "roster/generators.h"
+#include "runtime/gbk.h"
+#include "runtime/platform.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
 #include <QWidget>
+
+#include <chrono>
+#include <cstdio>
 
 namespace xl {
 
+namespace {
+
+// Start-up timing runs of the benchmark: quit as soon as the window shows,
+// printing when it showed and the peak memory so far.
+constexpr const char* kQuitAfterShowEnv = "XINGLAN_QUIT_AFTER_SHOW";
+// The benchmark's baseline: a bare window of the same size instead of the program.
+constexpr const char* kBareWindowEnv = "XINGLAN_BARE_WINDOW";
+
+long PeakMemoryKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+void ReportShownAndQuit()
+{
+    QCoreApplication::processEvents();
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    std::printf("shown %lld %ld\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()),
+                PeakMemoryKb());
+    std::fflush(stdout);
+    QCoreApplication::exit(0);
+}
+
+void CentreOnPrimaryScreen(QWidget& window)
+{
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        window.move(area.center() - QPoint(window.width() / 2, window.height() / 2));
+    }
+}
+
+} // namespace
+
 int RunProgram(QApplication& app)
 {
+    const bool quitAfterShow = qEnvironmentVariableIsSet(kQuitAfterShowEnv);
+    if (qEnvironmentVariableIsSet(kBareWindowEnv)) {
+        QWidget bare;
+        bare.resize(734, 495);
+        bare.show();
+        QTimer::singleShot(0, &app, &ReportShownAndQuit);
+        return app.exec();
+    }
+
     ResetProgramState();
-    SeedRandom();
+    // The region code table is built in; if it cannot be expanded the ID
+    // number generator would have nothing to draw from: refuse to run.
+    QString reason;
+    if (!LoadRegionCodes(&reason)) {
+        ShowMessage(ToGbk(QStringLiteral("程序内置的地区代码数据无法读取，程序不能启动。\r\n") + reason), 0,
+                    G("星澜转盘抽奖软件"));
+        return 2;
+    }
     EnsureDataFolders();
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("星澜转盘抽奖软件"));
-    window.resize(734, 495);
+
+    // The skin kit: the program's font and the control look for every window.
+    QApplication::setFont(UiFont(12));
+    ControlLook::Enable();
+
+    MainWindow window;
+    CentreOnPrimaryScreen(window);
     window.show();
+
+    // Once the window shows: results left behind by an interrupted draw.
+    QTimer::singleShot(0, &window, [] { RecoverInterruptedDraws(); });
+    if (quitAfterShow)
+        QTimer::singleShot(0, &app, &ReportShownAndQuit);
     return app.exec();
 }
 

@@ -1,0 +1,129 @@
+#include "app/help_page.h"
+
+#include "kit/fonts.h"
+
+#include <QLabel>
+#include <QTabWidget>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QTextEdit>
+
+namespace xl {
+
+QString HelpPage::HelpText()
+{
+    return QStringLiteral(
+        "【使用说明】\n"
+        "\n"
+        "1. 奖品图片：转盘抽奖与号码抽奖的奖品图片为 PNG 文件，以奖品名称命名，放在程序目录下的“奖品”文件夹中；"
+        "宫格抽奖的奖品图片为 JPG 文件，放在“\\宫格抽\\奖品\\”文件夹中。\n"
+        "\n"
+        "2. 转盘抽奖窗口打开后，按空格键或回车键开始转动，指针停下的格子即为中奖等级。\n"
+        "\n"
+        "3. 转盘各等级的奖品在“转盘奖设置”页选择后点“自定义生成”；也可直接编辑“奖品\\jiangpi.ini”："
+        "100 为一等奖，200 为二等奖，依此类推，只改动“=”后面的部分。\n"
+        "\n"
+        "4. 姓名名单与号码名单分别是“奖品名单”文件夹中的“姓名抽奖名单.txt”和“号码抽奖名单.txt”，每行一个。\n"
+        "\n"
+        "5. 在“奖品”文件夹中增删图片后，点“刷新奖品名单”即可更新奖品列表。\n"
+        "\n"
+        "6. “号码奖设置”页可随机生成中文姓名和身份证号码，便于演示和试抽。\n"
+        "\n"
+        "7. 号码与姓名抽奖窗口中有一个复选框，勾选后不再显示奖品图片。\n"
+        "\n"
+        "8. 号码与姓名抽奖可以一次抽出多名中奖者。\n"
+        "\n"
+        "9. 号码与姓名抽奖在所有人或所有奖品抽完之前不会重复中奖，重新启动程序后重新计算；转盘抽奖可能重复抽中同一等级。\n"
+        "\n"
+        "10. 抽奖号码可在“号码奖设置”页按起止号码自动编号生成。\n"
+        "\n"
+        "11. 宫格奖品在“宫格奖设置”页设置，各奖品之间用“,”分隔，留空的格子为“谢谢参与”。\n"
+        "\n"
+        "12. 更换宫格抽奖的背景后，如奖品图片显示不正常，请重新启动程序。\n"
+        "\n"
+        "2013年3月24日");
+}
+
+namespace {
+
+QString ArtPanelHtml()
+{
+    return QStringLiteral(
+        "<div align='center' style='line-height:120%;'>"
+        "<span style='color:#d9a21b; font-size:15px;'>✦ ━━━━ ✧ ━━━━ ✦</span><br>"
+        "<span style='color:#c8102e; font-size:44px; font-weight:bold;'>星澜</span><br>"
+        "<span style='color:#c8102e; font-size:20px; font-weight:bold;'>转盘抽奖软件</span><br>"
+        "<span style='color:#d9a21b; font-size:15px;'>━━━━━ ❀ ━━━━━</span><br>"
+        "<span style='color:#8a1a0c; font-size:15px;'>转盘 · 号码 · 姓名 · 宫格</span><br>"
+        "<span style='color:#8a1a0c; font-size:15px;'>一键开抽　公平随机</span><br>"
+        "<span style='color:#b5121b; font-size:17px; font-weight:bold;'>好运连连　奖品多多</span><br>"
+        "<span style='color:#d9a21b; font-size:15px;'>✦ ━━━━ ✧ ━━━━ ✦</span>"
+        "</div>");
+}
+
+} // namespace
+
+HelpPage::HelpPage(QWidget* parent) : QWidget(parent)
+{
+    // The panel first, so the help box lies above where the two overlap.
+    artPanel_ = new QLabel(this);
+    artPanel_->setObjectName(QStringLiteral("透明标签21"));
+    artPanel_->setAccessibleName(QStringLiteral("透明标签21"));
+    artPanel_->setAttribute(Qt::WA_TranslucentBackground, true);
+    artPanel_->setAutoFillBackground(false);
+    artPanel_->setTextFormat(Qt::RichText);
+    artPanel_->setFont(UiFont(15));
+    artPanel_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    // Only the part left of the help box is seen: keep the art there.
+    artPanel_->setContentsMargins(0, 0, kArtPanelRect.right() - kHelpBoxRect.left() + 8, 0);
+    artPanel_->setText(ArtPanelHtml());
+
+    helpBox_ = new QTextEdit(this);
+    helpBox_->setObjectName(QStringLiteral("编辑框3"));
+    helpBox_->setAccessibleName(QStringLiteral("编辑框3"));
+    helpBox_->setReadOnly(true);
+    helpBox_->setAcceptRichText(false);
+    helpBox_->setLineWrapMode(QTextEdit::WidgetWidth);
+    helpBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    helpBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    helpBox_->setFont(UiFont(13));
+    helpBox_->setStyleSheet(QStringLiteral("QTextEdit { color: rgb(128,128,255); background: #ffffff; }"));
+    helpBox_->setPlainText(HelpText());
+    QTextCursor cursor(helpBox_->document());
+    cursor.select(QTextCursor::Document);
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    centred.setLineHeight(115, QTextBlockFormat::ProportionalHeight);
+    cursor.mergeBlockFormat(centred);
+    helpBox_->moveCursor(QTextCursor::Start);
+
+    Place();
+}
+
+void HelpPage::Place()
+{
+    // The positions are those of the tab control; the page starts below its tab strip.
+    QPoint offset;
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        if (qobject_cast<QTabWidget*>(w)) {
+            offset = mapTo(w, QPoint(0, 0));
+            break;
+        }
+    }
+    artPanel_->setGeometry(kArtPanelRect.translated(-offset));
+    helpBox_->setGeometry(kHelpBoxRect.translated(-offset));
+}
+
+void HelpPage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Place();
+}
+
+void HelpPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    Place();
+}
+
+} // namespace xl

@@ -1,0 +1,237 @@
+#include "app/main_window.h"
+
+#include "app/context.h"
+#include "app/draw_windows.h"
+#include "app/help_page.h"
+#include "app/toolbar.h"
+#include "data/paths.h"
+#include "grid/grid_settings_page.h"
+#include "kit/control_look.h"
+#include "kit/fonts.h"
+#include "kit/smart_skin.h"
+#include "roster/list_tools_page.h"
+#include "runtime/files.h"
+#include "runtime/gbk.h"
+#include "wheel/wheel_settings_page.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPointer>
+#include <QTabBar>
+#include <QTabWidget>
+
+namespace xl {
+
+namespace {
+
+QPointer<MainWindow>& Current()
+{
+    static QPointer<MainWindow> window;
+    return window;
+}
+
+constexpr int kLevelCount = 8;
+
+// The main window's own rules, added to the application style sheet (one
+// sheet is far cheaper than sheets on widgets with many controls inside).
+const char* const kMainWindowSheet = R"(/* xl-main-window */
+xl--MainToolbar { background: transparent; border: none; spacing: 2px; padding: 0px; }
+xl--MainToolbar::separator { background: #e9c48a; width: 1px; margin: 8px 5px; }
+xl--MainToolbar QToolButton {
+    color: #9a140a;
+    background: transparent;
+    border: 1px solid transparent;
+    border-radius: 5px;
+    padding: 1px 6px 0px 6px;
+}
+xl--MainToolbar QToolButton:hover { background: #fff0c8; border-color: #e7b35a; }
+xl--MainToolbar QToolButton:pressed { background: #f9d98a; border-color: #d9962c; }
+xl--MainToolbar QToolButton[popupMode="1"] { padding-right: 16px; }
+xl--MainToolbar QToolButton::menu-button {
+    border: none;
+    border-left: 1px solid transparent;
+    border-top-right-radius: 5px;
+    border-bottom-right-radius: 5px;
+    width: 15px;
+}
+xl--MainToolbar QToolButton::menu-button:hover { border-left: 1px solid #e7b35a; background: #fbe2a6; }
+xl--MainToolbar QToolButton::menu-arrow { width: 9px; height: 9px; }
+xl--MainWindow QTabWidget::pane { border: 1px solid #e2b26a; background: #fffdf8; top: -1px; }
+xl--MainWindow QTabBar::tab {
+
+    color: #8a1a0c;
+    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fff7e6, stop:1 #fbe6c0);
+    border: 1px solid #e2b26a;
+    border-bottom: none;
+    border-top-left-radius: 5px;
+    border-top-right-radius: 5px;
+    padding: 3px 16px;
+    margin-right: 2px;
+}
+xl--MainWindow QTabBar::tab:hover { background: #fff1cf; }
+xl--MainWindow QTabBar::tab:selected {
+    color: #fff4d6;
+    font-weight: bold;
+    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #e8252a, stop:1 #b80d12);
+    border-color: #b80d12;
+}
+)";
+
+void InstallMainWindowLook()
+{
+    const QString sheet = qApp->styleSheet();
+    if (!sheet.contains(QLatin1String("/* xl-main-window */")))
+        qApp->setStyleSheet(sheet + QString::fromUtf8(kMainWindowSheet));
+}
+
+// Puts the items in the box, keeping the text it showed (typed or chosen).
+void RefillLevelBox(QComboBox* box, const TextList& names)
+{
+    const QString shown = box->currentText();
+    QStringList items;
+    items.reserve(names.size());
+    for (const Text& name : names)
+        items.append(FromGbk(name));
+    const QSignalBlocker quiet(box);
+    box->clear();
+    box->addItems(items);
+    const int index = shown.isEmpty() ? -1 : box->findText(shown, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    box->setCurrentIndex(index);
+    if (box->isEditable() && index < 0)
+        box->setEditText(shown);
+}
+
+} // namespace
+
+// The status line of the main window.
+static Text WelcomeText()
+{
+    return G(" o︻$▅▆▇◤   【星澜抽奖·年会助手】  欢迎使用！");
+}
+
+struct MainWindow::Impl {
+    SmartSkin frameSkin;    // skins the window and sets the theme colour
+    SmartSkin statusSkin;   // sets the status text only
+    MainToolbar* toolbar = nullptr;
+    QTabWidget* tabs = nullptr;
+    WheelSettingsPage* wheelPage = nullptr;
+    ListToolsPage* listToolsPage = nullptr;
+    GridSettingsPage* gridPage = nullptr;
+    HelpPage* helpPage = nullptr;
+};
+
+MainWindow::MainWindow(QWidget* parent) : QWidget(parent), impl_(new Impl)
+{
+    setObjectName(QStringLiteral("MainWindow"));
+    // The skin replaces the system frame; saying so before the controls exist
+    // spares re-creating the native window with all of them in it.
+    setWindowFlag(Qt::FramelessWindowHint, true);
+    // The same for the control look: on before the controls are made, it
+    // styles each once instead of restyling the whole window afterwards.
+    ControlLook::Enable();
+    InstallMainWindowLook();
+    setWindowTitle(QStringLiteral("星澜转盘抽奖软件"));
+    setFixedSize(734, 495);
+    setFont(UiFont(12));
+
+    impl_->toolbar = new MainToolbar(this);
+    impl_->toolbar->setGeometry(0, 32, 700, std::min(impl_->toolbar->sizeHint().height(), 156 - 82));
+
+    impl_->tabs = new QTabWidget(this);
+    impl_->tabs->setObjectName(QStringLiteral("高级选择夹1"));
+    impl_->tabs->setAccessibleName(QStringLiteral("高级选择夹1"));
+    impl_->tabs->setGeometry(2, 156, 730, 311);
+    impl_->tabs->tabBar()->setFont(UiFont(13));
+    impl_->tabs->tabBar()->setCursor(Qt::PointingHandCursor);
+    impl_->wheelPage = new WheelSettingsPage;
+    impl_->listToolsPage = new ListToolsPage;
+    impl_->gridPage = new GridSettingsPage;
+    impl_->helpPage = new HelpPage;
+    impl_->tabs->addTab(impl_->wheelPage, QStringLiteral("转盘奖设置"));
+    impl_->tabs->addTab(impl_->listToolsPage, QStringLiteral("号码奖设置"));
+    impl_->tabs->addTab(impl_->gridPage, QStringLiteral("宫格奖设置"));
+    impl_->tabs->addTab(impl_->helpPage, QStringLiteral("关于"));
+    impl_->tabs->setCurrentIndex(0);
+
+    // Emitted only when the selected page really changes.
+    connect(impl_->tabs, &QTabWidget::currentChanged, this,
+            [this](int index) { impl_->gridPage->FillPrizeBox(index == 2); });
+    connect(impl_->toolbar, &MainToolbar::entryClicked, this, [this](int index) {
+        switch (index) {
+        case 1: OpenWheelDrawWindow(this); break;
+        case 3: OpenRosterDrawWindow(this); break;
+        case 5: OpenGridDrawWindow(this); break;
+        case 9: impl_->tabs->setCurrentIndex(3); break;
+        default: break;
+        }
+    });
+    connect(impl_->toolbar, &MainToolbar::arrowClicked, this, [this](int index) {
+        switch (index) {
+        case 1: impl_->tabs->setCurrentIndex(0); break;
+        case 3: impl_->tabs->setCurrentIndex(1); break;
+        case 5: impl_->tabs->setCurrentIndex(2); break;
+        default: break;
+        }
+    });
+
+    if (!Current())
+        Current() = this;
+    RunCreationSteps();
+}
+
+MainWindow::~MainWindow()
+{
+    if (Current() == this)
+        Current() = nullptr;
+    delete impl_;
+}
+
+void MainWindow::RunCreationSteps()
+{
+    impl_->frameSkin.SetThemeColour(255);
+    impl_->frameSkin.SkinWindow(this);
+    impl_->frameSkin.RefreshAll();
+    impl_->statusSkin.SetStatusText(this, WelcomeText());
+    ControlLook::Enable();
+
+    ProgramState& state = State();
+    const Text prizes = ReadFileText(RunPathU8(datafile::kPrizeList));
+    if (!prizes.isEmpty()) {
+        state.prizeList = SplitText(prizes, "\r\n");
+        // Each box lists every prize once, in file order (a reload refills them).
+        for (int level = 1; level <= kLevelCount; ++level) {
+            if (QComboBox* box = impl_->wheelPage->levelBox(level))
+                RefillLevelBox(box, state.prizeList);
+        }
+    }
+    const Text gridPrizes = ReadFileText(RunPathU8(datafile::kGridPrizeList));
+    if (!gridPrizes.isEmpty())
+        state.gridPrizeList = SplitText(gridPrizes, "\r\n");
+}
+
+void MainWindow::ReloadMainLists() { RunCreationSteps(); }
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Just below the banner of the skin.
+    if (impl_ && impl_->toolbar)
+        impl_->toolbar->move(3, 82);
+}
+
+QTabWidget* MainWindow::tabs() const { return impl_->tabs; }
+WheelSettingsPage* MainWindow::wheelPage() const { return impl_->wheelPage; }
+ListToolsPage* MainWindow::listToolsPage() const { return impl_->listToolsPage; }
+GridSettingsPage* MainWindow::gridPage() const { return impl_->gridPage; }
+MainToolbar* MainWindow::toolbar() const { return impl_->toolbar; }
+HelpPage* MainWindow::helpPage() const { return impl_->helpPage; }
+
+MainWindow* TheMainWindow() { return Current(); }
+
+void ReloadMainLists()
+{
+    if (MainWindow* window = TheMainWindow())
+        window->ReloadMainLists();
+}
+
+} // namespace xl

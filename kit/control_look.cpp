@@ -1,0 +1,208 @@
+#include "kit/control_look.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace xl {
+
+namespace {
+
+const char* const kMarker = "/* xl-control-look */";
+
+// Check and radio indicators drawn flat (the style sheet carries the rest).
+class ControlLookStyle final : public QProxyStyle {
+public:
+    ControlLookStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        if (element != PE_IndicatorCheckBox && element != PE_IndicatorRadioButton) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        const bool enabled = option->state & State_Enabled;
+        const bool on = option->state & State_On;
+        const bool partial = option->state & State_NoChange;
+        const QColor border = enabled ? ControlLook::BorderColour() : QColor(200, 200, 200);
+        const QColor mark = enabled ? QColor(196, 20, 20) : QColor(170, 170, 170);
+        QRectF box = QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5);
+        const qreal side = std::min(box.width(), box.height());
+        box = QRectF(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        QColor fill = enabled ? Qt::white : QColor(244, 244, 244);
+        if (option->state & State_Sunken)
+            fill = QColor(240, 245, 230);
+        painter->setPen(QPen(border, 1));
+        painter->setBrush(fill);
+        if (element == PE_IndicatorRadioButton) {
+            painter->drawEllipse(box);
+            if (on) {
+                painter->setPen(Qt::NoPen);
+                painter->setBrush(mark);
+                painter->drawEllipse(box.center(), side * 0.24, side * 0.24);
+            }
+        } else {
+            painter->drawRect(box);
+            if (partial) {
+                painter->fillRect(box.adjusted(side * 0.28, side * 0.28, -side * 0.28, -side * 0.28), mark);
+            } else if (on) {
+                QPainterPath tick;
+                tick.moveTo(box.left() + side * 0.22, box.top() + side * 0.52);
+                tick.lineTo(box.left() + side * 0.42, box.top() + side * 0.72);
+                tick.lineTo(box.left() + side * 0.78, box.top() + side * 0.28);
+                painter->setPen(QPen(mark, std::max<qreal>(1.6, side * 0.14), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                painter->setBrush(Qt::NoBrush);
+                painter->drawPath(tick);
+            }
+        }
+        painter->restore();
+    }
+};
+
+// The arrows of combo and spin boxes: the style sheet draws them from picture
+// files, made once per run in a private folder removed at exit.
+QString ArrowFolder()
+{
+    static std::unique_ptr<QTemporaryDir> folder;
+    static QString path;
+    if (folder)
+        return path;
+    folder = std::make_unique<QTemporaryDir>();
+    if (!folder->isValid())
+        return path;
+    const struct { const char* name; bool up; QColor colour; } arrows[] = {
+        {"down.png", false, QColor(96, 118, 58)}, {"up.png", true, QColor(96, 118, 58)},
+        {"down_off.png", false, QColor(185, 185, 185)}, {"up_off.png", true, QColor(185, 185, 185)}};
+    for (const auto& arrow : arrows) {
+        QImage image(9, 5, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(arrow.colour);
+        QPolygonF triangle;
+        if (arrow.up)
+            triangle << QPointF(0, 5) << QPointF(9, 5) << QPointF(4.5, 0);
+        else
+            triangle << QPointF(0, 0) << QPointF(9, 0) << QPointF(4.5, 5);
+        painter.drawPolygon(triangle);
+        painter.end();
+        if (!image.save(folder->filePath(QString::fromLatin1(arrow.name)), "PNG"))
+            return path;
+    }
+    path = folder->path();
+    return path;
+}
+
+QString ArrowRules()
+{
+    const QString folder = ArrowFolder();
+    if (folder.isEmpty())
+        return {};
+    return QStringLiteral(R"(
+QComboBox::down-arrow, QAbstractSpinBox::down-arrow { image: url(%1/down.png); width: 9px; height: 5px; }
+QComboBox::down-arrow:disabled, QAbstractSpinBox::down-arrow:disabled { image: url(%1/down_off.png); }
+QAbstractSpinBox::up-arrow { image: url(%1/up.png); width: 9px; height: 5px; }
+QAbstractSpinBox::up-arrow:disabled { image: url(%1/up_off.png); }
+QComboBox::down-arrow:on { top: 1px; }
+)").arg(folder);
+}
+
+} // namespace
+
+QString ControlLook::StyleSheet()
+{
+    return QString::fromLatin1(kMarker) + ArrowRules() + QStringLiteral(R"(
+QPushButton {
+    color: #5a1208;
+    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #f2f5ea);
+    border: 1px solid rgb(164,185,127);
+    border-radius: 0px;
+    padding: 2px 8px;
+}
+QPushButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fffaf0, stop:1 #fbecc8); }
+QPushButton:pressed, QPushButton:checked { background: #f3e2b8; }
+QPushButton:focus { border: 1px solid rgb(164,185,127); }
+QPushButton:disabled { color: #a8a8a8; background: #f4f4f4; }
+QPushButton:flat { border: none; background: transparent; }
+QLineEdit, QTextEdit, QPlainTextEdit {
+    border: 1px solid rgb(164,185,127);
+    background: #ffffff;
+    selection-background-color: #d94a3a;
+    selection-color: #ffffff;
+}
+QLineEdit { padding: 1px 3px; }
+QLineEdit:disabled, QTextEdit:disabled, QPlainTextEdit:disabled { background: #f4f4f4; color: #a0a0a0; }
+QComboBox {
+    border: 1px solid rgb(164,185,127);
+    background: #ffffff;
+    padding: 1px 4px;
+    selection-background-color: #d94a3a;
+}
+QComboBox:disabled { background: #f4f4f4; color: #a0a0a0; }
+QComboBox::drop-down {
+    subcontrol-origin: padding;
+    subcontrol-position: top right;
+    width: 16px;
+    border-left: 1px solid rgb(164,185,127);
+    background: #f2f5ea;
+}
+QComboBox QAbstractItemView {
+    border: 1px solid rgb(164,185,127);
+    background: #ffffff;
+    selection-background-color: #f6e2b0;
+    selection-color: #5a1208;
+    outline: none;
+}
+QAbstractSpinBox {
+    border: 1px solid rgb(164,185,127);
+    background: #ffffff;
+    padding: 1px 2px;
+}
+QAbstractSpinBox::up-button, QAbstractSpinBox::down-button {
+    subcontrol-origin: padding;
+    width: 15px;
+    border-left: 1px solid rgb(164,185,127);
+    background: #f2f5ea;
+}
+QAbstractSpinBox::up-button { subcontrol-position: top right; border-bottom: 1px solid rgb(164,185,127); }
+QAbstractSpinBox::down-button { subcontrol-position: bottom right; }
+QGroupBox {
+    border: 1px solid rgb(164,185,127);
+    margin-top: 9px;
+    padding-top: 4px;
+}
+QGroupBox::title {
+    subcontrol-origin: margin;
+    subcontrol-position: top left;
+    left: 8px;
+    padding: 0 3px;
+    color: #8a1a0c;
+}
+)");
+}
+
+bool ControlLook::IsEnabled()
+{
+    return qApp && qApp->styleSheet().startsWith(QLatin1String(kMarker));
+}
+
+void ControlLook::Enable()
+{
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!app || IsEnabled())
+        return;
+    QApplication::setStyle(new ControlLookStyle);
+    app->setStyleSheet(StyleSheet());
+}
+
+} // namespace xl

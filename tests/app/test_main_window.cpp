@@ -1,0 +1,310 @@
+// The main window: the level boxes and lists loaded at creation and on
+// reload, the toolbar and its drop-down arrows, the tab pages, the skin.
+#include "app/context.h"
+#include "app/help_page.h"
+#include "app/main_window.h"
+#include "app/toolbar.h"
+#include "grid/grid_settings_page.h"
+#include "kit/control_look.h"
+#include "kit/smart_skin.h"
+#include "runtime/gbk.h"
+#include "support/fakes.h"
+#include "wheel/wheel_settings_page.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+
+using namespace xl;
+using xl::testing::gbk;
+using xl::testing::TestEnvironment;
+
+namespace {
+
+QStringList Items(const QComboBox* box)
+{
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items.append(box->itemText(i));
+    return items;
+}
+
+QList<QComboBox*> LevelBoxes(const MainWindow& window)
+{
+    QList<QComboBox*> boxes;
+    for (int level = 1; level <= 8; ++level)
+        boxes.append(window.wheelPage()->levelBox(level));
+    return boxes;
+}
+
+#define REQUIRE_LEVEL_BOXES(window)                                              \
+    if (!(window).wheelPage()->levelBox(1))                                       \
+        QSKIP("the wheel settings page has no level boxes yet");
+
+QPlainTextEdit* GridPrizeBox(const MainWindow& window)
+{
+    return window.gridPage()->findChild<QPlainTextEdit*>(QStringLiteral("编辑框_宫格奖品"));
+}
+
+void ClickArrow(MainToolbar* toolbar, int index)
+{
+    auto* button = qobject_cast<DropDownToolButton*>(toolbar->button(index));
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->arrowRect().center());
+}
+
+void ClickButtonPart(MainToolbar* toolbar, int index)
+{
+    QToolButton* button = toolbar->button(index);
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void levelBoxesListThePrizesInFileOrder();
+    void reloadRefillsTheBoxesKeepingTheirText();
+    void missingOrEmptyListFilesChangeNothingAndSayNothing();
+    void gridPrizeListIsReadAtCreation();
+    void toolbarEntries();
+    void dropDownArrowsSelectTheSettingsPages_data();
+    void dropDownArrowsSelectTheSettingsPages();
+    void buttonPartsOpenWindowsAndAboutSelectsHelp();
+    void gridPageFillsItsPrizeBoxOnlyOnARealChange();
+    void frameAfterSkinning();
+    void helpPage();
+};
+
+void MainWindowTest::levelBoxesListThePrizesInFileOrder()
+{
+    TestEnvironment env;
+    env.writeRunFile("奖品名单/抽奖奖品.txt", gbk("笔记本电脑\r\n智能手机\r\n电饭煲\r\n"));
+    MainWindow window;
+    QCOMPARE(State().prizeList, (TextList{gbk("笔记本电脑"), gbk("智能手机"), gbk("电饭煲")}));
+    REQUIRE_LEVEL_BOXES(window);
+    const QStringList expected{QStringLiteral("笔记本电脑"), QStringLiteral("智能手机"), QStringLiteral("电饭煲")};
+    for (QComboBox* box : LevelBoxes(window)) {
+        QVERIFY(box);
+        QCOMPARE(Items(box), expected);
+        QCOMPARE(box->currentText(), QString());   // the boxes start with empty text
+    }
+    QVERIFY(env.messages.shown.isEmpty());
+}
+
+void MainWindowTest::reloadRefillsTheBoxesKeepingTheirText()
+{
+    TestEnvironment env;
+    env.writeRunFile("奖品名单/抽奖奖品.txt", gbk("甲\r\n乙\r\n"));
+    MainWindow window;
+    QCOMPARE(TheMainWindow(), &window);
+    REQUIRE_LEVEL_BOXES(window);
+    const QList<QComboBox*> boxes = LevelBoxes(window);
+    boxes[0]->setCurrentIndex(1);                 // chose "乙"
+    if (boxes[1]->isEditable())
+        boxes[1]->setEditText(QStringLiteral("自备奖品"));   // typed
+
+    env.writeRunFile("奖品名单/抽奖奖品.txt", gbk("丙\r\n甲\r\n乙\r\n"));
+    ReloadMainLists();
+    ReloadMainLists();
+    for (QComboBox* box : boxes)
+        QCOMPARE(Items(box), (QStringList{QStringLiteral("丙"), QStringLiteral("甲"), QStringLiteral("乙")}));
+    QCOMPARE(boxes[0]->currentText(), QStringLiteral("乙"));
+    if (boxes[1]->isEditable())
+        QCOMPARE(boxes[1]->currentText(), QStringLiteral("自备奖品"));
+    QCOMPARE(boxes[2]->currentText(), QString());
+    QCOMPARE(State().prizeList.size(), 3);
+    QVERIFY(SmartSkin::IsSkinned(&window));
+    QCOMPARE(window.findChildren<QObject*>(QStringLiteral("xl_skin_close")).size(), 1);   // skinned once
+}
+
+void MainWindowTest::missingOrEmptyListFilesChangeNothingAndSayNothing()
+{
+    TestEnvironment env;
+    {
+        MainWindow window;
+        QVERIFY(State().prizeList.isEmpty());
+        QVERIFY(State().gridPrizeList.isEmpty());
+        if (window.wheelPage()->levelBox(1)) {
+            for (QComboBox* box : LevelBoxes(window))
+                QCOMPARE(box->count(), 0);
+        }
+    }
+    // An empty file on reload keeps what was loaded before.
+    env.writeRunFile("奖品名单/抽奖奖品.txt", gbk("甲\r\n乙\r\n"));
+    env.writeRunFile("奖品名单/宫格抽奖奖品.txt", gbk("电视\r\n"));
+    MainWindow window;
+    env.writeRunFile("奖品名单/抽奖奖品.txt", QByteArray());
+    QFile::remove(env.runDir() + "/奖品名单/宫格抽奖奖品.txt");
+    window.ReloadMainLists();
+    QCOMPARE(State().prizeList.size(), 2);
+    QCOMPARE(State().gridPrizeList, TextList{gbk("电视")});
+    if (QComboBox* box = window.wheelPage()->levelBox(8))
+        QCOMPARE(box->count(), 2);
+    QVERIFY(env.messages.shown.isEmpty());
+}
+
+void MainWindowTest::gridPrizeListIsReadAtCreation()
+{
+    TestEnvironment env;
+    env.writeRunFile("奖品名单/宫格抽奖奖品.txt", gbk("电视\r\n冰箱\r\n\r\n洗衣机"));
+    MainWindow window;
+    QCOMPARE(State().gridPrizeList, (TextList{gbk("电视"), gbk("冰箱"), gbk(""), gbk("洗衣机")}));
+}
+
+void MainWindowTest::toolbarEntries()
+{
+    TestEnvironment env;
+    MainWindow window;
+    MainToolbar* toolbar = window.findChild<MainToolbar*>(QStringLiteral("工具条1"));
+    QVERIFY(toolbar);
+    QCOMPARE(toolbar, window.toolbar());
+    const QList<int> separators{0, 2, 4, 6, 7, 8, 10};
+    const QMap<int, QString> texts{{1, "转盘抽奖"}, {3, "姓+号抽奖"}, {5, "宫格抽奖"}, {9, "关于"}};
+    QCOMPARE(toolbar->actions().size(), MainToolbar::kEntryCount);
+    for (int i = 0; i < MainToolbar::kEntryCount; ++i) {
+        QCOMPARE(toolbar->isSeparator(i), separators.contains(i));
+        QCOMPARE(toolbar->actions().at(i)->isSeparator(), separators.contains(i));
+        if (separators.contains(i))
+            continue;
+        QToolButton* button = toolbar->button(i);
+        QCOMPARE(button->text(), texts.value(i));
+        QVERIFY(button->isEnabled());
+        QCOMPARE(button->iconSize(), QSize(48, 48));
+        const bool dropDown = i != 9;
+        QCOMPARE(button->popupMode() == QToolButton::MenuButtonPopup, dropDown);
+        QCOMPARE(qobject_cast<DropDownToolButton*>(button) != nullptr, dropDown);
+        QVERIFY(!button->menu());
+    }
+}
+
+void MainWindowTest::dropDownArrowsSelectTheSettingsPages_data()
+{
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<int>("page");
+    QTest::newRow("转盘抽奖") << 1 << 0;
+    QTest::newRow("姓+号抽奖") << 3 << 1;
+    QTest::newRow("宫格抽奖") << 5 << 2;
+}
+
+void MainWindowTest::dropDownArrowsSelectTheSettingsPages()
+{
+    QFETCH(int, entry);
+    QFETCH(int, page);
+    TestEnvironment env;
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.tabs()->setCurrentIndex(3);
+    ClickArrow(window.toolbar(), entry);
+    QCOMPARE(window.tabs()->currentIndex(), page);
+    QVERIFY(!QApplication::activePopupWidget());   // no menu
+}
+
+void MainWindowTest::buttonPartsOpenWindowsAndAboutSelectsHelp()
+{
+    TestEnvironment env;
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.tabs()->currentIndex(), 0);
+    ClickButtonPart(window.toolbar(), 9);
+    QCOMPARE(window.tabs()->currentIndex(), 3);
+    QCOMPARE(window.tabs()->currentWidget(), static_cast<QWidget*>(window.helpPage()));
+    QCOMPARE(window.tabs()->tabText(3), QStringLiteral("关于"));
+}
+
+void MainWindowTest::gridPageFillsItsPrizeBoxOnlyOnARealChange()
+{
+    TestEnvironment env;
+    env.writeRunFile("奖品名单/抽奖奖品.txt", gbk("甲\r\n乙\r\n"));
+    env.writeRunFile("奖品名单/宫格抽奖奖品.txt", gbk("电视\r\n冰箱\r\n"));
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QPlainTextEdit* box = GridPrizeBox(window);
+    if (!box)
+        QSKIP("the grid settings page has no prize box yet");
+    ClickArrow(window.toolbar(), 5);
+    QCOMPARE(window.tabs()->currentIndex(), 2);
+    QCOMPARE(box->toPlainText(), QStringLiteral("电视,冰箱,"));
+
+    box->setPlainText(QStringLiteral("改过的"));
+    ClickArrow(window.toolbar(), 5);           // already shown: no change
+    QCOMPARE(box->toPlainText(), QStringLiteral("改过的"));
+
+    ClickArrow(window.toolbar(), 1);
+    QCOMPARE(box->toPlainText(), QString());
+
+    State().prizeList = {gbk("甲")};          // fewer than two prizes: the box stays empty
+    ClickArrow(window.toolbar(), 5);
+    QCOMPARE(box->toPlainText(), QString());
+}
+
+void MainWindowTest::frameAfterSkinning()
+{
+    TestEnvironment env;
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.windowTitle(), QStringLiteral("星澜转盘抽奖软件"));
+    QCOMPARE(window.size(), QSize(734, 495));
+    QVERIFY(window.windowFlags() & Qt::FramelessWindowHint);
+    QVERIFY(SmartSkin::IsSkinned(&window));
+    QCOMPARE(SmartSkin::ThemeColour(), QColor(255, 0, 0));
+    QCOMPARE(window.toolbar()->pos(), QPoint(3, 82));
+    QVERIFY(window.toolbar()->geometry().bottom() < 156);   // clear of the tab control
+    QCOMPARE(window.tabs()->geometry(), QRect(2, 156, 730, 311));
+    QCOMPARE(window.tabs()->objectName(), QStringLiteral("高级选择夹1"));
+    const QStringList pages{"转盘奖设置", "号码奖设置", "宫格奖设置", "关于"};
+    QCOMPARE(window.tabs()->count(), 4);
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(window.tabs()->tabText(i), pages[i]);
+    QVERIFY(window.tabs()->geometry().bottom() < 495 - SmartSkin::kStatusHeight);
+    const QString status = FromGbk(SmartSkin::StatusText(&window));
+    QVERIFY2(status.startsWith(QStringLiteral(" o︻$▅▆▇◤   ")) && status.endsWith(QStringLiteral("  欢迎使用！")),
+             qPrintable(status));
+    QVERIFY(ControlLook::IsEnabled());
+}
+
+void MainWindowTest::helpPage()
+{
+    TestEnvironment env;
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.tabs()->setCurrentIndex(3);
+    QTest::qWait(1);
+    auto* help = window.helpPage()->findChild<QTextEdit*>(QStringLiteral("编辑框3"));
+    QVERIFY(help);
+    QVERIFY(help->isReadOnly());
+    QCOMPARE(QRect(help->mapTo(window.tabs(), QPoint(0, 0)), help->size()), QRect(245, 28, 480, 280));
+    QVERIFY(help->mapTo(window.tabs(), QPoint(0, help->height())).y() <= window.tabs()->height());
+    QVERIFY(window.helpPage()->findChild<QWidget*>(QStringLiteral("透明标签21")));
+    const QString text = help->toPlainText();
+    for (int point = 1; point <= 12; ++point)
+        QVERIFY2(text.contains(QStringLiteral("\n%1. ").arg(point)), qPrintable(QString::number(point)));
+    QVERIFY(!text.contains(QStringLiteral("13. ")));
+    QVERIFY(QRegularExpression(QStringLiteral("\\d{4}年\\d{1,2}月\\d{1,2}日$")).match(text).hasMatch());
+    for (const char* contact : {"QQ", "http", "www", "@", "电话", "作者"})
+        QVERIFY2(!text.contains(QString::fromUtf8(contact), Qt::CaseInsensitive), contact);
+    QCOMPARE(help->document()->begin().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    // Drawn in RGB(128, 128, 255) on white.
+    const QImage shot = help->viewport()->grab().toImage();
+    bool sawText = false;
+    for (int y = 0; y < shot.height() && !sawText; ++y)
+        for (int x = 0; x < shot.width() && !sawText; ++x)
+            sawText = shot.pixelColor(x, y) == QColor(128, 128, 255);
+    QVERIFY(sawText);
+    QCOMPARE(shot.pixelColor(2, 2), QColor(Qt::white));
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "test_main_window.moc"

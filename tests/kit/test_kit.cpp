@@ -1,0 +1,275 @@
+// The image box's placements and decoding, the window skin and the control look.
+#include "kit/control_look.h"
+#include "kit/png_control.h"
+#include "kit/smart_skin.h"
+#include "runtime/gbk.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+using namespace xl;
+
+namespace {
+
+const QColor kBehind(0, 0, 255);   // the parent's background
+const QColor kPicture(255, 0, 0);
+
+QByteArray Encode(const QImage& image, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+QImage Solid(int w, int h, const QColor& colour)
+{
+    QImage image(w, h, QImage::Format_ARGB32);
+    image.fill(colour);
+    return image;
+}
+
+// A parent painted blue with an 8x8 box at 0,0 bound to a PngControl.
+struct BoxFixture {
+    QWidget parent;
+    QWidget* box = new QWidget(&parent);
+    PngControl control;
+    BoxFixture()
+    {
+        parent.resize(8, 8);
+        QPalette palette;
+        palette.setColor(QPalette::Window, kBehind);
+        parent.setPalette(palette);
+        parent.setAutoFillBackground(true);
+        box->setGeometry(0, 0, 8, 8);
+        control.Attach(box);
+    }
+    QImage Shot() { return parent.grab().toImage(); }
+};
+
+// A 1x1 GIF (Qt reads GIF but does not write it).
+const unsigned char kGif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80, 0x00, 0x00, 0xff,
+                              0x00, 0x00, 0x00, 0x00, 0x00, 0x2c, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00,
+                              0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3b};
+
+bool Near(const QColor& a, const QColor& b, int tolerance = 8)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+} // namespace
+
+class KitTest : public QObject {
+    Q_OBJECT
+private slots:
+    void backTypes_data();
+    void backTypes();
+    void transparentPartsShowTheParent();
+    void decodesEveryFormatAndEmptiesOnBadBytes_data();
+    void decodesEveryFormatAndEmptiesOnBadBytes();
+    void skinFrame();
+    void skinBannerDragsTheWindow();
+    void controlLookBordersEveryStandardControl_data();
+    void controlLookBordersEveryStandardControl();
+};
+
+void KitTest::backTypes_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QPoint>("inside");    // a pixel that shows the picture
+    QTest::addColumn<QPoint>("outside");   // a pixel that shows what lies behind
+    QTest::newRow("0 natural size, top-left") << 0 << QSize(4, 2) << QPoint(3, 1) << QPoint(5, 5);
+    QTest::newRow("0 larger picture clipped") << 0 << QSize(16, 3) << QPoint(7, 2) << QPoint(7, 4);
+    QTest::newRow("1 small picture stretched") << 1 << QSize(4, 2) << QPoint(7, 7) << QPoint(-1, -1);
+    QTest::newRow("2 small picture centred, not enlarged") << 2 << QSize(4, 2) << QPoint(2, 3) << QPoint(1, 3);
+    QTest::newRow("2 small picture centred, lower edge") << 2 << QSize(4, 2) << QPoint(5, 4) << QPoint(5, 5);
+    QTest::newRow("2 wide picture scaled down, centred") << 2 << QSize(16, 8) << QPoint(0, 2) << QPoint(0, 1);
+    QTest::newRow("2 wide picture scaled down, lower edge") << 2 << QSize(16, 8) << QPoint(7, 5) << QPoint(7, 6);
+}
+
+void KitTest::backTypes()
+{
+    QFETCH(int, type);
+    QFETCH(QSize, picture);
+    QFETCH(QPoint, inside);
+    QFETCH(QPoint, outside);
+    BoxFixture f;
+    f.control.SetImage(Encode(Solid(picture.width(), picture.height(), kPicture), "PNG"));
+    f.control.SetBackType(type);
+    QCOMPARE(f.control.backType(), type);
+    const QImage shot = f.Shot();
+    QVERIFY2(Near(shot.pixelColor(inside), kPicture), qPrintable(shot.pixelColor(inside).name()));
+    if (outside.x() >= 0)
+        QVERIFY2(Near(shot.pixelColor(outside), kBehind), qPrintable(shot.pixelColor(outside).name()));
+    else
+        QVERIFY(Near(shot.pixelColor(0, 0), kPicture));
+}
+
+void KitTest::transparentPartsShowTheParent()
+{
+    BoxFixture f;
+    QImage image = Solid(8, 8, Qt::transparent);
+    for (int x = 0; x < 8; ++x)
+        image.setPixelColor(x, 0, kPicture);
+    f.control.SetImage(Encode(image, "PNG"));
+    f.control.SetBackType(1);
+    const QImage shot = f.Shot();
+    QVERIFY(Near(shot.pixelColor(4, 0), kPicture));
+    QVERIFY(Near(shot.pixelColor(4, 5), kBehind));
+}
+
+void KitTest::decodesEveryFormatAndEmptiesOnBadBytes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("shows");
+    const QImage red = Solid(4, 4, kPicture);
+    QTest::newRow("png") << Encode(red, "PNG") << true;
+    QTest::newRow("jpeg") << Encode(red.convertToFormat(QImage::Format_RGB32), "JPG") << true;
+    QTest::newRow("bmp") << Encode(red.convertToFormat(QImage::Format_RGB32), "BMP") << true;
+    QTest::newRow("gif") << QByteArray(reinterpret_cast<const char*>(kGif), sizeof kGif) << true;
+    QTest::newRow("empty") << QByteArray() << false;
+    QTest::newRow("garbage") << QByteArray("not a picture at all") << false;
+    QTest::newRow("cut png") << Encode(red, "PNG").left(20) << false;
+}
+
+void KitTest::decodesEveryFormatAndEmptiesOnBadBytes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, shows);
+    BoxFixture f;
+    f.control.SetImage(Encode(Solid(8, 8, QColor(0, 255, 0)), "PNG"));   // an earlier picture
+    f.control.SetImage(bytes);
+    f.control.SetBackType(1);
+    QCOMPARE(!f.control.image().isNull(), shows);
+    const QImage shot = f.Shot();
+    if (shows)
+        QVERIFY(!Near(shot.pixelColor(4, 4), kBehind) && !Near(shot.pixelColor(4, 4), QColor(0, 255, 0)));
+    else
+        QVERIFY(Near(shot.pixelColor(4, 4), kBehind));
+}
+
+void KitTest::skinFrame()
+{
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("标题"));
+    window.resize(400, 300);
+    SmartSkin skin;
+    SmartSkin other;
+    skin.SetThemeColour(255);
+    QCOMPARE(SmartSkin::ThemeColour(), QColor(255, 0, 0));
+    skin.SkinWindow(&window);
+    skin.SkinWindow(&window);   // a second time changes nothing
+    other.SetStatusText(&window, G("欢迎使用！"));
+    QVERIFY(window.windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(window.minimumSize(), QSize(150, 100));
+    QCOMPARE(SmartSkin::StatusText(&window), G("欢迎使用！"));
+    QCOMPARE(SmartSkin::StatusTextRect(window.size()), QRect(5, 300 - 3 - 26, 390, 26));
+    QCOMPARE(SmartSkin::ClientRect(QSize(734, 495)).top(), 80);
+
+    const auto minimise = window.findChildren<QAbstractButton*>(QStringLiteral("xl_skin_minimise"));
+    const auto close = window.findChildren<QAbstractButton*>(QStringLiteral("xl_skin_close"));
+    QCOMPARE(minimise.size(), 1);
+    QCOMPARE(close.size(), 1);
+    QCOMPARE(minimise[0]->size(), QSize(27, 19));
+    QCOMPARE(close[0]->size(), QSize(40, 19));
+    QVERIFY(close[0]->geometry().right() >= 400 - 10 && close[0]->y() == 0);
+    QVERIFY(minimise[0]->geometry().right() < close[0]->x());
+
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QImage shot = window.grab().toImage();
+    const QColor banner = shot.pixelColor(200, 40);
+    const QColor strip = shot.pixelColor(200, 300 - 5);
+    QVERIFY2(banner.red() > 150 && banner.green() < 60 && banner.blue() < 60, qPrintable(banner.name()));
+    QVERIFY2(strip.red() > 120 && strip.green() < 60 && strip.blue() < 60, qPrintable(strip.name()));
+
+    skin.SetThemeColour(0xFF0000);   // blue: red is the low byte
+    QCOMPARE(SmartSkin::ThemeColour(), QColor(0, 0, 255));
+    shot = window.grab().toImage();
+    QVERIFY(shot.pixelColor(200, 40).blue() > 150 && shot.pixelColor(200, 40).red() < 60);
+    skin.SetThemeColour(255);
+
+    // The unskinned are untouched by the status text.
+    QWidget plain;
+    other.SetStatusText(&plain, G("x"));
+    QVERIFY(!SmartSkin::IsSkinned(&plain));
+    QCOMPARE(SmartSkin::StatusText(&plain), Text());
+
+    close[0]->click();
+    QVERIFY(!window.isVisible());
+}
+
+void KitTest::skinBannerDragsTheWindow()
+{
+    QWidget window;
+    window.resize(300, 200);
+    SmartSkin skin;
+    skin.SkinWindow(&window);
+    window.move(100, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QPoint start = window.pos();
+    const QPoint grab(150, 30);
+    auto send = [&](QEvent::Type type, QPoint local, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(local), QPointF(window.mapToGlobal(local)), Qt::LeftButton, buttons, {});
+        QApplication::sendEvent(&window, &event);
+    };
+    send(QEvent::MouseButtonPress, grab, Qt::LeftButton);
+    send(QEvent::MouseMove, grab + QPoint(40, 25), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, grab + QPoint(40, 25), Qt::NoButton);
+    QCOMPARE(window.pos(), start + QPoint(40, 25));
+
+    // Below the banner nothing moves.
+    const QPoint moved = window.pos();
+    send(QEvent::MouseButtonPress, QPoint(150, 120), Qt::LeftButton);
+    send(QEvent::MouseMove, QPoint(190, 160), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, QPoint(190, 160), Qt::NoButton);
+    QCOMPARE(window.pos(), moved);
+}
+
+void KitTest::controlLookBordersEveryStandardControl_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char* kind : {"button", "edit", "combo", "spin", "group"})
+        QTest::newRow(kind) << QString::fromLatin1(kind);
+}
+
+void KitTest::controlLookBordersEveryStandardControl()
+{
+    QFETCH(QString, kind);
+    // One made before the look is switched on, one after: both get it.
+    auto make = [&]() -> QWidget* {
+        if (kind == "button") return new QPushButton(QStringLiteral("确定"));
+        if (kind == "edit") return new QLineEdit(QStringLiteral("文字"));
+        if (kind == "combo") { auto* c = new QComboBox; c->addItem(QStringLiteral("甲")); return c; }
+        if (kind == "spin") return new QSpinBox;
+        return new QGroupBox(QStringLiteral("分组"));
+    };
+    std::unique_ptr<QWidget> before(make());
+    ControlLook::Enable();
+    ControlLook::Enable();
+    QVERIFY(ControlLook::IsEnabled());
+    std::unique_ptr<QWidget> after(make());
+    for (QWidget* w : {before.get(), after.get()}) {
+        w->resize(90, 40);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const QImage shot = w->grab().toImage();
+        const int y = shot.height() * 2 / 3;
+        QCOMPARE(shot.pixelColor(0, y), ControlLook::BorderColour());
+        QCOMPARE(shot.pixelColor(shot.width() - 1, y), ControlLook::BorderColour());
+    }
+}
+
+QTEST_MAIN(KitTest)
+#include "test_kit.moc"
