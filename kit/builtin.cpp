@@ -4,15 +4,14 @@
 #include <QHash>
 #include <QString>
 
+// The pictures are compiled into the library by the build (tools/art.cmake).
 static void InitBuiltinResources()
 {
-#if __has_include("builtin_resources.h")
     static const bool done = [] {
         Q_INIT_RESOURCE(builtin);
         return true;
     }();
     (void)done;
-#endif
 }
 
 namespace xl {

@@ -1,0 +1,36 @@
+#pragma once
+// The pictures of Xinglan Draw, each painted at its listed size.
+#include <QImage>
+#include <QString>
+
+namespace art {
+
+// Wheel draw.
+QImage WheelFace(int size);                  // RGBA, transparent corners
+// A pointer picture: `directions` in degrees clockwise from straight up.
+QImage PointerPicture(int width, int height, const QList<double>& directions);
+QImage WheelPlate();                         // 500x500, wheel on red with the upright pointer
+QImage CanvasInitial();                      // 500x500, one red colour
+QImage WheelBanner();                        // 450x80, light green 获奖奖品 on red
+QImage StartButton(int state);               // 80x80, state 1..4
+QImage MenuSide();                           // 20x200
+QImage IdleSign();                           // 200x249 RGBA wooden signboard
+QImage WheelBackground();                    // 1350x955
+
+// Grid draw.
+QImage GridBackground();                     // 1500x930
+QImage GridFrame(int kind);                  // 120x120 RGBA: 0 yellow, 1 passed (green), 2 highlight
+
+// Number and name draw.
+QImage RosterBackground();                   // 1350x955
+QImage RosterBanner();                       // 450x80 RGBA
+QImage RosterWelcome();                      // 200x249 RGBA
+
+// Toolbar: 0 wheel, 1 counter, 2 grid, 3 framed wheel, 4 badge; 48x48 RGBA.
+QImage ToolbarIcon(int which);
+
+// Starter prize pictures.
+QImage WheelPrizePicture(int index, const QString& name);   // 300x300 RGBA, index 0..7
+QImage GridPrizePicture(int index, const QString& name);    // 84x84 opaque, index 0..9
+
+} // namespace art
