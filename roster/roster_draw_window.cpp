@@ -9,6 +9,8 @@
 #include "runtime/files.h"
 #include "runtime/gbk.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -376,6 +378,9 @@ void RosterDrawWindow::done(int result)
 void OpenRosterDrawWindow(QWidget* owner)
 {
     RosterDrawWindow window(owner);
+    // Cover the screen even where no window manager carries out the maximising.
+    if (QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen())
+        window.setGeometry(screen->availableGeometry());
     window.setWindowState(Qt::WindowMaximized);
     window.exec();
 }

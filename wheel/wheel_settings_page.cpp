@@ -80,10 +80,15 @@ WheelSettingsPage::WheelSettingsPage(QWidget* parent) : QWidget(parent)
         levelBoxes_[k] = box;
     }
 
-    TransparentLabel(this, "透明标签22",
-                     QStringLiteral("注：1.如果奖项为空，软件将自动设为【谢谢参与】！\n"
-                                    "    2.如果奖品库没有图片，将会以无图显示。"),
-                     {54, 148, 544, 16});
+    // The note holds two lines: it takes the room between the level boxes and
+    // the save button, in a smaller type, so that neither line is cut off.
+    QLabel* note = TransparentLabel(this, "透明标签22",
+                                    QStringLiteral("注：1.如果奖项为空，软件将自动设为【谢谢参与】！\n"
+                                                   "    2.如果奖品库没有图片，将会以无图显示。"),
+                                    {54, 142, 544, 30});
+    QFont noteFont = note->font();
+    noteFont.setPixelSize(11);
+    note->setFont(noteFont);
 
     saveButton_ = Button(this, "按钮2", "自定义生成", {281, 172, 106, 40});
     refreshButton_ = Button(this, "按钮_更新奖品名单", "刷新奖品名单", {242, 230, 86, 45});
