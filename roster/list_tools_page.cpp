@@ -2,6 +2,7 @@
 
 #include "data/paths.h"
 #include "roster/generators.h"
+#include "kit/named_control.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
 #include "runtime/platform.h"
@@ -21,20 +22,10 @@ namespace xl {
 
 namespace {
 
-template <typename W>
-W* Make(QWidget* parent, const char* name, int x, int y, int w, int h, bool accessible = false)
-{
-    W* widget = new W(parent);
-    widget->setObjectName(QString::fromUtf8(name));
-    if (accessible)
-        widget->setAccessibleName(QString::fromUtf8(name));
-    widget->setGeometry(x, y, w, h);
-    return widget;
-}
 
 QLabel* MakeLabel(QWidget* parent, const char* name, int x, int y, int w, int h, const char* text)
 {
-    QLabel* label = Make<QLabel>(parent, name, x, y, w, h);
+    QLabel* label = MakeNamed<QLabel>(parent, name, x, y, w, h);
     label->setText(QString::fromUtf8(text));
     label->setWordWrap(true);
     label->setAttribute(Qt::WA_TranslucentBackground, true);
@@ -43,21 +34,21 @@ QLabel* MakeLabel(QWidget* parent, const char* name, int x, int y, int w, int h,
 
 QGroupBox* MakeGroup(QWidget* parent, const char* name, int x, int y, int w, int h, const char* title)
 {
-    QGroupBox* box = Make<QGroupBox>(parent, name, x, y, w, h);
+    QGroupBox* box = MakeNamed<QGroupBox>(parent, name, x, y, w, h);
     box->setTitle(QString::fromUtf8(title));
     return box;
 }
 
 QPushButton* MakeButton(QWidget* parent, const char* name, int x, int y, int w, int h, const char* text)
 {
-    QPushButton* button = Make<QPushButton>(parent, name, x, y, w, h);
+    QPushButton* button = MakeNamed<QPushButton>(parent, name, x, y, w, h);
     button->setText(QString::fromUtf8(text));
     return button;
 }
 
 QLineEdit* MakeEdit(QWidget* parent, const char* name, int x, int y, int w, int h)
 {
-    return Make<QLineEdit>(parent, name, x, y, w, h, true);
+    return MakeNamed<QLineEdit>(parent, name, x, y, w, h, true);
 }
 
 // The common message of a count outside 1..kMaxCount.
@@ -89,16 +80,16 @@ ListToolsPage::ListToolsPage(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("ListToolsPage"));
 
     QGroupBox* entry = MakeGroup(this, "分组框5", 6, 28, 344, 279, "按下面内容生成");
-    editor_ = Make<QPlainTextEdit>(entry, "编辑框编号", 6, 23, 266, 243, true);
+    editor_ = MakeNamed<QPlainTextEdit>(entry, "编辑框编号", 6, 23, 266, 243, true);
     editor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     editor_->setLineWrapMode(QPlainTextEdit::NoWrap);
     MakeLabel(entry, "标签2", 279, 27, 48, 72, "* 请在左边加入你现有的编号，或身份证号");
-    nameRadio_ = Make<QRadioButton>(entry, "单选框_姓名", 276, 103, 56, 24);
+    nameRadio_ = MakeNamed<QRadioButton>(entry, "单选框_姓名", 276, 103, 56, 24);
     nameRadio_->setText(QStringLiteral("姓名"));
     nameRadio_->setChecked(true);
-    numberRadio_ = Make<QRadioButton>(entry, "单选框_号码", 276, 128, 56, 24);
+    numberRadio_ = MakeNamed<QRadioButton>(entry, "单选框_号码", 276, 128, 56, 24);
     numberRadio_->setText(QStringLiteral("号码"));
-    fixedRadio_ = Make<QRadioButton>(entry, "单选框_固定奖", 276, 154, 58, 16);
+    fixedRadio_ = MakeNamed<QRadioButton>(entry, "单选框_固定奖", 276, 154, 58, 16);
     fixedRadio_->setText(QStringLiteral("固定奖"));
     QPushButton* entryButton = MakeButton(entry, "按钮_姓名号码生成", 284, 192, 43, 48, "生成");
 

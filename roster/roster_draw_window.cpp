@@ -3,6 +3,7 @@
 #include "app/draw_windows.h"
 #include "app/working_set.h"
 #include "journal/journal.h"
+#include "kit/named_control.h"
 #include "kit/builtin.h"
 #include "kit/fonts.h"
 #include "kit/png_control.h"
@@ -37,20 +38,10 @@ constexpr int kDesignHeight = 653;
 const QColor kColumnRed(239, 29, 15);
 const QColor kGold(255, 214, 90);
 
-template <typename W>
-W* Make(QWidget* parent, const char* name, int x, int y, int w, int h, bool accessible = false)
-{
-    W* widget = new W(parent);
-    widget->setObjectName(QString::fromUtf8(name));
-    if (accessible)
-        widget->setAccessibleName(QString::fromUtf8(name));
-    widget->setGeometry(x, y, w, h);
-    return widget;
-}
 
 QLabel* MakeLabel(QWidget* parent, const char* name, int x, int y, int w, int h, const QString& text, int px)
 {
-    QLabel* label = Make<QLabel>(parent, name, x, y, w, h);
+    QLabel* label = MakeNamed<QLabel>(parent, name, x, y, w, h);
     label->setText(text);
     label->setFont(UiFont(px));
     label->setAttribute(Qt::WA_TranslucentBackground, true);
@@ -82,7 +73,7 @@ protected:
 
 QPushButton* MakeButton(QWidget* parent, const char* name, int x, int y, int w, int h, const char* text)
 {
-    QPushButton* button = Make<WrapButton>(parent, name, x, y, w, h);
+    QPushButton* button = MakeNamed<WrapButton>(parent, name, x, y, w, h);
     button->setText(QString::fromUtf8(text));
     button->setAutoDefault(false);   // Enter must not press a draw button by accident
     button->setFocusPolicy(Qt::TabFocus);
@@ -151,12 +142,12 @@ RosterDrawWindow::RosterDrawWindow(QWidget* parent) : QDialog(parent)
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     setGeometry(50, 50, kDesignWidth, kDesignHeight);
 
-    banner_ = Make<QLabel>(this, "图片框3", 363, 8, 450, 80, true);
+    banner_ = MakeNamed<QLabel>(this, "图片框3", 363, 8, 450, 80, true);
     banner_->setPixmap(QPixmap::fromImage(Picture("roster_banner.png", &FallbackBanner)));
     banner_->setScaledContents(true);
     banner_->setAttribute(Qt::WA_TranslucentBackground, true);
 
-    pictureBox_ = Make<QWidget>(this, "图片框奖品姓号", 488, 92, 200, 200, true);
+    pictureBox_ = MakeNamed<QWidget>(this, "图片框奖品姓号", 488, 92, 200, 200, true);
     png_ = new PngControl(this);
 
     caption_ = MakeLabel(this, "透明标签2", 364, 296, 80, 40, QString(), 19);
@@ -166,7 +157,7 @@ RosterDrawWindow::RosterDrawWindow(QWidget* parent) : QDialog(parent)
     rollLabel_->setAlignment(Qt::AlignCenter);
     rollLabel_->setFont(UiFont(19, QFont::Bold));
 
-    column_ = Make<QPlainTextEdit>(this, "编辑框_号码姓名抽奖品栏", 360, 344, 456, 192, true);
+    column_ = MakeNamed<QPlainTextEdit>(this, "编辑框_号码姓名抽奖品栏", 360, 344, 456, 192, true);
     column_->setReadOnly(true);
     column_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     column_->setFont(UiFont(19));
@@ -176,13 +167,13 @@ RosterDrawWindow::RosterDrawWindow(QWidget* parent) : QDialog(parent)
     column_->setFocusPolicy(Qt::ClickFocus);
 
     noPictureLabel_ = MakeLabel(this, "透明标签4", 373, 542, 80, 32, QStringLiteral("取消图片抽"), 13);
-    noPictureBox_ = Make<QCheckBox>(this, "选择框1", 461, 553, 13, 13, true);
+    noPictureBox_ = MakeNamed<QCheckBox>(this, "选择框1", 461, 553, 13, 13, true);
     fixedLabel_ = MakeLabel(this, "透明标签5", 374, 565, 80, 32, QStringLiteral("固定奖品抽"), 13);
-    fixedBox_ = Make<QCheckBox>(this, "选择框2", 462, 576, 13, 13, true);
+    fixedBox_ = MakeNamed<QCheckBox>(this, "选择框2", 462, 576, 13, 13, true);
     countLabel_ = MakeLabel(this, "透明标签3", 488, 554, 80, 32, QStringLiteral("抽取人次："), 13);
-    combo_ = Make<QComboBox>(this, "组合框1", 482, 556, 102, 27, true);
+    combo_ = MakeNamed<QComboBox>(this, "组合框1", 482, 556, 102, 27, true);
     combo_->hide();
-    countBox_ = Make<QLineEdit>(this, "编辑框抽奖次数", 592, 557, 40, 25, true);
+    countBox_ = MakeNamed<QLineEdit>(this, "编辑框抽奖次数", 592, 557, 40, 25, true);
     countBox_->setText(QStringLiteral("1"));
     countBox_->setAlignment(Qt::AlignCenter);
     countBox_->setFont(UiFont(16));
