@@ -72,6 +72,8 @@ struct Setup {
 Setup& TheSetup()
 {
     static Setup setup;
+    // Other figures of the same run point the program folder elsewhere.
+    xl::SetRunDirectory(setup.folder);
     return setup;
 }
 

@@ -35,6 +35,21 @@ private slots:
             QSKIP("running as a user that reads any file");
     }
 
+    void hundredMegabyteListIsReadWhole()
+    {
+        TestEnvironment env;
+        const QByteArray line = gbk("张三丰") + QByteArray(92, 'x') + "\r\n";   // 100 bytes
+        QByteArray big;
+        big.reserve(100 * 1000 * 1000);
+        for (int i = 0; i < 1000 * 1000; ++i)
+            big += line;
+        env.writeRunFile("big.txt", big);
+        big.clear();
+        const TextList entries = SplitText(ReadFileText(RunPath("big.txt")), "\r\n");
+        QCOMPARE(entries.size(), 1000 * 1000);
+        QCOMPARE(entries.last(), line.left(line.size() - 2));
+    }
+
     void utf8FilesAreConvertedToGbk()
     {
         TestEnvironment env;
