@@ -163,9 +163,7 @@ Text ReadIniValue(const QString& path, const Text& section, const Text& key, con
     const QString trimmed = path.trimmed();
     if (trimmed.isEmpty() || SkipLeadingBlanks(section).isEmpty() || SkipLeadingBlanks(key).isEmpty())
         return {};
-    const Bytes bytes = ReadFileBytes(trimmed);
-    if (bytes.isEmpty())
-        return fallback;
+    // A missing or empty file holds no key: IniValueIn gives the fallback.
     return IniValueIn(ReadFileText(trimmed), section, key, fallback);
 }
 
