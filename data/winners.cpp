@@ -31,13 +31,17 @@ bool SaveResultsToDesktop(const Text& fileName, const Text& log)
     return true;
 }
 
-bool OfferToSaveResults(const Text& log, const Text& fileName)
+SaveOutcome OfferToSaveResults(const Text& log, const Text& fileName)
 {
-    bool saved = false;
-    if (!log.isEmpty() && ShowMessage(G("是否保存抽奖信息？"), 1, G("温馨提示：")) == 0)
-        saved = SaveResultsToDesktop(fileName, log);
+    SaveOutcome outcome = SaveOutcome::NothingToSave;
+    if (!log.isEmpty()) {
+        if (ShowMessage(G("是否保存抽奖信息？"), 1, G("温馨提示：")) != 0)
+            outcome = SaveOutcome::Declined;
+        else
+            outcome = SaveResultsToDesktop(fileName, log) ? SaveOutcome::Saved : SaveOutcome::Failed;
+    }
     StopSound();
-    return saved;
+    return outcome;
 }
 
 } // namespace xl

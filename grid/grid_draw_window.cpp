@@ -499,13 +499,8 @@ void GridDrawWindow::Closing()
         return;
     closed_ = true;
     timer_->stop();
-    const Text log = run_.ResultLog();
-    bool keepJournal = false;
-    if (!log.isEmpty() && ShowMessage(G("是否保存抽奖信息？"), 1, G("温馨提示：")) == 0)
-        keepJournal = !SaveResultsToDesktop(NowText() + G("宫格抽奖中奖名单.txt"), log);
-    StopSound();
     // A failed save keeps the journal, so the results are offered again at the next start.
-    if (!keepJournal)
+    if (OfferToSaveResults(run_.ResultLog(), WinnersFileName(DrawKind::Grid)) != SaveOutcome::Failed)
         journal_.Finish();
 }
 

@@ -49,17 +49,7 @@ bool KindFromFileName(const QString& name, DrawKind* kind)
     return false;
 }
 
-// The desktop file and the spoken name of each draw.
-Text DesktopFileName(DrawKind kind)
-{
-    switch (kind) {
-    case DrawKind::Wheel: return TodayText() + G("转盘抽奖中奖人员名单.txt");
-    case DrawKind::Roster: return TodayText() + G("姓名号码抽奖中奖人员名单.txt");
-    case DrawKind::Grid: return NowText() + G("宫格抽奖中奖名单.txt");
-    }
-    return {};
-}
-
+// The spoken name of each draw.
 Text DrawName(DrawKind kind)
 {
     switch (kind) {
@@ -116,6 +106,16 @@ bool ParseRecord(const char* p, qsizetype n, Text* line)
 }
 
 } // namespace
+
+Text WinnersFileName(DrawKind kind)
+{
+    switch (kind) {
+    case DrawKind::Wheel: return TodayText() + G("转盘抽奖中奖人员名单.txt");
+    case DrawKind::Roster: return TodayText() + G("姓名号码抽奖中奖人员名单.txt");
+    case DrawKind::Grid: return NowText() + G("宫格抽奖中奖名单.txt");
+    }
+    return {};
+}
 
 QByteArray JournalRecord(const Text& line)
 {
@@ -279,7 +279,7 @@ void RecoverInterruptedDraws()
         Text log;
         for (const Text& line : lines)
             log.append(line).append("\r\n");
-        const Text fileName = DesktopFileName(kind);
+        const Text fileName = WinnersFileName(kind);
         constexpr qsizetype kShown = 20;
         Text shown;
         if (lines.size() > kShown)

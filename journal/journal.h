@@ -41,6 +41,10 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+// The desktop file of a draw's results: the date (the grid: date and time)
+// followed by that draw's name.
+Text WinnersFileName(DrawKind kind);
+
 // At start-up: offers the results of every interrupted draw found (shows
 // them, saves them to that draw's desktop file on request, or discards them).
 void RecoverInterruptedDraws();

@@ -3,6 +3,7 @@
 #include "app/context.h"
 #include "data/paths.h"
 #include "data/winners.h"
+#include "journal/journal.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
 #include "runtime/platform.h"
@@ -320,11 +321,11 @@ void RosterDraw::ToggleNoPicture(bool checked)
         comboVisible_ = false;
 }
 
-bool RosterDraw::Close()
+SaveOutcome RosterDraw::Close()
 {
     rolling_ = false;
     prizeRolling_ = false;
-    return OfferToSaveResults(results_, TodayText() + G("姓名号码抽奖中奖人员名单.txt"));
+    return OfferToSaveResults(results_, WinnersFileName(DrawKind::Roster));
 }
 
 } // namespace xl

@@ -6,6 +6,7 @@
 // The lists, roll positions and mode live in State().roster, the prize under
 // way in State().currentPrize and the shared prizes in State().prizeList, so
 // they outlive every opening of the window.
+#include "data/winners.h"
 #include "runtime/text.h"
 
 #include <QString>
@@ -41,7 +42,7 @@ public:
     void ToggleFixedPrize(bool checked);
     void ToggleNoPicture(bool checked);
     // The window closes: offers to save the results on the desktop.
-    bool Close();
+    SaveOutcome Close();
 
     // Called with every batch of result lines before they join results();
     // the window writes them to its journal here.

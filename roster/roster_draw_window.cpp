@@ -360,8 +360,9 @@ void RosterDrawWindow::done(int result)
         rollTimer_->stop();
         prizeTimer_->stop();
         trimTimer_->stop();
-        draw_.Close();
-        journal_->Finish();
+        // A failed save keeps the journal, so the results are offered again at the next start.
+        if (draw_.Close() != SaveOutcome::Failed)
+            journal_->Finish();
     }
     QDialog::done(result);
 }

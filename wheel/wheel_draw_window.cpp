@@ -379,15 +379,8 @@ void WheelDrawWindow::RunClosingSteps()
     // the question is open.
     timers_->StopAll();
     timers_->Bind(nullptr);
-    const Text log = engine_->resultLog();
-    bool keepJournal = false;
-    if (!log.isEmpty() && ShowMessage(G("是否保存抽奖信息？"), 1, G("温馨提示：")) == 0) {
-        // Keeps an earlier file of the same day and tells when it fails; the
-        // journal then stays, to be offered again at the next start.
-        keepJournal = !SaveResultsToDesktop(TodayText() + G("转盘抽奖中奖人员名单.txt"), log);
-    }
-    StopSound();
-    if (!keepJournal)
+    // A failed save keeps the journal, so the results are offered again at the next start.
+    if (OfferToSaveResults(engine_->resultLog(), WinnersFileName(DrawKind::Wheel)) != SaveOutcome::Failed)
         journal_->Finish();
 }
 

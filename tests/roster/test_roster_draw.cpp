@@ -312,7 +312,7 @@ private slots:
         {
             RosterDraw draw;
             draw.Open();
-            QVERIFY(!draw.Close());
+            QCOMPARE(draw.Close(), SaveOutcome::NothingToSave);
             QVERIFY(env.messages.shown.isEmpty());
             QVERIFY(env.desktopFiles().isEmpty());
         }
@@ -324,7 +324,7 @@ private slots:
             draw.RollTick();
             draw.StopDraw("1");
             first = draw.results();
-            QVERIFY(draw.Close());
+            QCOMPARE(draw.Close(), SaveOutcome::Saved);
             QCOMPARE(env.messages.lastText(), QStringLiteral("是否保存抽奖信息？"));
             QCOMPARE(env.messages.shown.last().title, QStringLiteral("温馨提示："));
             QCOMPARE(env.readDesktopFile(file), first);
@@ -337,9 +337,9 @@ private slots:
             draw.RollTick();
             draw.StopDraw("1");
             env.messages.answers = {1};
-            QVERIFY(!draw.Close());
+            QCOMPARE(draw.Close(), SaveOutcome::Declined);
             QCOMPARE(env.readDesktopFile(file), first);
-            QVERIFY(draw.Close());
+            QCOMPARE(draw.Close(), SaveOutcome::Saved);
             QCOMPARE(env.readDesktopFile(file), first + draw.results());
         }
     }

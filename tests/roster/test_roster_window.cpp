@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -110,6 +111,26 @@ private slots:
         window.close();
         QCOMPARE(env.messages.lastText(), QStringLiteral("是否保存抽奖信息？"));
         QCOMPARE(env.readDesktopFile(QStringLiteral("2013年3月24日姓名号码抽奖中奖人员名单.txt")), results);
+    }
+
+    void aFailedSaveKeepsTheJournal()
+    {
+        TestEnvironment env;
+        env.writeRunFile("奖品名单/姓名抽奖名单.txt", gbk("张三\r\n李四\r\n"));
+        const auto journals = [&] { return QDir(env.runDir()).entryList({QStringLiteral("journal-roster*.log")}); };
+        for (const bool desktopExists : {false, true}) {
+            env.desktop.folder = desktopExists ? env.desktopDir() : env.runDir() + QStringLiteral("/no-desktop");
+            const qsizetype before = journals().size();
+            RosterDrawWindow window;
+            window.show();
+            Find<QPushButton>(window, "按钮姓名抽奖")->click();
+            QTRY_VERIFY(!Find<QLabel>(window, "透明标签1")->text().isEmpty());
+            Find<QPushButton>(window, "按钮姓名抽停止")->click();
+            QCOMPARE(journals().size(), before + 1);
+            window.close();
+            // Unsaved results stay in the journal for the next start; saved ones end it.
+            QCOMPARE(journals().size(), desktopExists ? before : before + 1);
+        }
     }
 };
 

@@ -58,8 +58,8 @@ private slots:
         TestEnvironment env;
         const QByteArray name = gbk("2013年3月24日转盘抽奖中奖人员名单.txt");
         env.messages.answers = {0, 0};
-        QVERIFY(OfferToSaveResults("first\r\n", name));
-        QVERIFY(OfferToSaveResults("second\r\n", name));
+        QCOMPARE(OfferToSaveResults("first\r\n", name), SaveOutcome::Saved);
+        QCOMPARE(OfferToSaveResults("second\r\n", name), SaveOutcome::Saved);
         QCOMPARE(env.readDesktopFile(FromGbk(name)), QByteArray("first\r\nsecond\r\n"));
         QCOMPARE(env.messages.shown.size(), 2);
         QCOMPARE(env.messages.shown[0].text, QStringLiteral("是否保存抽奖信息？"));
@@ -72,8 +72,8 @@ private slots:
     {
         TestEnvironment env;
         env.messages.answers = {1};
-        QVERIFY(!OfferToSaveResults("x\r\n", "a.txt"));
-        QVERIFY(!OfferToSaveResults(QByteArray(), "a.txt"));
+        QCOMPARE(OfferToSaveResults("x\r\n", "a.txt"), SaveOutcome::Declined);
+        QCOMPARE(OfferToSaveResults(QByteArray(), "a.txt"), SaveOutcome::NothingToSave);
         QCOMPARE(env.messages.shown.size(), 1);
         QVERIFY(env.desktopFiles().isEmpty());
         QCOMPARE(env.sound.events, (QStringList{"stop", "stop"}));
@@ -84,7 +84,7 @@ private slots:
         TestEnvironment env;
         env.desktop.folder = env.runDir() + "/no-such-desktop";
         env.messages.answers = {0, 0};
-        QVERIFY(!OfferToSaveResults("x\r\n", "a.txt"));
+        QCOMPARE(OfferToSaveResults("x\r\n", "a.txt"), SaveOutcome::Failed);
         QCOMPARE(env.messages.shown.size(), 2);
         QVERIFY(env.messages.shown[1].text.contains(QStringLiteral("保存失败")));
         QVERIFY(env.messages.shown[1].text.contains(QStringLiteral("a.txt")));
