@@ -4,18 +4,13 @@
 #include "runtime/gbk.h"
 #include "runtime/platform.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace xl {
 
-bool SaveResultsToDesktop(const Text& fileName, const Text& log)
+WriteResult AppendResultsToFile(const QString& path, const Text& log)
 {
-    const QString desktop = GetDesktopDirectory();
-    const QString path = desktop.isEmpty() ? QString() : desktop + FromGbk(fileName);
-    if (path.isEmpty()) {
-        TellWriteFailed(FromGbk(fileName));
-        return false;
-    }
     Text content;
     if (QFileInfo::exists(path)) {
         // A second save of the same day keeps the first one's results.
@@ -24,11 +19,50 @@ bool SaveResultsToDesktop(const Text& fileName, const Text& log)
             content.append("\r\n");
     }
     content.append(log);
-    if (!WriteFileText(path, content)) {
-        TellWriteFailed(path);
-        return false;
+    return WriteFileText(path, content);
+}
+
+QString DesktopResultsPath(const Text& fileName)
+{
+    const QString desktop = GetDesktopDirectory();
+    if (desktop.isEmpty())
+        return {};
+    QDir().mkpath(desktop);   // a desktop folder that was never made is made now
+    return desktop + FromGbk(fileName);
+}
+
+WriteResult SaveResultsToDesktop(const Text& fileName, const Text& log)
+{
+    const QString path = DesktopResultsPath(fileName);
+    if (path.isEmpty())
+        return WriteResult{false, QStringLiteral("找不到桌面文件夹")};
+    return AppendResultsToFile(path, log);
+}
+
+SaveOutcome SaveResultsWithRetry(const Text& fileName, const Text& log)
+{
+    QString path = DesktopResultsPath(fileName);
+    WriteResult written = path.isEmpty() ? WriteResult{false, QStringLiteral("找不到桌面文件夹")}
+                                         : AppendResultsToFile(path, log);
+    while (!written) {
+        const Text shownPath = path.isEmpty() ? fileName : ToGbk(QDir::toNativeSeparators(path));
+        const Text question = G("保存失败：中奖信息未能保存到文件\r\n") + shownPath + G("\r\n原因：") + ToGbk(written.reason)
+            + G("\r\n\r\n中奖信息仍保留在抽奖窗口和备份记录中，原有的文件没有改动。\r\n")
+            + G("点【确定】再试一次（例如清理出磁盘空间后），点【取消】另选位置保存。");
+        if (ShowMessage(question, 1, G("保存失败：")) == 0) {
+            if (path.isEmpty())
+                path = DesktopResultsPath(fileName);
+            written = path.isEmpty() ? written : AppendResultsToFile(path, log);
+            continue;
+        }
+        const QString suggested = QDir::homePath() + QLatin1Char('/') + FromGbk(fileName);
+        const QString chosen = SaveFileDialog(FromGbk(G("另存中奖信息")), suggested, FromGbk(G("文本文件 (*.txt)")));
+        if (chosen.isEmpty())
+            return SaveOutcome::Failed;
+        path = chosen;
+        written = AppendResultsToFile(path, log);
     }
-    return true;
+    return SaveOutcome::Saved;
 }
 
 SaveOutcome OfferToSaveResults(const Text& log, const Text& fileName)
@@ -38,7 +72,10 @@ SaveOutcome OfferToSaveResults(const Text& log, const Text& fileName)
         if (ShowMessage(G("是否保存抽奖信息？"), 1, G("温馨提示：")) != 0)
             outcome = SaveOutcome::Declined;
         else
-            outcome = SaveResultsToDesktop(fileName, log) ? SaveOutcome::Saved : SaveOutcome::Failed;
+            outcome = SaveResultsWithRetry(fileName, log);
+        if (outcome == SaveOutcome::Failed)
+            ShowMessage(G("中奖信息没有保存。\r\n抽奖窗口保持打开，中奖信息仍在窗口中；程序意外退出时，下次启动程序会再次提示保存。"),
+                        0, G("温馨提示："));
     }
     StopSound();
     return outcome;

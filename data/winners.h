@@ -1,28 +1,45 @@
 #pragma once
 // Saving a draw window's results to the desktop when the window closes.
+#include "runtime/files.h"
 #include "runtime/text.h"
 
 #include <QString>
 
 namespace xl {
 
-// Writes `log` to the desktop file `fileName` (GBK). When a file of that name
-// already exists (a second save on the same day), its content is kept and the
-// new results follow it; the file is replaced whole and atomically. On failure
-// the user is told which file could not be written. Returns success.
-bool SaveResultsToDesktop(const Text& fileName, const Text& log);
+// Appends `log` to the file at `path`: when the file already exists (a
+// second save on the same day), its content is kept and the new results
+// follow it. The file is replaced whole and atomically; on failure the old
+// file stays byte for byte as it was.
+WriteResult AppendResultsToFile(const QString& path, const Text& log);
+
+// The desktop file `fileName` (GBK) in the desktop folder, which is created
+// when it is missing; empty when no desktop folder can be found.
+QString DesktopResultsPath(const Text& fileName);
+
+// Writes `log` to the desktop file `fileName` as AppendResultsToFile does.
+// Tells the user nothing; the result says why a write failed.
+WriteResult SaveResultsToDesktop(const Text& fileName, const Text& log);
 
 enum class SaveOutcome {
     NothingToSave,   // the log was empty: nothing was asked
     Declined,        // the organiser answered Cancel
-    Saved,
-    Failed,          // OK, but the file could not be written (the user was told)
+    Saved,           // on the desktop, or where the organiser chose
+    Failed,          // the organiser gave up after a failed write (the user was told)
 };
 
+// Saves `log` to the desktop file `fileName`; when that fails, says which
+// file and why and offers to try again (after space was freed) or to save
+// elsewhere through a save dialog, until it is saved or the organiser gives
+// up (cancels the save dialog). Returns Saved or Failed; says nothing more
+// on Failed, the caller tells what happens to the results.
+SaveOutcome SaveResultsWithRetry(const Text& fileName, const Text& log);
+
 // The closing step of every draw window: when `log` is not empty, asks
-// "是否保存抽奖信息？" (OK/Cancel, "温馨提示：") and saves on OK; then stops
-// the sound whatever the answer. A window keeps its results journal when the
-// outcome is Failed, so the results are offered again at the next start.
+// "是否保存抽奖信息？" (OK/Cancel, "温馨提示：") and saves on OK through
+// SaveResultsWithRetry; then stops the sound whatever the answer. A window
+// keeps its results journal and stays open when the outcome is Failed, so
+// nothing is lost.
 SaveOutcome OfferToSaveResults(const Text& log, const Text& fileName);
 
 } // namespace xl

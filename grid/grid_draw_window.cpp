@@ -489,19 +489,25 @@ void GridDrawWindow::keyPressEvent(QKeyEvent* event)
 void GridDrawWindow::done(int result)
 {
     // Every way of closing (close box, Escape) passes here.
-    Closing();
+    if (!Closing())
+        return;
     QDialog::done(result);
 }
 
-void GridDrawWindow::Closing()
+bool GridDrawWindow::Closing()
 {
     if (closed_)
-        return;
+        return true;
     closed_ = true;
     timer_->stop();
-    // A failed save keeps the journal, so the results are offered again at the next start.
-    if (OfferToSaveResults(run_.ResultLog(), WinnersFileName(DrawKind::Grid)) != SaveOutcome::Failed)
-        journal_.Finish();
+    if (OfferToSaveResults(run_.ResultLog(), WinnersFileName(DrawKind::Grid)) == SaveOutcome::Failed) {
+        // Nothing could be saved: the window stays open with its results and
+        // the journal stays, so the results are offered again at the next start.
+        closed_ = false;
+        return false;
+    }
+    journal_.Finish();
+    return true;
 }
 
 void OpenGridDrawWindow(QWidget* owner)

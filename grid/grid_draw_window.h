@@ -83,7 +83,7 @@ private:
     void Layout();
     void LoadPictures();
     void ShowLabels();
-    void Closing();
+    bool Closing();   // false: the results could not be saved, the window stays
 
     GridRun run_;
     ResultsJournal journal_{DrawKind::Grid};

@@ -143,8 +143,9 @@ void GridSettingsPage::SetGridSize()
     const double c = TextToNumber(down);
     if (r > 0.0000001 && c > 0.0000001) {
         const QString file = GridConfigFile();
-        if (!WriteIniValue(file, G("横排"), "100", across) || !WriteIniValue(file, G("竖排"), "100", down)) {
-            TellWriteFailed(file);
+        const WriteResult written = WriteIniValues(file, {{G("横排"), "100", across}, {G("竖排"), "100", down}});
+        if (!written) {
+            TellWriteFailed(file, written.reason);
             return;
         }
         const Text label = G("共：") + NumberToText((r + c) * 2) + G(" 个奖项！");
@@ -201,8 +202,8 @@ void GridSettingsPage::SetPrizes()
     }
     SetBoxText(prizeBox_, list);
     const QString listFile = RunPathU8(datafile::kGridPrizeList);
-    if (!WriteFileText(listFile, list)) {
-        TellWriteFailed(listFile);
+    if (const WriteResult written = WriteFileText(listFile, list); !written) {
+        TellWriteFailed(listFile, written.reason);
         return;
     }
     ReloadMainLists();
@@ -213,10 +214,10 @@ void GridSettingsPage::UpdatePrizeList()
 {
     const Text listing = PictureNameListing(RunPathU8(datafile::kGridPrizeFolder), "*.jpg");
     const QString listFile = RunPathU8(datafile::kGridPrizeList);
-    if (WriteFileText(listFile, listing))
+    if (const WriteResult written = WriteFileText(listFile, listing))
         ShowMessage(G("更新奖品成功！"));
     else
-        TellWriteFailed(listFile);
+        TellWriteFailed(listFile, written.reason);
     prizeBox_->clear();
     AppendGridPrizes();
 }
@@ -236,8 +237,8 @@ void GridSettingsPage::ChooseBackground()
     }
     backgroundBox_->setText(path);
     const QString file = GridConfigFile();
-    if (!WriteIniValue(file, G("背景图片"), "100", stored)) {
-        TellWriteFailed(file);
+    if (const WriteResult written = WriteIniValue(file, G("背景图片"), "100", stored); !written) {
+        TellWriteFailed(file, written.reason);
         return;
     }
     ShowMessage(G("更改底图成功！"));

@@ -17,12 +17,6 @@
 #include <algorithm>
 #include <cctype>
 
-#ifdef Q_OS_WIN
-#include <io.h>
-#else
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace xl {
 
@@ -58,31 +52,6 @@ Text DrawName(DrawKind kind)
     case DrawKind::Grid: return G("宫格抽奖");
     }
     return {};
-}
-
-bool SyncToDisk(QFile& file)
-{
-    if (!file.flush())
-        return false;
-#ifdef Q_OS_WIN
-    return _commit(file.handle()) == 0;
-#else
-    return ::fsync(file.handle()) == 0;
-#endif
-}
-
-// Makes a newly created file's name durable too (POSIX keeps it in the folder).
-void SyncFolder(const QString& folder)
-{
-#ifndef Q_OS_WIN
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-#else
-    Q_UNUSED(folder);
-#endif
 }
 
 QString LockPathFor(const QString& journalPath) { return journalPath + QStringLiteral(".lock"); }
@@ -186,7 +155,7 @@ struct ResultsJournal::Impl {
             file.setFileName(path);
             if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
                 lock = std::move(candidateLock);
-                SyncFolder(folder);
+                SyncFolderToDisk(folder);
                 return true;
             }
             candidateLock->unlock();
@@ -233,7 +202,7 @@ bool ResultsJournal::Append(const Text& lines)
     records.reserve(lines.size() + 16);
     for (const Text& line : SplitText(lines, "\r\n"))
         records.append(JournalRecord(line));
-    if (d.file.write(records) != records.size() || !SyncToDisk(d.file)) {
+    if (d.file.write(records) != records.size() || !SyncFileToDisk(d.file)) {
         d.TellOnce();
         return false;
     }
@@ -289,7 +258,7 @@ void RecoverInterruptedDraws()
         const Text question = G("发现上次") + DrawName(kind) + G("意外中断时留下的中奖记录：\r\n\r\n") + shown
             + G("\r\n是否保存到桌面文件“") + fileName + G("”？");
         if (ShowMessage(question, 1, G("温馨提示：")) == 0) {
-            if (SaveResultsToDesktop(fileName, log)) {
+            if (SaveResultsWithRetry(fileName, log) == SaveOutcome::Saved) {
                 QFile::remove(path);
             } else {
                 ShowMessage(G("中奖记录未能保存，已保留，下次启动程序时会再次提示。"), 0, G("温馨提示："));

@@ -205,8 +205,8 @@ void ListToolsPage::Numbering()
     const Text text = NumberingText(count.value, ToGbk(prefixBox_->text()), ToGbk(suffixBox_->text()));
     FillEditor(text);
     const QString path = RunPathU8(datafile::kNumberList);
-    if (!WriteFileText(path, text)) {
-        TellWriteFailed(path);
+    if (const WriteResult written = WriteFileText(path, text); !written) {
+        TellWriteFailed(path, written.reason);
         return;
     }
     ShowMessage(G("自定义编号已生成！\r\n这将会在号码抽奖中显示！\r\n从下面编辑框再次【修改】，点【生成】即可"));
@@ -233,9 +233,9 @@ void ListToolsPage::ListEntry()
     if (ShowMessage(question, 1) != 0)
         return;
     const QString path = RunPathU8(file);
-    if (!WriteFileText(path, EditorText())) {
+    if (const WriteResult written = WriteFileText(path, EditorText()); !written) {
         // The box keeps its text so nothing typed is lost.
-        TellWriteFailed(path);
+        TellWriteFailed(path, written.reason);
         return;
     }
     ClearEditor();
@@ -253,8 +253,8 @@ void ListToolsPage::GenerateNames()
     const Text text = GenerateNamesText(static_cast<int>(count));
     FillEditor(text);
     const QString path = RunPathU8(datafile::kNameList);
-    if (!WriteFileText(path, text)) {
-        TellWriteFailed(path);
+    if (const WriteResult written = WriteFileText(path, text); !written) {
+        TellWriteFailed(path, written.reason);
         return;
     }
     nameCountBox_->clear();
@@ -273,8 +273,8 @@ void ListToolsPage::GenerateIdNumbers()
     const Text text = GenerateIdNumbersText(static_cast<int>(count));
     FillEditor(text);
     const QString path = RunPathU8(datafile::kNumberList);
-    if (!WriteFileText(path, text)) {
-        TellWriteFailed(path);
+    if (const WriteResult written = WriteFileText(path, text); !written) {
+        TellWriteFailed(path, written.reason);
         return;
     }
     idCountBox_->clear();

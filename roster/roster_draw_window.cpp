@@ -360,9 +360,15 @@ void RosterDrawWindow::done(int result)
         rollTimer_->stop();
         prizeTimer_->stop();
         trimTimer_->stop();
-        // A failed save keeps the journal, so the results are offered again at the next start.
-        if (draw_.Close() != SaveOutcome::Failed)
-            journal_->Finish();
+        if (draw_.Close() == SaveOutcome::Failed) {
+            // Nothing could be saved: the window stays open with its results
+            // and the journal stays, so the results are offered again at the
+            // next start.
+            closed_ = false;
+            trimTimer_->start();
+            return;
+        }
+        journal_->Finish();
     }
     QDialog::done(result);
 }

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class QFile;
+
 namespace xl {
 
 // Whole content; empty for an empty path, a missing or unreadable file, or a folder.
@@ -12,10 +14,28 @@ Bytes ReadFileBytes(const QString& path);
 // Up to the first zero byte. A file that is valid UTF-8 (with or without a
 // byte-order mark) and not plain ASCII is converted to GBK.
 Text ReadFileText(const QString& path);
-// Replaces the file atomically (temporary file + rename): a crash or a full
-// disk leaves the old file or the new one, never a torn one. Never creates a
-// folder. Returns whether the file was written.
-bool WriteFileText(const QString& path, const Text& text);
+// The outcome of a write: whether the new content is safely on disk and, when
+// not, the reason in one plain sentence (from the operating system). Tests as
+// a bool.
+struct WriteResult {
+    bool ok = false;
+    QString reason;
+    explicit operator bool() const { return ok; }
+};
+
+// The one write path of the program: every file it writes goes through here.
+// Writes the bytes to a temporary file beside the target, flushes and checks
+// every step, syncs the file to disk and only then renames it over the old
+// file, then syncs the folder. Any failure (no space, file too large, quota,
+// read-only or vanished folder, I/O error) removes the temporary file and
+// leaves the old file byte for byte as it was. Never creates a folder.
+WriteResult WriteFileBytes(const QString& path, const QByteArray& bytes);
+// The same for a text (GBK bytes, written as they are).
+WriteResult WriteFileText(const QString& path, const Text& text);
+// Flushes an open file and syncs it to disk; false on any failure.
+bool SyncFileToDisk(QFile& file);
+// Makes the names in a folder durable (a newly created or renamed file).
+void SyncFolderToDisk(const QString& folder);
 
 enum class FindKind { Files, Folders };
 // Names (without folder) of the entries of `folder` that match the wildcard

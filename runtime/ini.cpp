@@ -191,12 +191,23 @@ Text IniWithValue(const Text& content, const Text& rawSection, const Text& rawKe
     return out;
 }
 
-bool WriteIniValue(const QString& path, const Text& section, const Text& key, const Text& value)
+WriteResult WriteIniValue(const QString& path, const Text& section, const Text& key, const Text& value)
+{
+    return WriteIniValues(path, {IniEntry{section, key, value}});
+}
+
+WriteResult WriteIniValues(const QString& path, const std::vector<IniEntry>& entries)
 {
     const QString trimmed = path.trimmed();
-    if (trimmed.isEmpty() || SkipLeadingBlanks(section).isEmpty() || SkipLeadingBlanks(key).isEmpty())
-        return false;
-    return WriteFileText(trimmed, IniWithValue(ReadFileText(trimmed), section, key, value));
+    if (trimmed.isEmpty())
+        return WriteResult{false, QStringLiteral("没有文件名")};
+    Text content = ReadFileText(trimmed);
+    for (const IniEntry& entry : entries) {
+        if (SkipLeadingBlanks(entry.section).isEmpty() || SkipLeadingBlanks(entry.key).isEmpty())
+            return WriteResult{false, QStringLiteral("节名或键名为空")};
+        content = IniWithValue(content, entry.section, entry.key, entry.value);
+    }
+    return WriteFileText(trimmed, content);
 }
 
 } // namespace xl

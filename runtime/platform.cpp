@@ -59,6 +59,10 @@ public:
     {
         return QFileDialog::getOpenFileName(nullptr, title, QString(), filter);
     }
+    QString SaveFile(const QString& title, const QString& suggested, const QString& filter) override
+    {
+        return QFileDialog::getSaveFileName(nullptr, title, suggested, filter);
+    }
 };
 
 // Two players: one for WAV sounds, one for MP3 music with a play count.
@@ -250,6 +254,11 @@ QString OpenFileDialog(const QString& title, const QString& filter)
     return CurrentServices().fileDialogs->OpenFile(title, filter);
 }
 
+QString SaveFileDialog(const QString& title, const QString& suggested, const QString& filter)
+{
+    return CurrentServices().fileDialogs->SaveFile(title, suggested, filter);
+}
+
 void PlayWave(const QString& path) { CurrentServices().sound->PlayWave(path); }
 void PlayMp3(int count, const QString& path) { CurrentServices().sound->PlayMp3(count, path); }
 void StopSound() { CurrentServices().sound->StopSound(); }
@@ -270,10 +279,11 @@ HttpResult HttpGet(const QString& url, int timeoutMs, qint64 maxBytes)
     return CurrentServices().http->Get(url, timeoutMs, maxBytes);
 }
 
-void TellWriteFailed(const QString& path)
+void TellWriteFailed(const QString& path, const QString& reason)
 {
-    ShowMessage(G("保存失败：无法写入文件\r\n") + ToGbk(QDir::toNativeSeparators(path))
-                    + G("\r\n请检查该文件夹是否存在、磁盘是否已满、文件是否被其他程序占用。"),
+    const Text why = reason.isEmpty() ? Text() : G("\r\n原因：") + ToGbk(reason);
+    ShowMessage(G("保存失败：无法写入文件\r\n") + ToGbk(QDir::toNativeSeparators(path)) + why
+                    + G("\r\n原有的文件没有改动。请检查该文件夹是否存在、磁盘是否已满、文件是否被其他程序占用。"),
                 0, G("错误："));
 }
 

@@ -29,6 +29,8 @@ public:
     virtual ~FileDialogs() = default;
     // Open-file dialog; returns the chosen file's path or an empty string.
     virtual QString OpenFile(const QString& title, const QString& filter) = 0;
+    // Save-file dialog starting at `suggested`; the chosen path or "".
+    virtual QString SaveFile(const QString& title, const QString& suggested, const QString& filter) = 0;
 };
 
 class SoundOutput {
@@ -103,6 +105,7 @@ private:
 // The runtime operations, as the rest of the program calls them.
 int ShowMessage(const Text& text, int buttons = 0, const Text& title = {});
 QString OpenFileDialog(const QString& title, const QString& filter);
+QString SaveFileDialog(const QString& title, const QString& suggested, const QString& filter);
 void PlayWave(const QString& path);
 void PlayMp3(int count, const QString& path);
 void StopSound();
@@ -114,6 +117,7 @@ HttpResult HttpGet(const QString& url, int timeoutMs = 10000, qint64 maxBytes = 
 
 // Tells the user that a file could not be written, naming it. Used in place
 // of a success message when a write fails.
-void TellWriteFailed(const QString& path);
+// `reason` says why, in one plain sentence, when it is known.
+void TellWriteFailed(const QString& path, const QString& reason = {});
 
 } // namespace xl

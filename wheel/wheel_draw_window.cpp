@@ -365,23 +365,32 @@ void WheelDrawWindow::reject() { close(); }
 
 void WheelDrawWindow::closeEvent(QCloseEvent* event)
 {
-    RunClosingSteps();
+    if (!RunClosingSteps()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     QDialog::done(QDialog::Accepted);
 }
 
-void WheelDrawWindow::RunClosingSteps()
+bool WheelDrawWindow::RunClosingSteps()
 {
     if (closed_)
-        return;
+        return true;
     closed_ = true;
     // The spin ends with the window: no tick may change the results while
     // the question is open.
     timers_->StopAll();
     timers_->Bind(nullptr);
-    // A failed save keeps the journal, so the results are offered again at the next start.
-    if (OfferToSaveResults(engine_->resultLog(), WinnersFileName(DrawKind::Wheel)) != SaveOutcome::Failed)
-        journal_->Finish();
+    if (OfferToSaveResults(engine_->resultLog(), WinnersFileName(DrawKind::Wheel)) == SaveOutcome::Failed) {
+        // Nothing could be saved: the window stays open with its results and
+        // the journal stays, so the results are offered again at the next start.
+        closed_ = false;
+        timers_->Bind(engine_.get());
+        return false;
+    }
+    journal_->Finish();
+    return true;
 }
 
 // ---- opening ----------------------------------------------------------------

@@ -96,7 +96,9 @@ protected:
 private:
     void PlaceWheel();
     bool HandleKey(QKeyEvent* event);
-    void RunClosingSteps();
+    // Offers the results for saving; false when they could not be saved and
+    // the window stays open.
+    bool RunClosingSteps();
 
     std::unique_ptr<ResultsJournal> journal_;
     WheelTimers* timers_ = nullptr;

@@ -116,14 +116,16 @@ QPlainTextEdit* WheelSettingsPage::listingBuffer() const { return buffer_; }
 void WheelSettingsPage::SaveCustomPrizes()
 {
     const QString path = RunPathU8(datafile::kWheelPrizeFile);
-    bool written = true;
+    // All eight levels go to the file in one write, so a failure never
+    // leaves the wheel with some levels new and some old.
+    std::vector<IniEntry> levels;
     for (int k = 1; k <= 8; ++k) {
         const Text chosen = ToGbk(levelBox(k)->currentText());
-        const Text value = chosen.isEmpty() ? G("谢谢参与") : chosen;
-        written = WriteIniValue(path, G("奖品"), IntegerToText(k * 100), value) && written;
+        levels.push_back({G("奖品"), IntegerToText(k * 100), chosen.isEmpty() ? G("谢谢参与") : chosen});
     }
+    const WriteResult written = WriteIniValues(path, levels);
     if (!written) {
-        TellWriteFailed(path);
+        TellWriteFailed(path, written.reason);
         return;
     }
     ShowMessage(G("转盘奖品自定义成功，愿君好运！"), 0);
@@ -141,11 +143,11 @@ void WheelSettingsPage::RefreshPrizeList()
     const Text listing = PictureNameListing(RunPathU8(datafile::kWheelPrizeFolder), "*.png");
     buffer_->setPlainText(FromGbk(listing));
     const QString path = RunPathU8(datafile::kPrizeList);
-    const bool written = WriteFileText(path, listing);
+    const WriteResult written = WriteFileText(path, listing);
     refreshButton_->setEnabled(true);
     listing_ = false;
     if (!written) {
-        TellWriteFailed(path);
+        TellWriteFailed(path, written.reason);
         return;
     }
     ShowMessage(G("更新奖品成功！"), 0);

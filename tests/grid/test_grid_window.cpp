@@ -158,15 +158,18 @@ void GridWindowTest::failedSaveIsTold()
 {
     testing::TestEnvironment env;
     Prepare(env, "2", "0", 4);
-    env.desktop.folder = env.desktopDir() + QStringLiteral("/missing");
+    env.desktop.folder = env.unwritableFolder();
     GridDrawWindow w;
     w.show();
     w.Start();
     w.Stop();
-    env.messages.answers = {0};
+    env.messages.answers = {0, 1};   // save; the failure: save elsewhere, dialog cancelled
     w.close();
-    QCOMPARE(env.messages.shown.size(), 2);
-    QVERIFY(env.messages.lastText().startsWith(QStringLiteral("保存失败")));
+    QCOMPARE(env.messages.shown.size(), 3);
+    QVERIFY(env.messages.shown[1].text.startsWith(QStringLiteral("保存失败")));
+    // Nothing was saved: the window stays open with its results.
+    QVERIFY(w.isVisible());
+    env.messages.answers = {1};   // the window's end: the results are declined
 }
 
 void GridWindowTest::settingsTheRingCannotHoldAreTold()

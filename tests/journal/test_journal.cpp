@@ -145,7 +145,8 @@ private slots:
     {
         xl::testing::TestEnvironment env;
         CrashHelper(env.runDir(), {QStringLiteral("wheel"), QStringLiteral("1")});
-        env.desktop.folder = env.desktopDir() + QStringLiteral("/missing-folder");
+        env.desktop.folder = env.unwritableFolder();
+        env.messages.answers = {0, 1};   // save; the failure: save elsewhere, dialog cancelled
         RecoverInterruptedDraws();
         QVERIFY(env.messages.shown.size() >= 3);   // question, write failure, kept
         QVERIFY(env.messages.lastText().contains(QStringLiteral("已保留")));

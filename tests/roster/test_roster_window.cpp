@@ -119,7 +119,7 @@ private slots:
         env.writeRunFile("奖品名单/姓名抽奖名单.txt", gbk("张三\r\n李四\r\n"));
         const auto journals = [&] { return QDir(env.runDir()).entryList({QStringLiteral("journal-roster*.log")}); };
         for (const bool desktopExists : {false, true}) {
-            env.desktop.folder = desktopExists ? env.desktopDir() : env.runDir() + QStringLiteral("/no-desktop");
+            env.desktop.folder = desktopExists ? env.desktopDir() : env.unwritableFolder();
             const qsizetype before = journals().size();
             RosterDrawWindow window;
             window.show();
@@ -127,9 +127,12 @@ private slots:
             QTRY_VERIFY(!Find<QLabel>(window, "透明标签1")->text().isEmpty());
             Find<QPushButton>(window, "按钮姓名抽停止")->click();
             QCOMPARE(journals().size(), before + 1);
+            env.messages.answers = {0, 1};   // save; on a failure: save elsewhere, dialog cancelled
             window.close();
-            // Unsaved results stay in the journal for the next start; saved ones end it.
+            // Unsaved results stay in the window and in the journal for the
+            // next start; saved ones end it.
             QCOMPARE(journals().size(), desktopExists ? before : before + 1);
+            QCOMPARE(window.isVisible(), !desktopExists);
         }
     }
 };

@@ -82,12 +82,15 @@ private slots:
     void aFailedSaveIsTold()
     {
         TestEnvironment env;
-        env.desktop.folder = env.runDir() + "/no-such-desktop";
-        env.messages.answers = {0, 0};
+        env.desktop.folder = env.unwritableFolder();
+        // Save; then "save elsewhere" and cancel the dialog.
+        env.messages.answers = {0, 1};
         QCOMPARE(OfferToSaveResults("x\r\n", "a.txt"), SaveOutcome::Failed);
-        QCOMPARE(env.messages.shown.size(), 2);
+        QCOMPARE(env.messages.shown.size(), 3);
         QVERIFY(env.messages.shown[1].text.contains(QStringLiteral("保存失败")));
         QVERIFY(env.messages.shown[1].text.contains(QStringLiteral("a.txt")));
+        QVERIFY(env.messages.shown[1].text.contains(QStringLiteral("原因：")));
+        QVERIFY(env.messages.shown[2].text.contains(QStringLiteral("没有保存")));
         env.desktop.folder.clear();
         QVERIFY(!SaveResultsToDesktop("x", "b.txt"));
         QCOMPARE(env.messages.shown.size(), 3);

@@ -8,6 +8,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
 namespace xl::testing {
 
 int FakeMessages::Show(const Text& text, int buttons, const Text& title)
@@ -21,6 +26,13 @@ int FakeMessages::Show(const Text& text, int buttons, const Text& title)
 QString FakeFileDialogs::OpenFile(const QString&, const QString& filter)
 {
     filters.append(filter);
+    return answers.isEmpty() ? QString() : answers.takeFirst();
+}
+
+QString FakeFileDialogs::SaveFile(const QString&, const QString& suggested, const QString& filter)
+{
+    filters.append(filter);
+    suggestions.append(suggested);
     return answers.isEmpty() ? QString() : answers.takeFirst();
 }
 
@@ -78,6 +90,42 @@ QStringList TestEnvironment::desktopFiles() const
 {
     return QDir(desktop_.path()).entryList(QDir::Files, QDir::Name);
 }
+
+QString TestEnvironment::unwritableFolder() const
+{
+    const QString blocker = run_.path() + QStringLiteral("/not-a-folder");
+    QFile file(blocker);
+    if (!file.exists() && file.open(QIODevice::WriteOnly))
+        file.close();
+    return blocker + QStringLiteral("/desktop");
+}
+
+#ifdef Q_OS_UNIX
+ScopedFileSizeLimit::ScopedFileSizeLimit(qint64 bytes)
+{
+    ::signal(SIGXFSZ, SIG_IGN);   // a write past the limit fails with EFBIG instead of killing us
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0)
+        return;
+    savedCurrent_ = static_cast<qint64>(limit.rlim_cur);
+    savedMaximum_ = static_cast<qint64>(limit.rlim_max);
+    limit.rlim_cur = static_cast<rlim_t>(bytes);
+    active_ = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+ScopedFileSizeLimit::~ScopedFileSizeLimit()
+{
+    if (!active_)
+        return;
+    rlimit limit{};
+    limit.rlim_cur = static_cast<rlim_t>(savedCurrent_);
+    limit.rlim_max = static_cast<rlim_t>(savedMaximum_);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+#else
+ScopedFileSizeLimit::ScopedFileSizeLimit(qint64) {}
+ScopedFileSizeLimit::~ScopedFileSizeLimit() {}
+#endif
 
 QByteArray gbk(const char* utf8) { return G(utf8); }
 

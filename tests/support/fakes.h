@@ -31,8 +31,10 @@ public:
 class FakeFileDialogs final : public FileDialogs {
 public:
     QString OpenFile(const QString& title, const QString& filter) override;
-    QStringList answers;          // paths in order; "" (cancel) when exhausted
+    QString SaveFile(const QString& title, const QString& suggested, const QString& filter) override;
+    QStringList answers;          // paths in order, for open and save alike; "" (cancel) when exhausted
     QStringList filters;          // filters asked with
+    QStringList suggestions;      // paths suggested by save dialogs
 };
 
 class FakeSound final : public SoundOutput {
@@ -79,6 +81,9 @@ public:
     QByteArray readRunFile(const QString& relative) const;
     QByteArray readDesktopFile(const QString& name) const;
     QStringList desktopFiles() const;
+    // A folder path that can never be created or written, not even by root
+    // (it lies under a regular file).
+    QString unwritableFolder() const;
 
     FakeMessages messages;
     FakeFileDialogs fileDialogs;
@@ -91,6 +96,23 @@ private:
     QTemporaryDir run_;
     QTemporaryDir desktop_;
     std::unique_ptr<ScopedServices> scope_;
+};
+
+// Makes every write of this process beyond `bytes` per file fail with "file
+// too large", as a full disk would, for the life of the object (POSIX; a
+// no-op elsewhere, where `active()` is false).
+class ScopedFileSizeLimit {
+public:
+    explicit ScopedFileSizeLimit(qint64 bytes);
+    ~ScopedFileSizeLimit();
+    ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
+    ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
+    bool active() const { return active_; }
+
+private:
+    bool active_ = false;
+    qint64 savedCurrent_ = 0;
+    qint64 savedMaximum_ = 0;
 };
 
 // GBK bytes of a UTF-8 literal (shorthand for tests).

@@ -197,14 +197,15 @@ private slots:
     void aFailedSaveIsTold()
     {
         xl::testing::TestEnvironment env;
-        env.desktop.folder = env.desktopDir() + QStringLiteral("/missing");
+        env.desktop.folder = env.unwritableFolder();
         WheelDrawWindow window;
         window.show();
         Spin(window, 1);
-        env.messages.answers = {0};
+        env.messages.answers = {0, 1};   // save; the failure: save elsewhere, dialog cancelled
         window.close();
-        QCOMPARE(env.messages.shown.size(), 2);
+        QCOMPARE(env.messages.shown.size(), 3);
         QVERIFY(env.messages.shown[1].text.contains(kWinnersFile));
+        QVERIFY(window.isVisible());
     }
 
     void closingMidSpinStopsTheTimersAndTheNextWindowStartsAfresh()
