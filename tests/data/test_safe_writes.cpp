@@ -44,10 +44,7 @@ const QStringList kSuccessMessages = {
 template <typename W>
 W* Find(QWidget& parent, const char* name)
 {
-    W* w = parent.findChild<W*>(QString::fromUtf8(name));
-    if (!w)
-        qFatal("no control %s", name);
-    return w;
+    return xl::testing::FindControl<W>(parent, name);
 }
 
 QStringList LeftoverTemporaryFiles(const QString& folder)
