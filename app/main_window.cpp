@@ -197,7 +197,7 @@ void MainWindow::RunCreationSteps()
     ProgramState& state = State();
     const Text prizes = ReadFileText(RunPathU8(datafile::kPrizeList));
     if (!prizes.isEmpty()) {
-        state.prizeList = SplitText(prizes, "\r\n");
+        state.prizeList = SplitLines(prizes);
         // Each box lists every prize once, in file order (a reload refills them).
         for (int level = 1; level <= kLevelCount; ++level) {
             if (QComboBox* box = impl_->wheelPage->levelBox(level))
@@ -206,7 +206,7 @@ void MainWindow::RunCreationSteps()
     }
     const Text gridPrizes = ReadFileText(RunPathU8(datafile::kGridPrizeList));
     if (!gridPrizes.isEmpty())
-        state.gridPrizeList = SplitText(gridPrizes, "\r\n");
+        state.gridPrizeList = SplitLines(gridPrizes);
 }
 
 void MainWindow::ReloadMainLists() { RunCreationSteps(); }

@@ -18,7 +18,7 @@ namespace {
 
 TextList ReadList(const char* utf8File)
 {
-    TextList list = SplitText(ReadFileText(RunPathU8(utf8File)), "\r\n");
+    TextList list = ReadListFile(RunPathU8(utf8File));
     RemoveBlankEntries(list);
     return list;
 }
@@ -56,7 +56,7 @@ void RosterDraw::Open()
     roster.numberList = ReadList(datafile::kNumberList);
     const Text fixed = ReadFileText(RunPathU8(datafile::kFixedPrizeList));
     if (!fixed.isEmpty())
-        roster.fixedPrizeList = SplitText(fixed, "\r\n");
+        roster.fixedPrizeList = SplitLines(fixed);
 }
 
 TextList& RosterDraw::CurrentList()
