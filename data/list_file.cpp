@@ -11,13 +11,13 @@
 
 namespace xl {
 
-ListFileRead ReadListFile(const QString& path)
+ListFileRead ReadListEntries(const QString& path)
 {
     ListFileRead read;
     const Text text = ReadFileText(path);
     if (text.isEmpty())
         return read;
-    TextList lines = SplitText(text, "\r\n");
+    TextList lines = SplitLines(text);
     read.entries.reserve(lines.size());
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (lines[i].size() > kMaxListEntryBytes)
@@ -51,7 +51,7 @@ TextList LoadListFile(const QString& path)
     const bool large = QFileInfo(path).size() > kLargeList && qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     if (large)
         QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    ListFileRead read = ReadListFile(path);
+    ListFileRead read = ReadListEntries(path);
     if (large)
         QGuiApplication::restoreOverrideCursor();
     TellRefusedEntries(path, read);

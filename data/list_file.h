@@ -20,12 +20,12 @@ struct ListFileRead {
 // Reads and splits the list file at `path`, leaving out entries longer than
 // kMaxListEntryBytes. Blank entries are kept (each list says how it treats
 // them).
-ListFileRead ReadListFile(const QString& path);
+ListFileRead ReadListEntries(const QString& path);
 
 // Tells the user which lines of the file were left out, if any.
 void TellRefusedEntries(const QString& path, const ListFileRead& read);
 
-// ReadListFile followed by TellRefusedEntries.
+// ReadListEntries followed by TellRefusedEntries.
 TextList LoadListFile(const QString& path);
 
 } // namespace xl

@@ -62,15 +62,11 @@ Bytes ReadFileBytes(const QString& path)
 
 Text ReadFileText(const QString& path)
 {
-    Bytes bytes = ReadFileBytes(path);
-    if (bytes.isEmpty())
-        return {};
-    const Text text = BytesToText(bytes);
     // A list or INI file saved by a modern editor in UTF-8 is taken as such.
-    if (text.startsWith("\xEF\xBB\xBF") || LooksLikeUtf8(text))
-        return Utf8ToGbk(text);
-    return text;
+    return DecodeTextFile(ReadFileBytes(path));
 }
+
+TextList ReadListFile(const QString& path) { return SplitLines(ReadFileText(path)); }
 
 namespace {
 

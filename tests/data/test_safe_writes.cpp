@@ -318,12 +318,12 @@ private slots:
         TestEnvironment env;
         const QByteArray huge(100000, 'x');
         env.writeRunFile("奖品名单/姓名抽奖名单.txt", gbk("张三\r\n") + huge + gbk("\r\n李四\r\n"));
-        const ListFileRead read = ReadListFile(env.runDir() + QStringLiteral("/奖品名单/姓名抽奖名单.txt"));
+        const ListFileRead read = ReadListEntries(env.runDir() + QStringLiteral("/奖品名单/姓名抽奖名单.txt"));
         QCOMPARE(read.entries, (TextList{gbk("张三"), gbk("李四")}));
         QCOMPARE(read.refused, (QList<qsizetype>{2}));
         // An entry at the limit is a name; one byte more is not.
         env.writeRunFile("edge.txt", QByteArray(kMaxListEntryBytes, 'a') + "\r\n" + QByteArray(kMaxListEntryBytes + 1, 'b'));
-        const ListFileRead edge = ReadListFile(env.runDir() + QStringLiteral("/edge.txt"));
+        const ListFileRead edge = ReadListEntries(env.runDir() + QStringLiteral("/edge.txt"));
         QCOMPARE(edge.entries.size(), 1);
         QCOMPARE(edge.refused, (QList<qsizetype>{2}));
     }
