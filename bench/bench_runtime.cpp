@@ -86,7 +86,7 @@ XL_BENCH("read_list_1m")
 {
     const QString path = ListFile();
     const QByteArray native = path.toLocal8Bit();
-    const double ours = bench::MedianMs([&] { (void)SplitText(ReadFileText(path), "\r\n").size(); });
+    const double ours = bench::MedianMs([&] { (void)ReadListFile(path).size(); });
     // The plain way: std::fread the whole file, then the same memchr split.
     const double base = bench::MedianMs([&] {
         std::FILE* f = std::fopen(native.constData(), "rb");

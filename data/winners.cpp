@@ -1,5 +1,6 @@
 #include "data/winners.h"
 
+#include "data/winners_workbook.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
 #include "runtime/platform.h"
@@ -62,6 +63,11 @@ SaveOutcome SaveResultsWithRetry(const Text& fileName, const Text& log)
         path = chosen;
         written = AppendResultsToFile(path, log);
     }
+    // The same results as an Excel workbook beside the text file. The text
+    // file holds them already, so a failure here is told but not retried
+    // (a retry would add the results to the text file a second time).
+    if (const WriteResult book = SaveWorkbookBeside(path, fileName, log); !book)
+        TellWriteFailed(WorkbookPathFor(path), book.reason + QStringLiteral("；中奖信息已保存在文本文件中"));
     return SaveOutcome::Saved;
 }
 

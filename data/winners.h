@@ -32,7 +32,9 @@ enum class SaveOutcome {
 // file and why and offers to try again (after space was freed) or to save
 // elsewhere through a save dialog, until it is saved or the organiser gives
 // up (cancels the save dialog). Returns Saved or Failed; says nothing more
-// on Failed, the caller tells what happens to the results.
+// on Failed, the caller tells what happens to the results. Once the text
+// file is saved, the same results go to an Excel workbook beside it
+// (winners_workbook.h); a failure there is told and changes nothing else.
 SaveOutcome SaveResultsWithRetry(const Text& fileName, const Text& log);
 
 // The closing step of every draw window: when `log` is not empty, asks

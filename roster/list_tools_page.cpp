@@ -2,6 +2,7 @@
 
 #include "data/paths.h"
 #include "roster/generators.h"
+#include "roster/roster_import.h"
 #include "kit/named_control.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
@@ -115,6 +116,11 @@ ListToolsPage::ListToolsPage(QWidget* parent) : QWidget(parent)
     MakeLabel(ids, "透明标签26", 14, 25, 40, 24, "数量：");
     idCountBox_ = MakeEdit(ids, "编辑框2", 53, 25, 141, 24);
     QPushButton* idsButton = MakeButton(ids, "按钮_生成随机身份证", 241, 19, 104, 40, "生成随机身份证");
+
+    // Rosters people bring as Excel, CSV or text files.
+    QPushButton* importButton = MakeButton(this, "按钮_导入名单", 12, 312, 110, 30, "导入名单…");
+    importButton->setAccessibleName(importButton->text());
+    connect(importButton, &QPushButton::clicked, this, &ListToolsPage::ImportList);
 
     connect(numberingButton, &QPushButton::clicked, this, &ListToolsPage::Numbering);
     connect(entryButton, &QPushButton::clicked, this, &ListToolsPage::ListEntry);
@@ -239,6 +245,16 @@ void ListToolsPage::ListEntry()
         return;
     }
     ClearEditor();
+}
+
+bool ListToolsPage::ImportList()
+{
+    ImportTarget preferred = ImportTarget::Names;
+    if (numberRadio_->isChecked())
+        preferred = ImportTarget::Numbers;
+    else if (fixedRadio_->isChecked())
+        preferred = ImportTarget::FixedPrizes;
+    return ImportRoster(this, preferred);
 }
 
 void ListToolsPage::GenerateNames()

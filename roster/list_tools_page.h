@@ -25,6 +25,9 @@ public:
     void ListEntry();           // "生成"
     void GenerateNames();       // "生成随机姓名"
     void GenerateIdNumbers();   // "生成随机身份证"
+    // "导入名单…": a roster from an .xlsx, .csv or .txt file into a list;
+    // true when a list was written.
+    bool ImportList();
 
     // The numbered entries prefix + i + suffix + "\r\n" for i = 1..count.
     static Text NumberingText(qint64 count, const Text& prefix, const Text& suffix);

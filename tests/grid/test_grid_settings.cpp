@@ -295,8 +295,8 @@ void GridSettingsTest::backgroundChoice()
     QCOMPARE(env.messages.lastText(), QStringLiteral("更改底图成功！"));
     QCOMPARE(QDir::currentPath(), cwd);
 
-    // A path outside GBK is stored in GB18030 and read back exactly.
-    const QString foreign = env.runDir() + QStringLiteral("/\u00e9\u0e01.jpg");
+    // A path with characters beyond GBK is kept whole (the file is GB18030).
+    const QString foreign = env.runDir() + QStringLiteral("/\u00e9\u0e01\U00020BB7.jpg");
     env.fileDialogs.answers = {foreign};
     page.ChooseBackground();
     QCOMPARE(env.messages.lastText(), QStringLiteral("更改底图成功！"));

@@ -161,7 +161,8 @@ private slots:
         QCOMPARE(env.messages.shown[0].text, QStringLiteral("是否保存抽奖信息？"));
         QCOMPARE(env.messages.shown[0].buttons, 1);
         QCOMPARE(env.messages.shown[0].title, QStringLiteral("温馨提示："));
-        QCOMPARE(env.desktopFiles(), QStringList{kWinnersFile});
+        // The results text file and, beside it, the same results as a workbook.
+        QCOMPARE(env.desktopFiles(), (QStringList{kWinnersFile, QString(kWinnersFile).replace(".txt", ".xlsx")}));
         QCOMPARE(env.readDesktopFile(kWinnersFile), log);
         QCOMPARE(log.count("\r\n"), 2);
 

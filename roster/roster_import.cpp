@@ -1,0 +1,355 @@
+#include "roster/roster_import.h"
+
+#include "data/paths.h"
+#include "roster/import_dialog.h"
+#include "runtime/files.h"
+#include "runtime/gbk.h"
+#include "runtime/platform.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <QSet>
+#include <QThread>
+#include <QTimer>
+
+namespace xl {
+
+const char* ImportTargetFile(ImportTarget target)
+{
+    switch (target) {
+    case ImportTarget::Names: return datafile::kNameList;
+    case ImportTarget::Numbers: return datafile::kNumberList;
+    case ImportTarget::FixedPrizes: return datafile::kFixedPrizeList;
+    case ImportTarget::Prizes: return datafile::kPrizeList;
+    }
+    return datafile::kNameList;
+}
+
+Text ImportTargetName(ImportTarget target)
+{
+    switch (target) {
+    case ImportTarget::Names: return G("姓名名单");
+    case ImportTarget::Numbers: return G("号码名单");
+    case ImportTarget::FixedPrizes: return G("固定奖品名单");
+    case ImportTarget::Prizes: return G("抽奖奖品");
+    }
+    return {};
+}
+
+namespace {
+
+bool IsBlankText(const Text& text)
+{
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) > 32)
+            return false;
+    return true;
+}
+
+// Column titles people give the column of names or numbers.
+bool LooksLikeTitle(const Text& cell)
+{
+    static const TextList titles = {G("姓名"), G("名字"), G("名称"), G("员工"), G("号码"), G("编号"), G("工号"),
+                                    G("学号"), G("序号"), G("奖品"), G("手机"), G("电话"), G("部门"), "name", "Name",
+                                    "NAME", "ID", "No"};
+    for (const Text& title : titles)
+        if (cell.contains(title))
+            return true;
+    return false;
+}
+
+QString Place(qsizetype row, int column)
+{
+    return QStringLiteral("%1%2").arg(ColumnName(column)).arg(row + 1);
+}
+
+} // namespace
+
+ImportPlan GuessPlan(const TextTable& table, ImportTarget target)
+{
+    ImportPlan plan;
+    plan.target = target;
+    if (table.rowCount() == 0)
+        return plan;
+    for (int c = 0; c < table.columnCount(); ++c)
+        if (LooksLikeTitle(table.cell(0, c)))
+            plan.headerRow = true;
+    if (!plan.headerRow || table.rowCount() < 2)
+        return plan;
+    const TextList wanted = target == ImportTarget::Numbers
+        ? TextList{G("号码"), G("编号"), G("工号"), G("学号"), G("手机"), G("电话")}
+        : target == ImportTarget::Names ? TextList{G("姓名"), G("名字"), G("员工"), "name", "Name", "NAME"}
+                                        : TextList{G("奖品"), G("名称")};
+    for (const Text& title : wanted)
+        for (int c = 0; c < table.columnCount(); ++c)
+            if (table.cell(0, c).contains(title)) {
+                plan.column = c;
+                return plan;
+            }
+    return plan;
+}
+
+ColumnEntries TakeColumn(const TextTable& table, const ImportPlan& plan)
+{
+    ColumnEntries result;
+    const qsizetype first = plan.headerRow ? 1 : 0;
+    const int column = plan.column;
+    if (table.rowCount() == 0 || table.columnCount() == 0) {
+        result.problem = QStringLiteral("文件里没有任何内容（工作表是空的）");
+        return result;
+    }
+    for (const QRect& merged : table.mergedCells)
+        if (merged.left() <= column && merged.right() >= column && merged.bottom() >= first
+            && merged.height() > 1) {
+            result.problem = QStringLiteral("%1 列的 %2 到 %3 是合并的单元格，合并后只有第一格有内容；"
+                                            "请在 Excel 中取消合并并填好每一格后再导入")
+                                 .arg(ColumnName(column), Place(merged.top(), column), Place(merged.bottom(), column));
+            return result;
+        }
+    qsizetype formulas = 0;
+    qsizetype firstFormula = -1;
+    for (const TextTable::Place& place : table.formulasWithoutValue)
+        if (place.column == column && place.row >= first) {
+            ++formulas;
+            if (firstFormula < 0)
+                firstFormula = place.row;
+        }
+    if (formulas > 0) {
+        result.problem = QStringLiteral("%1 列有 %2 个公式单元格（从 %3 起），文件里没有保存它们的计算结果；"
+                                        "请在 Excel 中打开并保存一次，或把该列复制后“粘贴为数值”再导入")
+                             .arg(ColumnName(column))
+                             .arg(formulas)
+                             .arg(Place(firstFormula, column));
+        return result;
+    }
+    result.entries.reserve(table.rowCount() - first);
+    for (qsizetype row = first; row < table.rowCount(); ++row) {
+        Text cell = table.cell(row, column);
+        if (cell.contains('\n') || cell.contains('\r')) {
+            result.problem = QStringLiteral("单元格 %1 里有换行，一个名字或号码只能占一行；请去掉换行后再导入")
+                                 .arg(Place(row, column));
+            result.entries.clear();
+            return result;
+        }
+        if (IsBlankText(cell)) {
+            ++result.blanks;
+            continue;
+        }
+        result.entries.append(cell.trimmed());
+    }
+    if (result.entries.isEmpty()) {
+        result.problem = QStringLiteral("%1 列%2没有任何内容").arg(ColumnName(column), first ? QStringLiteral("标题下面") : QString());
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+qsizetype CountDuplicates(const TextList& entries, const TextList& existing)
+{
+    QSet<Text> seen(existing.begin(), existing.end());
+    seen.reserve(existing.size() + entries.size());
+    qsizetype count = 0;
+    for (const Text& entry : entries) {
+        const qsizetype before = seen.size();
+        seen.insert(entry);
+        count += seen.size() == before;
+    }
+    return count;
+}
+
+TextList DropDuplicates(const TextList& entries, const TextList& existing)
+{
+    QSet<Text> seen(existing.begin(), existing.end());
+    seen.reserve(existing.size() + entries.size());
+    TextList kept;
+    kept.reserve(entries.size());
+    for (const Text& entry : entries) {
+        const qsizetype before = seen.size();
+        seen.insert(entry);
+        if (seen.size() != before)
+            kept.append(entry);
+    }
+    return kept;
+}
+
+Text ImportedListText(const Text& existing, const TextList& entries, bool append)
+{
+    Text text;
+    qsizetype size = 0;
+    for (const Text& entry : entries)
+        size += entry.size() + 2;
+    if (append && !existing.isEmpty()) {
+        text.reserve(existing.size() + 2 + size);
+        text.append(existing);
+        if (!text.endsWith('\n') && !text.endsWith('\r'))
+            text.append("\r\n");
+    } else {
+        text.reserve(size);
+    }
+    for (const Text& entry : entries)
+        text.append(entry).append("\r\n", 2);
+    return text;
+}
+
+// ---- chooser ----------------------------------------------------------------
+
+namespace {
+ImportChooser*& ChooserOverride()
+{
+    static ImportChooser* chooser = nullptr;
+    return chooser;
+}
+} // namespace
+
+ImportChooser& CurrentImportChooser()
+{
+    if (ImportChooser* chooser = ChooserOverride())
+        return *chooser;
+    static DialogImportChooser real;
+    return real;
+}
+
+ScopedImportChooser::ScopedImportChooser(ImportChooser* chooser) : saved_(ChooserOverride())
+{
+    ChooserOverride() = chooser;
+}
+
+ScopedImportChooser::~ScopedImportChooser() { ChooserOverride() = saved_; }
+
+// ---- progress ---------------------------------------------------------------
+
+void RunWithProgress(QWidget* parent, const QString& label, ReadProgress& progress, const std::function<void()>& work)
+{
+    QThread* thread = QThread::create(work);
+    QEventLoop loop;
+    QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
+    QProgressDialog dialog(label, QStringLiteral("取消"), 0, 100, parent);
+    dialog.setObjectName(QStringLiteral("导入进度"));
+    dialog.setWindowTitle(QStringLiteral("导入名单"));
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setMinimumDuration(400);
+    dialog.setAutoClose(false);
+    dialog.setAutoReset(false);
+    dialog.setValue(0);
+    QObject::connect(&dialog, &QProgressDialog::canceled, [&progress] { progress.cancel = true; });
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] { dialog.setValue(std::min(99, progress.percent.load())); });
+    poll.start(50);
+    thread->start();
+    if (!thread->isFinished())
+        loop.exec();
+    thread->wait();
+    delete thread;
+    poll.stop();
+    // Not close(): closing a progress dialog counts as pressing its cancel button.
+    QObject::disconnect(&dialog, &QProgressDialog::canceled, nullptr, nullptr);
+    dialog.hide();
+}
+
+// ---- the whole import ---------------------------------------------------------
+
+namespace {
+
+void TellImportFailed(const QString& path, const QString& problem)
+{
+    ShowMessage(G("无法导入名单：") + ToGbk(QDir::toNativeSeparators(path)) + G("\r\n") + ToGbk(problem)
+                    + G("\r\n\r\n名单没有任何改动。"),
+                0, G("导入名单"));
+}
+
+} // namespace
+
+bool ImportRoster(QWidget* parent, ImportTarget preferred)
+{
+    const QString path = OpenFileDialog(QStringLiteral("导入名单"),
+                                        QStringLiteral("名单文件 (*.xlsx *.csv *.txt);;Excel 工作簿 (*.xlsx);;"
+                                                       "CSV 文件 (*.csv);;文本文件 (*.txt);;所有文件 (*)"));
+    if (path.isEmpty())
+        return false;
+    const QString fileName = QFileInfo(path).fileName();
+
+    ReadProgress progress;
+    TableRead read;
+    RunWithProgress(parent, QStringLiteral("正在读取 %1 …").arg(fileName), progress,
+                    [&] { read = ReadTableFile(path, &progress); });
+    if (!read.ok) {
+        if (!progress.cancel)
+            TellImportFailed(path, read.problem);
+        return false;
+    }
+    if (read.table.rowCount() == 0 || read.table.columnCount() == 0) {
+        TellImportFailed(path, QStringLiteral("文件里没有任何内容（工作表是空的）"));
+        return false;
+    }
+
+    ImportPlan plan = GuessPlan(read.table, preferred);
+    if (!CurrentImportChooser().ChoosePlan(fileName, read.table, plan))
+        return false;
+    ColumnEntries taken = TakeColumn(read.table, plan);
+    if (!taken.ok) {
+        TellImportFailed(path, taken.problem);
+        return false;
+    }
+
+    const QString listPath = RunPathU8(ImportTargetFile(plan.target));
+    const Text existingText = plan.append ? ReadFileText(listPath) : Text();
+    TextList existing;
+    if (plan.append) {
+        existing = SplitLines(existingText);
+        RemoveBlankEntries(existing);
+    }
+    TextList entries = std::move(taken.entries);
+    const qsizetype duplicates = CountDuplicates(entries, existing);
+    bool dropped = false;
+    if (duplicates > 0) {
+        TextList examples;
+        QSet<Text> seen(existing.begin(), existing.end());
+        for (const Text& entry : entries) {
+            if (seen.contains(entry) && !examples.contains(entry))
+                examples.append(entry);
+            if (examples.size() >= 5)
+                break;
+            seen.insert(entry);
+        }
+        switch (CurrentImportChooser().ChooseDuplicates(duplicates, examples)) {
+        case ImportChooser::Duplicates::Cancel: return false;
+        case ImportChooser::Duplicates::Drop:
+            entries = DropDuplicates(entries, existing);
+            dropped = true;
+            break;
+        case ImportChooser::Duplicates::Keep: break;
+        }
+    }
+    if (entries.isEmpty()) {
+        ShowMessage(G("没有导入任何条目：") + ToGbk(fileName) + G(" 里的条目都已在【") + ImportTargetName(plan.target)
+                        + G("】中。\r\n名单没有任何改动。"),
+                    0, G("导入名单"));
+        return false;
+    }
+
+    const Text content = ImportedListText(existingText, entries, plan.append);
+    if (const WriteResult written = WriteFileText(listPath, content); !written) {
+        TellWriteFailed(listPath, written.reason);
+        return false;
+    }
+    Text message = G("已从 ") + ToGbk(fileName) + G(" 导入 ") + IntegerToText(entries.size()) + G(" 条到【")
+        + ImportTargetName(plan.target) + G("】") + (plan.append ? G("（追加在原名单后面）") : G("（替换了原名单）"))
+        + G("。");
+    if (taken.blanks > 0)
+        message += G("\r\n跳过了 ") + IntegerToText(taken.blanks) + G(" 个空白单元格。");
+    if (dropped)
+        message += G("\r\n去掉了 ") + IntegerToText(duplicates) + G(" 个重复的条目。");
+    else if (duplicates > 0)
+        message += G("\r\n保留了 ") + IntegerToText(duplicates) + G(" 个重复的条目。");
+    if (plan.target == ImportTarget::Prizes)
+        message += G("\r\n新的奖品名单在下次启动程序时生效。");
+    ShowMessage(message, 0, G("导入名单"));
+    return true;
+}
+
+} // namespace xl

@@ -1,0 +1,91 @@
+#pragma once
+// Importing a roster from a file people bring (.xlsx, .csv, .txt) into one
+// of the lists: which column, which list, blanks and duplicates, replace or
+// append. The logic runs without any window; the choices are asked through
+// ImportChooser so that tests answer them.
+#include "runtime/table_read.h"
+#include "runtime/text.h"
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace xl {
+
+enum class ImportTarget { Names, Numbers, FixedPrizes, Prizes };
+
+// The list file (a datafile:: path) and the list's name as the page says it
+// ("姓名名单", ...) of a target.
+const char* ImportTargetFile(ImportTarget target);
+Text ImportTargetName(ImportTarget target);
+
+struct ImportPlan {
+    int column = 0;
+    bool headerRow = false;      // the first row holds column titles
+    ImportTarget target = ImportTarget::Names;
+    bool append = false;         // false: the imported entries replace the list
+};
+
+// The first guess of a plan for a table: a first row of titles is taken for
+// one, and the column titled like a name (or a number) is chosen.
+ImportPlan GuessPlan(const TextTable& table, ImportTarget target);
+
+struct ColumnEntries {
+    bool ok = false;
+    QString problem;         // one plain sentence when !ok
+    TextList entries;        // trimmed, blanks dropped, in sheet order
+    qsizetype blanks = 0;    // blank cells dropped
+};
+
+// The entries of the plan's column below the title row. Refused: a column
+// without entries, cells with a line break inside, formulas the file holds no
+// result for, and cells merged across rows.
+ColumnEntries TakeColumn(const TextTable& table, const ImportPlan& plan);
+
+// How many entries repeat an earlier entry or one of `existing`.
+qsizetype CountDuplicates(const TextList& entries, const TextList& existing = {});
+// The entries without those repeats (the first of each kept).
+TextList DropDuplicates(const TextList& entries, const TextList& existing = {});
+
+// The new content of a list file: the entries one per line, each ended by
+// "\r\n", after the existing content when appending.
+Text ImportedListText(const Text& existing, const TextList& entries, bool append);
+
+class ImportChooser {
+public:
+    virtual ~ImportChooser() = default;
+    // Shows the first rows of the table and lets the organiser adjust the
+    // plan; false when cancelled.
+    virtual bool ChoosePlan(const QString& fileName, const TextTable& table, ImportPlan& plan) = 0;
+    enum class Duplicates { Keep, Drop, Cancel };
+    // `count` entries repeat; `examples` shows some of them.
+    virtual Duplicates ChooseDuplicates(qsizetype count, const TextList& examples) = 0;
+};
+
+// The chooser in force (the real dialogs unless a test replaced it).
+ImportChooser& CurrentImportChooser();
+class ScopedImportChooser {
+public:
+    explicit ScopedImportChooser(ImportChooser* chooser);
+    ~ScopedImportChooser();
+    ScopedImportChooser(const ScopedImportChooser&) = delete;
+    ScopedImportChooser& operator=(const ScopedImportChooser&) = delete;
+
+private:
+    ImportChooser* saved_;
+};
+
+// Runs `work` on a worker thread while the window stays responsive; a
+// progress dialog with a cancel button shows when it takes a moment.
+void RunWithProgress(QWidget* parent, const QString& label, ReadProgress& progress, const std::function<void()>& work);
+
+// The whole import as the button "导入名单…" runs it: asks for a file, reads
+// it with progress, lets the organiser choose, writes the list and says how
+// many entries were imported. Every problem is told with the file's name and
+// leaves the lists as they were. `preferred` is the page's selected list.
+// Returns true when a list was written.
+bool ImportRoster(QWidget* parent, ImportTarget preferred);
+
+} // namespace xl
