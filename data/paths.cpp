@@ -146,17 +146,33 @@ QString RunPathU8(const char* utf8Relative) { return RunPath(G(utf8Relative)); }
 
 bool IsSafeFileName(const Text& name)
 {
-    if (name.contains('/') || name.contains('\\') || name.contains(':') || name.contains('\0'))
-        return false;
-    const Text trimmed = name.trimmed();
-    return trimmed != "." && trimmed != ".." && !name.contains("..");
+    // Checked on the characters, not the bytes: a GBK character whose second
+    // byte is 0x5C (運, 誠, 錦) is no separator.
+    const QString decoded = FromGbk(name);
+    for (const QChar c : decoded)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.unicode() == 0)
+            return false;
+    const QString trimmed = decoded.trimmed();
+    return !trimmed.isEmpty() && trimmed != QLatin1String(".") && trimmed != QLatin1String("..");
 }
 
 QString PicturePath(const char* utf8Folder, const Text& name, const char* extension)
 {
     if (!IsSafeFileName(name))
         return {};
-    return RunPath(G(utf8Folder) + name + extension);
+    const QString path = RunPath(G(utf8Folder) + name + extension);
+    if (QFileInfo::exists(path))
+        return path;
+    // The listings find pictures without regard to letter case ("X.PNG" is
+    // listed as "X"), so the picture is looked up the same way.
+    const QFileInfo wanted(path);
+    const QDir folder = wanted.dir();
+    const QString fileName = wanted.fileName();
+    const QStringList entries = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& entry : entries)
+        if (entry.compare(fileName, Qt::CaseInsensitive) == 0)
+            return folder.filePath(entry);
+    return path;
 }
 
 QString SoundPath(const char* utf8Name) { return RunPath(G(datafile::kMusicFolder) + G(utf8Name)); }

@@ -71,10 +71,12 @@ QString RunPath(const Text& gbkRelative);
 QString RunPathU8(const char* utf8Relative);
 
 // True when a name taken from a list or INI file can stand for a file inside
-// its folder: not empty of meaning, no separator, no "..", no drive colon.
+// its folder: not blank, not "." or "..", and no separator, drive colon or
+// zero among its characters (checked after decoding).
 bool IsSafeFileName(const Text& name);
 // RunPath(folder + name + extension), or an empty string (which reads as
-// nothing) when the name would leave its folder.
+// nothing) when the name would leave its folder. When no file has exactly
+// that name, one whose name differs only in letter case is taken.
 QString PicturePath(const char* utf8Folder, const Text& name, const char* extension);
 
 // The data folders under RunDirectory, created when missing. Returns the

@@ -1,6 +1,7 @@
 #include "roster/roster_draw.h"
 
 #include "app/context.h"
+#include "data/list_file.h"
 #include "data/paths.h"
 #include "data/winners.h"
 #include "journal/journal.h"
@@ -18,7 +19,7 @@ namespace {
 
 TextList ReadList(const char* utf8File)
 {
-    TextList list = SplitText(ReadFileText(RunPathU8(utf8File)), "\r\n");
+    TextList list = LoadListFile(RunPathU8(utf8File));
     RemoveBlankEntries(list);
     return list;
 }
@@ -54,9 +55,9 @@ void RosterDraw::Open()
     RosterState& roster = State().roster;
     roster.nameList = ReadList(datafile::kNameList);
     roster.numberList = ReadList(datafile::kNumberList);
-    const Text fixed = ReadFileText(RunPathU8(datafile::kFixedPrizeList));
+    TextList fixed = LoadListFile(RunPathU8(datafile::kFixedPrizeList));
     if (!fixed.isEmpty())
-        roster.fixedPrizeList = SplitText(fixed, "\r\n");
+        roster.fixedPrizeList = std::move(fixed);
 }
 
 TextList& RosterDraw::CurrentList()

@@ -33,18 +33,19 @@ struct Line {
     qsizetype next;    // offset of the next line
 };
 
-// Splits on "\n", a "\r" before it belonging to the line break.
+// Splits at "\r\n", "\n" or a lone "\r".
 QList<Line> Lines(const Text& content)
 {
     QList<Line> lines;
     qsizetype pos = 0;
     const qsizetype n = content.size();
     while (pos < n) {
-        qsizetype nl = content.indexOf('\n', pos);
-        qsizetype next = nl < 0 ? n : nl + 1;
-        qsizetype end = nl < 0 ? n : nl;
-        if (end > pos && content[end - 1] == '\r')
-            --end;
+        qsizetype end = pos;
+        while (end < n && content[end] != '\n' && content[end] != '\r')
+            ++end;
+        qsizetype next = end;
+        if (next < n)
+            next += (content[next] == '\r' && next + 1 < n && content[next + 1] == '\n') ? 2 : 1;
         lines.append({pos, end, next});
         pos = next;
     }
@@ -180,11 +181,11 @@ Text IniWithValue(const Text& content, const Text& rawSection, const Text& rawKe
         out.replace(line.begin, line.end - line.begin, entry);
     } else if (found.sectionLine >= 0) {
         const Line& line = lines[found.lastLine];
-        const bool endsWithBreak = line.next > line.begin && content[line.next - 1] == '\n';
-        // The last line of a file may lack its break (or end in a lone "\r").
+        const bool endsWithBreak = line.next > line.end;
+        // The last line of a file may lack its break.
         out.insert(line.next, endsWithBreak ? entry + "\r\n" : "\r\n" + entry + "\r\n");
     } else {
-        if (!out.isEmpty() && !out.endsWith('\n'))
+        if (!out.isEmpty() && !out.endsWith('\n') && !out.endsWith('\r'))
             out.append("\r\n");
         out.append('[' + section + "]\r\n" + entry + "\r\n");
     }

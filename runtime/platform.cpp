@@ -201,7 +201,11 @@ public:
         const QString over = qEnvironmentVariable(kDesktopDirEnv);
         if (!over.isEmpty())
             return QDir::cleanPath(over);
-        return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+        const QString configured = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+        if (!configured.isEmpty())
+            return configured;
+        // No desktop configured: the home folder's Desktop (created on save).
+        return QDir::home().filePath(QStringLiteral("Desktop"));
     }
     int ScreenWidth() override
     {

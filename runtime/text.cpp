@@ -1,5 +1,7 @@
 #include "runtime/text.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -116,6 +118,31 @@ TextList SplitText(const Text& text, const Text& separator)
     return SplitTextMax(text, separator, std::numeric_limits<int>::max());
 }
 
+TextList SplitLines(const Text& text)
+{
+    TextList lines;
+    const char* data = text.constData();
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    qsizetype i = 0;
+    while (i < n) {
+        const char c = data[i];
+        if (c != '\n' && c != '\r') {
+            const void* hit = std::memchr(data + i, '\n', static_cast<size_t>(n - i));
+            const qsizetype nl = hit ? static_cast<const char*>(hit) - data : n;
+            const void* cr = std::memchr(data + i, '\r', static_cast<size_t>(nl - i));
+            i = cr ? static_cast<const char*>(cr) - data : nl;
+            continue;
+        }
+        lines.append(Text(data + start, i - start));
+        i += (c == '\r' && i + 1 < n && data[i + 1] == '\n') ? 2 : 1;
+        start = i;
+    }
+    if (start < n)
+        lines.append(Text(data + start, n - start));
+    return lines;
+}
+
 void RemoveBlankEntries(TextList& list)
 {
     list.removeIf([](const Text& entry) {
@@ -218,8 +245,39 @@ double TextToNumber(const Text& raw)
         if (q > ed)
             p = q;
     }
-    const std::string number(s, p);
-    return std::strtod(number.c_str(), nullptr);
+    // from_chars reads the same grammar as strtod but always with "." as the
+    // decimal point, whatever the user's locale; it takes no "+".
+    if (*s == '+')
+        ++s;
+    double value = 0.0;
+    const auto [ptr, error] = std::from_chars(s, p, value);
+    if (error == std::errc::result_out_of_range) {
+        // Overflow gives infinity and underflow zero, as strtod would: the
+        // decimal magnitude tells which.
+        const bool negative = *s == '-';
+        const char* q = negative ? s + 1 : s;
+        long magnitude = 0;
+        while (q < p && *q == '0')
+            ++q;
+        while (q < p && *q >= '0' && *q <= '9') {
+            ++magnitude;
+            ++q;
+        }
+        if (q < p && *q == '.') {
+            ++q;
+            if (magnitude == 0)
+                for (; q < p && *q == '0'; ++q)
+                    --magnitude;
+            while (q < p && *q >= '0' && *q <= '9')
+                ++q;
+        }
+        if (q < p && (*q == 'e' || *q == 'E'))
+            magnitude += std::strtol(std::string(q + 1, p).c_str(), nullptr, 10);
+        const double far = magnitude > 0 ? HUGE_VAL : 0.0;
+        value = negative ? -far : far;
+    }
+    (void)ptr;
+    return value;
 }
 
 CountParse ParseCount(const Text& raw)
@@ -253,9 +311,10 @@ Text IntegerToText(qint64 value) { return QByteArray::number(value); }
 
 Text NumberToText(double value)
 {
+    // "%.13g" with "." as the decimal point, whatever the user's locale.
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.13g", value);
-    return Text(buffer);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 13);
+    return Text(buffer, result.ptr - buffer);
 }
 
 double Remainder(double a, double b) { return a - b * std::trunc(a / b); }

@@ -34,6 +34,11 @@ Text RepeatText(int n, const Text& text);
 // use SplitTextMax for an explicit maximum (negative counts as 0).
 TextList SplitText(const Text& text, const Text& separator = ",");
 TextList SplitTextMax(const Text& text, const Text& separator, int maxCount);
+// Splits a list file's text into lines at "\r\n", "\n" or a lone "\r"; a
+// final line break adds no entry, blank lines inside give empty entries (as
+// SplitText on "\r\n" does). No GB18030 trail byte is a line-end byte, so the
+// split is safe on bytes.
+TextList SplitLines(const Text& text);
 // Removes entries that are empty or consist only of blanks (bytes <= 32).
 void RemoveBlankEntries(TextList& list);
 

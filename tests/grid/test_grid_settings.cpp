@@ -295,11 +295,12 @@ void GridSettingsTest::backgroundChoice()
     QCOMPARE(env.messages.lastText(), QStringLiteral("更改底图成功！"));
     QCOMPARE(QDir::currentPath(), cwd);
 
-    // A path the GBK settings file cannot spell is refused with a reason.
-    env.fileDialogs.answers = {env.runDir() + QStringLiteral("/\u00e9\u0e01.jpg")};
+    // A path outside GBK is stored in GB18030 and read back exactly.
+    const QString foreign = env.runDir() + QStringLiteral("/\u00e9\u0e01.jpg");
+    env.fileDialogs.answers = {foreign};
     page.ChooseBackground();
-    QVERIFY(env.messages.lastText().contains(QStringLiteral("无法保存的字符")));
-    QCOMPARE(IniValue("背景图片"), QDir::toNativeSeparators(picture));
+    QCOMPARE(env.messages.lastText(), QStringLiteral("更改底图成功！"));
+    QCOMPARE(IniValue("背景图片"), QDir::toNativeSeparators(foreign));
 }
 
 void GridSettingsTest::failedWritesAreTold()

@@ -163,8 +163,17 @@ private slots:
         QCOMPARE(SoundPath("dong.wav"), env.runDir() + QStringLiteral("/Music/dong.wav"));
         QCOMPARE(PicturePath(datafile::kWheelPrizeFolder, gbk("电视"), ".png"),
                  env.runDir() + QStringLiteral("/奖品/电视.png"));
-        for (const char* bad : {"../secret", "a/b", "a\\b", "..", "c:x"})
+        for (const char* bad : {"../secret", "a/b", "a\\b", "..", "c:x", " ", ""})
             QCOMPARE(PicturePath(datafile::kWheelPrizeFolder, bad, ".png"), QString());
+        // Names whose GBK second byte is 0x5C, or with ".." inside, are names.
+        for (const char* name : {"運動", "誠品禮券", "錦旗", "大奖..A"}) {
+            QVERIFY(gbk(name).contains('\\') || gbk(name).contains(".."));
+            env.writeRunFile(QStringLiteral("奖品/") + QString::fromUtf8(name) + ".png", "png");
+            QCOMPARE(ReadFileBytes(PicturePath(datafile::kWheelPrizeFolder, gbk(name), ".png")), QByteArray("png"));
+        }
+        // A picture saved as "X.PNG" is found as the listing names it.
+        env.writeRunFile(QStringLiteral("奖品/音箱.PNG"), "upper");
+        QCOMPARE(ReadFileBytes(PicturePath(datafile::kWheelPrizeFolder, gbk("音箱"), ".png")), QByteArray("upper"));
         QVERIFY(QDir(env.runDir() + QStringLiteral("/宫格抽/奖品")).exists());
     }
 };

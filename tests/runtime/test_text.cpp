@@ -6,6 +6,10 @@
 
 #include <QtTest>
 
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+
 using namespace xl;
 using xl::testing::gbk;
 
@@ -146,6 +150,35 @@ private slots:
         QCOMPARE(IntegerToText(-42), QByteArray("-42"));
         QCOMPARE(Remainder(-7, 4), -3.0);
         QCOMPARE(Remainder(503, 4), 3.0);
+        QCOMPARE(TextToNumber("1e400"), HUGE_VAL);
+        QCOMPARE(TextToNumber("-1e400"), -HUGE_VAL);
+        QCOMPARE(TextToNumber("1e-400"), 0.0);
+        QCOMPARE(TextToNumber(QByteArray(400, '9')), HUGE_VAL);
+        QCOMPARE(TextToNumber("+.5x"), 0.5);
+    }
+
+    void numbersIgnoreTheUsersLocale()
+    {
+        // A German numeric locale, made for this test (decimal comma).
+        QTemporaryDir dir;
+        const int made = QProcess::execute(QStringLiteral("localedef"),
+                                           {"-i", "de_DE", "-f", "UTF-8", dir.path() + "/de_DE.UTF-8"});
+        qputenv("LOCPATH", dir.path().toLocal8Bit());
+        const char* set = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+        if (made > 1 || !set)
+            QSKIP("no German locale can be made here (localedef and the locales package are needed)");
+        char probe[16];
+        std::snprintf(probe, sizeof probe, "%.1f", 2.5);
+        const QByteArray shown(probe);
+        const double read = TextToNumber("2.5");
+        const QByteArray written = NumberToText(2.5);
+        const QByteArray small = NumberToText(0.125);
+        std::setlocale(LC_NUMERIC, "C");
+        qunsetenv("LOCPATH");
+        QCOMPARE(shown, QByteArray("2,5"));   // the locale is in force
+        QCOMPARE(read, 2.5);
+        QCOMPARE(written, QByteArray("2.5"));
+        QCOMPARE(small, QByteArray("0.125"));
     }
 
     void gbkConversions()

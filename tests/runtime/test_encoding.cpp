@@ -1,0 +1,178 @@
+// Reading text files: which encoding a file is read in, line ends, and
+// characters beyond GBK surviving a save and a reload.
+#include "data/paths.h"
+#include "roster/generators.h"
+#include "runtime/files.h"
+#include "runtime/gbk.h"
+#include "runtime/ini.h"
+#include "runtime/text.h"
+#include "support/fakes.h"
+
+#include <QtTest>
+
+using namespace xl;
+using xl::testing::gbk;
+
+namespace {
+
+QByteArray utf8(const char* s) { return QByteArray(s); }
+
+// Every two- and three-character name of the generator tables whose GBK bytes
+// happen to be valid UTF-8 as well.
+QList<QByteArray> CollidingNames()
+{
+    QList<QByteArray> names;
+    for (const Text& surname : SurnameTable())
+        for (const Text& given : GivenNameTable()) {
+            const Text name = surname + given;
+            if (LooksLikeUtf8(name) && !names.contains(name))
+                names.append(name);
+        }
+    return names;
+}
+
+} // namespace
+
+class EncodingTest : public QObject {
+    Q_OBJECT
+private slots:
+    void detection_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("expected");   // the text as read (GB18030 bytes)
+
+        // GBK names that are valid UTF-8 too, alone, one per line, mixed with ASCII.
+        for (const char* name : {"韦唯", "袁泉", "郑爽", "肖战", "谭咏"}) {
+            QTest::addRow("gbk %s", name) << gbk(name) << gbk(name);
+            QTest::addRow("gbk %s crlf", name) << gbk(name) + "\r\n" << gbk(name) + "\r\n";
+            QTest::addRow("gbk %s ascii", name) << "7 " + gbk(name) + " A\r\n" << "7 " + gbk(name) + " A\r\n";
+        }
+        const QByteArray allGbk = gbk("韦唯\r\n袁泉\r\n郑爽\r\n肖战\r\n谭咏\r\n");
+        QTest::newRow("gbk names per line") << allGbk << allGbk;
+        QTest::newRow("gbk names with numbers") << gbk("1,韦唯\r\n2,袁泉\r\n") << gbk("1,韦唯\r\n2,袁泉\r\n");
+        // 0x5C as second byte: never valid UTF-8.
+        QTest::newRow("gbk 5c") << gbk("運動\r\n誠品禮券\r\n錦旗") << gbk("運動\r\n誠品禮券\r\n錦旗");
+
+        // UTF-8 without a mark.
+        QTest::newRow("utf8 list") << utf8("张伟\r\n王芳\r\n") << gbk("张伟\r\n王芳\r\n");
+        for (const char* name : {"张伟", "王芳", "李娜", "韦唯", "袁泉", "郑爽", "肖战", "谭咏", "刘洋"})
+            QTest::addRow("utf8 %s", name) << utf8(name) << gbk(name);
+        QTest::newRow("utf8 with mark") << utf8("\xEF\xBB\xBF韦唯") << gbk("韦唯");
+        QTest::newRow("utf8 beyond gbk") << utf8("王䶮\n𠮷野\n") << gbk("王䶮\n𠮷野\n");
+
+        QTest::newRow("ascii") << QByteArray("A1\r\nB2\r\n") << QByteArray("A1\r\nB2\r\n");
+        QTest::newRow("empty") << QByteArray() << QByteArray();
+        QTest::newRow("zero byte cuts") << QByteArray("ab\0cd", 5) << QByteArray("ab");
+    }
+
+    void detection()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, expected);
+        QCOMPARE(DecodeTextFile(bytes), expected);
+    }
+
+    void generatedNamesReadAsWritten()
+    {
+        // Every colliding name, written by the program (GB18030) or by an
+        // editor in UTF-8, reads back as the same name.
+        const QList<QByteArray> names = CollidingNames();
+        QVERIFY2(names.size() > 20, "the tables should hold colliding names");
+        QStringList wrong;
+        for (const QByteArray& name : names) {
+            if (DecodeTextFile(name + "\r\n") != name + "\r\n")
+                wrong << FromGbk(name) + "(gbk)";
+            if (DecodeTextFile(FromGbk(name).toUtf8() + "\r\n") != name + "\r\n")
+                wrong << FromGbk(name) + "(utf8)";
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(' ')));
+    }
+
+    void longFilesDetectOnASample()
+    {
+        // A long UTF-8 list goes by the detector; a long GBK one is not UTF-8.
+        QByteArray gbkList, utf8List;
+        for (int i = 0; i < 20000; ++i) {
+            const Text name = At(SurnameTable(), 1 + i % 400) + At(GivenNameTable(), 1 + i % 120);
+            gbkList += name + "\r\n";
+            utf8List += FromGbk(name).toUtf8() + "\r\n";
+        }
+        QVERIFY(gbkList.size() > kDetectionSample);
+        QCOMPARE(DecodeTextFile(gbkList), gbkList);
+        QCOMPARE(DecodeTextFile(utf8List), gbkList);
+        // An ASCII start longer than the sample: the first Chinese line decides.
+        const QByteArray head = QByteArray("12345678\r\n").repeated(10000);
+        QCOMPARE(DecodeTextFile(head + utf8("张伟\r\n")), head + gbk("张伟\r\n"));
+        QCOMPARE(DecodeTextFile(head + gbk("韦唯\r\n")), head + gbk("韦唯\r\n"));
+        // UTF-8 in the sample but not after it: the file is GB18030.
+        const QByteArray mixed = utf8List + QByteArray("\xB0\x0D\x0A");
+        QCOMPARE(DecodeTextFile(mixed), mixed);
+    }
+
+    void charactersBeyondGbkSurvive()
+    {
+        testing::TestEnvironment env;
+        const QString typed = QStringLiteral("王䶮\r\n𠮷野家\r\n阿依古丽·艾𫄨\r\n🎉抽奖\r\n韦唯\r\n");
+        const Text text = ToGbk(typed);
+        QCOMPARE(FromGbk(text), typed);
+        QVERIFY(!text.contains('?'));
+        // GBK characters keep their GBK bytes.
+        QVERIFY(text.endsWith(gbk("韦唯\r\n")));
+        const QString path = RunPathU8(datafile::kNameList);
+        QVERIFY(WriteFileText(path, text));
+        QCOMPARE(ReadFileText(path), text);
+        QCOMPARE(ReadListFile(path).size(), 5);
+        QCOMPARE(FromGbk(ReadListFile(path).at(1)), QStringLiteral("𠮷野家"));
+    }
+
+    void lineEnds_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QList<QByteArray>>("lines");
+        using L = QList<QByteArray>;
+        QTest::newRow("crlf") << QByteArray("a\r\nb\r\n") << L{"a", "b"};
+        QTest::newRow("lf") << QByteArray("a\nb\n") << L{"a", "b"};
+        QTest::newRow("cr") << QByteArray("a\rb\r") << L{"a", "b"};
+        QTest::newRow("no final break") << QByteArray("a\nb") << L{"a", "b"};
+        QTest::newRow("mixed") << QByteArray("a\r\nb\nc\rd") << L{"a", "b", "c", "d"};
+        QTest::newRow("blank inside") << QByteArray("a\n\nb\r\n\r\nc") << L{"a", "", "b", "", "c"};
+        QTest::newRow("single break") << QByteArray("\r\n") << L{""};
+        QTest::newRow("empty") << QByteArray() << L{};
+        QTest::newRow("gbk") << gbk("甲\n乙\r丙") << L{gbk("甲"), gbk("乙"), gbk("丙")};
+    }
+
+    void lineEnds()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QList<QByteArray>, lines);
+        QCOMPARE(SplitLines(text), lines);
+    }
+
+    void iniAcceptsEveryLineEnd_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("crlf") << gbk("[奖品]\r\n100=电视\r\n200=冰箱\r\n");
+        QTest::newRow("lf") << gbk("[奖品]\n100=电视\n200=冰箱\n");
+        QTest::newRow("cr") << gbk("[奖品]\r100=电视\r200=冰箱\r");
+        QTest::newRow("no final break") << gbk("[奖品]\n100=电视\n200=冰箱");
+        QTest::newRow("utf8 lf") << utf8("[奖品]\n100=电视\n200=冰箱");
+    }
+
+    void iniAcceptsEveryLineEnd()
+    {
+        QFETCH(QByteArray, content);
+        testing::TestEnvironment env;
+        env.writeRunFile("奖品/jiangpi.ini", content);
+        const QString path = RunPathU8(datafile::kWheelPrizeFile);
+        QCOMPARE(ReadIniValue(path, gbk("奖品"), "100"), gbk("电视"));
+        QCOMPARE(ReadIniValue(path, gbk("奖品"), "200"), gbk("冰箱"));
+        // A written key joins its section and keeps the others.
+        QVERIFY(WriteIniValue(path, gbk("奖品"), "300", gbk("𠮷祥物")));
+        QCOMPARE(ReadIniValue(path, gbk("奖品"), "200"), gbk("冰箱"));
+        QCOMPARE(ReadIniValue(path, gbk("奖品"), "300"), ToGbk(QStringLiteral("𠮷祥物")));
+        QCOMPARE(ReadIniValue(path, gbk("奖品"), "100"), gbk("电视"));
+    }
+};
+
+QTEST_GUILESS_MAIN(EncodingTest)
+#include "test_encoding.moc"
