@@ -3,6 +3,7 @@
 //              window, against setting a plain label's text and painting it.
 //   grid_rate  ticks per second from the real 16 ms timer over 3 s, against
 //              the nominal 62.5.
+//   grid_rate_4k the same with the window at 3840x2160.
 #include "bench/bench.h"
 
 #include "app/context.h"
@@ -99,11 +100,12 @@ XL_BENCH("grid_tick")
     return f;
 }
 
-XL_BENCH("grid_rate")
+// Ticks per second of the real timer with the window painting at `size`.
+static xl::bench::Figure GridRate(QSize size)
 {
     GridBench setup;
     xl::GridDrawWindow window;
-    window.resize(1366, 768);
+    window.resize(size);
     window.show();
     QApplication::processEvents();
 
@@ -125,3 +127,8 @@ XL_BENCH("grid_rate")
     f.note = std::to_string(rate) + " ticks/s against 62.5; goal at least 0.9";
     return f;
 }
+
+XL_BENCH("grid_rate") { return GridRate(QSize(1366, 768)); }
+
+// The same on a 4K wall: frames, cells and backdrop drawn 2.8 times as large.
+XL_BENCH("grid_rate_4k") { return GridRate(QSize(3840, 2160)); }

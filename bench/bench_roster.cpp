@@ -1,16 +1,20 @@
 // The number and name draw with a list of 1,000,000 names: loading, a stop
-// drawing 10,000 winners, a single stop, and the numbering tool.
+// drawing 10,000 winners, a single stop, and the numbering tool; and one
+// rolling-display update on a 4K wall (roll_tick_4k).
 #include "app/context.h"
 #include "bench/bench.h"
 #include "data/paths.h"
 #include "roster/list_tools_page.h"
 #include "roster/roster_draw.h"
+#include "roster/roster_draw_window.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
 #include "runtime/platform.h"
 #include "runtime/random.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 
 #include <algorithm>
@@ -203,4 +207,54 @@ XL_BENCH("fair_single_stop_1m")
     std::snprintf(note, sizeof note, "%lld names; %s", static_cast<long long>(full.size()),
                   Goal("< 5 ms", ms < 5).c_str());
     return {"fair_single_stop_1m", ms, ms / base, note};
+}
+
+// One rolling-display update (the next name, the label's text, the label
+// painted over the backdrop) in a window of `size`, with a list of 1,000 names.
+static double RollUpdateMs(QSize size)
+{
+    const QString folder = QString::fromStdString(xl::bench::TempFolder()) + QStringLiteral("/roll");
+    QDir().mkpath(folder);
+    xl::SetRunDirectory(folder);
+    xl::EnsureDataFolders();
+    xl::Text names;
+    for (int i = 0; i < 1000; ++i)
+        names += xl::G("赵钱孙李").mid((i % 4) * 2, 2) + xl::G("晓梅") + xl::IntegerToText(i) + "\r\n";
+    xl::WriteFileText(xl::RunPathU8(xl::datafile::kNameList), names);
+    SilentMessages messages;
+    SilentSound sound;
+    xl::Services services;
+    services.messages = &messages;
+    services.sound = &sound;
+    xl::ScopedServices scope(services);
+    double ms = 0;
+    {
+        xl::RosterDrawWindow window;
+        window.resize(size);
+        window.show();
+        QApplication::processEvents();
+        auto* label = window.findChild<QLabel*>(QStringLiteral("透明标签1"));
+        xl::RosterDraw& draw = window.draw();
+        draw.StartDraw(xl::RosterMode::Name);
+        constexpr int kUpdates = 200;
+        ms = xl::bench::MedianMs([&] {
+                 for (int i = 0; i < kUpdates; ++i) {
+                     draw.RollTick();
+                     label->setText(xl::FromGbk(draw.label()));
+                     label->repaint();
+                 }
+             }) / kUpdates;
+        draw.StopDraw("1");
+        window.hide();
+    }
+    xl::SetRunDirectory(QString());
+    return ms;
+}
+
+// One rolling-display update at 3840x2160, against the same at 1366x768.
+XL_BENCH("roll_tick_4k")
+{
+    const double base = RollUpdateMs(QSize(1366, 768));
+    const double ms = RollUpdateMs(QSize(3840, 2160));
+    return {"roll_tick_4k", ms, ms / base, Goal("< 2 ms", ms < 2.0)};
 }

@@ -1,6 +1,6 @@
 // The wheel's per-tick costs: one canvas quarter turn against a plain copy of
 // the same bytes, and the pointer ring's real step rate against its nominal 50
-// steps per second.
+// steps per second, at 1366x768 and at 3840x2160 (ring_rate_4k).
 #include "bench/bench.h"
 
 #include "data/paths.h"
@@ -61,7 +61,8 @@ XL_BENCH("quarter_turn")
     return {"quarter_turn", turnMs, copyMs > 0 ? turnMs / copyMs : 0, note};
 }
 
-XL_BENCH("ring_rate")
+// The pointer ring's step rate with the window painting at `size`.
+static xl::bench::Figure RingRate(const char* name, QSize size)
 {
     // The real window, its real timers, painting as it would on screen.
     SilentSound sound;
@@ -69,7 +70,7 @@ XL_BENCH("ring_rate")
     xl::ScopedServices quiet(xl::Services{&messages, nullptr, &sound, nullptr, nullptr, nullptr, nullptr});
     xl::SetRunDirectory(QString::fromStdString(xl::bench::TempFolder()));
     xl::WheelDrawWindow window;
-    window.resize(1366, 768);
+    window.resize(size);
     window.show();
     xl::WheelEngine& engine = window.engine();
     constexpr int kRunMs = 3000;
@@ -99,5 +100,10 @@ XL_BENCH("ring_rate")
     std::snprintf(note, sizeof note, "%d steps in %.0f ms = %.1f/s, nominal 50/s", steps, elapsedMs, rate);
     window.close();
     xl::SetRunDirectory(QString());
-    return {"ring_rate", steps > 0 ? elapsedMs / steps : 0, rate / 50.0, note};
+    return {name, steps > 0 ? elapsedMs / steps : 0, rate / 50.0, note};
 }
+
+XL_BENCH("ring_rate") { return RingRate("ring_rate", QSize(1366, 768)); }
+
+// The same on a 4K wall: the pointer, wheel and backdrop drawn 2.8 times as large.
+XL_BENCH("ring_rate_4k") { return RingRate("ring_rate_4k", QSize(3840, 2160)); }

@@ -4,14 +4,19 @@
 #include "data/paths.h"
 #include "data/winners.h"
 #include "kit/builtin.h"
+#include "kit/design_stage.h"
 #include "kit/fonts.h"
+#include "kit/presenter_keys.h"
+#include "kit/winner_card.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
 #include "runtime/platform.h"
 #include "runtime/timetext.h"
 
 #include <QGuiApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QScreen>
 #include <QLinearGradient>
 #include <QPainter>
@@ -133,20 +138,26 @@ QPixmap PaintedFrame(GridFrame kind)
     return QPixmap::fromImage(image);
 }
 
-QPixmap FramePicture(const char* builtin, GridFrame kind)
+// A frame at `pixels` device pixels a side, from the large source when the
+// screen needs more than the named picture's pixels.
+QPixmap FramePicture(const char* builtin, GridFrame kind, int pixels)
 {
-    const QImage& image = BuiltinImage(builtin);
-    return image.isNull() ? PaintedFrame(kind) : QPixmap::fromImage(image);
+    const double pixelScale = double(pixels) / GridRun::kFrameSize;
+    QImage image = BuiltinImageFor(builtin, pixelScale);
+    if (image.isNull())
+        image = PaintedFrame(kind).toImage();
+    return QPixmap::fromImage(ScaledPixels(image, QSize(pixels, pixels)));
 }
 
-// The prize picture fitted into its cell; a prize without a picture shows
-// its name on a card.
-QPixmap CellPicture(const QImage& picture, const QString& name)
+// The prize picture fitted into its cell, `pixels` device pixels a side; a
+// prize without a picture shows its name on a card.
+QPixmap CellPicture(const QImage& picture, const QString& name, int pixels)
 {
     const int s = GridRun::kCellSize;
-    QImage cell(s, s, QImage::Format_ARGB32_Premultiplied);
+    QImage cell(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
     cell.fill(Qt::transparent);
     QPainter p(&cell);
+    p.scale(double(pixels) / s, double(pixels) / s);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     QLinearGradient card(0, 0, 0, s);
@@ -156,8 +167,8 @@ QPixmap CellPicture(const QImage& picture, const QString& name)
     p.setBrush(card);
     p.drawRect(0, 0, s, s);
     if (!picture.isNull()) {
-        const QImage fitted = picture.scaled(s, s, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        p.drawImage((s - fitted.width()) / 2, (s - fitted.height()) / 2, fitted);
+        const QSizeF fitted = QSizeF(picture.size()).scaled(QSizeF(s, s), Qt::KeepAspectRatio);
+        p.drawImage(QRectF((s - fitted.width()) / 2, (s - fitted.height()) / 2, fitted.width(), fitted.height()), picture);
     } else {
         QFont font = UiFont(name.size() > 6 ? 12 : 15, QFont::Bold);
         p.setFont(font);
@@ -165,6 +176,22 @@ QPixmap CellPicture(const QImage& picture, const QString& name)
         p.drawText(QRect(3, 3, s - 6, s - 6), Qt::AlignCenter | Qt::TextWordWrap, name);
     }
     return QPixmap::fromImage(cell);
+}
+
+// The look of the two buttons, its sizes scaled with the window.
+QString ButtonLook(double factor)
+{
+    auto px = [factor](double design) { return std::max(1, int(std::lround(design * factor))); };
+    return QStringLiteral(
+               "QPushButton { color: #fff6d0; font-weight: bold; font-size: %1px; border: %2px solid #ffd24a;"
+               " border-radius: %3px; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f04a2a, stop:1 #a80d0d); }"
+               "QPushButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ff6a3a, stop:1 #c21515); }"
+               "QPushButton:pressed { background: #8a0808; }"
+               "QPushButton:focus { border-color: #ffffff; }"
+               "QPushButton:disabled { color: #c8a0a0; border-color: #a07060; background: #703030; }")
+        .arg(px(15))
+        .arg(px(2))
+        .arg(px(6));
 }
 
 int FrameIndex(GridFrame frame) { return frame == GridFrame::Yellow ? 0 : frame == GridFrame::Passed ? 1 : 2; }
@@ -238,12 +265,10 @@ void GlowLabel::paintEvent(QPaintEvent*)
 
 // ---------------------------------------------------------------------------
 
-GridStage::GridStage(const GridRun& run, QWidget* parent) : QWidget(parent), run_(run)
+GridStage::GridStage(const GridRun& run, const DesignStage& design, QWidget* parent)
+    : QWidget(parent), run_(run), design_(design)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    frames_[0] = FramePicture("frame_yellow.png", GridFrame::Yellow);
-    frames_[1] = FramePicture("frame_passed.png", GridFrame::Passed);
-    frames_[2] = FramePicture("frame_highlight.png", GridFrame::Highlight);
 }
 
 void GridStage::SetBackground(const QImage& image)
@@ -253,41 +278,71 @@ void GridStage::SetBackground(const QImage& image)
     update();
 }
 
-void GridStage::SetCellPictures(std::vector<QPixmap> pictures)
+void GridStage::SetCellPictures(std::vector<CellSource> pictures)
 {
-    pictures_ = std::move(pictures);
-    insetPictures_.clear();
-    const int side = GridRun::kCellSize - 2 * kInset;
-    for (const QPixmap& picture : pictures_)
-        insetPictures_.push_back(picture.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    sources_ = std::move(pictures);
+    madeFor_ = 0;
     update();
+}
+
+void GridStage::MakePictures()
+{
+    // Frames and cell pictures at the screen's resolution, once per scale.
+    const double dpr = devicePixelRatioF();
+    const double pixelScale = design_.factor() * dpr;
+    if (madeFor_ == pixelScale)
+        return;
+    madeFor_ = pixelScale;
+    auto pixels = [pixelScale](int design) { return std::max(1, int(std::lround(design * pixelScale))); };
+    const char* names[3] = {"frame_yellow.png", "frame_passed.png", "frame_highlight.png"};
+    const GridFrame kinds[3] = {GridFrame::Yellow, GridFrame::Passed, GridFrame::Highlight};
+    for (int i = 0; i < 3; ++i) {
+        frames_[i] = FramePicture(names[i], kinds[i], pixels(GridRun::kFrameSize));
+        frames_[i].setDevicePixelRatio(dpr);
+    }
+    pictures_.clear();
+    insetPictures_.clear();
+    for (const CellSource& source : sources_) {
+        QPixmap cell = CellPicture(source.picture, source.name, pixels(GridRun::kCellSize));
+        QPixmap inset = CellPicture(source.picture, source.name, pixels(GridRun::kCellSize - 2 * kInset));
+        cell.setDevicePixelRatio(dpr);
+        inset.setDevicePixelRatio(dpr);
+        pictures_.push_back(cell);
+        insetPictures_.push_back(inset);
+    }
 }
 
 void GridStage::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
-    if (scaledFor_ != size()) {
+    const double dpr = devicePixelRatioF();
+    if (scaledFor_ != size() || scaledDpr_ != dpr) {
         // Fill the stage keeping the picture's proportions; the overflow is cut evenly.
         scaledFor_ = size();
+        scaledDpr_ = dpr;
         ++scalings_;
+        const QSize pixels = (QSizeF(size()) * dpr).toSize();
         if (background_.isNull() || width() <= 0 || height() <= 0) {
             scaled_ = QPixmap();
         } else {
-            const QImage cover = background_.scaled(size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-            scaled_ = QPixmap::fromImage(cover.copy((cover.width() - width()) / 2, (cover.height() - height()) / 2,
-                                                    width(), height()));
+            const QImage cover = ScaledPixels(background_, pixels, Qt::KeepAspectRatioByExpanding);
+            scaled_ = QPixmap::fromImage(cover.copy((cover.width() - pixels.width()) / 2,
+                                                    (cover.height() - pixels.height()) / 2, pixels.width(),
+                                                    pixels.height()));
+            scaled_.setDevicePixelRatio(dpr);
         }
     }
+    MakePictures();
     // A tick's region is two frames and a label far apart: paint its parts only.
     for (const QRect& part : event->region()) {
         if (scaled_.isNull())
             p.fillRect(part, QColor(120, 0, 10));
         else
-            p.drawPixmap(part, scaled_, part);
+            p.drawPixmap(part, scaled_, QRectF(QPointF(part.topLeft()) * dpr, QSizeF(part.size()) * dpr));
     }
     const QRect area = event->rect();
     for (int cell = 1; cell <= run_.CellCount() && run_.RingBuilt(); ++cell) {
-        const QRect frame = run_.FrameRect(cell);
+        const QRect frame = design_.ToWindow(run_.FrameRect(cell));
         if (!frame.intersects(area) || !event->region().intersects(frame))
             continue;
         p.drawPixmap(frame.topLeft(), frames_[FrameIndex(run_.Frame(cell))]);
@@ -295,10 +350,12 @@ void GridStage::paintEvent(QPaintEvent* event)
             continue;
         // The highlighted cell's picture steps back so the frame's red field
         // and white corner marks show around it.
+        const QRect box = design_.ToWindow(run_.CellRect(cell));
         if (run_.Frame(cell) == GridFrame::Highlight)
-            p.drawPixmap(run_.CellRect(cell).topLeft() + QPoint(kInset, kInset), insetPictures_[cell - 1]);
+            p.drawPixmap(box.topLeft() + QPoint(design_.ToWindow(kInset), design_.ToWindow(kInset)),
+                         insetPictures_[cell - 1]);
         else
-            p.drawPixmap(run_.CellRect(cell).topLeft(), pictures_[cell - 1]);
+            p.drawPixmap(box.topLeft(), pictures_[cell - 1]);
     }
 }
 
@@ -311,9 +368,9 @@ GridDrawWindow::GridDrawWindow(QWidget* parent) : QDialog(parent)
     setGeometry(50, 50, 900, 628);
 
     run_.SetJournal(&journal_);
-    run_.Open(GetScreenWidth());
+    run_.Open(DesignScreenWidth());
 
-    stage_ = new GridStage(run_, this);
+    stage_ = new GridStage(run_, design_, this);
     stage_->setObjectName(QStringLiteral("动画框1"));
     stage_->setAccessibleName(QStringLiteral("动画框1"));
     stage_->setGeometry(0, 0, 900, 600);
@@ -323,33 +380,26 @@ GridDrawWindow::GridDrawWindow(QWidget* parent) : QDialog(parent)
     auto* templateBox = new QLabel(stage_);
     templateBox->setObjectName(QStringLiteral("图片框1"));
     templateBox->setAccessibleName(QStringLiteral("图片框1"));
-    templateBox->setGeometry(34, 130, 84, 84);
+    design_.Place(templateBox, QRect(34, 130, 84, 84));
     templateBox->hide();
 
     headline_ = new GlowLabel(stage_);
     headline_->setObjectName(QStringLiteral("透明标签1"));
-    headline_->setGeometry(226, 216, kLabelWidth, kLabelHeight);
+    design_.Place(headline_, QRect(226, 216, kLabelWidth, kLabelHeight));
     prizeLabel_ = new GlowLabel(stage_);
     prizeLabel_->setObjectName(QStringLiteral("透明标签2"));
-    prizeLabel_->setGeometry(226, kPrizeLabelTop, kLabelWidth, kLabelHeight);
-    headline_->setFont(UiFont(27));
-    prizeLabel_->setFont(UiFont(27));
+    design_.Place(prizeLabel_, QRect(226, kPrizeLabelTop, kLabelWidth, kLabelHeight));
+    design_.SetFont(headline_, UiFont(27));
+    design_.SetFont(prizeLabel_, UiFont(27));
 
-    const QString buttonLook = QStringLiteral(
-        "QPushButton { color: #fff6d0; font-weight: bold; font-size: 15px; border: 2px solid #ffd24a;"
-        " border-radius: 6px; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f04a2a, stop:1 #a80d0d); }"
-        "QPushButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ff6a3a, stop:1 #c21515); }"
-        "QPushButton:pressed { background: #8a0808; }"
-        "QPushButton:focus { border-color: #ffffff; }"
-        "QPushButton:disabled { color: #c8a0a0; border-color: #a07060; background: #703030; }");
     startButton_ = new QPushButton(QStringLiteral("开始"), stage_);
     startButton_->setObjectName(QStringLiteral("按钮开始"));
-    startButton_->setGeometry(484, 563, 57, 34);
+    design_.Place(startButton_, QRect(484, 563, 57, 34));
     stopButton_ = new QPushButton(QStringLiteral("停止"), stage_);
     stopButton_->setObjectName(QStringLiteral("按钮停止"));
-    stopButton_->setGeometry(332, 563, 57, 34);
+    design_.Place(stopButton_, QRect(332, 563, 57, 34));
     for (QPushButton* b : {startButton_, stopButton_}) {
-        b->setStyleSheet(buttonLook);
+        b->setStyleSheet(ButtonLook(1.0));
         b->setAutoDefault(false);
         b->installEventFilter(this);
     }
@@ -370,7 +420,7 @@ GridDrawWindow::GridDrawWindow(QWidget* parent) : QDialog(parent)
     connect(timer_, &QTimer::timeout, this, [this] { run_.Tick(); });
     connect(startButton_, &QPushButton::clicked, this, &GridDrawWindow::Start);
     connect(stopButton_, &QPushButton::clicked, this, &GridDrawWindow::Stop);
-    run_.onFrameChanged = [this](int cell) { stage_->update(run_.FrameRect(cell)); };
+    run_.onFrameChanged = [this](int cell) { stage_->update(design_.ToWindow(run_.FrameRect(cell)).adjusted(-1, -1, 1, 1)); };
     run_.onLabelsChanged = [this] { ShowLabels(); };
     run_.onRunningChanged = [this](bool running) {
         if (running)
@@ -378,7 +428,12 @@ GridDrawWindow::GridDrawWindow(QWidget* parent) : QDialog(parent)
         else
             timer_->stop();
     };
-    run_.onResultLogged = [this] { logBox_->setPlainText(FromGbk(run_.ResultLog())); };
+    run_.onResultLogged = [this] {
+        logBox_->setPlainText(FromGbk(run_.ResultLog()));
+        ShowWinnerCard();
+    };
+    card_ = new WinnerCard(this);
+    cardEnabled_ = WinnerCard::Enabled();
 
     LoadPictures();
     ShowLabels();
@@ -403,11 +458,11 @@ void GridDrawWindow::LoadPictures()
         background = PaintedBackdrop();
     stage_->SetBackground(background);
 
-    std::vector<QPixmap> pictures;
+    std::vector<GridStage::CellSource> pictures;
     for (int cell = 1; run_.RingBuilt() && cell <= run_.CellCount(); ++cell) {
         const Text& prize = run_.PrizeOf(cell);
         const QImage picture = QImage::fromData(ReadFileBytes(PicturePath("\\宫格抽\\奖品\\", prize, ".jpg")));
-        pictures.push_back(CellPicture(picture, FromGbk(prize)));
+        pictures.push_back({picture, FromGbk(prize)});
     }
     stage_->SetCellPictures(std::move(pictures));
 }
@@ -424,21 +479,62 @@ void GridDrawWindow::ShowLabels()
 
 void GridDrawWindow::Layout()
 {
-    const int cw = width();
-    const int ch = height();
-    stage_->setGeometry(0, 0, cw, ch);
-    const int bw = startButton_->width();
-    const int bh = startButton_->height();
-    startButton_->move(int(std::trunc(cw / 2.0 - bw - 20)), ch - bh - 8);
-    stopButton_->move(int(std::trunc(cw / 2.0 - bw + 60)), ch - bh - 8);
-    prizeLabel_->move(int(std::trunc((cw - prizeLabel_->width()) / 2.0)), prizeLabel_->y());
-    headline_->move(prizeLabel_->x(), prizeLabel_->y() - prizeLabel_->height() - 5);
+    // The stage fills the window; the rest is placed in design units on the
+    // window's area in design units.
+    stage_->setGeometry(0, 0, width(), height());
+    if (design_.Fit()) {
+        for (QPushButton* b : {startButton_, stopButton_})
+            b->setStyleSheet(ButtonLook(design_.factor()));
+    }
+    const int cw = design_.designWidth();
+    const int ch = design_.designHeight();
+    const QRect start = design_.Design(startButton_);
+    const int bw = start.width();
+    const int bh = start.height();
+    design_.Move(startButton_, QPoint(int(std::trunc(cw / 2.0 - bw - 20)), ch - bh - 8));
+    design_.Move(stopButton_, QPoint(int(std::trunc(cw / 2.0 - bw + 60)), ch - bh - 8));
+    const QRect prize = design_.Design(prizeLabel_);
+    design_.Move(prizeLabel_, QPoint(int(std::trunc((cw - prize.width()) / 2.0)), prize.y()));
+    design_.Move(headline_, QPoint(design_.Design(prizeLabel_).x(), prize.y() - prize.height() - 5));
+    KeepLabelsOffTheRing();
+}
+
+void GridDrawWindow::KeepLabelsOffTheRing()
+{
+    // A small ring (the starter 3 x 2) has no room inside for the labels at
+    // their designed height: they would cover its side cells. Then the two
+    // labels stand below the ring, where they cover nothing.
+    if (!run_.RingBuilt())
+        return;
+    QRect ring;
+    for (int cell = 1; cell <= run_.CellCount(); ++cell)
+        ring |= run_.FrameRect(cell);
+    const QRect headline = design_.Design(headline_);
+    const QRect prize = design_.Design(prizeLabel_);
+    bool covers = false;
+    for (int cell = 1; cell <= run_.CellCount() && !covers; ++cell)
+        covers = run_.FrameRect(cell).intersects(headline) || run_.FrameRect(cell).intersects(prize);
+    const int top = ring.bottom() + 1 + 8;
+    const int buttonsTop = design_.Design(startButton_).y();
+    if (!covers || top + headline.height() + 5 + prize.height() > buttonsTop - 4)
+        return;
+    design_.Move(headline_, QPoint(headline.x(), top));
+    design_.Move(prizeLabel_, QPoint(prize.x(), top + headline.height() + 5));
 }
 
 void GridDrawWindow::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     Layout();
+}
+
+int GridDrawWindow::DesignScreenWidth()
+{
+    // The ring is centred on the screen's width in design units: a maximised
+    // window spans the screen.
+    const int width = GetScreenWidth();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? DesignStage::DesignWidthOfScreen(QSize(width, screen->geometry().height())) : width;
 }
 
 void GridDrawWindow::showEvent(QShowEvent* event)
@@ -460,8 +556,67 @@ void GridDrawWindow::Start()
 
 void GridDrawWindow::Stop() { run_.Stop(); }
 
+void GridDrawWindow::ShowWinnerCard()
+{
+    if (!cardEnabled_)
+        return;
+    card_->ShowWinners(FromGbk(run_.Headline()), {FromGbk(run_.PrizeLine()).trimmed()}, QString());
+}
+
+void GridDrawWindow::SetWinnerCardEnabled(bool on)
+{
+    cardEnabled_ = on;
+    if (!on)
+        card_->Dismiss();
+    WinnerCard::SetEnabled(on);
+}
+
+void GridDrawWindow::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu menu(this);
+    QAction* card = menu.addAction(QStringLiteral("大屏显示中奖者"));
+    card->setCheckable(true);
+    card->setChecked(cardEnabled_);
+    if (menu.exec(event->globalPos()) == card)
+        SetWinnerCardEnabled(card->isChecked());
+}
+
+bool GridDrawWindow::HandleStageKey(QKeyEvent* event)
+{
+    const StageKey key = ClassifyStageKey(event);
+    if (key == StageKey::FullScreen) {
+        if (!event->isAutoRepeat())
+            ToggleFullScreen(this);
+        return true;
+    }
+    if (key == StageKey::WinnerCard) {
+        if (!event->isAutoRepeat())
+            SetWinnerCardEnabled(!cardEnabled_);
+        return true;
+    }
+    const int k = event->key();
+    const bool drawKey = key != StageKey::None || k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Space;
+    if (card_->isVisible() && drawKey) {
+        // The card stays until the next key: that key only clears it.
+        if (!event->isAutoRepeat())
+            card_->Dismiss();
+        return true;
+    }
+    if (key == StageKey::Main) {
+        // Start, then Stop: the clicker's one key runs the whole draw.
+        if (!event->isAutoRepeat())
+            run_.Running() ? Stop() : Start();
+        return true;
+    }
+    return key == StageKey::Back;
+}
+
 bool GridDrawWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress && HandleStageKey(static_cast<QKeyEvent*>(event)))
+        return true;
+    if (event->type() == QEvent::KeyRelease && ClassifyStageKey(static_cast<QKeyEvent*>(event)) != StageKey::None)
+        return true;
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         auto* key = static_cast<QKeyEvent*>(event);
         const int k = key->key();
@@ -478,6 +633,8 @@ bool GridDrawWindow::eventFilter(QObject* watched, QEvent* event)
 
 void GridDrawWindow::keyPressEvent(QKeyEvent* event)
 {
+    if (HandleStageKey(event))
+        return;
     const int k = event->key();
     if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Space) {
         if (!event->isAutoRepeat())

@@ -3,6 +3,7 @@
 // the backdrop, the cell pictures and their frames; a tick repaints only the
 // two cells whose frames changed and the prize label.
 #include "grid/grid_run.h"
+#include "kit/design_stage.h"
 #include "journal/journal.h"
 
 #include <QDialog>
@@ -17,6 +18,8 @@ class QPushButton;
 class QTimer;
 
 namespace xl {
+
+class WinnerCard;
 
 // A transparent label whose text is drawn gold with a dark outline and shadow,
 // readable on any backdrop.
@@ -34,25 +37,36 @@ private:
     QSize cachedFor_;
 };
 
+// The stage paints in window pixels what the run places in design units,
+// scaled by the window's design stage.
 class GridStage : public QWidget {
     Q_OBJECT
 public:
-    GridStage(const GridRun& run, QWidget* parent);
+    struct CellSource {
+        QImage picture;   // the prize picture; null when there is none
+        QString name;
+    };
+    GridStage(const GridRun& run, const DesignStage& design, QWidget* parent);
     void SetBackground(const QImage& image);
-    // The cell pictures, fitted into the cells, in cell order.
-    void SetCellPictures(std::vector<QPixmap> pictures);
+    // The cell pictures in cell order; fitted into the cells when painted.
+    void SetCellPictures(std::vector<CellSource> pictures);
     int backgroundScalings() const { return scalings_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void MakePictures();
     const GridRun& run_;
+    const DesignStage& design_;
     QImage background_;
     QPixmap scaled_;           // the backdrop at the stage's size, made once per size
     QSize scaledFor_;
+    double scaledDpr_ = 0;
     int scalings_ = 0;
     static constexpr int kInset = 11;
+    std::vector<CellSource> sources_;
+    double madeFor_ = 0;       // the pixel scale the pictures below were made for
     std::vector<QPixmap> pictures_;
     std::vector<QPixmap> insetPictures_;
     QPixmap frames_[3];
@@ -67,6 +81,8 @@ public:
     GridRun& run() { return run_; }
     GridStage* stage() const { return stage_; }
     QTimer* timer() const { return timer_; }
+    const DesignStage& designStage() const { return design_; }
+    WinnerCard* winnerCard() const { return card_; }
 
 public slots:
     void Start();
@@ -78,14 +94,23 @@ protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // The presenter's keys, full screen and the winner card; true when the
+    // key was one of them.
+    bool HandleStageKey(QKeyEvent* event);
+    void ShowWinnerCard();
+    void SetWinnerCardEnabled(bool on);
     void Layout();
+    void KeepLabelsOffTheRing();
+    static int DesignScreenWidth();
     void LoadPictures();
     void ShowLabels();
     bool Closing();   // false: the results could not be saved, the window stays
 
     GridRun run_;
+    DesignStage design_{this};
     ResultsJournal journal_{DrawKind::Grid};
     GridStage* stage_ = nullptr;
     GlowLabel* headline_ = nullptr;
@@ -94,6 +119,8 @@ private:
     QPushButton* stopButton_ = nullptr;
     QTimer* timer_ = nullptr;
     QPlainTextEdit* logBox_ = nullptr;
+    WinnerCard* card_ = nullptr;
+    bool cardEnabled_ = false;
     bool problemTold_ = false;
     bool closed_ = false;
 };

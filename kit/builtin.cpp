@@ -33,4 +33,39 @@ const QImage& BuiltinImage(const char* name)
     return *it;
 }
 
+QImage ScaledPixels(const QImage& image, QSize pixels, Qt::AspectRatioMode aspect, Qt::TransformationMode mode)
+{
+    QImage source = image;
+    source.setDevicePixelRatio(1.0);
+    if (source.isNull() || source.size() == pixels)
+        return source;
+    return source.scaled(pixels, aspect, mode);
+}
+
+const QImage& BuiltinImageFor(const char* name, double pixelScale)
+{
+    if (pixelScale <= 1.0 + 1e-6)
+        return BuiltinImage(name);
+    InitBuiltinResources();
+    static QHash<QString, QImage> large;
+    const QString key = QString::fromUtf8(name);
+    auto it = large.find(key);
+    if (it == large.end()) {
+        const int dot = key.lastIndexOf(QLatin1Char('.'));
+        const QString base = dot < 0 ? key : key.left(dot);
+        QImage image;
+        for (const char* extension : {".png", ".jpg"}) {
+            QFile file(QStringLiteral(":/builtin/") + base + QStringLiteral("@3x") + QString::fromLatin1(extension));
+            if (file.open(QIODevice::ReadOnly)) {
+                image = QImage::fromData(file.readAll());
+                break;
+            }
+        }
+        if (!image.isNull())
+            image.setDevicePixelRatio(3.0);
+        it = large.insert(key, image);
+    }
+    return it->isNull() ? BuiltinImage(name) : *it;
+}
+
 } // namespace xl

@@ -12,6 +12,9 @@
 //   toolbar_wheel.png, toolbar_counter.png, toolbar_grid.png, toolbar_wheel_framed.png,
 //   toolbar_badge.png 48x48
 //   app_icon.png 256x256 (RGBA; the window icon)
+// For big screens the pictures shown in the draw windows also come three
+// times as large, named with "@3x" before the extension (wheel_banner@3x.png
+// for wheel_banner.bmp); the wheel face is large enough as it is.
 #include <QByteArray>
 #include <QImage>
 
@@ -21,5 +24,15 @@ namespace xl {
 QByteArray BuiltinPicture(const char* name);
 // Decoded once and cached for the rest of the run.
 const QImage& BuiltinImage(const char* name);
+// The picture for a screen that shows `pixelScale` device pixels per design
+// pixel: above 1, the large source where there is one, with a device pixel
+// ratio of 3 so that its device-independent size is the named picture's.
+const QImage& BuiltinImageFor(const char* name, double pixelScale);
+
+// A picture scaled to a size in device pixels, with a device pixel ratio of
+// 1 (the picture's own ratio is set aside first: scaling an image that has
+// one goes through a path of the painter that cannot take large pictures).
+QImage ScaledPixels(const QImage& image, QSize pixels, Qt::AspectRatioMode aspect = Qt::IgnoreAspectRatio,
+                    Qt::TransformationMode mode = Qt::SmoothTransformation);
 
 } // namespace xl

@@ -1,5 +1,7 @@
 #include "kit/png_control.h"
 
+#include "kit/builtin.h"
+
 #include <QEvent>
 #include <QPainter>
 
@@ -57,31 +59,67 @@ bool PngControl::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
+void PngControl::SetScale(double factor)
+{
+    if (factor <= 0)
+        factor = 1.0;
+    if (factor == scale_)
+        return;
+    scale_ = factor;
+    scaled_ = QPixmap();
+    natural_.clear();
+    if (box_)
+        box_->update();
+}
+
+QPixmap PngControl::Natural()
+{
+    const double dpr = box_->devicePixelRatioF();
+    if (scale_ * dpr != naturalFor_) {
+        natural_.clear();
+        naturalFor_ = scale_ * dpr;
+    }
+    auto it = natural_.find(image_.cacheKey());
+    if (it != natural_.end())
+        return *it;
+    const QSize pixels = (image_.deviceIndependentSize() * scale_ * dpr).toSize();
+    QPixmap pixmap = QPixmap::fromImage(ScaledPixels(image_, pixels));
+    pixmap.setDevicePixelRatio(dpr);
+    if (natural_.size() >= 16)
+        natural_.clear();
+    return *natural_.insert(image_.cacheKey(), pixmap);
+}
+
 void PngControl::Paint()
 {
     if (!box_ || image_.isNull())
         return;
     QPainter painter(box_);
-    const QSize area = box_->size();
     if (backType_ == 0) {
-        painter.drawImage(QPoint(0, 0), image_);
+        painter.drawPixmap(QPoint(0, 0), Natural());
         return;
     }
-    if (scaled_.isNull() || scaledFor_ != area) {
-        QImage fitted;
-        if (backType_ == 1) {
-            fitted = image_.scaled(area, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        } else if (image_.width() > area.width() || image_.height() > area.height()) {
-            fitted = image_.scaled(area, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        } else {
-            fitted = image_;
+    const QSize area = box_->size();
+    const double dpr = box_->devicePixelRatioF();
+    if (scaled_.isNull() || scaledFor_ != area || scaledDpr_ != dpr) {
+        // Made at the screen's resolution from the source, once per size.
+        QSizeF shown = QSizeF(area);
+        if (backType_ == 2) {
+            const QSizeF natural = image_.deviceIndependentSize() * scale_;
+            shown = natural.width() > area.width() || natural.height() > area.height()
+                ? natural.scaled(QSizeF(area), Qt::KeepAspectRatio)
+                : natural;
         }
-        scaled_ = QPixmap::fromImage(fitted);
+        const QSize pixels = (shown * dpr).toSize();
+        scaled_ = QPixmap::fromImage(ScaledPixels(image_, pixels));
+        scaled_.setDevicePixelRatio(dpr);
         scaledFor_ = area;
+        scaledDpr_ = dpr;
     }
-    const int x = backType_ == 2 ? (area.width() - scaled_.width()) / 2 : 0;
-    const int y = backType_ == 2 ? (area.height() - scaled_.height()) / 2 : 0;
-    painter.drawPixmap(x, y, scaled_);
+    const QSizeF shown = scaled_.deviceIndependentSize();
+    const int x = backType_ == 2 ? int((area.width() - shown.width()) / 2) : 0;
+    const int y = backType_ == 2 ? int((area.height() - shown.height()) / 2) : 0;
+    painter.drawPixmap(QPoint(x, y), scaled_);
 }
 
 } // namespace xl

@@ -2,6 +2,7 @@
 // A transparent image box: attached to any widget, it paints a picture over
 // whatever lies behind that widget (the parent's background shows through
 // the picture's transparent parts).
+#include <QHash>
 #include <QImage>
 #include <QObject>
 #include <QPixmap>
@@ -24,6 +25,12 @@ public:
     // 0 natural size at the top-left, 1 stretched to the box, 2 scaled down to
     // fit keeping its aspect ratio (never enlarged), centred.
     void SetBackType(int type);
+    // The box's window is scaled by this factor (its design units to pixels):
+    // a picture's natural size is its size times the factor. A picture whose
+    // device pixel ratio is above 1 (a large source for big screens) has the
+    // natural size of its device-independent size.
+    void SetScale(double factor);
+    double scale() const { return scale_; }
 
     QWidget* box() const { return box_; }
     const QImage& image() const { return image_; }
@@ -34,11 +41,18 @@ protected:
 
 private:
     void Paint();
+    QPixmap Natural();
     QPointer<QWidget> box_;
     QImage image_;
     QPixmap scaled_;     // the picture as last drawn, reused while the box keeps its size
     QSize scaledFor_;
+    double scaledDpr_ = 1.0;
     int backType_ = 0;
+    double scale_ = 1.0;
+    // Natural-size pictures made for the present scale, by picture: a pointer
+    // that turns through eight pictures is scaled once per picture.
+    QHash<qint64, QPixmap> natural_;
+    double naturalFor_ = 0;
 };
 
 } // namespace xl

@@ -5,8 +5,11 @@
 #include "journal/journal.h"
 #include "kit/named_control.h"
 #include "kit/builtin.h"
+#include "kit/design_stage.h"
 #include "kit/fonts.h"
 #include "kit/png_control.h"
+#include "kit/presenter_keys.h"
+#include "kit/winner_card.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
 
@@ -15,6 +18,9 @@
 #include <QScreen>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLinearGradient>
@@ -40,13 +46,15 @@ const QColor kColumnRed(239, 29, 15);
 const QColor kGold(255, 214, 90);
 
 
-QLabel* MakeLabel(QWidget* parent, const char* name, int x, int y, int w, int h, const QString& text, int px)
+QLabel* MakeLabel(QWidget* parent, DesignStage& stage, const char* name, int x, int y, int w, int h,
+                  const QString& text, int px)
 {
     QLabel* label = MakeNamed<QLabel>(parent, name, x, y, w, h);
+    stage.Place(label, QRect(x, y, w, h));
     // Entries and prizes are shown as the characters they are, never as markup.
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
-    label->setFont(UiFont(px));
+    stage.SetFont(label, UiFont(px));
     label->setAttribute(Qt::WA_TranslucentBackground, true);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Qt::white);
@@ -74,13 +82,15 @@ protected:
     }
 };
 
-QPushButton* MakeButton(QWidget* parent, const char* name, int x, int y, int w, int h, const char* text)
+QPushButton* MakeButton(QWidget* parent, DesignStage& stage, const char* name, int x, int y, int w, int h,
+                       const char* text)
 {
     QPushButton* button = MakeNamed<WrapButton>(parent, name, x, y, w, h);
+    stage.Place(button, QRect(x, y, w, h));
     button->setText(QString::fromUtf8(text));
     button->setAutoDefault(false);   // Enter must not press a draw button by accident
     button->setFocusPolicy(Qt::TabFocus);
-    button->setFont(UiFont(13, QFont::Bold));
+    stage.SetFont(button, UiFont(13, QFont::Bold));
     button->setStyleSheet(QStringLiteral(
         "QPushButton { color: #7a1a00;"
         " background: qlineargradient(x1:0,y1:0,x2:0,y2:1, stop:0 #fff3b0, stop:1 #ffc531);"
@@ -124,9 +134,9 @@ QImage FallbackBanner()
     return image;
 }
 
-const QImage& Picture(const char* name, QImage (*fallback)())
+const QImage& Picture(const char* name, QImage (*fallback)(), double pixelScale = 1.0)
 {
-    const QImage& builtin = BuiltinImage(name);
+    const QImage& builtin = BuiltinImageFor(name, pixelScale);
     if (!builtin.isNull())
         return builtin;
     static QHash<QByteArray, QImage> made;
@@ -146,42 +156,48 @@ RosterDrawWindow::RosterDrawWindow(QWidget* parent) : QDialog(parent)
     setGeometry(50, 50, kDesignWidth, kDesignHeight);
 
     banner_ = MakeNamed<QLabel>(this, "图片框3", 363, 8, 450, 80, true);
-    banner_->setPixmap(QPixmap::fromImage(Picture("roster_banner.png", &FallbackBanner)));
-    banner_->setScaledContents(true);
+    stage_.Place(banner_, QRect(363, 8, 450, 80));
     banner_->setAttribute(Qt::WA_TranslucentBackground, true);
 
     pictureBox_ = MakeNamed<QWidget>(this, "图片框奖品姓号", 488, 92, 200, 200, true);
+    stage_.Place(pictureBox_, QRect(488, 92, 200, 200));
     png_ = new PngControl(this);
 
-    caption_ = MakeLabel(this, "透明标签2", 364, 296, 80, 40, QString(), 19);
-    rollLabel_ = MakeLabel(this, "透明标签1", 445, 296, 346, 40, QString(), 19);
+    caption_ = MakeLabel(this, stage_, "透明标签2", 364, 296, 80, 40, QString(), 19);
+    rollLabel_ = MakeLabel(this, stage_, "透明标签1", 445, 296, 346, 40, QString(), 19);
     rollLabel_->setAlignment(Qt::AlignCenter);
-    rollLabel_->setFont(UiFont(19, QFont::Bold));
+    stage_.SetFont(rollLabel_, UiFont(19, QFont::Bold));
 
     column_ = MakeNamed<QPlainTextEdit>(this, "编辑框_号码姓名抽奖品栏", 360, 344, 456, 192, true);
+    stage_.Place(column_, QRect(360, 344, 456, 192));
     column_->setReadOnly(true);
     column_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    column_->setFont(UiFont(19));
+    stage_.SetFont(column_, UiFont(19));
     column_->setStyleSheet(QStringLiteral(
         "QPlainTextEdit { color: white; background: rgb(239,29,15);"
         " border: 2px solid #ffd65a; border-radius: 4px; selection-background-color: #b8860b; }"));
     column_->setFocusPolicy(Qt::ClickFocus);
 
-    noPictureLabel_ = MakeLabel(this, "透明标签4", 373, 542, 80, 32, QStringLiteral("取消图片抽"), 13);
+    noPictureLabel_ = MakeLabel(this, stage_, "透明标签4", 373, 542, 80, 32, QStringLiteral("取消图片抽"), 13);
     noPictureBox_ = MakeNamed<QCheckBox>(this, "选择框1", 461, 553, 13, 13, true);
-    fixedLabel_ = MakeLabel(this, "透明标签5", 374, 565, 80, 32, QStringLiteral("固定奖品抽"), 13);
+    stage_.Place(noPictureBox_, QRect(461, 553, 13, 13));
+    fixedLabel_ = MakeLabel(this, stage_, "透明标签5", 374, 565, 80, 32, QStringLiteral("固定奖品抽"), 13);
     fixedBox_ = MakeNamed<QCheckBox>(this, "选择框2", 462, 576, 13, 13, true);
-    countLabel_ = MakeLabel(this, "透明标签3", 488, 554, 80, 32, QStringLiteral("抽取人次："), 13);
+    stage_.Place(fixedBox_, QRect(462, 576, 13, 13));
+    countLabel_ = MakeLabel(this, stage_, "透明标签3", 488, 554, 80, 32, QStringLiteral("抽取人次："), 13);
     combo_ = MakeNamed<QComboBox>(this, "组合框1", 482, 556, 102, 27, true);
+    stage_.Place(combo_, QRect(482, 556, 102, 27));
+    stage_.SetFont(combo_, combo_->font());
     combo_->hide();
     countBox_ = MakeNamed<QLineEdit>(this, "编辑框抽奖次数", 592, 557, 40, 25, true);
+    stage_.Place(countBox_, QRect(592, 557, 40, 25));
     countBox_->setText(QStringLiteral("1"));
     countBox_->setAlignment(Qt::AlignCenter);
-    countBox_->setFont(UiFont(16));
+    stage_.SetFont(countBox_, UiFont(16));
     countBox_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), countBox_));
-    numberButton_ = MakeButton(this, "按钮号码抽奖", 641, 554, 40, 32, "号码抽奖");
-    nameButton_ = MakeButton(this, "按钮姓名抽奖", 698, 554, 40, 32, "姓名抽奖");
-    stopButton_ = MakeButton(this, "按钮姓名抽停止", 754, 554, 40, 32, "停止");
+    numberButton_ = MakeButton(this, stage_, "按钮号码抽奖", 641, 554, 40, 32, "号码抽奖");
+    nameButton_ = MakeButton(this, stage_, "按钮姓名抽奖", 698, 554, 40, 32, "姓名抽奖");
+    stopButton_ = MakeButton(this, stage_, "按钮姓名抽停止", 754, 554, 40, 32, "停止");
     stopButton_->setEnabled(false);
 
     rollTimer_ = new QTimer(this);
@@ -214,13 +230,17 @@ RosterDrawWindow::RosterDrawWindow(QWidget* parent) : QDialog(parent)
         draw_.StartDraw(RosterMode::Name);
         Sync();
     });
+    connect(numberButton_, &QPushButton::clicked, this, [this] { keyMode_ = RosterMode::Number; });
+    connect(nameButton_, &QPushButton::clicked, this, [this] { keyMode_ = RosterMode::Name; });
     connect(stopButton_, &QPushButton::clicked, this, [this] {
         // Both rolls stop before anything else, so no tick can change the
         // label or the picture while a message of the stop is open.
         rollTimer_->stop();
         prizeTimer_->stop();
+        const qsizetype before = draw_.results().size();
         draw_.StopDraw(ToGbk(countBox_->text()));
         Sync();
+        ShowWinnerCard(before);
     });
     connect(combo_, &QComboBox::activated, this, [this](int index) {
         draw_.ChooseFixedPrize(ToGbk(combo_->itemText(index)));
@@ -237,9 +257,17 @@ RosterDrawWindow::RosterDrawWindow(QWidget* parent) : QDialog(parent)
         Sync();
     });
 
+    card_ = new WinnerCard(this);
+    cardEnabled_ = WinnerCard::Enabled();
+    setFocusPolicy(Qt::StrongFocus);
+    // The presenter's keys reach the draw wherever the keyboard focus is.
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
+
     // RosterOpen: the picture box, the welcome picture and the lists.
     png_->Attach(pictureBox_);
     draw_.Open();
+    ShowScaledPictures();
     Sync();
     RosterRelayout();
 }
@@ -263,7 +291,7 @@ void RosterDrawWindow::ShowPrizePicture()
     shownPicture_ = draw_.pictureSerial();
     switch (draw_.picture()) {
     case RosterPicture::Welcome:
-        png_->SetImage(BuiltinImage("roster_welcome.png"));
+        png_->SetImage(BuiltinImageFor("roster_welcome.png", stage_.pixelScale()));
         png_->SetBackType(2);
         break;
     case RosterPicture::Empty:
@@ -322,24 +350,138 @@ void RosterDrawWindow::Sync()
 
 void RosterDrawWindow::RosterRelayout()
 {
-    const int width = this->width();
+    // In design units: the window's width, and every control's design place.
+    const int width = stage_.designWidth();
+    auto at = [this](QWidget* w) { return stage_.Design(w); };
+    auto move = [this](QWidget* w, int x, int y) { stage_.Move(w, QPoint(x, y)); };
     for (QWidget* w : {static_cast<QWidget*>(banner_), pictureBox_, static_cast<QWidget*>(column_)})
-        w->move((width - w->width()) / 2, w->y());
-    caption_->move(column_->x() + 6, caption_->y());
-    rollLabel_->move(caption_->x() + caption_->width(), rollLabel_->y());
-    noPictureLabel_->move(column_->x() + 8, noPictureLabel_->y());
-    noPictureBox_->move(noPictureLabel_->x() + noPictureLabel_->width() + 8, noPictureBox_->y());
-    fixedLabel_->move(noPictureLabel_->x(), noPictureLabel_->y() + 20);
-    fixedBox_->move(noPictureBox_->x(), noPictureBox_->y() + 20);
-    combo_->move(noPictureBox_->x() + noPictureBox_->width() + 15, combo_->y());
-    countLabel_->move(noPictureBox_->x() + noPictureBox_->width() + 25, countLabel_->y());
-    countBox_->move(countLabel_->x() + countLabel_->width() + 25, countBox_->y());
+        move(w, (width - at(w).width()) / 2, at(w).y());
+    const QRect column = at(column_);
+    move(caption_, column.x() + 6, at(caption_).y());
+    move(rollLabel_, at(caption_).x() + at(caption_).width(), at(rollLabel_).y());
+    move(noPictureLabel_, column.x() + 8, at(noPictureLabel_).y());
+    move(noPictureBox_, at(noPictureLabel_).x() + at(noPictureLabel_).width() + 8, at(noPictureBox_).y());
+    move(fixedLabel_, at(noPictureLabel_).x(), at(noPictureLabel_).y() + 20);
+    move(fixedBox_, at(noPictureBox_).x(), at(noPictureBox_).y() + 20);
+    move(combo_, at(noPictureBox_).x() + at(noPictureBox_).width() + 15, at(combo_).y());
+    move(countLabel_, at(noPictureBox_).x() + at(noPictureBox_).width() + 25, at(countLabel_).y());
+    move(countBox_, at(countLabel_).x() + at(countLabel_).width() + 25, at(countBox_).y());
     QWidget* before = countBox_;
     for (QWidget* w : {numberButton_, nameButton_, stopButton_}) {
-        w->move(before->x() + before->width() + 18, w->y());
+        move(w, at(before).x() + at(before).width() + 18, at(w).y());
         before = w;
     }
 }
+
+void RosterDrawWindow::ShowScaledPictures()
+{
+    const double factor = stage_.factor();
+    png_->SetScale(factor);
+    // The banner made at the box's size in device pixels.
+    const double dpr = devicePixelRatioF();
+    QPixmap banner = QPixmap::fromImage(ScaledPixels(Picture("roster_banner.png", &FallbackBanner, stage_.pixelScale()),
+                                                     (QSizeF(banner_->size()) * dpr).toSize()));
+    banner.setDevicePixelRatio(dpr);
+    banner_->setPixmap(banner);
+    // The check boxes' squares grow with their boxes.
+    const int side = stage_.ToWindow(13);
+    for (QCheckBox* box : {noPictureBox_, fixedBox_})
+        box->setStyleSheet(factor == 1.0 ? QString()
+                                         : QStringLiteral("QCheckBox::indicator { width: %1px; height: %1px; }").arg(side));
+    if (draw_.picture() == RosterPicture::Welcome) {
+        shownPicture_ = ~quint64(0);
+        ShowPrizePicture();
+    }
+}
+
+void RosterDrawWindow::ShowWinnerCard(qsizetype resultsBefore)
+{
+    if (!cardEnabled_)
+        return;
+    // The lines this stop added: its winners and the prize they share.
+    QString added = FromGbk(draw_.results().mid(resultsBefore));
+    const QString winnerStart = QStringLiteral("□  恭喜， ");
+    const QString winnerEnd = QStringLiteral(" 中奖啦！ □ ");
+    const QString prizeStart = QStringLiteral("☆ 奖品为： ");
+    QStringList winners;
+    QString prize;
+    for (const QString& line : added.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+        if (line.startsWith(winnerStart) && line.endsWith(winnerEnd))
+            winners << line.mid(winnerStart.size(), line.size() - winnerStart.size() - winnerEnd.size());
+        else if (line.startsWith(prizeStart))
+            prize = QStringLiteral("奖品为：") + line.mid(prizeStart.size()).chopped(3).trimmed();
+    }
+    if (!winners.isEmpty())
+        card_->ShowWinners(QStringLiteral("恭喜中奖！"), winners, prize);
+}
+
+void RosterDrawWindow::SetWinnerCardEnabled(bool on)
+{
+    cardEnabled_ = on;
+    if (!on)
+        card_->Dismiss();
+    WinnerCard::SetEnabled(on);
+}
+
+void RosterDrawWindow::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu menu(this);
+    QAction* card = menu.addAction(QStringLiteral("大屏显示中奖者"));
+    card->setCheckable(true);
+    card->setChecked(cardEnabled_);
+    if (menu.exec(event->globalPos()) == card)
+        SetWinnerCardEnabled(card->isChecked());
+}
+
+bool RosterDrawWindow::HandleStageKey(QKeyEvent* event)
+{
+    const StageKey key = ClassifyStageKey(event);
+    const int k = event->key();
+    const bool drawKey = key == StageKey::Main || k == Qt::Key_Space || k == Qt::Key_Return || k == Qt::Key_Enter;
+    if (key == StageKey::FullScreen) {
+        if (!event->isAutoRepeat())
+            ToggleFullScreen(this);
+        return true;
+    }
+    if (key == StageKey::WinnerCard) {
+        if (!event->isAutoRepeat())
+            SetWinnerCardEnabled(!cardEnabled_);
+        return true;
+    }
+    if (card_->isVisible() && (drawKey || key == StageKey::Back)) {
+        // The card stays until the next key: that key only clears it.
+        if (!event->isAutoRepeat())
+            card_->Dismiss();
+        return true;
+    }
+    if (drawKey) {
+        // Start in the mode used last (names first), then stop; the buttons
+        // do the work, so a disabled button stays without effect.
+        if (!event->isAutoRepeat()) {
+            if (stopButton_->isEnabled())
+                stopButton_->click();
+            else
+                (keyMode_ == RosterMode::Number ? numberButton_ : nameButton_)->click();
+            if (focusWidget() == countBox_)
+                setFocus();
+        }
+        return true;
+    }
+    return key == StageKey::Back;
+}
+
+bool RosterDrawWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        // The count box keeps its cursor keys.
+        const bool cursorKey = key->key() == Qt::Key_Left || key->key() == Qt::Key_Right;
+        if (!(watched == countBox_ && cursorKey) && HandleStageKey(key))
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 
 void RosterDrawWindow::keyPressEvent(QKeyEvent* event)
 {
@@ -348,22 +490,30 @@ void RosterDrawWindow::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    if (HandleStageKey(event))
+        return;
     QDialog::keyPressEvent(event);
 }
 
 void RosterDrawWindow::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
+    const bool rescaled = stage_.Fit();
     RosterRelayout();
+    if (rescaled)
+        ShowScaledPictures();
 }
 
 void RosterDrawWindow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    if (backgroundFor_ != size()) {
-        // Scaled once per window size, not per paint.
-        background_ = QPixmap::fromImage(Picture("roster_background.jpg", &FallbackBackground)
-                                             .scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    const double dpr = devicePixelRatioF();
+    if (backgroundFor_ != size() || background_.devicePixelRatio() != dpr) {
+        // Scaled once per window size, not per paint, at the screen's resolution.
+        background_ = QPixmap::fromImage(ScaledPixels(Picture("roster_background.jpg", &FallbackBackground,
+                                                              stage_.pixelScale()),
+                                                      (QSizeF(size()) * dpr).toSize()));
+        background_.setDevicePixelRatio(dpr);
         backgroundFor_ = size();
     }
     painter.drawPixmap(0, 0, background_);

@@ -1,5 +1,6 @@
 #pragma once
 // The number and name draw window: a thin view over RosterDraw.
+#include "kit/design_stage.h"
 #include "roster/roster_draw.h"
 
 #include <QDialog>
@@ -20,6 +21,7 @@ class QTimer;
 namespace xl {
 
 class PngControl;
+class WinnerCard;
 class ResultsJournal;
 
 class RosterDrawWindow : public QDialog {
@@ -29,6 +31,8 @@ public:
     ~RosterDrawWindow() override;
 
     RosterDraw& draw() { return draw_; }
+    const DesignStage& designStage() const { return stage_; }
+    WinnerCard* winnerCard() const { return card_; }
     // Moves the central column to the middle of the present width.
     void RosterRelayout();
     // Brings every control up to date with the draw's state.
@@ -40,12 +44,22 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void OnRollTick();
     void ShowPrizePicture();
+    // The pictures made for the present scale (large sources on big screens).
+    void ShowScaledPictures();
+    // The presenter's keys, full screen and the winner card; true when the
+    // key was one of them.
+    bool HandleStageKey(QKeyEvent* event);
+    void ShowWinnerCard(qsizetype resultsBefore);
+    void SetWinnerCardEnabled(bool on);
 
     RosterDraw draw_;
+    DesignStage stage_{this};
     std::unique_ptr<ResultsJournal> journal_;
     PngControl* png_ = nullptr;
     QLabel* banner_ = nullptr;
@@ -66,6 +80,9 @@ private:
     QTimer* rollTimer_ = nullptr;
     QTimer* prizeTimer_ = nullptr;
     QTimer* trimTimer_ = nullptr;
+    WinnerCard* card_ = nullptr;
+    bool cardEnabled_ = false;
+    RosterMode keyMode_ = RosterMode::Name;   // the mode the keys start
 
     QPixmap background_;
     QSize backgroundFor_;

@@ -99,6 +99,30 @@ std::vector<Picture> BuiltinPictures()
     for (int i = 0; i < 5; ++i)
         list.push_back({U(toolbar[i]), "PNG", -1, [i] { return ToolbarIcon(i); }, 48, 48});
     add("app_icon.png", "PNG", -1, 256, 256, [] { return AppIcon(256); });
+
+    // The large sources for big screens: the pictures of the draw windows
+    // painted three times as large ("name@3x"); BMPs become PNGs.
+    const QStringList large{U("wheel_background.jpg"), U("grid_background.jpg"), U("roster_background.jpg"),
+                            U("start_pointer.png"),    U("idle.png"),            U("wheel_banner.bmp"),
+                            U("frame_yellow.png"),     U("frame_passed.png"),    U("frame_highlight.png"),
+                            U("roster_banner.png"),    U("roster_welcome.png")};
+    const size_t count = list.size();
+    for (size_t i = 0; i < count; ++i) {
+        const Picture p = list[i];
+        if (!large.contains(p.name) && !p.name.startsWith(QStringLiteral("pointer_level")))
+            continue;
+        const bool jpeg = qstrcmp(p.format, "JPG") == 0;
+        const QString name = p.name.section(QLatin1Char('.'), 0, 0) + (jpeg ? U("@3x.jpg") : U("@3x.png"));
+        auto paint = p.paint;
+        list.push_back({name, jpeg ? "JPG" : "PNG", p.quality,
+                        [paint] {
+                            SetPictureScale(3);
+                            QImage image = paint();
+                            SetPictureScale(1);
+                            return image;
+                        },
+                        p.width * 3, p.height * 3});
+    }
     return list;
 }
 

@@ -4,8 +4,12 @@
 #include "data/winners.h"
 #include "journal/journal.h"
 #include "kit/builtin.h"
+#include "kit/design_stage.h"
 #include "kit/fonts.h"
 #include "kit/png_control.h"
+#include "kit/presenter_keys.h"
+#include "kit/winner_card.h"
+#include "app/context.h"
 #include "runtime/gbk.h"
 #include "runtime/platform.h"
 #include "runtime/timetext.h"
@@ -31,48 +35,54 @@ namespace {
 constexpr int kWheelTop = 63;
 constexpr int kWheelRightMargin = 40;
 
-// Pointer pictures in the form the screen draws without converting.
-const QImage& ReadyPicture(const char* name)
+// Pointer pictures in the form the screen draws without converting, from
+// the large sources when the screen shows more than one pixel per design pixel.
+const QImage& ReadyPicture(const char* name, double pixelScale)
 {
     static QHash<QString, QImage> ready;
-    const QString key = QString::fromUtf8(name);
+    const bool large = pixelScale > 1.0 + 1e-6;
+    const QString key = QString::fromUtf8(name) + (large ? QStringLiteral("@large") : QString());
     auto it = ready.find(key);
     if (it == ready.end()) {
-        const QImage& decoded = BuiltinImage(name);
-        it = ready.insert(key, decoded.isNull() ? QImage() : decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        const QImage& decoded = BuiltinImageFor(name, pixelScale);
+        QImage converted = decoded.isNull() ? QImage() : decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        converted.setDevicePixelRatio(decoded.devicePixelRatio());
+        it = ready.insert(key, converted);
     }
     return *it;
 }
 
-QPushButton* HiddenButton(QWidget* parent, const char* name, const char* text, QRect geometry)
+QPushButton* HiddenButton(QWidget* parent, DesignStage& stage, const char* name, const char* text, QRect geometry)
 {
     auto* button = new QPushButton(QString::fromUtf8(text), parent);
     button->setObjectName(QString::fromUtf8(name));
-    button->setGeometry(geometry);
+    stage.Place(button, geometry);
     button->setFocusPolicy(Qt::NoFocus);
     button->hide();
     return button;
 }
 
-QWidget* PictureBox(QWidget* parent, const char* name, QRect geometry)
+QWidget* PictureBox(QWidget* parent, DesignStage& stage, const char* name, QRect geometry)
 {
     auto* box = new QWidget(parent);
     box->setObjectName(QString::fromUtf8(name));
     box->setAccessibleName(QString::fromUtf8(name));
-    box->setGeometry(geometry);
+    stage.Place(box, geometry);
     box->setAttribute(Qt::WA_TransparentForMouseEvents);
     return box;
 }
 
-QPixmap Backdrop(QSize size)
+QPixmap Backdrop(QSize logical, double devicePixelRatio, double pixelScale)
 {
+    // Made at the screen's resolution.
+    const QSize size = (QSizeF(logical) * devicePixelRatio).toSize();
     QPixmap pixmap(size);
     QPainter painter(&pixmap);
-    const QImage& picture = BuiltinImage("wheel_background.jpg");
+    const QImage& picture = BuiltinImageFor("wheel_background.jpg", pixelScale);
     if (!picture.isNull()) {
         // Covers the window keeping the picture's proportions; the ingots
         // and peonies along its bottom edge stay in view.
-        const QImage scaled = picture.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        const QImage scaled = ScaledPixels(picture, size, Qt::KeepAspectRatioByExpanding);
         painter.drawImage(QPoint((size.width() - scaled.width()) / 2, size.height() - scaled.height()), scaled);
     } else {
         QRadialGradient glow(QPointF(size.width() * 0.6, size.height() * 0.35), size.width() * 0.8);
@@ -80,6 +90,8 @@ QPixmap Backdrop(QSize size)
         glow.setColorAt(1, QColor(140, 8, 8));
         painter.fillRect(pixmap.rect(), glow);
     }
+    painter.end();
+    pixmap.setDevicePixelRatio(devicePixelRatio);
     return pixmap;
 }
 
@@ -128,18 +140,26 @@ WheelCanvasBox::WheelCanvasBox(QWidget* parent) : QWidget(parent)
 
 void WheelCanvasBox::Show(const QImage& picture)
 {
-    pixmap_ = QPixmap::fromImage(picture);
-    if (!pixmap_.isNull() && size() != pixmap_.size())
-        resize(pixmap_.size());
+    picture_ = picture;
+    pixmap_ = QPixmap();
     update();
 }
 
 void WheelCanvasBox::paintEvent(QPaintEvent*)
 {
     // Only the round plate shows: the square's corners would stand out
-    // against the backdrop around the wheel.
+    // against the backdrop around the wheel. The picture fills the box,
+    // which the window scales with everything else.
     QPainter painter(this);
     painter.setClipRegion(QRegion(rect(), QRegion::Ellipse));
+    const double dpr = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * dpr).toSize();
+    if (pixmap_.isNull() || pixmap_.size() != pixels) {
+        // Converted once per picture and size. The canvas turns under the
+        // wheel face every 20 ms of a wind-up: scaled fast, not smooth.
+        pixmap_ = QPixmap::fromImage(ScaledPixels(picture_, pixels, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+        pixmap_.setDevicePixelRatio(dpr);
+    }
     painter.drawPixmap(0, 0, pixmap_);
 }
 
@@ -159,22 +179,22 @@ WheelDrawWindow::WheelDrawWindow(QWidget* owner) : QDialog(owner)
 
     // Created bottom first: later widgets lie above earlier ones.
     canvas_ = new WheelCanvasBox(this);
-    canvas_->setGeometry(624, kWheelTop, 500, 500);
+    stage_.Place(canvas_, QRect(624, kWheelTop, 500, 500));
 
-    face_ = PictureBox(this, "图片框1", QRect(624, kWheelTop, 500, 500));
-    pointer_ = PictureBox(face_, "图片框指针", QRect(124, 127, 252, 252));
+    face_ = PictureBox(this, stage_, "图片框1", QRect(624, kWheelTop, 500, 500));
+    pointer_ = PictureBox(face_, stage_, "图片框指针", QRect(124, 127, 252, 252));
 
-    auto* stop = HiddenButton(this, "按钮停止", "停止", QRect(182, 17, 56, 40));
-    auto* spin = HiddenButton(this, "按钮大转", "大转", QRect(40, 64, 32, 24));
-    auto* spinStop = HiddenButton(this, "按钮大转停止", "大转停", QRect(80, 64, 32, 24));
+    auto* stop = HiddenButton(this, stage_, "按钮停止", "停止", QRect(182, 17, 56, 40));
+    auto* spin = HiddenButton(this, stage_, "按钮大转", "大转", QRect(40, 64, 32, 24));
+    auto* spinStop = HiddenButton(this, stage_, "按钮大转停止", "大转停", QRect(80, 64, 32, 24));
 
-    banner_ = PictureBox(this, "图片框3", QRect(26, 9, 450, 80));
-    prize_ = PictureBox(this, "图片框转盘奖品", QRect(151, 125, 200, 200));
+    banner_ = PictureBox(this, stage_, "图片框3", QRect(26, 9, 450, 80));
+    prize_ = PictureBox(this, stage_, "图片框转盘奖品", QRect(151, 125, 200, 200));
 
     startButton_ = new QToolButton(this);
     startButton_->setObjectName(QStringLiteral("图形按钮抽奖"));
     startButton_->setAccessibleName(QStringLiteral("图形按钮抽奖"));
-    startButton_->setGeometry(491, 9, 80, 80);
+    stage_.Place(startButton_, QRect(491, 9, 80, 80));
     startButton_->setIcon(QIcon(QPixmap::fromImage(BuiltinImage("start_button_1.bmp"))));
     startButton_->setIconSize(QSize(80, 80));
     startButton_->setFocusPolicy(Qt::NoFocus);
@@ -183,16 +203,16 @@ WheelDrawWindow::WheelDrawWindow(QWidget* owner) : QDialog(owner)
     log_ = new QPlainTextEdit(this);
     log_->setObjectName(QStringLiteral("编辑框_转盘奖项"));
     log_->setAccessibleName(QStringLiteral("编辑框_转盘奖项"));
-    log_->setGeometry(23, 345, 456, 192);
-    log_->setFont(UiFont(19));
+    stage_.Place(log_, QRect(23, 345, 456, 192));
+    stage_.SetFont(log_, UiFont(19));
     log_->setStyleSheet(QStringLiteral("QPlainTextEdit { color: white; background: rgb(239,29,15); }"));
     log_->installEventFilter(this);
     log_->hide();
 
     label_ = new QLabel(this);
     label_->setObjectName(QStringLiteral("透明标签_奖品显示"));
-    label_->setGeometry(24, 344, 456, 152);
-    label_->setFont(UiFont(19));
+    stage_.Place(label_, QRect(24, 344, 456, 152));
+    stage_.SetFont(label_, UiFont(19));
     label_->setWordWrap(true);
     label_->setTextFormat(Qt::PlainText);   // prize names are never markup
     label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -204,8 +224,13 @@ WheelDrawWindow::WheelDrawWindow(QWidget* owner) : QDialog(owner)
 
     menu_ = new SideMenu(BuiltinImage("menu_side.bmp"), this);
     menu_->setObjectName(QStringLiteral("转盘抽奖菜单"));
+    cardAction_ = menu_->addAction(QStringLiteral("大屏显示中奖者"));
+    cardAction_->setCheckable(true);
+    cardAction_->setChecked(WinnerCard::Enabled());
+    connect(cardAction_, &QAction::triggered, this, [this](bool on) { SetWinnerCardEnabled(on); });
     QAction* quit = menu_->addAction(QStringLiteral("退出"));
     connect(quit, &QAction::triggered, this, &QWidget::close);
+    card_ = new WinnerCard(this);
 
     faceControl_ = new PngControl(this);
     pointerControl_ = new PngControl(this);
@@ -221,7 +246,7 @@ WheelDrawWindow::WheelDrawWindow(QWidget* owner) : QDialog(owner)
     pointerControl_->Attach(pointer_);
     prizeControl_->Attach(prize_);
     bannerControl_->Attach(banner_);
-    bannerControl_->SetImage(BuiltinImage("wheel_banner.bmp"));
+    ShowScaledPictures();
 
     // Seeds the generator, resets level and busy flag, arms the opening
     // announcement and the trim timer, shows the upright pointer.
@@ -248,25 +273,50 @@ void WheelDrawWindow::ShowFilling()
     if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
         setGeometry(screen->availableGeometry());
     setWindowState(windowState() | Qt::WindowMaximized);
+    FitToWindow();
     PlaceWheel();
 }
 
 void WheelDrawWindow::PlaceWheel()
 {
-    const int left = width() - canvas_->width() - kWheelRightMargin;
-    canvas_->move(left, canvas_->y());
-    face_->move(left, face_->y());
+    const QRect canvas = stage_.Design(canvas_);
+    const int left = stage_.designWidth() - canvas.width() - kWheelRightMargin;
+    stage_.Move(canvas_, QPoint(left, canvas.y()));
+    stage_.Move(face_, QPoint(left, stage_.Design(face_).y()));
+}
+
+void WheelDrawWindow::ShowScaledPictures()
+{
+    const double factor = stage_.factor();
+    for (PngControl* control : {faceControl_, pointerControl_, prizeControl_, bannerControl_})
+        control->SetScale(factor);
+    bannerControl_->SetImage(BuiltinImageFor("wheel_banner.bmp", stage_.pixelScale()));
+    if (!shownPointer_.isEmpty())
+        pointerControl_->SetImage(ReadyPicture(shownPointer_.constData(), stage_.pixelScale()));
+    if (idleShown_)
+        prizeControl_->SetImage(ReadyPicture("idle.png", stage_.pixelScale()));
+}
+
+void WheelDrawWindow::FitToWindow()
+{
+    const bool rescaled = stage_.Fit();
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        PlaceWheel();
+    if (rescaled)
+        ShowScaledPictures();
 }
 
 // ---- view -------------------------------------------------------------------
 
 void WheelDrawWindow::ShowPointer(const char* pictureName)
 {
-    pointerControl_->SetImage(ReadyPicture(pictureName));
+    shownPointer_ = pictureName;
+    pointerControl_->SetImage(ReadyPicture(pictureName, stage_.pixelScale()));
 }
 
 void WheelDrawWindow::ShowPrizePicture(const Bytes& bytes)
 {
+    idleShown_ = false;
     prizeControl_->SetImage(bytes);
     prizeControl_->SetBackType(1);
 }
@@ -274,11 +324,16 @@ void WheelDrawWindow::ShowPrizePicture(const Bytes& bytes)
 void WheelDrawWindow::ShowIdlePicture()
 {
     // The signboard is taller than the box: shown whole, scaled to fit.
-    prizeControl_->SetImage(ReadyPicture("idle.png"));
+    idleShown_ = true;
+    prizeControl_->SetImage(ReadyPicture("idle.png", stage_.pixelScale()));
     prizeControl_->SetBackType(2);
 }
 
-void WheelDrawWindow::ClearPrizePicture() { prizeControl_->SetImage(QByteArray()); }
+void WheelDrawWindow::ClearPrizePicture()
+{
+    idleShown_ = false;
+    prizeControl_->SetImage(QByteArray());
+}
 
 void WheelDrawWindow::SetAnnouncement(const Text& text)
 {
@@ -294,6 +349,55 @@ void WheelDrawWindow::AppendResultLine(const Text& line)
     log_->moveCursor(QTextCursor::End);
     log_->insertPlainText(shown);
     log_->ensureCursorVisible();
+    ShowWinnerCard();
+}
+
+void WheelDrawWindow::ShowWinnerCard()
+{
+    if (!cardAction_->isChecked())
+        return;
+    static const char* const kLevels[8] = {"一", "二", "三", "四", "五", "六", "七", "八"};
+    const int level = State().wheel.currentLevel;
+    if (level < 1 || level > 8)
+        return;
+    card_->ShowWinners(QStringLiteral("恭喜中奖！"),
+                       {QString::fromUtf8(kLevels[level - 1]) + QStringLiteral("等奖")},
+                       QStringLiteral("奖品为：") + FromGbk(State().wheel.prizeName));
+}
+
+void WheelDrawWindow::SetWinnerCardEnabled(bool on)
+{
+    cardAction_->setChecked(on);
+    if (!on)
+        card_->Dismiss();
+    WinnerCard::SetEnabled(on);
+}
+
+bool WheelDrawWindow::HandleStageKey(QKeyEvent* event)
+{
+    const StageKey key = ClassifyStageKey(event);
+    if (key == StageKey::FullScreen) {
+        if (!event->isAutoRepeat())
+            ToggleFullScreen(this);
+        return true;
+    }
+    if (key == StageKey::WinnerCard) {
+        if (!event->isAutoRepeat())
+            SetWinnerCardEnabled(!cardAction_->isChecked());
+        return true;
+    }
+    if (card_->isVisible()) {
+        // The card stays until the next key: that key only clears it.
+        if (!event->isAutoRepeat())
+            card_->Dismiss();
+        return true;
+    }
+    if (key == StageKey::Main) {
+        if (!event->isAutoRepeat())
+            engine_->HandleKey(13);
+        return true;
+    }
+    return key == StageKey::Back;
 }
 
 void WheelDrawWindow::SetStartButtonEnabled(bool enabled) { startButton_->setEnabled(enabled); }
@@ -307,22 +411,21 @@ void WheelDrawWindow::TimerChanged(WheelTimer timer, int periodMs) { timers_->Se
 void WheelDrawWindow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    if (background_.size() != size())
-        background_ = Backdrop(size());   // normally done by resizeEvent already
+    if (background_.deviceIndependentSize().toSize() != size() || background_.devicePixelRatio() != devicePixelRatioF())
+        background_ = Backdrop(size(), devicePixelRatioF(), stage_.pixelScale());
     painter.drawPixmap(0, 0, background_);
 }
 
 void WheelDrawWindow::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
-    if (background_.size() != size())
-        background_ = Backdrop(size());
-    if (windowState() & Qt::WindowMaximized)
-        PlaceWheel();
+    FitToWindow();
 }
 
 bool WheelDrawWindow::HandleKey(QKeyEvent* event)
 {
+    if (HandleStageKey(event))
+        return true;
     int code = 0;
     switch (event->key()) {
     case Qt::Key_Return:

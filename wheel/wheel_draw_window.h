@@ -2,6 +2,7 @@
 // The stage of the wheel draw: backdrop, wheel face over the turning canvas,
 // pointer, banner, prize picture and announcement. A thin view over
 // WheelEngine; every result line is journaled before it shows.
+#include "kit/design_stage.h"
 #include "wheel/wheel_engine.h"
 
 #include <QDialog>
@@ -18,6 +19,7 @@ class QPushButton;
 namespace xl {
 
 class PngControl;
+class WinnerCard;
 class ResultsJournal;
 class WheelTimers;
 
@@ -46,7 +48,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QPixmap pixmap_;
+    QImage picture_;
+    QPixmap pixmap_;   // the picture at the box's size, made when first painted
 };
 
 class WheelDrawWindow : public QDialog, public WheelView {
@@ -64,6 +67,8 @@ public:
     QWidget* prizeBox() const { return prize_; }
     WheelCanvasBox* canvasBox() const { return canvas_; }
     SideMenu* popupMenu() const { return menu_; }
+    const DesignStage& designStage() const { return stage_; }
+    WinnerCard* winnerCard() const { return card_; }
     const PngControl& prizeControl() const { return *prizeControl_; }
     const PngControl& pointerControl() const { return *pointerControl_; }
 
@@ -95,7 +100,16 @@ protected:
 
 private:
     void PlaceWheel();
+    // Scales the design to the window's size and places the wheel.
+    void FitToWindow();
+    // The pictures made for the present scale (large sources on big screens).
+    void ShowScaledPictures();
     bool HandleKey(QKeyEvent* event);
+    // The presenter's keys, full screen and the winner card; true when the
+    // key was one of them.
+    bool HandleStageKey(QKeyEvent* event);
+    void ShowWinnerCard();
+    void SetWinnerCardEnabled(bool on);
     // Offers the results for saving; false when they could not be saved and
     // the window stays open.
     bool RunClosingSteps();
@@ -116,6 +130,11 @@ private:
     QPlainTextEdit* log_ = nullptr;
     QToolButton* startButton_ = nullptr;
     SideMenu* menu_ = nullptr;
+    QAction* cardAction_ = nullptr;
+    WinnerCard* card_ = nullptr;
+    DesignStage stage_{this};
+    QByteArray shownPointer_;
+    bool idleShown_ = false;
     QPixmap background_;   // the backdrop scaled to the current size
     bool closed_ = false;
 };

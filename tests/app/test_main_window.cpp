@@ -292,6 +292,9 @@ void MainWindowTest::helpPage()
     for (int point = 1; point <= 12; ++point)
         QVERIFY2(text.contains(QStringLiteral("\n%1. ").arg(point)), qPrintable(QString::number(point)));
     QVERIFY(!text.contains(QStringLiteral("13. ")));
+    // The keys of the big screen and the presenter clicker.
+    for (const char* key : {"F11", "PageDown", "PageUp", "空格键和回车键", "F9", "大屏显示中奖者"})
+        QVERIFY2(text.contains(QString::fromUtf8(key)), key);
     QVERIFY(QRegularExpression(QStringLiteral("\\d{4}年\\d{1,2}月\\d{1,2}日$")).match(text).hasMatch());
     for (const char* contact : {"QQ", "http", "www", "@", "电话", "作者"})
         QVERIFY2(!text.contains(QString::fromUtf8(contact), Qt::CaseInsensitive), contact);

@@ -300,7 +300,6 @@ private slots:
                 QSKIP("no file size limit on this system");
             for (int i = 0; i < 3; ++i) {
                 Find<QPushButton>(window, "按钮姓名抽奖")->click();
-                QTest::qWait(40);   // a few ticks of the roll
                 Find<QPushButton>(window, "按钮姓名抽停止")->click();
             }
         }

@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <cmath>
+
 using namespace xl;
 using xl::testing::gbk;
 
@@ -48,6 +50,9 @@ private slots:
     void settingsTheRingCannotHoldAreTold();
     void realTimerRuns();
     void escapeKeepsTheWindowAndLabelsSayWhatTheyShow();
+    void scalesToTheScreen_data();
+    void scalesToTheScreen();
+    void presenterKeyRunsTheWholeDraw();
 };
 
 void GridWindowTest::controlsAndLayout()
@@ -71,9 +76,22 @@ void GridWindowTest::controlsAndLayout()
     QCOMPARE(w.stage()->geometry(), QRect(0, 0, 1366, 768));
     QCOMPARE(w.findChild<QWidget*>(QStringLiteral("按钮开始"))->geometry(), QRect(606, 726, 57, 34));
     QCOMPARE(w.findChild<QWidget*>(QStringLiteral("按钮停止"))->geometry(), QRect(686, 726, 57, 34));
-    QCOMPARE(w.findChild<QWidget*>(QStringLiteral("透明标签2"))->geometry(), QRect(459, 280, 448, 48));
-    QCOMPARE(w.findChild<QWidget*>(QStringLiteral("透明标签1"))->geometry(), QRect(459, 227, 448, 48));
+    // The 3 x 2 ring has no room inside for the labels: they stand below it
+    // (its lowest frames end at 465) instead of covering its side cells.
+    QCOMPARE(w.findChild<QWidget*>(QStringLiteral("透明标签1"))->geometry(), QRect(459, 473, 448, 48));
+    QCOMPARE(w.findChild<QWidget*>(QStringLiteral("透明标签2"))->geometry(), QRect(459, 526, 448, 48));
     QCOMPARE(w.run().CellRect(1).topLeft(), QPoint(518, 15));
+    {
+        // A ring with room inside keeps them where designed.
+        Prepare(env, "6", "3", 18);
+        GridDrawWindow large;
+        large.resize(1366, 768);
+        large.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&large));
+        QCOMPARE(large.findChild<QWidget*>(QStringLiteral("透明标签2"))->geometry(), QRect(459, 280, 448, 48));
+        QCOMPARE(large.findChild<QWidget*>(QStringLiteral("透明标签1"))->geometry(), QRect(459, 227, 448, 48));
+        Prepare(env, "3", "2", 10);
+    }
 
     // The backdrop is scaled once per size, not per paint.
     w.stage()->grab();
@@ -258,3 +276,63 @@ void GridWindowTest::escapeKeepsTheWindowAndLabelsSayWhatTheyShow()
 
 QTEST_MAIN(GridWindowTest)
 #include "test_grid_window.moc"
+
+void GridWindowTest::scalesToTheScreen_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::newRow("1366x768") << QSize(1366, 768);
+    QTest::newRow("1920x1080") << QSize(1920, 1080);
+    QTest::newRow("3840x2160") << QSize(3840, 2160);
+}
+
+void GridWindowTest::scalesToTheScreen()
+{
+    QFETCH(QSize, screen);
+    testing::TestEnvironment env;
+    Prepare(env, "3", "2", 10);
+    GridDrawWindow w;
+    w.resize(screen);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const double f = screen.width() / 1366.0;
+    QVERIFY(qAbs(w.designStage().factor() - f) < 1e-9);
+    const auto r = [f](int v) { return int(std::lround(v * f)); };
+    const auto scaled = [&r](QRect d) { return QRect(r(d.x()), r(d.y()), r(d.x() + d.width()) - r(d.x()), r(d.y() + d.height()) - r(d.y())); };
+    // The stage fills the window; the rest is the 1366x768 layout scaled.
+    QCOMPARE(w.stage()->geometry(), QRect(QPoint(0, 0), screen));
+    QCOMPARE(w.findChild<QWidget*>(QStringLiteral("按钮开始"))->geometry(), scaled(QRect(606, 726, 57, 34)));
+    QCOMPARE(w.findChild<QWidget*>(QStringLiteral("透明标签2"))->geometry(), scaled(QRect(459, 526, 448, 48)));
+    QCOMPARE(w.findChild<QLabel*>(QStringLiteral("透明标签2"))->font().pixelSize(), r(27));
+    // The ring centred on the screen's width in design units (a 1366 wide screen here).
+    QCOMPARE(w.run().CellRect(1).topLeft(), QPoint(518, 15));
+    QCOMPARE(w.designStage().ToWindow(w.run().FrameRect(1)), scaled(QRect(500, -3, 120, 120)));
+}
+
+void GridWindowTest::presenterKeyRunsTheWholeDraw()
+{
+    testing::TestEnvironment env;
+    Prepare(env, "2", "0", 4);
+    GridDrawWindow w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto* stop = w.findChild<QPushButton*>(QStringLiteral("按钮停止"));
+    QTest::keyClick(stop, Qt::Key_PageUp);
+    QTest::keyClick(stop, Qt::Key_Left);
+    QVERIFY(!w.run().Running());
+    QTest::keyClick(stop, Qt::Key_PageDown);
+    QVERIFY(w.run().Running());
+    w.run().Tick();
+    // Held down, the key does not stop the run it started.
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(stop, &repeat);
+    QVERIFY(w.run().Running());
+    QTest::keyClick(w.stage(), Qt::Key_Right);
+    QVERIFY(w.run().Finishing());
+    // The highlight runs on to the drawn cell (at most one more lap) and stops there.
+    for (int i = 0; i < 8 && w.run().Running(); ++i)
+        w.run().Tick();
+    QVERIFY(!w.run().Running());
+    const QString log = FromGbk(w.run().ResultLog());
+    QVERIFY2(QRegularExpression(QStringLiteral("^1  奖品为： p[1-4]!\r\n$")).match(log).hasMatch(), qPrintable(log));
+    env.messages.answers = {1};
+}

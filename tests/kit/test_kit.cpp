@@ -1,5 +1,6 @@
 // The image box's placements and decoding, the window skin and the control look.
 #include "kit/control_look.h"
+#include "kit/design_stage.h"
 #include "kit/png_control.h"
 #include "kit/smart_skin.h"
 #include "runtime/gbk.h"
@@ -80,6 +81,9 @@ private slots:
     void skinBannerDragsTheWindow();
     void controlLookBordersEveryStandardControl_data();
     void controlLookBordersEveryStandardControl();
+    void designStageScalesUniformly_data();
+    void designStageScalesUniformly();
+    void scaledBoxDrawsNaturalPicturesLarger();
 };
 
 void KitTest::backTypes_data()
@@ -269,6 +273,86 @@ void KitTest::controlLookBordersEveryStandardControl()
         QCOMPARE(shot.pixelColor(0, y), ControlLook::BorderColour());
         QCOMPARE(shot.pixelColor(shot.width() - 1, y), ControlLook::BorderColour());
     }
+}
+
+void KitTest::designStageScalesUniformly_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<double>("factor");
+    QTest::addColumn<QRect>("label");     // design 24,344 456x152
+    QTest::addColumn<int>("fontPixels");  // design 19
+    QTest::addColumn<int>("designWidth");
+    QTest::newRow("1366x768: as designed") << QSize(1366, 768) << 1.0 << QRect(24, 344, 456, 152) << 19 << 1366;
+    QTest::newRow("smaller: never shrunk") << QSize(1133, 679) << 1.0 << QRect(24, 344, 456, 152) << 19 << 1133;
+    QTest::newRow("1920x1080") << QSize(1920, 1080) << 1920.0 / 1366 << QRect(34, 484, 641, 213) << 27 << 1366;
+    QTest::newRow("3840x2160") << QSize(3840, 2160) << 3840.0 / 1366 << QRect(67, 967, 1282, 427) << 53 << 1366;
+    QTest::newRow("1920x1017: height decides") << QSize(1920, 1017) << 1017.0 / 768 << QRect(32, 456, 604, 201) << 25
+                                               << 1449;
+}
+
+void KitTest::designStageScalesUniformly()
+{
+    QFETCH(QSize, window);
+    QFETCH(double, factor);
+    QFETCH(QRect, label);
+    QFETCH(int, fontPixels);
+    QFETCH(int, designWidth);
+    QWidget host;
+    host.resize(window);
+    DesignStage stage(&host);
+    auto* child = new QWidget(&host);
+    auto* inner = new QWidget(child);
+    stage.Place(child, QRect(24, 344, 456, 152));
+    stage.Place(inner, QRect(0, 76, 456, 76));
+    QFont font;
+    font.setPixelSize(19);
+    stage.SetFont(child, font);
+    stage.Fit();
+    QVERIFY(qAbs(stage.factor() - factor) < 1e-9);
+    QCOMPARE(child->geometry(), label);
+    QCOMPARE(child->font().pixelSize(), fontPixels);
+    QCOMPARE(stage.designWidth(), designWidth);
+    // A child of a placed control is scaled within it; the two halves meet
+    // (to the pixel: edges are rounded from their own origins).
+    QVERIFY(qAbs(inner->geometry().bottom() + 1 - child->height()) <= 1);
+    QCOMPARE(stage.Design(child), QRect(24, 344, 456, 152));
+    // Moving in design units lands on the scaled place.
+    stage.Move(child, QPoint(100, 10));
+    QCOMPARE(child->pos(), QPoint(qRound(100 * factor), qRound(10 * factor)));
+}
+
+void KitTest::scaledBoxDrawsNaturalPicturesLarger()
+{
+    // A box scaled twice: a picture drawn at its natural size covers twice
+    // as much, and "never enlarged" means never beyond its scaled size.
+    QWidget parent;
+    parent.resize(16, 16);
+    QPalette palette;
+    palette.setColor(QPalette::Window, kBehind);
+    parent.setPalette(palette);
+    parent.setAutoFillBackground(true);
+    auto* box = new QWidget(&parent);
+    box->setGeometry(0, 0, 16, 16);
+    PngControl control;
+    control.Attach(box);
+    control.SetScale(2.0);
+    control.SetImage(Solid(4, 2, kPicture));
+    QImage shot = parent.grab().toImage();
+    QVERIFY(Near(shot.pixelColor(7, 3), kPicture));
+    QVERIFY(Near(shot.pixelColor(9, 5), kBehind));
+    control.SetBackType(2);
+    shot = parent.grab().toImage();
+    QVERIFY(Near(shot.pixelColor(4, 6), kPicture));    // 8x4 centred: 4..11, 6..9
+    QVERIFY(Near(shot.pixelColor(3, 6), kBehind));
+    QVERIFY(Near(shot.pixelColor(4, 10), kBehind));
+    // A large source with a device pixel ratio keeps its natural size.
+    QImage large = Solid(12, 6, kPicture);
+    large.setDevicePixelRatio(3.0);
+    control.SetBackType(0);
+    control.SetImage(large);
+    shot = parent.grab().toImage();
+    QVERIFY(Near(shot.pixelColor(7, 3), kPicture));
+    QVERIFY(Near(shot.pixelColor(9, 5), kBehind));
 }
 
 QTEST_MAIN(KitTest)

@@ -1,6 +1,7 @@
 // The number and name draw window as a view: its controls, the layout rule,
 // real timers driving a draw, and the closing save.
 #include "app/context.h"
+#include "kit/winner_card.h"
 #include "roster/roster_draw_window.h"
 #include "runtime/gbk.h"
 #include "support/fakes.h"
@@ -15,6 +16,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+
+#include <cmath>
 
 using namespace xl;
 using xl::testing::gbk;
@@ -215,6 +218,117 @@ private slots:
             QCOMPARE(AccessibleName(Find<QWidget>(window, row.control)), row.name);
         noPicture->toggle();
         QVERIFY(!window.draw().noPicture());
+        env.messages.answers = {1};
+    }
+
+    void scalesToTheScreen_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("1366x768") << QSize(1366, 768);
+        QTest::newRow("1920x1080") << QSize(1920, 1080);
+        QTest::newRow("3840x2160") << QSize(3840, 2160);
+    }
+
+    void scalesToTheScreen()
+    {
+        QFETCH(QSize, screen);
+        TestEnvironment env;
+        RosterDrawWindow window;
+        window.resize(screen);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const double f = screen.width() / 1366.0;
+        QVERIFY(qAbs(window.designStage().factor() - f) < 1e-9);
+        auto scaled = [f](int x, int y, int w, int h) {
+            const auto r = [f](int v) { return int(std::lround(v * f)); };
+            return QRect(r(x), r(y), r(x + w) - r(x), r(y + h) - r(y));
+        };
+        // The central column centred on the design width, then scaled.
+        const int left = (1366 - 456) / 2;
+        QCOMPARE(Find<QPlainTextEdit>(window, "编辑框_号码姓名抽奖品栏")->geometry(), scaled(left, 344, 456, 192));
+        QCOMPARE(Find<QLabel>(window, "透明标签1")->geometry(), scaled(left + 6 + 80, 296, 346, 40));
+        QCOMPARE(Find<QLabel>(window, "透明标签1")->font().pixelSize(), int(std::lround(19 * f)));
+        const int box = left + 96 + 13 + 25 + 80 + 25;
+        QCOMPARE(Find<QPushButton>(window, "按钮姓名抽停止")->geometry(), scaled(box + 3 * (40 + 18), 554, 40, 32));
+        QCOMPARE(Find<QCheckBox>(window, "选择框1")->geometry(), scaled(left + 96, 553, 13, 13));
+    }
+
+    void keysRunTheDrawOnceEach()
+    {
+        TestEnvironment env;
+        env.writeRunFile("奖品名单/姓名抽奖名单.txt", gbk("张三\r\n李四\r\n王五\r\n赵六\r\n"));
+        env.writeRunFile("奖品名单/号码抽奖名单.txt", gbk("001\r\n002\r\n003\r\n"));
+        RosterDrawWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // Names first; a held key (auto-repeat) never acts twice; PageUp and
+        // Left do nothing.
+        QTest::keyClick(&window, Qt::Key_PageDown);
+        QCOMPARE(Find<QLabel>(window, "透明标签2")->text(), QStringLiteral("姓名： "));
+        QVERIFY(window.draw().rolling());
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(&window, &repeat);
+        QVERIFY(window.draw().rolling());
+        for (Qt::Key harmless : {Qt::Key_PageUp, Qt::Key_Left})
+            QTest::keyClick(&window, harmless);
+        QVERIFY(window.draw().rolling());
+        QTRY_VERIFY(!window.draw().label().isEmpty());
+        QTest::keyClick(&window, Qt::Key_Space);
+        QVERIFY(!window.draw().rolling());
+        QCOMPARE(window.draw().results().count(gbk("中奖啦")), 1);
+        // After a number draw, the keys draw numbers; Return from the count box too.
+        Find<QPushButton>(window, "按钮号码抽奖")->click();
+        QTest::keyClick(&window, Qt::Key_Right);
+        QVERIFY(!window.draw().rolling());
+        QLineEdit* count = Find<QLineEdit>(window, "编辑框抽奖次数");
+        count->setFocus();
+        QTest::keyClick(count, Qt::Key_Return);
+        QCOMPARE(Find<QLabel>(window, "透明标签2")->text(), QStringLiteral("号码： "));
+        QVERIFY(window.draw().rolling());
+        QTest::keyClick(&window, Qt::Key_Enter);
+        QVERIFY(!window.draw().rolling());
+        env.messages.answers = {1};
+    }
+
+    void winnerCardShowsEveryWinnerOfAStop()
+    {
+        TestEnvironment env;
+        QStringList names;
+        QByteArray list;
+        for (int i = 1; i <= 120; ++i)
+            list += gbk("人员") + QByteArray::number(i) + "\r\n";
+        env.writeRunFile("奖品名单/姓名抽奖名单.txt", list);
+        State().prizeList = {gbk("电视"), gbk("手机"), gbk("冰箱")};
+        QVERIFY(WinnerCard::SetEnabled(true));
+        QVERIFY(WinnerCard::Enabled());
+        RosterDrawWindow window;
+        window.resize(1920, 1080);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        WinnerCard* card = window.winnerCard();
+        // One winner: the name at least 8 % of the window's height, with the prize.
+        QTest::keyClick(&window, Qt::Key_Return);
+        QTRY_VERIFY(!window.draw().label().isEmpty());
+        QTest::keyClick(&window, Qt::Key_Return);
+        QVERIFY(card->isVisible());
+        QCOMPARE(card->winners(), QStringList{FromGbk(window.draw().label())});
+        QVERIFY2(card->winnerPixels() >= 0.08 * 1080, qPrintable(QString::number(card->winnerPixels())));
+        // The next key only clears the card.
+        QTest::keyClick(&window, Qt::Key_Return);
+        QVERIFY(card->isHidden());
+        QVERIFY(!window.draw().rolling());
+        // A hundred winners in one stop, in columns, still legible.
+        Find<QLineEdit>(window, "编辑框抽奖次数")->setText(QStringLiteral("100"));
+        QTest::keyClick(&window, Qt::Key_Return);
+        QTest::keyClick(&window, Qt::Key_Return);
+        QVERIFY(card->isVisible());
+        QCOMPARE(card->winners().size(), 100);
+        QVERIFY(card->columns() > 1);
+        QVERIFY2(card->winnerPixels() >= 24, qPrintable(QString::number(card->winnerPixels())));
+        // The choice is remembered; turned off, no card appears.
+        QTest::keyClick(&window, Qt::Key_F9);
+        QVERIFY(card->isHidden());
+        QVERIFY(!WinnerCard::Enabled());
         env.messages.answers = {1};
     }
 

@@ -2,6 +2,7 @@
 // closing question with the save to the desktop.
 #include "app/context.h"
 #include "kit/png_control.h"
+#include "kit/winner_card.h"
 #include "runtime/gbk.h"
 #include "support/fakes.h"
 #include "support/scripted_random.h"
@@ -14,6 +15,8 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
+
+#include <cmath>
 
 using namespace xl;
 using xl::testing::gbk;
@@ -71,8 +74,10 @@ private slots:
         for (const char* hidden : {"按钮停止", "按钮大转", "按钮大转停止", "图形按钮抽奖"})
             QVERIFY2(window.findChild<QWidget*>(QString::fromUtf8(hidden))->isHidden(), hidden);
         QCOMPARE(window.popupMenu()->objectName(), QStringLiteral("转盘抽奖菜单"));
-        QCOMPARE(window.popupMenu()->actions().size(), 1);
-        QCOMPARE(window.popupMenu()->actions().first()->text(), QStringLiteral("退出"));
+        QCOMPARE(window.popupMenu()->actions().size(), 2);
+        QCOMPARE(window.popupMenu()->actions().first()->text(), QStringLiteral("大屏显示中奖者"));
+        QVERIFY(!window.popupMenu()->actions().first()->isChecked());   // off by default
+        QCOMPARE(window.popupMenu()->actions().last()->text(), QStringLiteral("退出"));
         // The canvas's right edge 40 pixels from the client area's, the wheel over it.
         QCOMPARE(window.canvasBox()->geometry().right() + 1, window.width() - 40);
         QCOMPARE(window.wheelBox()->geometry(), window.canvasBox()->geometry());
@@ -116,6 +121,80 @@ private slots:
         QCOMPARE(window.engine().phase(), WheelPhase::Idle);
         QTest::keyClick(window.resultLogBox(), Qt::Key_Enter);
         QCOMPARE(window.engine().phase(), WheelPhase::WindingUp);
+    }
+
+    void scalesToTheScreen_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("1366x768") << QSize(1366, 768);
+        QTest::newRow("1920x1080") << QSize(1920, 1080);
+        QTest::newRow("3840x2160") << QSize(3840, 2160);
+    }
+
+    void scalesToTheScreen()
+    {
+        QFETCH(QSize, screen);
+        xl::testing::TestEnvironment env;
+        WheelDrawWindow window;
+        window.show();
+        window.resize(screen);
+        QTRY_COMPARE(window.size(), screen);
+        const double f = screen.width() / 1366.0;
+        QVERIFY(qAbs(window.designStage().factor() - f) < 1e-9);
+        const auto r = [f](int v) { return int(std::lround(v * f)); };
+        QCOMPARE(window.announcementLabel()->geometry(), QRect(r(24), r(344), r(480) - r(24), r(496) - r(344)));
+        // The announcement grows with the screen: 19 design pixels high.
+        QCOMPARE(window.announcementLabel()->font().pixelSize(), r(19));
+        QCOMPARE(window.prizeBox()->geometry(), QRect(r(151), r(125), r(351) - r(151), r(325) - r(125)));
+        // Not maximised, the wheel keeps its design place (right edge 40 from
+        // the 1133 wide design window's), scaled.
+        QCOMPARE(window.wheelBox()->geometry(), QRect(r(593), r(63), r(1093) - r(593), r(563) - r(63)));
+        QCOMPARE(window.canvasBox()->geometry(), window.wheelBox()->geometry());
+        QCOMPARE(window.pointerBox()->geometry(), QRect(r(124), r(127), r(376) - r(124), r(379) - r(127)));
+        // Pictures drawn at their natural size grow with the window.
+        QVERIFY(qAbs(window.pointerControl().scale() - f) < 1e-9);
+    }
+
+    void presenterKeysAndTheWinnerCard()
+    {
+        xl::testing::TestEnvironment env;
+        env.writeRunFile(QStringLiteral("奖品/jiangpi.ini"), gbk("[奖品]\r\n500=台灯\r\n"));
+        WheelDrawWindow window;
+        window.resize(1920, 1080);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.engine().Tick(WheelTimer::Announce);
+        // PageUp and Left do nothing; PageDown starts a spin, a held key once.
+        QTest::keyClick(&window, Qt::Key_PageUp);
+        QTest::keyClick(&window, Qt::Key_Left);
+        QCOMPARE(window.engine().phase(), WheelPhase::Idle);
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(&window, &repeat);
+        QCOMPARE(window.engine().phase(), WheelPhase::Idle);
+        auto finish = [&window] {
+            window.engine().Tick(WheelTimer::WindUpEnd);
+            window.engine().Tick(WheelTimer::Stop);
+            window.engine().Tick(WheelTimer::Announce);
+        };
+        QTest::keyClick(&window, Qt::Key_PageDown);
+        QCOMPARE(window.engine().phase(), WheelPhase::WindingUp);
+        finish();
+        QVERIFY(window.winnerCard()->isHidden());   // off by default
+        // Switched on by its key (and remembered): the level and the prize, large.
+        QTest::keyClick(&window, Qt::Key_F9);
+        QVERIFY(WinnerCard::Enabled());
+        QTest::keyClick(&window, Qt::Key_Right);
+        QCOMPARE(window.engine().phase(), WheelPhase::WindingUp);
+        finish();
+        QVERIFY(window.winnerCard()->isVisible());
+        QCOMPARE(window.winnerCard()->winners().size(), 1);
+        QVERIFY(window.winnerCard()->winners().first().endsWith(QStringLiteral("等奖")));
+        QVERIFY(window.winnerCard()->winnerPixels() >= 0.08 * 1080);
+        // The next key clears the card and does nothing else.
+        QTest::keyClick(&window, Qt::Key_Space);
+        QVERIFY(window.winnerCard()->isHidden());
+        QCOMPARE(window.engine().phase(), WheelPhase::Idle);
+        env.messages.answers = {1};
     }
 
     void announcementsShowAndLogAfterEachSpin()
@@ -198,7 +277,7 @@ private slots:
             Spin(window, 7);
             QCOMPARE(window.resultLogBox()->toPlainText().count(QLatin1Char('\n')), 1);
             env.messages.answers = {0};
-            window.popupMenu()->actions().first()->trigger();
+            window.popupMenu()->actions().last()->trigger();   // "退出"
             QVERIFY(!window.isVisible());
             log.append(window.engine().resultLog());
         }

@@ -14,18 +14,34 @@
 
 namespace art {
 
+namespace {
+thread_local double pictureScale = 1.0;
+
+void SetHints(QPainter& painter)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+}
+} // namespace
+
+void SetPictureScale(double scale) { pictureScale = scale > 0 ? scale : 1.0; }
+
+double PictureScale() { return pictureScale; }
+
 QImage NewImage(int width, int height, const QColor& fill)
 {
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    QImage image(static_cast<int>(std::lround(width * pictureScale)), static_cast<int>(std::lround(height * pictureScale)),
+                 QImage::Format_ARGB32_Premultiplied);
     image.fill(fill);
     return image;
 }
 
 void Prepare(QPainter& painter)
 {
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setRenderHint(QPainter::TextAntialiasing);
+    SetHints(painter);
+    if (pictureScale != 1.0)
+        painter.scale(pictureScale, pictureScale);
 }
 
 QFont CjkFont(double pixelSize, bool bold)
@@ -198,10 +214,12 @@ void BlurredLayer(QPainter& painter, const QPainterPath& devicePath, const QBrus
     const QRect box = devicePath.boundingRect().toAlignedRect().adjusted(-margin, -margin, margin, margin);
     if (box.isEmpty())
         return;
-    QImage layer = NewImage(box.width(), box.height());
+    // The layer is in device pixels: not scaled again.
+    QImage layer(box.width(), box.height(), QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
     {
         QPainter p(&layer);
-        Prepare(p);
+        SetHints(p);
         p.translate(-box.topLeft());
         if (pen.style() != Qt::NoPen)
             p.strokePath(devicePath, pen);

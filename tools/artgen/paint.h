@@ -27,9 +27,15 @@ inline const QColor kDarkGold{0xA8, 0x6A, 0x0C};
 inline const QColor kYellow{0xFF, 0xD8, 0x3A};
 inline const QColor kCream{0xFF, 0xF6, 0xDC};
 
-// A transparent ARGB32 premultiplied picture.
+// Pictures painted on this thread are made this many times as large (the
+// large sources for big screens); their painting code keeps its coordinates.
+void SetPictureScale(double scale);
+double PictureScale();
+
+// A transparent ARGB32 premultiplied picture (times the picture scale).
 QImage NewImage(int width, int height, const QColor& fill = Qt::transparent);
-// Opens a painter with antialiasing and smooth scaling.
+// Opens a painter with antialiasing and smooth scaling, scaled by the picture
+// scale.
 void Prepare(QPainter& painter);
 
 // The CJK font ("WenQuanYi Micro Hei") at a pixel size.

@@ -1,0 +1,26 @@
+#include "kit/presenter_keys.h"
+
+namespace xl {
+
+StageKey ClassifyStageKey(const QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_PageDown:
+    case Qt::Key_Right: return StageKey::Main;
+    case Qt::Key_PageUp:
+    case Qt::Key_Left: return StageKey::Back;
+    case Qt::Key_F11: return StageKey::FullScreen;
+    case Qt::Key_F9: return StageKey::WinnerCard;
+    default: return StageKey::None;
+    }
+}
+
+void ToggleFullScreen(QWidget* window)
+{
+    if (window->windowState() & Qt::WindowFullScreen)
+        window->setWindowState((window->windowState() & ~Qt::WindowFullScreen) | Qt::WindowMaximized);
+    else
+        window->setWindowState(window->windowState() | Qt::WindowFullScreen);
+}
+
+} // namespace xl

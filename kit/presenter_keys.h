@@ -1,0 +1,23 @@
+#pragma once
+// The keys of a presenter clicker and the full-screen key, shared by the
+// three draw windows. A clicker sends PageDown (or Right) for "next" and
+// PageUp (or Left) for "back".
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace xl {
+
+enum class StageKey {
+    None,        // not one of these keys
+    Main,        // PageDown, Right: the window's main key
+    Back,        // PageUp, Left: accepted and ignored, never harmful
+    FullScreen,  // F11
+    WinnerCard,  // F9: the winner card on or off
+};
+
+StageKey ClassifyStageKey(const QKeyEvent* event);
+
+// Full screen on or off; leaving it returns to the maximised window.
+void ToggleFullScreen(QWidget* window);
+
+} // namespace xl

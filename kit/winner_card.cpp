@@ -1,0 +1,171 @@
+#include "kit/winner_card.h"
+
+#include "data/paths.h"
+#include "kit/fonts.h"
+#include "runtime/ini.h"
+#include "runtime/platform.h"
+#include "runtime/gbk.h"
+#include "runtime/text.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace xl {
+
+namespace {
+
+// The program's own settings, beside its data: section "大屏", key "显示中奖者".
+QString SettingsFile() { return RunPathU8("\\xinglan.ini"); }
+
+const QColor kGold(255, 214, 90);
+
+} // namespace
+
+bool WinnerCard::Enabled()
+{
+    return ReadIniValue(SettingsFile(), G("大屏"), G("显示中奖者")) == Text("1");
+}
+
+bool WinnerCard::SetEnabled(bool on)
+{
+    const QString file = SettingsFile();
+    const WriteResult written = WriteIniValue(file, G("大屏"), G("显示中奖者"), Text(on ? "1" : "0"));
+    if (!written)
+        TellWriteFailed(file, written.reason);
+    return written.ok;
+}
+
+WinnerCard::WinnerCard(QWidget* window) : QWidget(window)
+{
+    setObjectName(QStringLiteral("大屏中奖者"));
+    setAccessibleName(QStringLiteral("大屏中奖者"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+    window->installEventFilter(this);
+    setGeometry(window->rect());
+}
+
+bool WinnerCard::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+        setGeometry(parentWidget()->rect());
+        Arrange();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void WinnerCard::ShowWinners(const QString& headline, const QStringList& winners, const QString& prize)
+{
+    headline_ = headline;
+    winners_ = winners;
+    prize_ = prize;
+    setGeometry(parentWidget()->rect());
+    Arrange();
+    show();
+    raise();
+    update();
+}
+
+void WinnerCard::Dismiss() { hide(); }
+
+void WinnerCard::mousePressEvent(QMouseEvent* event)
+{
+    hide();
+    event->accept();
+}
+
+void WinnerCard::Arrange()
+{
+    Layout l;
+    const int w = width();
+    const int h = height();
+    l.card = QRect(int(w * 0.07), int(h * 0.08), int(w * 0.86), int(h * 0.84));
+    const int margin = std::max(8, int(h * 0.03));
+    const QRect inner = l.card.adjusted(margin, margin, -margin, -margin);
+    l.headlinePixels = std::max(12, int(h * 0.07));
+    l.prizePixels = prize_.isEmpty() ? 0 : std::max(12, int(h * 0.06));
+    l.headline = QRect(inner.left(), inner.top(), inner.width(), int(l.headlinePixels * 1.4));
+    l.prize = QRect(inner.left(), inner.bottom() - int(l.prizePixels * 1.4), inner.width(), int(l.prizePixels * 1.4));
+    l.names = QRect(inner.left(), l.headline.bottom() + margin / 2, inner.width(),
+                    (prize_.isEmpty() ? inner.bottom() : l.prize.top() - margin / 2) - l.headline.bottom() - margin / 2);
+
+    // The most columns is not the aim: the largest text that fits is. One
+    // winner gets up to a fifth of the window's height.
+    const int n = std::max<int>(1, int(winners_.size()));
+    const int cap = std::max(12, int(h * 0.2));
+    QFont probe = UiFont(100, QFont::Bold);
+    const QFontMetrics metrics(probe);
+    int widest = 1;
+    for (const QString& name : winners_)
+        widest = std::max(widest, metrics.horizontalAdvance(name));
+    l.pixels = 0;
+    for (int columns = 1; columns <= n; ++columns) {
+        const int rows = (n + columns - 1) / columns;
+        if (columns > 1 && (n + columns - 2) / (columns - 1) == rows)
+            continue;   // more columns, same rows: no gain
+        const double lineHeight = double(l.names.height()) / rows;
+        const double columnWidth = double(l.names.width()) / columns;
+        const int byHeight = int(lineHeight / 1.3);
+        const int byWidth = int(columnWidth * 0.9 * 100 / widest);
+        const int pixels = std::min({cap, byHeight, byWidth});
+        if (pixels > l.pixels) {
+            l.pixels = pixels;
+            l.columns = columns;
+            l.rows = rows;
+        }
+    }
+    l.pixels = std::max(1, l.pixels);
+    layout_ = l;
+}
+
+void WinnerCard::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.fillRect(rect(), QColor(30, 0, 0, 150));
+    const Layout& l = layout_;
+    const double radius = l.card.height() * 0.04;
+    QLinearGradient fill(l.card.topLeft(), l.card.bottomLeft());
+    fill.setColorAt(0, QColor(214, 28, 18));
+    fill.setColorAt(1, QColor(140, 6, 6));
+    p.setPen(QPen(kGold, std::max(2.0, height() * 0.006)));
+    p.setBrush(fill);
+    p.drawRoundedRect(l.card, radius, radius);
+
+    p.setPen(kGold);
+    p.setFont(UiFont(l.headlinePixels, QFont::Bold));
+    p.drawText(l.headline, Qt::AlignCenter, headline_);
+
+    p.setPen(Qt::white);
+    p.setFont(UiFont(l.pixels, QFont::Bold));
+    const double columnWidth = double(l.names.width()) / l.columns;
+    const double lineHeight = double(l.names.height()) / l.rows;
+    // A block of rows centred in the names area.
+    const double used = lineHeight * l.rows;
+    const double blockHeight = std::min(used, l.rows * l.pixels * 1.5);
+    const double top = l.names.top() + (l.names.height() - blockHeight) / 2;
+    const double step = blockHeight / l.rows;
+    for (int i = 0; i < winners_.size(); ++i) {
+        const int column = i / l.rows;
+        const int row = i % l.rows;
+        const QRectF cell(l.names.left() + column * columnWidth, top + row * step, columnWidth, step);
+        p.drawText(cell, Qt::AlignCenter, winners_[i]);
+    }
+
+    if (!prize_.isEmpty()) {
+        p.setPen(kGold);
+        p.setFont(UiFont(l.prizePixels, QFont::Bold));
+        p.drawText(l.prize, Qt::AlignCenter, prize_);
+    }
+}
+
+} // namespace xl

@@ -1,0 +1,57 @@
+#pragma once
+// The winner card: after a stop, the winners of that stop (and the prize)
+// in a large card over the whole draw window, readable from the back of a
+// hall, until the next key or click. Many winners are set in columns.
+// Whether the draw windows show it is the organiser's choice, remembered in
+// the program's own settings file.
+#include <QStringList>
+#include <QWidget>
+
+namespace xl {
+
+class WinnerCard : public QWidget {
+    Q_OBJECT
+public:
+    // Covers `window` and follows its size; hidden until ShowWinners.
+    explicit WinnerCard(QWidget* window);
+
+    void ShowWinners(const QString& headline, const QStringList& winners, const QString& prize);
+    void Dismiss();
+
+    const QStringList& winners() const { return winners_; }
+    // The pixel size of the winners' text and the number of columns, as laid
+    // out for the present size.
+    int winnerPixels() const { return layout_.pixels; }
+    int columns() const { return layout_.columns; }
+
+    // The organiser's choice "大屏显示中奖者", off unless saved on.
+    static bool Enabled();
+    // Saves the choice; false (and the organiser told) when it could not be saved.
+    static bool SetEnabled(bool on);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Layout {
+        QRect card;
+        QRect headline;
+        QRect names;
+        QRect prize;
+        int headlinePixels = 0;
+        int prizePixels = 0;
+        int pixels = 0;
+        int columns = 1;
+        int rows = 1;
+    };
+    void Arrange();
+
+    QString headline_;
+    QStringList winners_;
+    QString prize_;
+    Layout layout_;
+};
+
+} // namespace xl
