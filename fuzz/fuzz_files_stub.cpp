@@ -5,5 +5,5 @@
 namespace xl {
 Bytes ReadFileBytes(const QString&) { return {}; }
 Text ReadFileText(const QString&) { return {}; }
-bool WriteFileText(const QString&, const Text&) { return false; }
+WriteResult WriteFileText(const QString&, const Text&) { return {}; }
 } // namespace xl
