@@ -1,8 +1,13 @@
 #include "app/help_page.h"
 
+#include "data/paths.h"
 #include "kit/fonts.h"
+#include "runtime/platform.h"
 
+#include <QDir>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTextBlockFormat>
 #include <QTextCursor>
@@ -97,7 +102,40 @@ HelpPage::HelpPage(QWidget* parent) : QWidget(parent)
     cursor.mergeBlockFormat(centred);
     helpBox_->moveCursor(QTextCursor::Start);
 
+    AddDataFolderBlock();
     Place();
+}
+
+// The data folder in use (RunDirectory), shown with the home folder as "~",
+// and a button that opens it in the file manager.
+void HelpPage::AddDataFolderBlock()
+{
+    const QString folder = RunDirectory();
+    QString shown = QDir::toNativeSeparators(folder);
+    const QString home = QDir::homePath();
+    if (folder.startsWith(home + QLatin1Char('/')) && home != QStringLiteral("/"))
+        shown = QStringLiteral("~") + QDir::toNativeSeparators(folder.mid(home.size()));
+
+    dataFolderLabel_ = new QLabel(this);
+    dataFolderLabel_->setObjectName(QStringLiteral("标签_数据文件夹"));
+    dataFolderLabel_->setFont(UiFont(11));
+    dataFolderLabel_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    dataFolderLabel_->setStyleSheet(QStringLiteral("QLabel { color: #8a1a0c; background: transparent; }"));
+    const QString caption = QStringLiteral("数据文件夹：");
+    const QFontMetrics metrics(dataFolderLabel_->font());
+    const QString text = caption + metrics.elidedText(shown, Qt::ElideMiddle,
+                                                      kDataFolderLabelRect.width() - 4 - metrics.horizontalAdvance(caption));
+    dataFolderLabel_->setText(text);
+    dataFolderLabel_->setAccessibleName(text);
+    dataFolderLabel_->setToolTip(QDir::toNativeSeparators(folder));
+
+    openDataFolderButton_ = new QPushButton(QStringLiteral("打开数据文件夹"), this);
+    openDataFolderButton_->setObjectName(QStringLiteral("按钮_打开数据文件夹"));
+    openDataFolderButton_->setAccessibleName(openDataFolderButton_->text());
+    openDataFolderButton_->setFont(UiFont(12));
+    openDataFolderButton_->setCursor(Qt::PointingHandCursor);
+    openDataFolderButton_->setToolTip(QDir::toNativeSeparators(folder));
+    connect(openDataFolderButton_, &QPushButton::clicked, this, [folder] { ShellOpen(folder); });
 }
 
 void HelpPage::Place()
@@ -112,6 +150,8 @@ void HelpPage::Place()
     }
     artPanel_->setGeometry(kArtPanelRect.translated(-offset));
     helpBox_->setGeometry(kHelpBoxRect.translated(-offset));
+    dataFolderLabel_->setGeometry(kDataFolderLabelRect.translated(-offset));
+    openDataFolderButton_->setGeometry(kOpenDataFolderRect.translated(-offset));
 }
 
 void HelpPage::resizeEvent(QResizeEvent* event)

@@ -1,8 +1,10 @@
 #pragma once
-// The page "关于": the help text `编辑框3` and the decorative panel `透明标签21`.
+// The page "关于": the help text `编辑框3` and the decorative panel `透明标签21`,
+// and under the panel the data folder in use with a button that opens it.
 #include <QWidget>
 
 class QLabel;
+class QPushButton;
 class QTextEdit;
 
 namespace xl {
@@ -13,10 +15,15 @@ public:
     // Positions of the two controls, relative to the tab control that hosts the page.
     static constexpr QRect kHelpBoxRect{245, 28, 480, 280};
     static constexpr QRect kArtPanelRect{14, 36, 271, 240};
+    // The data folder block, left of the help box and below the panel's art.
+    static constexpr QRect kDataFolderLabelRect{6, 262, 236, 18};
+    static constexpr QRect kOpenDataFolderRect{48, 283, 152, 23};
 
     explicit HelpPage(QWidget* parent = nullptr);
     QTextEdit* helpBox() const { return helpBox_; }
     QLabel* artPanel() const { return artPanel_; }
+    QLabel* dataFolderLabel() const { return dataFolderLabel_; }
+    QPushButton* openDataFolderButton() const { return openDataFolderButton_; }
     // The twelve-point help text.
     static QString HelpText();
 
@@ -26,8 +33,11 @@ protected:
 
 private:
     void Place();
+    void AddDataFolderBlock();
     QTextEdit* helpBox_ = nullptr;
     QLabel* artPanel_ = nullptr;
+    QLabel* dataFolderLabel_ = nullptr;
+    QPushButton* openDataFolderButton_ = nullptr;
 };
 
 } // namespace xl

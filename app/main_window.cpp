@@ -4,6 +4,7 @@
 #include "app/draw_windows.h"
 #include "app/help_page.h"
 #include "app/toolbar.h"
+#include "data/list_file.h"
 #include "data/paths.h"
 #include "grid/grid_settings_page.h"
 #include "kit/control_look.h"
@@ -195,18 +196,18 @@ void MainWindow::RunCreationSteps()
     ControlLook::Enable();
 
     ProgramState& state = State();
-    const Text prizes = ReadFileText(RunPathU8(datafile::kPrizeList));
+    TextList prizes = LoadListFile(RunPathU8(datafile::kPrizeList));
     if (!prizes.isEmpty()) {
-        state.prizeList = SplitLines(prizes);
+        state.prizeList = std::move(prizes);
         // Each box lists every prize once, in file order (a reload refills them).
         for (int level = 1; level <= kLevelCount; ++level) {
             if (QComboBox* box = impl_->wheelPage->levelBox(level))
                 RefillLevelBox(box, state.prizeList);
         }
     }
-    const Text gridPrizes = ReadFileText(RunPathU8(datafile::kGridPrizeList));
+    TextList gridPrizes = LoadListFile(RunPathU8(datafile::kGridPrizeList));
     if (!gridPrizes.isEmpty())
-        state.gridPrizeList = SplitLines(gridPrizes);
+        state.gridPrizeList = std::move(gridPrizes);
 }
 
 void MainWindow::ReloadMainLists() { RunCreationSteps(); }

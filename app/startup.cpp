@@ -2,8 +2,10 @@
 
 #include "app/context.h"
 #include "app/main_window.h"
+#include "data/data_folder.h"
 #include "data/paths.h"
 #include "journal/journal.h"
+#include "kit/builtin.h"
 #include "kit/control_look.h"
 #include "kit/fonts.h"
 #include "roster/generators.h"
@@ -13,6 +15,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -24,8 +28,9 @@ namespace xl {
 
 namespace {
 
-// Start-up timing runs of the benchmark: quit as soon as the window shows,
-// printing when it showed and the peak memory so far.
+// Start-up timing runs of the benchmark and the installed-package check:
+// quit as soon as the window shows, printing when it showed and the peak
+// memory so far. Problems with the data folder go to standard error only.
 constexpr const char* kQuitAfterShowEnv = "XINGLAN_QUIT_AFTER_SHOW";
 // The benchmark's baseline: a bare window of the same size instead of the program.
 constexpr const char* kBareWindowEnv = "XINGLAN_BARE_WINDOW";
@@ -82,7 +87,17 @@ int RunProgram(QApplication& app)
                     G("星澜转盘抽奖软件"));
         return 2;
     }
-    EnsureDataFolders();
+    // The data folder: a new user data folder gets the starter data; whatever
+    // is wrong with it is told now, naming the folder.
+    const QStringList dataProblems = PrepareRunDirectory(CurrentRunDirectoryChoice());
+    for (const QString& problem : dataProblems)
+        std::fprintf(stderr, "xinglan-draw: %s\n", qPrintable(QString(problem).replace(QStringLiteral("\r\n"), QStringLiteral(" "))));
+    if (!quitAfterShow)
+        TellDataFolderProblems(dataProblems);
+
+    // The desktop entry and the window icon of every window.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.xinglan.Draw"));
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(BuiltinImage("app_icon.png"))));
 
     // The skin kit: the program's font and the control look for every window.
     QApplication::setFont(UiFont(12));

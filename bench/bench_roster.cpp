@@ -173,3 +173,34 @@ XL_BENCH("numbering_1m")
     const double base = xl::bench::MedianMs([] { (void)xl::ListToolsPage::NumberingText(1000000, "A", xl::G("号")); }, 3);
     return {"numbering_1m", ms, ms / base, Goal("< 1000 ms", ms < 1000)};
 }
+
+XL_BENCH("fair_single_stop_1m")
+{
+    TheSetup();
+    xl::RosterDraw draw;
+    draw.Open();
+    const xl::TextList full = xl::State().roster.nameList;
+    // One single stop: the winner drawn uniformly from 1,000,000 names and
+    // removed from the list.
+    // The name list is a list of its own, as after the window read it.
+    const double ms = PreparedMedianMs(
+        [&] {
+            xl::State().roster.nameList = full;
+            xl::State().roster.nameList.detach();
+            draw.StartDraw(xl::RosterMode::Name);
+            draw.RollTick();
+        },
+        [&] { draw.StopDraw("1"); });
+    // Baseline: one RandomInt and one removal from such a list.
+    xl::TextList copy;
+    const double base = PreparedMedianMs(
+        [&] {
+            copy = full;
+            copy.detach();
+        },
+        [&] { copy.removeAt(xl::RandomInt(1, int(copy.size())) - 1); });
+    char note[120];
+    std::snprintf(note, sizeof note, "%lld names; %s", static_cast<long long>(full.size()),
+                  Goal("< 5 ms", ms < 5).c_str());
+    return {"fair_single_stop_1m", ms, ms / base, note};
+}

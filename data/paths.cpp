@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace xl {
 
@@ -14,15 +15,111 @@ QString& Override()
     static QString folder;
     return folder;
 }
+
+QString Clean(const QString& folder) { return folder.isEmpty() ? folder : QDir::cleanPath(folder); }
+
+// The choice made from the executable's folder and the user's data folder,
+// made once a run (the environment variable and SetRunDirectory are looked at
+// on every call, as tests change them).
+const RunDirectoryChoice& InstalledChoice()
+{
+    static const RunDirectoryChoice choice = [] {
+        RunDirectoryPlaces places = CurrentRunDirectoryPlaces();
+        places.set.clear();
+        places.environment.clear();
+        return ChooseRunDirectory(places);
+    }();
+    return choice;
+}
 } // namespace
+
+const QStringList& DataFolderNames()
+{
+    static const QStringList names{QStringLiteral("奖品名单"), QStringLiteral("奖品"), QStringLiteral("宫格抽"),
+                                   QStringLiteral("宫格抽/奖品"), QStringLiteral("Music")};
+    return names;
+}
+
+bool HoldsDataFolders(const QString& folder)
+{
+    if (folder.isEmpty())
+        return false;
+    const QDir dir(folder);
+    for (const QString& name : DataFolderNames()) {
+        if (QFileInfo(dir.filePath(name)).isDir())
+            return true;
+    }
+    return false;
+}
+
+RunDirectoryChoice ChooseRunDirectory(const RunDirectoryPlaces& places)
+{
+    RunDirectoryChoice choice;
+    if (!places.set.isEmpty()) {
+        choice.folder = Clean(places.set);
+        choice.source = RunDirectorySource::Set;
+        return choice;
+    }
+    if (!places.environment.isEmpty()) {
+        choice.folder = Clean(places.environment);
+        choice.source = RunDirectorySource::Environment;
+        return choice;
+    }
+    const QString program = Clean(places.programFolder);
+    const bool portableData = HoldsDataFolders(program);
+    if (portableData && places.programFolderWritable) {
+        choice.folder = program;
+        choice.source = RunDirectorySource::Portable;
+        return choice;
+    }
+    choice.folder = Clean(places.userDataFolder);
+    choice.source = RunDirectorySource::UserData;
+    if (!program.isEmpty()) {
+        choice.installedStarterFolder =
+            QDir::cleanPath(program + QStringLiteral("/../share/") + QLatin1String(kProgramFolderName));
+        if (QFileInfo(choice.installedStarterFolder).isDir())
+            choice.starterFolder = choice.installedStarterFolder;
+        else if (portableData)
+            choice.starterFolder = program;
+    }
+    return choice;
+}
+
+RunDirectoryPlaces CurrentRunDirectoryPlaces()
+{
+    RunDirectoryPlaces places;
+    places.set = Override();
+    places.environment = qEnvironmentVariable(kRunDirEnv);
+    places.programFolder =
+        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+    places.programFolderWritable = QFileInfo(places.programFolder).isWritable();
+    const QString shared = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (!shared.isEmpty())
+        places.userDataFolder = shared + QLatin1Char('/') + QLatin1String(kProgramFolderName);
+    return places;
+}
+
+RunDirectoryChoice CurrentRunDirectoryChoice()
+{
+    RunDirectoryPlaces places;
+    places.set = Override();
+    places.environment = qEnvironmentVariable(kRunDirEnv);
+    if (!places.set.isEmpty() || !places.environment.isEmpty())
+        return ChooseRunDirectory(places);
+    // Without an application object there is no executable folder to go by
+    // (helper code run before start-up): the current folder, not remembered.
+    if (!QCoreApplication::instance()) {
+        RunDirectoryChoice here;
+        here.folder = QDir::cleanPath(QDir::currentPath());
+        here.source = RunDirectorySource::Portable;
+        return here;
+    }
+    return InstalledChoice();
+}
 
 QString RunDirectory()
 {
-    QString folder = Override();
-    if (folder.isEmpty())
-        folder = qEnvironmentVariable(kRunDirEnv);
-    if (folder.isEmpty() && QCoreApplication::instance())
-        folder = QCoreApplication::applicationDirPath();
+    QString folder = CurrentRunDirectoryChoice().folder;
     if (folder.isEmpty())
         folder = QDir::currentPath();
     return QDir::cleanPath(folder);
@@ -80,11 +177,15 @@ QString PicturePath(const char* utf8Folder, const Text& name, const char* extens
 
 QString SoundPath(const char* utf8Name) { return RunPath(G(datafile::kMusicFolder) + G(utf8Name)); }
 
-void EnsureDataFolders()
+QStringList EnsureDataFolders()
 {
+    QStringList failed;
     const QDir run(RunDirectory());
-    for (const char* folder : {"奖品名单", "奖品", "宫格抽", "宫格抽/奖品", "Music"})
-        run.mkpath(QString::fromUtf8(folder));
+    for (const QString& folder : DataFolderNames()) {
+        if (!run.mkpath(folder))
+            failed.append(run.filePath(folder));
+    }
+    return failed;
 }
 
 } // namespace xl

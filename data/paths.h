@@ -5,6 +5,7 @@
 #include "runtime/text.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace xl {
 
@@ -12,7 +13,51 @@ namespace xl {
 inline constexpr const char* kRunDirEnv = "XINGLAN_RUN_DIR";
 inline constexpr const char* kDesktopDirEnv = "XINGLAN_DESKTOP_DIR";
 
-// The folder of the executable, or $XINGLAN_RUN_DIR when set; no trailing separator.
+// The program's name for its folders: the user's data folder
+// (~/.local/share/xinglan-draw) and the installed starter data
+// (<prefix>/share/xinglan-draw beside <prefix>/bin).
+inline constexpr const char* kProgramFolderName = "xinglan-draw";
+
+// The data folders under RunDirectory, as file-system relative paths.
+const QStringList& DataFolderNames();
+
+// Where RunDirectory came from. In this order: a folder set by
+// SetRunDirectory (tests); $XINGLAN_RUN_DIR; the program's own folder when it
+// holds the data folders and can be written to (portable: the build folder, an
+// unpacked copy, a USB stick); otherwise the user's data folder.
+enum class RunDirectorySource { Set, Environment, Portable, UserData };
+
+// What the choice is made from.
+struct RunDirectoryPlaces {
+    QString set;                        // SetRunDirectory; empty when none
+    QString environment;                // $XINGLAN_RUN_DIR; empty when unset
+    QString programFolder;              // the folder of the executable
+    bool programFolderWritable = false;
+    QString userDataFolder;             // the user's data folder for the program
+};
+
+struct RunDirectoryChoice {
+    QString folder;                     // RunDirectory, no trailing separator
+    RunDirectorySource source = RunDirectorySource::UserData;
+    // For the user's data folder: the starter data it is filled from at its
+    // first start. The installed share/xinglan-draw beside the program's bin
+    // folder, else the program's own folder when it holds the data folders (a
+    // read-only portable copy); empty when neither is there.
+    QString starterFolder;
+    // Where the installed starter data was looked for (named in messages).
+    QString installedStarterFolder;
+};
+
+RunDirectoryChoice ChooseRunDirectory(const RunDirectoryPlaces& places);
+// The places of this process: environment, executable folder, user's data folder.
+RunDirectoryPlaces CurrentRunDirectoryPlaces();
+// The choice in force. Apart from SetRunDirectory and $XINGLAN_RUN_DIR it is
+// made once per run, so RunDirectory stays put while the program runs.
+RunDirectoryChoice CurrentRunDirectoryChoice();
+// True when `folder` holds at least one of the data folders.
+bool HoldsDataFolders(const QString& folder);
+
+// The folder every anchored data path starts from; no trailing separator.
 QString RunDirectory();
 // Overrides RunDirectory for the rest of the run (tests). Empty restores the default.
 void SetRunDirectory(const QString& folder);
@@ -34,8 +79,9 @@ bool IsSafeFileName(const Text& name);
 // that name, one whose name differs only in letter case is taken.
 QString PicturePath(const char* utf8Folder, const Text& name, const char* extension);
 
-// The data folders under RunDirectory, created when missing.
-void EnsureDataFolders();
+// The data folders under RunDirectory, created when missing. Returns the
+// folders that could not be created (empty when all are there).
+QStringList EnsureDataFolders();
 
 // The catalogue of data files, as UTF-8 relative paths.
 namespace datafile {

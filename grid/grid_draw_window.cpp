@@ -177,6 +177,7 @@ GlowLabel::GlowLabel(QWidget* parent) : QLabel(parent)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAlignment(Qt::AlignCenter);
+    setTextFormat(Qt::PlainText);
 }
 
 QPixmap GlowLabel::Render(const QString& content) const
@@ -483,12 +484,17 @@ void GridDrawWindow::keyPressEvent(QKeyEvent* event)
             run_.Key(k == Qt::Key_Space ? 32 : 13);
         return;
     }
+    // Escape does not close the draw: the close box does, through the save question.
+    if (k == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
     QDialog::keyPressEvent(event);
 }
 
 void GridDrawWindow::done(int result)
 {
-    // Every way of closing (close box, Escape) passes here.
+    // Every way of closing (close box, the program's close) passes here.
     if (!Closing())
         return;
     QDialog::done(result);
@@ -500,6 +506,9 @@ bool GridDrawWindow::Closing()
         return true;
     closed_ = true;
     timer_->stop();
+    // A winner already drawn is announced and logged before the window goes.
+    while (run_.Finishing())
+        run_.Tick();
     if (OfferToSaveResults(run_.ResultLog(), WinnersFileName(DrawKind::Grid)) == SaveOutcome::Failed) {
         // Nothing could be saved: the window stays open with its results and
         // the journal stays, so the results are offered again at the next start.

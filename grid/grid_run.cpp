@@ -45,7 +45,23 @@ Text GridSettingsProblem(qint64 across, qint64 down, qsizetype prizeCount)
 
 GridRun::GridRun() : GridRun(State().grid, State().gridPrizeList) {}
 
-GridRun::GridRun(GridState& state, const TextList& prizes) : state_(&state), prizeSource_(&prizes) {}
+GridRun::GridRun(GridState& state, const TextList& prizes)
+    : state_(&state), prizeSource_(&prizes), runMusic_(SoundPath("音效9.mp3")), stopJingle_(SoundPath("哦呵.mp3"))
+{
+}
+
+namespace {
+const Text& PrizeSaid()
+{
+    static const Text text = G("奖品为： ");
+    return text;
+}
+const Text& Congratulations()
+{
+    static const Text text = G("恭喜中奖！");
+    return text;
+}
+} // namespace
 
 void GridRun::Open(int screenWidth)
 {
@@ -58,6 +74,7 @@ void GridRun::Open(int screenWidth)
 void GridRun::OpenWith(int across, int down, int screenWidth)
 {
     state_->resultCounter = 0;
+    target_ = 0;
     log_.clear();
     headline_.clear();
     prizeLine_.clear();
@@ -143,11 +160,18 @@ void GridRun::SetRunning(bool running)
         onRunningChanged(running);
 }
 
+int GridRun::HighlightedCell() const
+{
+    const int pos = state_->runPosition;
+    return pos >= 2 && pos <= state_->cellCount + 1 ? pos - 1 : 0;
+}
+
 void GridRun::Start()
 {
-    if (!built_)
+    // Once stopped, the drawn cell is announced before anything restarts.
+    if (!built_ || target_ > 0)
         return;
-    PlayMp3(1000, SoundPath("音效9.mp3"));
+    PlayMp3(1000, runMusic_);
     headline_.clear();
     prizeLine_.clear();
     if (onLabelsChanged)
@@ -166,11 +190,10 @@ void GridRun::Tick()
     if (pos < 1)
         pos = 1;
     if (pos > n) {
-        // A lap is over: the last cell turns green, nothing is highlighted
-        // until the next tick.
+        // A lap is over: the last cell turns green and cell 1 takes the
+        // highlight in the same tick, so every cell is shown equally long.
         pos = 1;
         SetFrame(n, GridFrame::Passed);
-        return;
     }
     SetFrame(pos, GridFrame::Highlight);
     SetFrame(pos - 1, GridFrame::Passed);
@@ -178,6 +201,8 @@ void GridRun::Tick()
     ++pos;
     if (onLabelsChanged)
         onLabelsChanged();
+    if (target_ > 0 && pos - 1 == target_)
+        AnnounceWinner(target_);
 }
 
 void GridRun::Announce(int cell, const Text& prizeLine, const Text& headline)
@@ -197,8 +222,27 @@ void GridRun::Announce(int cell, const Text& prizeLine, const Text& headline)
         onResultLogged();
 }
 
+void GridRun::AnnounceWinner(int cell)
+{
+    target_ = 0;
+    StopSound();
+    PlayMp3(1, stopJingle_);
+    SetRunning(false);
+    Announce(cell, PrizeSaid() + prizes_[cell - 1] + "!", Congratulations());
+}
+
 void GridRun::Stop()
 {
+    if (target_ > 0)
+        return;   // already stopped: the highlight is on its way to the winner
+    if (running_ && built_) {
+        // The winner does not depend on when the key was pressed: it is drawn
+        // here, and the highlight runs on to it.
+        target_ = random_->Int(1, state_->cellCount);
+        if (HighlightedCell() == target_)
+            AnnounceWinner(target_);
+        return;
+    }
     const int n = state_->cellCount;
     const int pos = state_->runPosition;
     // Without a ring, or before the first Start since the program began,
@@ -208,7 +252,7 @@ void GridRun::Stop()
         return;
     }
     StopSound();
-    PlayMp3(1, SoundPath("哦呵.mp3"));
+    PlayMp3(1, stopJingle_);
     SetRunning(false);
     if (pos > n + 1) {
         // Left beyond this ring by an earlier, larger one: no cell was
@@ -217,7 +261,7 @@ void GridRun::Stop()
         return;
     }
     const int w = pos == 1 ? 1 : (pos <= n ? pos - 1 : n);
-    Announce(w, G("奖品为： ") + prizes_[w - 1] + "!", G("恭喜中奖！"));
+    Announce(w, PrizeSaid() + prizes_[w - 1] + "!", Congratulations());
 }
 
 bool GridRun::Key(int keyCode)

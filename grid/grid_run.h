@@ -3,6 +3,7 @@
 // highlight run, the winner and the result log. The window (grid_draw_window)
 // only renders this state and forwards clicks, keys and timer ticks.
 #include "grid/grid_state.h"
+#include "runtime/random.h"
 #include "runtime/text.h"
 
 #include <QRect>
@@ -59,10 +60,22 @@ public:
     const Text& PrizeLine() const { return prizeLine_; }   // `透明标签2`
     const Text& ResultLog() const { return log_; }
     bool Running() const { return running_; }
+    // Stopped by the organiser, the highlight running on to the drawn cell.
+    bool Finishing() const { return target_ > 0; }
+    // The cell the highlight shows (0: none since this Start).
+    int HighlightedCell() const;
 
+    // Start continues the run from where it stopped. Stop while running
+    // draws the winning cell uniformly from the ring; the highlight runs on
+    // at the same speed to that cell (at most one more lap) and the win is
+    // announced there. Stop while idle announces the cell of the present
+    // position again.
     void Start();
     void Tick();
     void Stop();
+
+    // Where Stop takes the winning cell from (FairRandom() unless set).
+    void SetRandom(RandomSource* source) { random_ = source ? source : &FairRandom(); }
     // Enter (13) starts, Space (32) stops; returns whether the key was used.
     bool Key(int keyCode);
 
@@ -80,6 +93,7 @@ private:
     void SetFrame(int cell, GridFrame frame);
     void SetRunning(bool running);
     void Announce(int cell, const Text& prizeLine, const Text& headline);
+    void AnnounceWinner(int cell);
 
     GridState* state_;
     const TextList* prizeSource_;
@@ -95,6 +109,10 @@ private:
     Text prizeLine_;
     Text log_;
     ResultsJournal* journal_ = nullptr;
+    RandomSource* random_ = &FairRandom();
+    int target_ = 0;   // the drawn cell the highlight runs on to, 0 when none
+    QString runMusic_;
+    QString stopJingle_;
 };
 
 // The message the window shows when the ring cannot be built, or "".

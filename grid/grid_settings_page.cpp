@@ -90,7 +90,7 @@ GridSettingsPage::GridSettingsPage(QWidget* parent) : QWidget(parent)
     backgroundBox_ = MakeEdit(this, "编辑框1", 382, 40, 288, 24);
     auto* backgroundButton = MakeButton(this, "按钮_宫格底图", "底图", 677, 35, 40, 32);
     // `通用对话框1` has no form of its own: the open-file dialog is a runtime service.
-    auto* updateButton = MakeButton(this, "按钮_宫格抽更新奖品名单1", "更新奖品名单", 382, 72, 88, 45);
+    updateButton_ = MakeButton(this, "按钮_宫格抽更新奖品名单1", "更新奖品名单", 382, 72, 88, 45);
     countLabel_ = MakeLabel(this, "透明标签_总奖个数", "", 495, 79, 104, 40);
     countLabel_->setWordWrap(true);
     countLabel_->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
@@ -103,18 +103,16 @@ GridSettingsPage::GridSettingsPage(QWidget* parent) : QWidget(parent)
 
     randomChoice_ = new QRadioButton(QStringLiteral("随机奖品"), this);
     randomChoice_->setObjectName(QStringLiteral("单选框_随机"));
-    randomChoice_->setAccessibleName(QStringLiteral("单选框_随机"));
     randomChoice_->setGeometry(629, 156, 72, 16);
     randomChoice_->setChecked(true);
     customChoice_ = new QRadioButton(QStringLiteral("自定义奖品"), this);
     customChoice_->setObjectName(QStringLiteral("单选框_自定义"));
-    customChoice_->setAccessibleName(QStringLiteral("单选框_自定义"));
     customChoice_->setGeometry(629, 180, 80, 16);
     auto* setButton = MakeButton(this, "按钮_宫格设置奖品", "设置奖品", 621, 204, 96, 96);
 
     connect(sizeButton, &QPushButton::clicked, this, &GridSettingsPage::SetGridSize);
     connect(setButton, &QPushButton::clicked, this, &GridSettingsPage::SetPrizes);
-    connect(updateButton, &QPushButton::clicked, this, &GridSettingsPage::UpdatePrizeList);
+    connect(updateButton_, &QPushButton::clicked, this, &GridSettingsPage::UpdatePrizeList);
     connect(backgroundButton, &QPushButton::clicked, this, &GridSettingsPage::ChooseBackground);
 }
 
@@ -212,7 +210,15 @@ void GridSettingsPage::SetPrizes()
 
 void GridSettingsPage::UpdatePrizeList()
 {
+    // The listing keeps the window responsive: a second click meanwhile is
+    // ignored instead of starting a listing inside this one.
+    if (listing_)
+        return;
+    listing_ = true;
+    updateButton_->setEnabled(false);
     const Text listing = PictureNameListing(RunPathU8(datafile::kGridPrizeFolder), "*.jpg");
+    updateButton_->setEnabled(true);
+    listing_ = false;
     const QString listFile = RunPathU8(datafile::kGridPrizeList);
     if (const WriteResult written = WriteFileText(listFile, listing))
         ShowMessage(G("更新奖品成功！"));

@@ -47,6 +47,8 @@ private:
     QPlainTextEdit* prizeBox_ = nullptr;
     QRadioButton* randomChoice_ = nullptr;
     QRadioButton* customChoice_ = nullptr;
+    QPushButton* updateButton_ = nullptr;
+    bool listing_ = false;   // "更新奖品名单" is listing the pictures
 };
 
 } // namespace xl

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QTimer>
 
 #include <zlib.h>
 
@@ -56,6 +57,16 @@ Text DrawName(DrawKind kind)
 
 QString LockPathFor(const QString& journalPath) { return journalPath + QStringLiteral(".lock"); }
 
+// Marks the lock as alive: a lock untouched for longer than
+// kJournalLockStaleAfter belongs to a copy of the program that stopped,
+// even on another computer (a program folder on a USB stick or a share).
+void TouchLock(const QString& lockPath)
+{
+    QFile lock(lockPath);
+    if (lock.open(QIODevice::ReadWrite))
+        lock.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
+}
+
 bool ParseRecord(const char* p, qsizetype n, Text* line)
 {
     if (n < 9 || p[8] != ' ')
@@ -76,12 +87,14 @@ bool ParseRecord(const char* p, qsizetype n, Text* line)
 
 } // namespace
 
-Text WinnersFileName(DrawKind kind)
+Text WinnersFileName(DrawKind kind) { return WinnersFileName(kind, CurrentServices().clock->Now()); }
+
+Text WinnersFileName(DrawKind kind, const QDateTime& when)
 {
     switch (kind) {
-    case DrawKind::Wheel: return TodayText() + G("转盘抽奖中奖人员名单.txt");
-    case DrawKind::Roster: return TodayText() + G("姓名号码抽奖中奖人员名单.txt");
-    case DrawKind::Grid: return NowText() + G("宫格抽奖中奖名单.txt");
+    case DrawKind::Wheel: return DateText(when.date()) + G("转盘抽奖中奖人员名单.txt");
+    case DrawKind::Roster: return DateText(when.date()) + G("姓名号码抽奖中奖人员名单.txt");
+    case DrawKind::Grid: return DateTimeText(when) + G("宫格抽奖中奖名单.txt");
     }
     return {};
 }
@@ -95,7 +108,46 @@ QByteArray JournalRecord(const Text& line)
     return record;
 }
 
+namespace {
+
+// Besides result lines, a journal holds the time of each append in records
+// of their own, which start with a byte no result line starts with.
+constexpr char kTimeMark = '\x01';
+
+bool IsTimeRecord(const Text& line) { return line.startsWith(kTimeMark); }
+
+Text TimeRecord(const QDateTime& when)
+{
+    return Text(1, kTimeMark) + when.toString(Qt::ISODate).toLatin1();
+}
+
+TextList AllRecordsIn(const QByteArray& content);
+
+} // namespace
+
 TextList JournalLinesIn(const QByteArray& content)
+{
+    TextList lines = AllRecordsIn(content);
+    lines.removeIf(IsTimeRecord);
+    return lines;
+}
+
+QDateTime JournalTimeIn(const QByteArray& content)
+{
+    const TextList records = AllRecordsIn(content);
+    for (auto it = records.crbegin(); it != records.crend(); ++it) {
+        if (IsTimeRecord(*it)) {
+            const QDateTime when = QDateTime::fromString(QString::fromLatin1(it->mid(1)), Qt::ISODate);
+            if (when.isValid())
+                return when;
+        }
+    }
+    return {};
+}
+
+namespace {
+
+TextList AllRecordsIn(const QByteArray& content)
 {
     TextList lines;
     qsizetype start = 0;
@@ -119,6 +171,8 @@ TextList JournalLinesIn(const QByteArray& content)
     return lines;
 }
 
+} // namespace
+
 QStringList JournalFiles()
 {
     QDir folder(RunDirectory());
@@ -136,6 +190,7 @@ struct ResultsJournal::Impl {
     DrawKind kind;
     QFile file;
     std::unique_ptr<QLockFile> lock;
+    QTimer heartbeat;
     bool failed = false;
     bool told = false;
 
@@ -156,6 +211,10 @@ struct ResultsJournal::Impl {
             if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
                 lock = std::move(candidateLock);
                 SyncFolderToDisk(folder);
+                const QString lockPath = LockPathFor(path);
+                heartbeat.setInterval(kJournalHeartbeatMs);
+                QObject::connect(&heartbeat, &QTimer::timeout, [lockPath] { TouchLock(lockPath); });
+                heartbeat.start();
                 return true;
             }
             candidateLock->unlock();
@@ -198,8 +257,8 @@ bool ResultsJournal::Append(const Text& lines)
         d.TellOnce();
         return false;
     }
-    QByteArray records;
-    records.reserve(lines.size() + 16);
+    QByteArray records = JournalRecord(TimeRecord(CurrentServices().clock->Now()));
+    records.reserve(records.size() + lines.size() + 16);
     for (const Text& line : SplitText(lines, "\r\n"))
         records.append(JournalRecord(line));
     if (d.file.write(records) != records.size() || !SyncFileToDisk(d.file)) {
@@ -212,6 +271,7 @@ bool ResultsJournal::Append(const Text& lines)
 void ResultsJournal::Finish()
 {
     Impl& d = *impl_;
+    d.heartbeat.stop();
     if (d.file.isOpen()) {
         d.file.close();
         QFile::remove(d.file.fileName());
@@ -235,12 +295,19 @@ void RecoverInterruptedDraws()
         if (!KindFromFileName(QFileInfo(path).fileName(), &kind))
             continue;
         // A journal whose lock is held belongs to a copy of the program that
-        // is running right now: not ours to offer.
-        QLockFile lock(LockPathFor(path));
-        lock.setStaleLockTime(0);
+        // is running right now: not ours to offer. A lock whose program died
+        // on this computer is taken at once; one from another computer once
+        // its heartbeat has stopped for a clear while.
+        const QString lockPath = LockPathFor(path);
+        const QFileInfo lockInfo(lockPath);
+        const bool lockLeftBehind = lockInfo.exists();
+        const QDateTime lastAlive = lockInfo.lastModified();
+        QLockFile lock(lockPath);
+        lock.setStaleLockTime(kJournalLockStaleAfterMs);
         if (!lock.tryLock(0))
             continue;
-        const TextList lines = JournalLinesIn(ReadFileBytes(path));
+        const QByteArray content = ReadFileBytes(path);
+        const TextList lines = JournalLinesIn(content);
         if (lines.isEmpty()) {
             QFile::remove(path);   // nothing complete was logged before the stop
             continue;
@@ -248,14 +315,23 @@ void RecoverInterruptedDraws()
         Text log;
         for (const Text& line : lines)
             log.append(line).append("\r\n");
-        const Text fileName = WinnersFileName(kind);
+        // The results are filed under the time of the draw (the journal's
+        // last line), not of this start.
+        QDateTime drawn = JournalTimeIn(content);
+        if (!drawn.isValid())
+            drawn = QFileInfo(path).lastModified();
+        const Text fileName = WinnersFileName(kind, drawn);
         constexpr qsizetype kShown = 20;
         Text shown;
         if (lines.size() > kShown)
             shown = G("……（共 ") + IntegerToText(lines.size()) + G(" 条，以下为最后 ") + IntegerToText(kShown) + G(" 条）\r\n");
         for (qsizetype i = std::max<qsizetype>(0, lines.size() - kShown); i < lines.size(); ++i)
             shown.append(lines[i]).append("\r\n");
-        const Text question = G("发现上次") + DrawName(kind) + G("意外中断时留下的中奖记录：\r\n\r\n") + shown
+        const Text stale = lockLeftBehind
+            ? G("（该抽奖的运行标记最后更新于 ") + DateTimeText(lastAlive)
+                + G("，此后已停止，可能是在这台或另一台电脑上意外中断。）\r\n")
+            : Text();
+        const Text question = G("发现上次") + DrawName(kind) + G("意外中断时留下的中奖记录：\r\n") + stale + G("\r\n") + shown
             + G("\r\n是否保存到桌面文件“") + fileName + G("”？");
         if (ShowMessage(question, 1, G("温馨提示：")) == 0) {
             if (SaveResultsWithRetry(fileName, log) == SaveOutcome::Saved) {

@@ -12,6 +12,7 @@
 // journal tells a second running copy not to offer it.
 #include "runtime/text.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -42,8 +43,14 @@ private:
 };
 
 // The desktop file of a draw's results: the date (the grid: date and time)
-// followed by that draw's name.
+// followed by that draw's name; now, or at the given moment.
 Text WinnersFileName(DrawKind kind);
+Text WinnersFileName(DrawKind kind, const QDateTime& when);
+
+// An open journal refreshes its lock this often; a lock not refreshed for
+// kJournalLockStaleAfterMs is taken as left behind by a stopped program.
+inline constexpr int kJournalHeartbeatMs = 60 * 1000;
+inline constexpr int kJournalLockStaleAfterMs = 10 * 60 * 1000;
 
 // At start-up: offers the results of every interrupted draw found (shows
 // them, saves them to that draw's desktop file on request, or discards them).
@@ -53,7 +60,9 @@ void RecoverInterruptedDraws();
 QStringList JournalFiles();
 // One journal record for a line (without its "\r\n").
 QByteArray JournalRecord(const Text& line);
-// Every complete, intact line of a journal's content, in order.
+// Every complete, intact result line of a journal's content, in order.
 TextList JournalLinesIn(const QByteArray& content);
+// The time of the journal's last append; invalid when it holds none.
+QDateTime JournalTimeIn(const QByteArray& content);
 
 } // namespace xl

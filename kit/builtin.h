@@ -11,6 +11,7 @@
 //   roster_background.jpg 1350x955   roster_banner.png 450x80   roster_welcome.png 200x249
 //   toolbar_wheel.png, toolbar_counter.png, toolbar_grid.png, toolbar_wheel_framed.png,
 //   toolbar_badge.png 48x48
+//   app_icon.png 256x256 (RGBA; the window icon)
 #include <QByteArray>
 #include <QImage>
 

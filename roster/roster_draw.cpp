@@ -1,6 +1,7 @@
 #include "roster/roster_draw.h"
 
 #include "app/context.h"
+#include "data/list_file.h"
 #include "data/paths.h"
 #include "data/winners.h"
 #include "journal/journal.h"
@@ -18,14 +19,14 @@ namespace {
 
 TextList ReadList(const char* utf8File)
 {
-    TextList list = ReadListFile(RunPathU8(utf8File));
+    TextList list = LoadListFile(RunPathU8(utf8File));
     RemoveBlankEntries(list);
     return list;
 }
 
 } // namespace
 
-RosterDraw::RosterDraw() = default;
+RosterDraw::RosterDraw() : rollMusic_(SoundPath("音效10.mp3")), stopSound_(SoundPath("dong.wav")) {}
 
 Text RosterDraw::WinnerLine(const Text& winner)
 {
@@ -54,9 +55,9 @@ void RosterDraw::Open()
     RosterState& roster = State().roster;
     roster.nameList = ReadList(datafile::kNameList);
     roster.numberList = ReadList(datafile::kNumberList);
-    const Text fixed = ReadFileText(RunPathU8(datafile::kFixedPrizeList));
+    TextList fixed = LoadListFile(RunPathU8(datafile::kFixedPrizeList));
     if (!fixed.isEmpty())
-        roster.fixedPrizeList = SplitLines(fixed);
+        roster.fixedPrizeList = std::move(fixed);
 }
 
 TextList& RosterDraw::CurrentList()
@@ -87,9 +88,10 @@ void RosterDraw::StartDraw(RosterMode mode)
     roster.drawMode = mode == RosterMode::Number ? 1 : 0;
     // The pool shares the list's entries (no copy until the list changes).
     roster.drawPool = CurrentList();
-    shownFromPool_ = false;
     stopEnabled_ = true;
-    caption_ = mode == RosterMode::Number ? G("号码： ") : G("姓名： ");
+    static const Text numberCaption = G("号码： ");
+    static const Text nameCaption = G("姓名： ");
+    caption_ = mode == RosterMode::Number ? numberCaption : nameCaption;
     StopSound();
     ShowPicture(RosterPicture::Empty);
     rolling_ = true;
@@ -109,11 +111,14 @@ void RosterDraw::StartDraw(RosterMode mode)
         // previous stop again.
         State().currentPrize.clear();
     }
-    PlayMp3(10, SoundPath("音效10.mp3"));
+    PlayMp3(10, rollMusic_);
 }
 
 void RosterDraw::RollTick()
 {
+    // A tick that arrives after the stop changes nothing on show.
+    if (!rolling_)
+        return;
     RosterState& roster = State().roster;
     if (roster.rollIndex >= roster.drawPool.size()) {
         roster.rollIndex = 0;
@@ -121,11 +126,12 @@ void RosterDraw::RollTick()
     }
     ++roster.rollIndex;
     label_ = At(roster.drawPool, roster.rollIndex);
-    shownFromPool_ = true;
 }
 
 void RosterDraw::PrizeRollTick()
 {
+    if (!prizeRolling_)
+        return;
     ProgramState& state = State();
     RosterState& roster = state.roster;
     if (roster.prizeRollIndex >= state.prizeList.size()) {
@@ -138,7 +144,7 @@ void RosterDraw::PrizeRollTick()
     ShowPicture(RosterPicture::Prize, prize);
 }
 
-std::vector<qsizetype> RosterDraw::DrawPositions(qsizetype size, qsizetype count)
+std::vector<qsizetype> RosterDraw::DrawPositions(qsizetype size, qsizetype count, RandomSource& random)
 {
     std::vector<qsizetype> positions;
     if (size <= 0 || count <= 0)
@@ -155,7 +161,7 @@ std::vector<qsizetype> RosterDraw::DrawPositions(qsizetype size, qsizetype count
         top *= 2;
     qsizetype remaining = size;
     for (qsizetype drawn = 0; drawn < count; ++drawn) {
-        qsizetype k = RandomInt(1, static_cast<int>(remaining));
+        qsizetype k = random.Int(1, static_cast<int>(remaining));
         qsizetype pos = 0;
         for (qsizetype step = top; step > 0; step /= 2) {
             const qsizetype next = pos + step;
@@ -173,29 +179,38 @@ std::vector<qsizetype> RosterDraw::DrawPositions(qsizetype size, qsizetype count
     return positions;
 }
 
+void RosterDraw::ShowNow()
+{
+    if (showNow)
+        showNow();
+}
+
+int RosterDraw::Say(const Text& text, int buttons, const Text& title)
+{
+    ShowNow();
+    return ShowMessage(text, buttons, title);
+}
+
 bool RosterDraw::SingleStop()
 {
     const bool numbers = State().roster.drawMode == 1;
-    if (!shownFromPool_) {
-        // Nothing has rolled: the label still shows an earlier winner or
-        // message, which must not be logged as a winner.
-        const bool started = !caption_.isEmpty();
-        if (started && State().roster.drawPool.isEmpty())
-            ShowMessage(numbers ? G("号码名单中没有可抽取的号码，无人可抽！") : G("姓名名单中没有可抽取的姓名，无人可抽！"));
-        else
-            ShowMessage(G("还没有滚动出任何人员，无人可抽！\r\n请先点【号码抽奖】或【姓名抽奖】开始抽奖。"));
+    TextList& list = CurrentList();
+    if (list.isEmpty()) {
+        Say(numbers ? G("号码名单中没有可抽取的号码，无人可抽！") : G("姓名名单中没有可抽取的姓名，无人可抽！"));
         return false;
     }
-    const Text winner = label_;
+    // The winner is drawn from the whole list at the stop: the moment of
+    // the key press plays no part. The label then shows that entry.
+    const int at = random_->Int(1, int(list.size()));
+    const Text winner = At(list, at);
     const Text prize = State().currentPrize;
     Text lines = WinnerLine(winner);
     if (!prize.isEmpty())
         lines += PrizeLine(prize);
+    label_ = winner;
+    list.removeAt(at - 1);
+    ShowNow();
     AddResults(lines);
-    TextList& list = CurrentList();
-    const qsizetype at = list.indexOf(winner);
-    if (at >= 0)
-        list.removeAt(at);
     if (list.isEmpty()) {
         // The last entry has won: it leaves the list like every other
         // winner, so it cannot win a second time.
@@ -212,7 +227,7 @@ bool RosterDraw::MultipleStop(int count)
     const Text prize = State().currentPrize;
     const Text prizeLine = prize.isEmpty() ? Text() : PrizeLine(prize);
     if (count < n) {
-        const std::vector<qsizetype> positions = DrawPositions(n, count);
+        const std::vector<qsizetype> positions = DrawPositions(n, count, *random_);
         Text lines;
         std::vector<char> won(static_cast<size_t>(n), 0);
         for (qsizetype pos : positions) {
@@ -220,6 +235,11 @@ bool RosterDraw::MultipleStop(int count)
             lines += prizeLine;
             won[static_cast<size_t>(pos - 1)] = 1;
         }
+        // The display names none of this stop's winners: say how many won
+        // instead of leaving an entry on show that may not have won.
+        if (!positions.empty())
+            label_ = G("本轮共抽出 ") + IntegerToText(qint64(positions.size())) + G(" 人，恭喜中奖！");
+        ShowNow();
         AddResults(lines);
         // One pass keeps the others in their order. The list usually shares
         // its entries with the draw pool, so a fresh list costs no more than
@@ -230,27 +250,25 @@ bool RosterDraw::MultipleStop(int count)
             if (!won[static_cast<size_t>(i)])
                 kept.append(list.at(i));
         list = std::move(kept);
-        // The display names none of this stop's winners: say how many won
-        // instead of leaving an entry on show that may not have won.
-        if (!positions.empty())
-            label_ = G("本轮共抽出 ") + IntegerToText(qint64(positions.size())) + G(" 人，恭喜中奖！");
         return !positions.empty();
     }
     if (n < 1) {
-        ShowMessage(State().roster.drawMode == 1 ? G("号码名单中没有可抽取的号码，无人可抽！")
+        Say(State().roster.drawMode == 1 ? G("号码名单中没有可抽取的号码，无人可抽！")
                                                  : G("姓名名单中没有可抽取的姓名，无人可抽！"));
         return false;
     }
-    if (ShowMessage(G("剩余人员小于设定人次，是否将剩余人员一次性抽取？"), 1) != 0)
+    if (Say(G("剩余人员小于设定人次，是否将剩余人员一次性抽取？"), 1) != 0)
         return false;
     Text lines;
     for (const Text& entry : list) {
         lines += WinnerLine(entry);
         lines += prizeLine;
     }
+    label_ = G("本轮共抽出 ") + IntegerToText(qint64(n)) + G(" 人，恭喜中奖！");
+    ShowNow();
     AddResults(lines);
     list.clear();
-    ShowMessage(G("所有人员全部抽取完毕！恭喜中奖人员！"));
+    Say(G("所有人员全部抽取完毕！恭喜中奖人员！"));
     State().currentPrize.clear();
     return true;
 }
@@ -259,7 +277,7 @@ void RosterDraw::PrizeStep(const Text& awarded)
 {
     TextList& prizes = State().prizeList;
     if (prizes.size() == 1) {
-        ShowMessage(G("奖品已全部抽取完毕，谢谢参与！"), 0, G("温馨提示"));
+        Say(G("奖品已全部抽取完毕，谢谢参与！"), 0, G("温馨提示"));
         nameButtonEnabled_ = false;
         label_ = G("奖品全部抽取完毕，再次回来！");
         return;
@@ -273,23 +291,40 @@ void RosterDraw::PrizeStep(const Text& awarded)
 
 void RosterDraw::StopDraw(const Text& countText)
 {
+    // Stop means stop: nothing rolls from here on, whatever is asked below.
+    const bool wasDrawing = rolling_;
+    const bool prizeWasRolling = prizeRolling_;
     rolling_ = false;
     prizeRolling_ = false;
+    stopEnabled_ = false;
+    // The roll is over: the pool lets go of the entries it shares with the
+    // list, so taking a winner out of a long list does not copy it first.
+    State().roster.drawPool = TextList();
+    if (!wasDrawing) {
+        // "停止" with no draw under way: nobody is drawn, the prize is kept.
+        Say(G("还没有开始抽奖，无人可抽！\r\n请先点【号码抽奖】或【姓名抽奖】开始抽奖。"));
+        StopSound();
+        return;
+    }
+    ProgramState& state = State();
+    // A rolled prize is drawn from the whole prize list at the stop, like
+    // the winner, and the picture shows it.
+    if (prizeWasRolling && !state.prizeList.isEmpty() && !CurrentList().isEmpty()) {
+        state.currentPrize = At(state.prizeList, random_->Int(1, int(state.prizeList.size())));
+        ShowPicture(RosterPicture::Prize, state.currentPrize);
+    }
     // The prize of this stop, kept for the prize step even when the stop
     // empties the prize (list drawn out).
-    const Text awarded = State().currentPrize;
+    const Text awarded = state.currentPrize;
     const int count = TextToInteger(countText);
-    // Counts of 1 or less (empty and non-numeric text read as 0) draw the
-    // one entry on show.
+    // Counts of 1 or less (empty and non-numeric text read as 0) are single stops.
     const bool anybody = count <= 1 ? SingleStop() : MultipleStop(count);
-    shownFromPool_ = false;
     // A stop without a winner awards nothing, so it keeps its prize.
     if (anybody)
         PrizeStep(awarded);
     StopSound();
-    stopEnabled_ = false;
     if (anybody)
-        PlayWave(SoundPath("dong.wav"));
+        PlayWave(stopSound_);
 }
 
 void RosterDraw::ChooseFixedPrize(const Text& item)

@@ -7,6 +7,7 @@
 // way in State().currentPrize and the shared prizes in State().prizeList, so
 // they outlive every opening of the window.
 #include "data/winners.h"
+#include "runtime/random.h"
 #include "runtime/text.h"
 
 #include <QString>
@@ -47,6 +48,14 @@ public:
     // Called with every batch of result lines before they join results();
     // the window writes them to its journal here.
     std::function<void(const Text&)> beforeResults;
+    // Called whenever a stop has settled what the screen must show, before
+    // any message box or journal write: the window brings its controls up to
+    // date here, so every message is seen over the recorded winner and prize.
+    std::function<void()> showNow;
+
+    // Where the stops take their random choices from (FairRandom() unless
+    // set; the source must outlive the draw).
+    void SetRandom(RandomSource* source) { random_ = source ? source : &FairRandom(); }
 
     // What the window shows.
     const Text& label() const { return label_; }
@@ -72,7 +81,8 @@ public:
     // entries, drawn as "RandomInt(1, current size), remove that entry" would
     // draw them, but in O(count log size) after one O(size) set-up. The
     // returned positions refer to the list before any removal.
-    static std::vector<qsizetype> DrawPositions(qsizetype size, qsizetype count);
+    static std::vector<qsizetype> DrawPositions(qsizetype size, qsizetype count,
+                                                RandomSource& random = FairRandom());
     // The file of a prize's picture ("\奖品\" + name + ".png").
     static QString PrizePicturePath(const Text& prize);
     // The two result line forms.
@@ -87,6 +97,8 @@ private:
     bool SingleStop();
     bool MultipleStop(int count);
     void PrizeStep(const Text& awarded);
+    void ShowNow();
+    int Say(const Text& text, int buttons = 0, const Text& title = {});
 
     Text label_;
     Text caption_;
@@ -100,8 +112,9 @@ private:
     Text comboText_;
     bool noPicture_ = false;
     bool fixedPrize_ = false;
-    // True once the rolling display has shown an entry of the present pool.
-    bool shownFromPool_ = false;
+    RandomSource* random_ = &FairRandom();
+    QString rollMusic_;
+    QString stopSound_;
     RosterPicture picture_ = RosterPicture::Welcome;
     Text pictureName_;
     quint64 pictureSerial_ = 0;

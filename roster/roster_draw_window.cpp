@@ -11,6 +11,7 @@
 #include "runtime/gbk.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,6 +43,8 @@ const QColor kGold(255, 214, 90);
 QLabel* MakeLabel(QWidget* parent, const char* name, int x, int y, int w, int h, const QString& text, int px)
 {
     QLabel* label = MakeNamed<QLabel>(parent, name, x, y, w, h);
+    // Entries and prizes are shown as the characters they are, never as markup.
+    label->setTextFormat(Qt::PlainText);
     label->setText(text);
     label->setFont(UiFont(px));
     label->setAttribute(Qt::WA_TranslucentBackground, true);
@@ -151,9 +154,7 @@ RosterDrawWindow::RosterDrawWindow(QWidget* parent) : QDialog(parent)
     png_ = new PngControl(this);
 
     caption_ = MakeLabel(this, "透明标签2", 364, 296, 80, 40, QString(), 19);
-    caption_->setAccessibleName(QStringLiteral("透明标签2"));
     rollLabel_ = MakeLabel(this, "透明标签1", 445, 296, 346, 40, QString(), 19);
-    rollLabel_->setAccessibleName(QStringLiteral("透明标签1"));
     rollLabel_->setAlignment(Qt::AlignCenter);
     rollLabel_->setFont(UiFont(19, QFont::Bold));
 
@@ -198,6 +199,7 @@ RosterDrawWindow::RosterDrawWindow(QWidget* parent) : QDialog(parent)
 
     journal_ = std::make_unique<ResultsJournal>(DrawKind::Roster);
     draw_.beforeResults = [this](const Text& lines) { journal_->Append(lines); };
+    draw_.showNow = [this] { Sync(); };
 
     connect(rollTimer_, &QTimer::timeout, this, &RosterDrawWindow::OnRollTick);
     connect(prizeTimer_, &QTimer::timeout, this, [this] {
@@ -213,6 +215,10 @@ RosterDrawWindow::RosterDrawWindow(QWidget* parent) : QDialog(parent)
         Sync();
     });
     connect(stopButton_, &QPushButton::clicked, this, [this] {
+        // Both rolls stop before anything else, so no tick can change the
+        // label or the picture while a message of the stop is open.
+        rollTimer_->stop();
+        prizeTimer_->stop();
         draw_.StopDraw(ToGbk(countBox_->text()));
         Sync();
     });
@@ -220,11 +226,13 @@ RosterDrawWindow::RosterDrawWindow(QWidget* parent) : QDialog(parent)
         draw_.ChooseFixedPrize(ToGbk(combo_->itemText(index)));
         Sync();
     });
-    connect(fixedBox_, &QCheckBox::clicked, this, [this](bool checked) {
+    // The boxes act on their state, however it was changed (mouse, keyboard,
+    // assistive technology).
+    connect(fixedBox_, &QCheckBox::toggled, this, [this](bool checked) {
         draw_.ToggleFixedPrize(checked);
         Sync();
     });
-    connect(noPictureBox_, &QCheckBox::clicked, this, [this](bool checked) {
+    connect(noPictureBox_, &QCheckBox::toggled, this, [this](bool checked) {
         draw_.ToggleNoPicture(checked);
         Sync();
     });
@@ -331,6 +339,16 @@ void RosterDrawWindow::RosterRelayout()
         w->move(before->x() + before->width() + 18, w->y());
         before = w;
     }
+}
+
+void RosterDrawWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Escape does not close the draw: the close box does, through the save question.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void RosterDrawWindow::resizeEvent(QResizeEvent* event)

@@ -1,11 +1,13 @@
 #include "runtime/files.h"
 
 #include "runtime/gbk.h"
+#include "runtime/platform.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QCoreApplication>
+#include <QSet>
 
 #include <cerrno>
 #include <cstring>
@@ -21,14 +23,41 @@
 
 namespace xl {
 
+namespace {
+
+// A file too large to handle is refused once per run with a message; later
+// reads of it stay silent so that a timer reading it does not repeat it.
+void TellTooLargeOnce(const QString& path, qint64 size)
+{
+    static QSet<QString> told;
+    const QString key = QFileInfo(path).absoluteFilePath();
+    if (told.contains(key))
+        return;
+    told.insert(key);
+    ShowMessage(G("文件太大，无法读取：\r\n") + ToGbk(QDir::toNativeSeparators(path)) + G("\r\n大小 ")
+                    + IntegerToText(size / (1024 * 1024)) + G(" MB，超过了 ")
+                    + IntegerToText(kMaxReadableFileBytes / (1024 * 1024)) + G(" MB 的上限。"),
+                0, G("错误："));
+}
+
+} // namespace
+
 Bytes ReadFileBytes(const QString& path)
 {
     if (path.trimmed().isEmpty())
         return {};
     QFile file(path);
-    if (QFileInfo(file).isDir() || !file.open(QIODevice::ReadOnly))
+    const QFileInfo info(file);
+    if (info.isDir())
         return {};
-    return file.readAll();
+    if (info.size() > kMaxReadableFileBytes) {
+        TellTooLargeOnce(path, info.size());
+        return {};
+    }
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    // Read up to the limit at most, even from a file that grows meanwhile.
+    return file.read(kMaxReadableFileBytes);
 }
 
 Text ReadFileText(const QString& path)

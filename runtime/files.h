@@ -9,7 +9,12 @@ class QFile;
 
 namespace xl {
 
-// Whole content; empty for an empty path, a missing or unreadable file, or a folder.
+// The largest file the program reads: a list, INI file or picture beyond it is
+// refused (read as empty) and the user is told once, naming the file.
+inline constexpr qint64 kMaxReadableFileBytes = 500LL * 1024 * 1024;
+
+// Whole content; empty for an empty path, a missing or unreadable file, a
+// folder, or a file larger than kMaxReadableFileBytes.
 Bytes ReadFileBytes(const QString& path);
 // Up to the first zero byte, UTF-8 or GB18030 as DecodeTextFile detects it.
 // Every list and INI file is read through here.

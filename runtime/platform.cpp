@@ -39,6 +39,9 @@ public:
     {
         QMessageBox box;
         box.setWindowTitle(DisplayText(title));
+        // Messages quote list entries and prize names: shown as plain
+        // characters, never as markup that could load a file.
+        box.setTextFormat(Qt::PlainText);
         box.setText(DisplayText(text));
         box.setIcon(QMessageBox::Information);
         box.setWindowModality(Qt::ApplicationModal);

@@ -17,23 +17,6 @@ std::mt19937_64& Generator()
 }
 std::uint64_t g_seedCounter = 0;
 
-// Uniform in [0, range) without bias (Lemire's multiply-and-reject).
-std::uint64_t Below(std::uint64_t range)
-{
-    auto& engine = Generator();
-    std::uint64_t x = engine();
-    unsigned __int128 m = static_cast<unsigned __int128>(x) * range;
-    std::uint64_t low = static_cast<std::uint64_t>(m);
-    if (low < range) {
-        const std::uint64_t threshold = (0 - range) % range;
-        while (low < threshold) {
-            x = engine();
-            m = static_cast<unsigned __int128>(x) * range;
-            low = static_cast<std::uint64_t>(m);
-        }
-    }
-    return static_cast<std::uint64_t>(m >> 64);
-}
 } // namespace
 
 void SeedRandom(std::uint64_t seed) { Generator().seed(seed); }
@@ -50,16 +33,20 @@ void SeedRandom()
 
 int RandomInt(int low, int high)
 {
-    if (low < 0)
-        low = 0;
-    if (high < 0)
-        high = 0;
-    if (low > high)
-        std::swap(low, high);
-    if (low == high)
-        return low;
-    const std::uint64_t range = static_cast<std::uint64_t>(high) - static_cast<std::uint64_t>(low) + 1;
-    return static_cast<int>(static_cast<std::uint64_t>(low) + Below(range));
+    return BoundedInt(low, high, [] { return Generator()(); });
+}
+
+namespace {
+class ProgramRandom final : public RandomSource {
+public:
+    int Int(int low, int high) override { return RandomInt(low, high); }
+};
+} // namespace
+
+RandomSource& FairRandom()
+{
+    static ProgramRandom source;
+    return source;
 }
 
 } // namespace xl

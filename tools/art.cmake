@@ -3,8 +3,8 @@
 #
 #   xl_artgen   paints every picture of kit/builtin.h into ${gen}/builtin/,
 #               writes ${gen}/builtin.qrc and the marker ${gen}/builtin_resources.h,
-#               and lays the starter data (prize pictures, lists, INI files) in
-#               ${gen}/starter/
+#               lays the starter data (prize pictures, lists, INI files) in
+#               ${gen}/starter/ and paints the program's icon into ${gen}/icons/
 #   rcc         compiles builtin.qrc into ${gen}/qrc_builtin.cpp (into xlcore)
 #   make_sounds.sh  synthesises ${gen}/starter/Music/ with sox and lame
 #   xl_starter  copies ${gen}/starter beside the program, never replacing a file
@@ -12,7 +12,7 @@
 # Everything is a custom command with its outputs and inputs, so nothing is
 # made again while nothing changed.
 
-find_package(Qt6 REQUIRED COMPONENTS Gui)
+find_package(Qt6 REQUIRED COMPONENTS Gui Svg)
 
 set(artgen_sources
   ${CMAKE_CURRENT_SOURCE_DIR}/artgen.cpp
@@ -22,10 +22,11 @@ set(artgen_sources
   ${CMAKE_CURRENT_SOURCE_DIR}/artgen/wheel.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/artgen/backdrops.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/artgen/ui.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/artgen/icon.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/artgen/prizes.cpp)
 add_executable(xl_artgen ${artgen_sources})
 target_include_directories(xl_artgen PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(xl_artgen PRIVATE Qt6::Gui)
+target_link_libraries(xl_artgen PRIVATE Qt6::Gui Qt6::Svg)
 target_compile_options(xl_artgen PRIVATE -Wall -Wextra)
 set_target_properties(xl_artgen PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
 # The painter is the slow part of the build's generators: optimise it even in
@@ -42,7 +43,8 @@ set(builtin_names
   menu_side.bmp
   grid_background.jpg frame_yellow.png frame_passed.png frame_highlight.png
   roster_background.jpg roster_banner.png roster_welcome.png
-  toolbar_wheel.png toolbar_counter.png toolbar_grid.png toolbar_wheel_framed.png toolbar_badge.png)
+  toolbar_wheel.png toolbar_counter.png toolbar_grid.png toolbar_wheel_framed.png toolbar_badge.png
+  app_icon.png)
 list(TRANSFORM builtin_names PREPEND ${gen}/builtin/ OUTPUT_VARIABLE builtin_files)
 
 # The starter data made by xl_artgen (the stamp stands for the whole tree).
@@ -55,8 +57,13 @@ set(starter_art_files
   ${gen}/starter/奖品名单/姓名抽奖名单.txt
   ${gen}/starter/奖品名单/固定抽奖名单.txt)
 
+# The program's icon for the icon theme (installed by the top-level rules).
+set(icon_files ${gen}/icons/xinglan-draw-48.png ${gen}/icons/xinglan-draw-128.png
+  ${gen}/icons/xinglan-draw-256.png ${gen}/icons/xinglan-draw.svg)
+
 add_custom_command(
   OUTPUT ${gen}/builtin.qrc ${gen}/builtin_resources.h ${gen}/artgen.stamp ${builtin_files} ${starter_art_files}
+    ${icon_files}
   COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen $<TARGET_FILE:xl_artgen> ${gen}
   DEPENDS xl_artgen
   COMMENT "Painting the built-in pictures and the starter data"

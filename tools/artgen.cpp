@@ -2,9 +2,11 @@
 //
 // Paints Xinglan Draw's built-in pictures into OUTDIR/builtin/ (the names,
 // sizes and formats of kit/builtin.h), writes OUTDIR/builtin.qrc and the
-// marker header OUTDIR/builtin_resources.h, and lays the starter data tree
+// marker header OUTDIR/builtin_resources.h, lays the starter data tree
 // (prize pictures, grid prize pictures, list and INI files in GBK with "\r\n"
-// line ends) in OUTDIR/starter/. The sounds of OUTDIR/starter/Music/ come
+// line ends) in OUTDIR/starter/, and paints the program's icon for the icon
+// theme into OUTDIR/icons/ (xinglan-draw-48.png, -128.png, -256.png and
+// xinglan-draw.svg). The sounds of OUTDIR/starter/Music/ come
 // from tools/make_sounds.sh. With NAMEs, only those built-in pictures are
 // painted (for working on the artwork); nothing else is written.
 //
@@ -20,6 +22,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QStringEncoder>
+#include <QSvgGenerator>
 
 #include <atomic>
 #include <cstdio>
@@ -95,6 +98,7 @@ std::vector<Picture> BuiltinPictures()
                               "toolbar_wheel_framed.png", "toolbar_badge.png"};
     for (int i = 0; i < 5; ++i)
         list.push_back({U(toolbar[i]), "PNG", -1, [i] { return ToolbarIcon(i); }, 48, 48});
+    add("app_icon.png", "PNG", -1, 256, 256, [] { return AppIcon(256); });
     return list;
 }
 
@@ -206,6 +210,28 @@ void WriteStarterTexts(const QString& starter)
     WriteGbkLines(starter + U("/奖品名单/固定抽奖名单.txt"), {U(kWheelPrizes[0]), U(kWheelPrizes[1]), U(kWheelPrizes[2])});
 }
 
+// The icon for the icon theme: PNG at the sizes of the theme's folders, and
+// the same drawing as SVG.
+void WriteIcons(const QString& folder)
+{
+    for (int size : {48, 128, 256})
+        art::Save(art::AppIcon(size), folder + QStringLiteral("/xinglan-draw-%1.png").arg(size), "PNG");
+    const QString svgPath = folder + QStringLiteral("/xinglan-draw.svg");
+    QSvgGenerator svg;
+    svg.setFileName(svgPath);
+    svg.setSize(QSize(256, 256));
+    svg.setViewBox(QRect(0, 0, 256, 256));
+    svg.setTitle(QStringLiteral("Xinglan Draw"));
+    svg.setDescription(QStringLiteral("The icon of Xinglan Draw: a prize wheel on a red tile"));
+    QPainter painter;
+    if (!painter.begin(&svg))
+        Fail(QStringLiteral("cannot write ") + svgPath);
+    art::Prepare(painter);
+    art::PaintAppIcon(painter, 256);
+    if (!painter.end())
+        Fail(QStringLiteral("cannot write ") + svgPath);
+}
+
 // Passes Qt's messages on, except the offscreen platform's note that a build
 // machine has no XDG_RUNTIME_DIR (it needs none).
 void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
@@ -268,6 +294,8 @@ int main(int argc, char** argv)
                "// Present when the built-in pictures are compiled in (tools/art.cmake).\n#pragma once\n");
 
     WriteStarterTexts(out + QStringLiteral("/starter"));
+    QDir().mkpath(out + QStringLiteral("/icons"));
+    WriteIcons(out + QStringLiteral("/icons"));
     WriteBytes(out + QStringLiteral("/artgen.stamp"), QByteArray::number(total.elapsed()) + " ms\n");
     std::printf("xl_artgen: %zu pictures in %lld ms\n", all.size(), static_cast<long long>(total.elapsed()));
     return 0;

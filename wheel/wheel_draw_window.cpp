@@ -194,6 +194,7 @@ WheelDrawWindow::WheelDrawWindow(QWidget* owner) : QDialog(owner)
     label_->setGeometry(24, 344, 456, 152);
     label_->setFont(UiFont(19));
     label_->setWordWrap(true);
+    label_->setTextFormat(Qt::PlainText);   // prize names are never markup
     label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label_->setAttribute(Qt::WA_TranslucentBackground);
     label_->setAttribute(Qt::WA_TransparentForMouseEvents);

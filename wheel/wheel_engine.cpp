@@ -280,11 +280,46 @@ void QuarterTurn(WheelCanvas& canvas)
     canvas.SetBackgroundPicture(dst);
 }
 
+// ---- the random stop ------------------------------------------------------
+
+namespace {
+constexpr int kStepMs = 20;
+constexpr int kLongestStopMs = 6000;
+// Stop times q * 20 + 1 .. q * 20 + 19 end on ring index q mod 8; the first
+// block starts at 10 ms, the shortest stop.
+int FirstBlock(int ringIndex) { return ringIndex == 0 ? 8 : ringIndex; }
+int FullBlocks(int ringIndex) { return (kLongestStopMs / kStepMs - 1 - FirstBlock(ringIndex)) / 8 + 1; }
+} // namespace
+
+int RingIndexAfter(int stopMs)
+{
+    // Steps at 20, 40, ... ms; those before the stop have run, the one due
+    // next is still shown. (At an exact multiple the stop is taken as first.)
+    const int stepsBefore = stopMs <= 0 ? 0 : (stopMs - 1) / kStepMs;
+    return stepsBefore % 8;
+}
+
+WheelStop DrawWheelStop(RandomSource& random)
+{
+    WheelStop stop;
+    stop.ringIndex = random.Int(0, 7);
+    const int shortOnes = stop.ringIndex == 0 ? 10 : 0;   // 10..19 ms
+    const int count = shortOnes + FullBlocks(stop.ringIndex) * (kStepMs - 1);
+    const int pick = random.Int(0, count - 1);
+    if (pick < shortOnes) {
+        stop.stopMs = 10 + pick;
+    } else {
+        const int n = pick - shortOnes;
+        const int block = FirstBlock(stop.ringIndex) + 8 * (n / (kStepMs - 1));
+        stop.stopMs = block * kStepMs + 1 + n % (kStepMs - 1);
+    }
+    return stop;
+}
+
 // ---- engine ---------------------------------------------------------------
 
 WheelEngine::WheelEngine(WheelView* view) : view_(view ? view : &fallbackView_)
 {
-    stopTimeSource = [] { return RandomInt(10, 6000); };
     SeedRandom(UptimeMs());
     State().wheel.currentLevel = 0;
     State().wheel.spinBusy = 0;
@@ -408,7 +443,11 @@ void WheelEngine::WindUpEndTick()
     SetPeriod(WheelTimer::Ring1, 20);
     State().wheel.spinSpeed = 20;
     SetPeriod(WheelTimer::WindUpEnd, 0);
-    SetPeriod(WheelTimer::Stop, stopTimeSource ? stopTimeSource() : RandomInt(10, 6000));
+    // The sector is drawn here, uniformly; the stop time only makes the run
+    // end there.
+    const WheelStop stop = DrawWheelStop(*random_);
+    targetLevel_ = RingLevel(static_cast<WheelTimer>(stop.ringIndex));
+    SetPeriod(WheelTimer::Stop, stopTimeSource ? stopTimeSource() : stop.stopMs);
 }
 
 void WheelEngine::RingTick(WheelTimer ringTimer)
@@ -431,11 +470,23 @@ void WheelEngine::StopTick()
 
 void WheelEngine::AnnounceTick()
 {
+    // Disarmed first: a message shown below (a journal notice) runs the
+    // event loop, and the announcement must not run again inside it.
+    SetPeriod(WheelTimer::Announce, 0);
     // The step the pointer still owes runs first, so the level announced is
     // the sector the pointer shows.
     const int pending = PendingRingTimer();
     if (pending >= 0)
         RingTick(static_cast<WheelTimer>(pending));
+    if (targetLevel_ != 0) {
+        // The drawn sector wins. A run whose timer events came late or early
+        // shows it now, so the pointer always shows the level announced.
+        if (State().wheel.currentLevel != targetLevel_) {
+            ShowPointer(PointerPictureName(targetLevel_));
+            State().wheel.currentLevel = targetLevel_;
+        }
+        targetLevel_ = 0;
+    }
 
     auto& wheel = State().wheel;
     PlayWave(SoundPath("dong.wav"));

@@ -3,6 +3,7 @@
 // the announcement and the turning canvas, without any window. The window
 // (wheel_draw_window.cpp) runs a real QTimer per named timer and forwards
 // their ticks here; tests call the tick handlers directly.
+#include "runtime/random.h"
 #include "runtime/text.h"
 
 #include <QImage>
@@ -38,6 +39,20 @@ const char* PointerPictureName(int level);
 inline constexpr const char* kStartPointerPicture = "start_pointer.png";
 // "一" .. "八" as GBK; empty outside 1..8.
 Text LevelCharacter(int level);
+
+// How a spin ends: the ring timer whose step shows the winning sector
+// (0 for `时钟1` .. 7 for `时钟8`) and the stop time after the wind-up end.
+struct WheelStop {
+    int ringIndex = 0;
+    int stopMs = 0;
+};
+// Draws the sector first, each of the eight equally likely, then a stop
+// time of 10..6000 ms (never a multiple of the 20 ms step, so no two timer
+// events fall together) after which the ring's last step shows it.
+WheelStop DrawWheelStop(RandomSource& random);
+// The ring index that a run stopped after `stopMs` ends on: steps come every
+// 20 ms from the wind-up end, and the step pending at the stop still shows.
+int RingIndexAfter(int stopMs);
 
 // What the engine shows. Every member has an empty default, so a partial
 // view (or none) is fine.
@@ -98,8 +113,13 @@ public:
     WheelEngine& operator=(const WheelEngine&) = delete;
 
     void SetJournal(ResultsJournal* journal) { journal_ = journal; }
-    // The random stop time of the run; RandomInt(10, 6000) unless replaced.
+    // Where each spin's sector and stop time come from (FairRandom() unless set).
+    void SetRandom(RandomSource* source) { random_ = source ? source : &FairRandom(); }
+    // Replaces the drawn stop time (the length of the run only; the sector
+    // is drawn all the same). For tests and measurements.
     std::function<int()> stopTimeSource;
+    // The level the running spin will announce (0 when none is drawn).
+    int targetLevel() const { return targetLevel_; }
 
     // Space (32) or Enter (13) while no spin is under way starts one.
     // Returns whether the key started a spin.
@@ -145,6 +165,8 @@ private:
     const char* pointer_ = nullptr;
     bool opened_ = false;      // the opening announcement has run
     bool stopping_ = false;    // stopped, announcement pending
+    RandomSource* random_ = &FairRandom();
+    int targetLevel_ = 0;      // the drawn level of the spin under way
 };
 
 } // namespace xl

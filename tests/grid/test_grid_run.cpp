@@ -3,12 +3,17 @@
 #include "app/context.h"
 #include "grid/grid_run.h"
 #include "runtime/gbk.h"
+#include "support/chi_squared.h"
 #include "support/fakes.h"
+#include "support/scripted_random.h"
 
 #include <QtTest>
 
+#include <random>
+
 using namespace xl;
 using xl::testing::gbk;
+using xl::testing::ScriptedRandom;
 
 namespace {
 
@@ -31,6 +36,9 @@ private slots:
     void twoRowsWithoutColumns();
     void firstStartAndStopAnnounceCellOne();
     void lapWrapsAndStopRightAfterAnnouncesCellOne();
+    void stopRunsOnToTheDrawnCell();
+    void everyCellIsEquallyLikelyWhateverTheHold_data();
+    void everyCellIsEquallyLikelyWhateverTheHold();
     void stopTwiceLogsTwoNumberedLines();
     void runPositionSurvivesReopening();
     void stopBeforeAnyStartDoesNothing();
@@ -87,12 +95,20 @@ void GridRunTest::firstStartAndStopAnnounceCellOne()
     testing::TestEnvironment env;
     State().gridPrizeList = {"a", "b", "c", "d"};
     GridRun run;
+    ScriptedRandom random;
+    random.values = {1};
+    run.SetRandom(&random);
     run.OpenWith(1, 1, 1366);
     run.Start();
     QVERIFY(run.Running());
     QCOMPARE(run.RunPosition(), 1);
     QCOMPARE(env.sound.events, QStringList{QStringLiteral("mp3:1000:音效9.mp3")});
+    // Stop before the first tick: cell 1 is drawn, the highlight runs on to it.
     run.Stop();
+    QCOMPARE(random.asked, (QList<std::pair<int, int>>{{1, 4}}));
+    QVERIFY(run.Running());
+    QVERIFY(run.ResultLog().isEmpty());
+    run.Tick();
     QVERIFY(!run.Running());
     QCOMPARE(FromGbk(run.Headline()), QStringLiteral("恭喜中奖！"));
     QCOMPARE(FromGbk(run.PrizeLine()), QStringLiteral("奖品为： a!"));
@@ -109,6 +125,9 @@ void GridRunTest::lapWrapsAndStopRightAfterAnnouncesCellOne()
     GridRun run(state, prizes);
     QList<int> repainted;
     run.onFrameChanged = [&](int cell) { repainted.append(cell); };
+    ScriptedRandom random;
+    random.values = {4, 1};
+    run.SetRandom(&random);
     run.OpenWith(1, 1, 1366);
     run.Start();
     for (int i = 0; i < 4; ++i)
@@ -123,21 +142,109 @@ void GridRunTest::lapWrapsAndStopRightAfterAnnouncesCellOne()
     // The last cell highlighted: Stop names it exactly once.
     GridState copy = state;
     GridRun last(copy, prizes);
+    last.SetRandom(&random);
     last.OpenWith(1, 1, 1366);
     copy.runPosition = 5;
     last.Start();
-    last.Stop();
+    last.Stop();   // cell 4 drawn while it is highlighted: announced at once
     QCOMPARE(Line(last), QStringLiteral("1  奖品为： p4!\r\n"));
 
-    // The wrap-around tick turns the last cell green and highlights nothing.
+    // The wrap-around tick turns the last cell green and highlights cell 1
+    // at once: every cell is shown for one tick a lap.
     run.Tick();
-    QCOMPARE(run.RunPosition(), 1);
+    QCOMPARE(run.RunPosition(), 2);
     QCOMPARE(run.Frame(4), GridFrame::Passed);
-    for (int cell = 1; cell <= 4; ++cell)
-        QVERIFY(run.Frame(cell) != GridFrame::Highlight);
+    QCOMPARE(run.Frame(1), GridFrame::Highlight);
+    QCOMPARE(run.PrizeLine(), QByteArray("p1"));
     run.Stop();
     QCOMPARE(Line(run), QStringLiteral("1  奖品为： p1!\r\n"));
     QCOMPARE(run.Frame(1), GridFrame::Highlight);
+}
+
+void GridRunTest::stopRunsOnToTheDrawnCell()
+{
+    testing::TestEnvironment env;
+    GridState state;
+    const TextList prizes = Prizes(10);
+    GridRun run(state, prizes);
+    ScriptedRandom random;
+    random.values = {2};
+    run.SetRandom(&random);
+    run.OpenWith(3, 2, 1366);
+    run.Start();
+    for (int i = 0; i < 3; ++i)
+        run.Tick();
+    env.sound.events.clear();
+    run.Stop();
+    // Cell 3 is on show, cell 2 was drawn: the highlight runs on through
+    // 4 .. 10 and 1 to 2, a tick at a time, with nothing announced yet.
+    QVERIFY(run.Finishing());
+    for (int tick = 0; tick < 8; ++tick) {
+        run.Tick();
+        QVERIFY(run.Running());
+        // Neither key changes the outcome on the way.
+        run.Stop();
+        run.Start();
+    }
+    QCOMPARE(random.asked.size(), 1);
+    QVERIFY(run.ResultLog().isEmpty());
+    QVERIFY(env.sound.events.isEmpty());
+    run.Tick();
+    QVERIFY(!run.Running());
+    QVERIFY(!run.Finishing());
+    QCOMPARE(run.HighlightedCell(), 2);
+    QCOMPARE(Line(run), QStringLiteral("1  奖品为： p2!\r\n"));
+    QCOMPARE(FromGbk(run.Headline()), QStringLiteral("恭喜中奖！"));
+    QCOMPARE(env.sound.events, (QStringList{QStringLiteral("stop"), QStringLiteral("mp3:1:哦呵.mp3")}));
+}
+
+void GridRunTest::everyCellIsEquallyLikelyWhateverTheHold_data()
+{
+    QTest::addColumn<int>("across");
+    QTest::addColumn<int>("down");
+    // A ring has an even number of cells (2 x across + 2 x down).
+    QTest::newRow("2 cells") << 1 << 0;
+    QTest::newRow("4 cells") << 1 << 1;
+    QTest::newRow("10 cells") << 3 << 2;
+    QTest::newRow("50 cells") << 13 << 12;
+}
+
+void GridRunTest::everyCellIsEquallyLikelyWhateverTheHold()
+{
+    QFETCH(int, across);
+    QFETCH(int, down);
+    testing::TestEnvironment env;
+    const int n = 2 * across + 2 * down;
+    const TextList prizes = Prizes(n);
+    SeedRandom(n);
+    std::mt19937 organiserDice(n);
+    // Organisers who always hold 0.5 s, 2.0 s or 7.3 s, and one who holds
+    // uniformly 1 to 5 s (0).
+    for (const int hold : {500, 2000, 7300, 0}) {
+        GridState state;
+        GridRun run(state, prizes);
+        run.OpenWith(across, down, 1366);
+        std::vector<long long> wins(n);
+        for (int stop = 0; stop < 100000; ++stop) {
+            run.Start();
+            const int ms = hold ? hold : std::uniform_int_distribution<int>(1000, 5000)(organiserDice);
+            // A lap is n ticks of 16 ms: a hold leaves the ring where its
+            // remainder of laps would.
+            for (int t = (ms / GridRun::kTickMs) % n; t > 0; --t)
+                run.Tick();
+            run.Stop();
+            while (run.Running())
+                run.Tick();
+            ++wins[run.HighlightedCell() - 1];
+            if (stop % 4096 == 0) {
+                env.sound.events.clear();
+                run.OpenWith(across, down, 1366);   // keeps the log short
+            }
+        }
+        const double chi = testing::ChiSquared(wins);
+        QVERIFY2(chi < testing::ChiSquaredLimit(n - 1), qPrintable(QStringLiteral("hold %1 ms: chi2 %2").arg(hold).arg(chi)));
+        QVERIFY(wins.front() > 0 && wins.back() > 0);
+    }
 }
 
 void GridRunTest::stopTwiceLogsTwoNumberedLines()
@@ -146,12 +253,16 @@ void GridRunTest::stopTwiceLogsTwoNumberedLines()
     GridState state;
     const TextList prizes = Prizes(4);
     GridRun run(state, prizes);
+    ScriptedRandom random;
+    random.values = {2};
+    run.SetRandom(&random);
     run.OpenWith(1, 1, 1366);
     run.Start();
     run.Tick();
     run.Tick();
     run.Stop();
-    run.Stop();
+    run.Stop();   // idle: the cell on show is announced again, nothing is drawn
+    QCOMPARE(random.asked.size(), 1);
     QCOMPARE(Line(run), QStringLiteral("1  奖品为： p2!\r\n2  奖品为： p2!\r\n"));
     QCOMPARE(run.ResultCounter(), 2);
 }
@@ -160,8 +271,11 @@ void GridRunTest::runPositionSurvivesReopening()
 {
     testing::TestEnvironment env;
     State().gridPrizeList = Prizes(6);
+    ScriptedRandom random;
+    random.values = {3, 4};
     {
         GridRun first;
+        first.SetRandom(&random);
         first.OpenWith(2, 1, 1366);
         first.Start();
         for (int i = 0; i < 3; ++i)
@@ -170,6 +284,7 @@ void GridRunTest::runPositionSurvivesReopening()
         QCOMPARE(Line(first), QStringLiteral("1  奖品为： p3!\r\n"));
     }
     GridRun second;
+    second.SetRandom(&random);
     second.OpenWith(2, 1, 1366);
     QCOMPARE(second.ResultCounter(), 0);
     QCOMPARE(second.RunPosition(), 4);
@@ -214,11 +329,10 @@ void GridRunTest::positionBeyondASmallerRingClaimsNoPrize()
     run.Stop();
     QCOMPARE(Line(run), QStringLiteral("1   再来一次!\r\n"));
     QCOMPARE(FromGbk(run.PrizeLine()), QStringLiteral(" 再来一次!"));
-    // The next run starts over at cell 1.
+    // The next run starts over at cell 1, highlighted by its first tick.
     run.Start();
     run.Tick();
-    QCOMPARE(run.RunPosition(), 1);
-    run.Tick();
+    QCOMPARE(run.RunPosition(), 2);
     QCOMPARE(run.Frame(1), GridFrame::Highlight);
 }
 
@@ -228,6 +342,9 @@ void GridRunTest::keysStartAndStop()
     GridState state;
     const TextList prizes = Prizes(4);
     GridRun run(state, prizes);
+    ScriptedRandom random;
+    random.values = {1};
+    run.SetRandom(&random);
     run.OpenWith(1, 1, 1366);
     QVERIFY(run.Key(13));
     QVERIFY(run.Running());

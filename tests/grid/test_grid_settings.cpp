@@ -14,6 +14,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QAccessible>
+#include <QTimer>
 #include <QtTest>
 
 using namespace xl;
@@ -48,6 +50,7 @@ private slots:
     void tooFewCancelledChangesNothing();
     void customAskingBeyondTheRingIsRefused();
     void randomModeListsThePictures();
+    void updateRunsOnceAtATime();
     void fillRuleAfterAPageChange();
     void backgroundChoice();
     void failedWritesAreTold();
@@ -245,6 +248,27 @@ void GridSettingsTest::randomModeListsThePictures()
     QDir(env.runDir()).mkpath(QStringLiteral("宫格抽/奖品"));
     page.UpdatePrizeList();
     QVERIFY(env.readRunFile(kList).isEmpty());
+    QCOMPARE(env.messages.lastText(), QStringLiteral("更新奖品成功！"));
+}
+
+void GridSettingsTest::updateRunsOnceAtATime()
+{
+    testing::TestEnvironment env;
+    for (const char* name : {"宫格抽/奖品/a.jpg", "宫格抽/奖品/b.jpg", "宫格抽/奖品/c.jpg"})
+        env.writeRunFile(QString::fromUtf8(name), "x");
+    GridSettingsPage page;
+    // The radio buttons say their captions to a screen reader.
+    QCOMPARE(QAccessible::queryAccessibleInterface(page.customChoice())->text(QAccessible::Name), QStringLiteral("自定义奖品"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(page.randomChoice())->text(QAccessible::Name), QStringLiteral("随机奖品"));
+    // A second click while the pictures are being listed is not a second listing.
+    int clicks = 0;
+    QTimer::singleShot(0, &page, [&] {
+        ++clicks;
+        page.UpdatePrizeList();
+    });
+    page.UpdatePrizeList();
+    QCOMPARE(clicks, 1);
+    QCOMPARE(env.messages.shown.size(), 1);
     QCOMPARE(env.messages.lastText(), QStringLiteral("更新奖品成功！"));
 }
 

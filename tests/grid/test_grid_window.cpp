@@ -4,7 +4,9 @@
 #include "grid/grid_draw_window.h"
 #include "runtime/gbk.h"
 #include "support/fakes.h"
+#include "support/scripted_random.h"
 
+#include <QAccessible>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -45,6 +47,7 @@ private slots:
     void failedSaveIsTold();
     void settingsTheRingCannotHoldAreTold();
     void realTimerRuns();
+    void escapeKeepsTheWindowAndLabelsSayWhatTheyShow();
 };
 
 void GridWindowTest::controlsAndLayout()
@@ -88,6 +91,9 @@ void GridWindowTest::drawEndToEndAndSave()
     testing::TestEnvironment env;
     Prepare(env, "3", "2", 10);
     GridDrawWindow w;
+    testing::ScriptedRandom random;
+    random.values = {3};
+    w.run().SetRandom(&random);
     w.show();
     w.findChild<QPushButton*>(QStringLiteral("按钮开始"))->click();
     QVERIFY(w.timer()->isActive());
@@ -117,6 +123,9 @@ void GridWindowTest::keysStartAndStopOnce()
     testing::TestEnvironment env;
     Prepare(env, "2", "0", 4);
     GridDrawWindow w;
+    testing::ScriptedRandom random;
+    random.values = {1};
+    w.run().SetRandom(&random);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     auto* stop = w.findChild<QPushButton*>(QStringLiteral("按钮停止"));
@@ -146,9 +155,10 @@ void GridWindowTest::closingWithoutSaving()
         GridDrawWindow w;
         w.show();
         w.Start();
-        w.Stop();
+        w.Stop();   // the drawn cell is announced as the window closes
         env.messages.answers = {1};
         w.close();
+        QCOMPARE(w.run().ResultCounter(), 1);
     }
     QCOMPARE(env.messages.shown.size(), 1);
     QVERIFY(env.desktopFiles().isEmpty());
@@ -199,7 +209,50 @@ void GridWindowTest::realTimerRuns()
     w.Start();
     QTRY_VERIFY(w.run().RunPosition() > 5);
     w.Stop();
-    QVERIFY(!w.timer()->isActive());
+    // The highlight runs on to the drawn cell (at most a lap) and stops there.
+    QTRY_VERIFY_WITH_TIMEOUT(!w.timer()->isActive(), 2000);
+    QCOMPARE(w.run().ResultCounter(), 1);
+    QCOMPARE(LabelText(w, "透明标签2"), QStringLiteral("奖品为： ") + FromGbk(w.run().PrizeOf(w.run().HighlightedCell())) + "!");
+    env.messages.answers = {1};
+}
+
+void GridWindowTest::escapeKeepsTheWindowAndLabelsSayWhatTheyShow()
+{
+    testing::TestEnvironment env;
+    Prepare(env, "3", "2", 10);
+    GridDrawWindow w;
+    testing::ScriptedRandom random;
+    random.values = {3};
+    w.run().SetRandom(&random);
+    w.show();
+    w.Start();
+    w.timer()->stop();
+    for (int i = 0; i < 3; ++i)
+        w.run().Tick();
+    w.Stop();
+    auto* stop = w.findChild<QPushButton*>(QStringLiteral("按钮停止"));
+    for (QWidget* target : {static_cast<QWidget*>(w.stage()), static_cast<QWidget*>(stop), static_cast<QWidget*>(&w)}) {
+        QTest::keyClick(target, Qt::Key_Escape);
+        QTest::keyClick(target, Qt::Key_Escape);
+    }
+    QVERIFY(w.isVisible());
+    QVERIFY(env.messages.shown.isEmpty());
+    QCOMPARE(FromGbk(w.run().ResultLog()), QStringLiteral("1  奖品为： p3!\r\n"));
+    const struct {
+        const char* control;
+        QString name;
+    } table[] = {
+        {"透明标签1", QStringLiteral("恭喜中奖！")},
+        {"透明标签2", QStringLiteral("奖品为： p3!")},
+        {"按钮开始", QStringLiteral("开始")},
+        {"按钮停止", QStringLiteral("停止")},
+        {"动画框1", QStringLiteral("动画框1")},
+    };
+    for (const auto& row : table) {
+        QWidget* control = w.findChild<QWidget*>(QString::fromUtf8(row.control));
+        QCOMPARE(QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name), row.name);
+    }
+    QCOMPARE(w.findChild<QLabel*>(QStringLiteral("透明标签2"))->textFormat(), Qt::PlainText);
     env.messages.answers = {1};
 }
 

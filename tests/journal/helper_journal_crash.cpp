@@ -4,6 +4,7 @@
 #include "data/paths.h"
 #include "journal/journal.h"
 #include "runtime/gbk.h"
+#include "runtime/platform.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -13,9 +14,22 @@
 #include <memory>
 #include <vector>
 
+namespace {
+
+// The tests' clock: the draw took place at 2013-03-24 9:05:07.
+class FixedClock final : public xl::Clock {
+public:
+    QDateTime Now() override { return QDateTime(QDate(2013, 3, 24), QTime(9, 5, 7)); }
+    std::uint32_t UptimeMs() override { return 123456; }
+};
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    FixedClock clock;
+    xl::ScopedServices services(xl::Services{nullptr, nullptr, nullptr, &clock, nullptr, nullptr, nullptr});
     if (argc < 4) {
         std::fprintf(stderr, "usage: helper_journal_crash <run folder> <kind> <count> [kind count]...\n");
         return 2;

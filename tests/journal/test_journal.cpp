@@ -36,9 +36,14 @@ Text HelperLines(const char* kind, int count)
     return text;
 }
 
+// A journal without time records (an older one) is filed under its file's
+// time: the tests' date.
 void WriteJournal(const xl::testing::TestEnvironment& env, const QString& name, const QByteArray& content)
 {
     env.writeRunFile(name, content);
+    QFile file(env.runDir() + QLatin1Char('/') + name);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(env.clock.now, QFileDevice::FileModificationTime));
 }
 
 } // namespace
@@ -139,6 +144,52 @@ private slots:
         RecoverInterruptedDraws();
         QVERIFY(JournalFiles().isEmpty());
         QVERIFY(env.desktopFiles().isEmpty());
+    }
+
+    void resultsAreFiledUnderTheDateOfTheDraw()
+    {
+        xl::testing::TestEnvironment env;
+        {
+            ResultsJournal journal(DrawKind::Roster);
+            QVERIFY(journal.Append(gbk("□  恭喜， 张三 中奖啦！ □ \r\n")));
+        }   // the window died without closing
+        env.clock.now = env.clock.now.addDays(1);   // restarted the next morning
+        RecoverInterruptedDraws();
+        QCOMPARE(env.readDesktopFile(kRosterFile), gbk("□  恭喜， 张三 中奖啦！ □ \r\n"));
+    }
+
+    // A journal whose program stopped on another computer (the program
+    // folder on a USB stick or a share): its lock cannot be checked by
+    // process, so it is offered once its heartbeat is clearly old.
+    void lockFromAnotherComputerIsStaleAfterItsHeartbeatStops_data()
+    {
+        QTest::addColumn<int>("minutesSinceHeartbeat");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("alive a minute ago") << 1 << false;
+        QTest::newRow("silent for half an hour") << 30 << true;
+    }
+
+    void lockFromAnotherComputerIsStaleAfterItsHeartbeatStops()
+    {
+        QFETCH(int, minutesSinceHeartbeat);
+        QFETCH(bool, offered);
+        xl::testing::TestEnvironment env;
+        WriteJournal(env, QStringLiteral("journal-wheel.log"), JournalRecord(gbk("一等奖：李四")));
+        const QString lockPath = env.runDir() + QStringLiteral("/journal-wheel.log.lock");
+        QFile lock(lockPath);
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        lock.write("4242\nxinglan-draw\nanother-computer\n");
+        QVERIFY(lock.flush());
+        QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-60 * minutesSinceHeartbeat),
+                                 QFileDevice::FileModificationTime));
+        lock.close();
+        RecoverInterruptedDraws();
+        QCOMPARE(env.messages.shown.size(), offered ? 1 : 0);
+        QCOMPARE(JournalFiles().isEmpty(), offered);
+        if (offered) {
+            QVERIFY(env.messages.lastText().contains(QStringLiteral("另一台电脑")));
+            QCOMPARE(env.readDesktopFile(kWheelFile), gbk("一等奖：李四\r\n"));
+        }
     }
 
     void failedSaveKeepsTheJournal()

@@ -3,14 +3,18 @@
 #include "app/context.h"
 #include "roster/roster_draw.h"
 #include "runtime/random.h"
+#include "support/chi_squared.h"
 #include "support/fakes.h"
+#include "support/scripted_random.h"
 
 #include <QtTest>
 
+#include <random>
 #include <set>
 
 using namespace xl;
 using xl::testing::gbk;
+using xl::testing::ScriptedRandom;
 using xl::testing::TestEnvironment;
 
 namespace {
@@ -40,6 +44,10 @@ bool RollTo(RosterDraw& draw, const QByteArray& entry)
 
 QByteArray Winner(const char* utf8) { return RosterDraw::WinnerLine(gbk(utf8)); }
 
+// Simulated organisers: how long each holds before pressing "停止" (ms);
+// 0 stands for one who holds uniformly between 1 and 5 seconds.
+const int kHolds[] = {500, 2000, 7300, 0};
+
 } // namespace
 
 class RosterDrawTest : public QObject {
@@ -50,6 +58,9 @@ private slots:
         TestEnvironment env;
         env.writeRunFile(kNames, "A\r\nB\r\nC\r\n");
         RosterDraw draw;
+        ScriptedRandom random;
+        random.values = {2, 1};   // B of A, B, C; then A of A, C
+        draw.SetRandom(&random);
         draw.Open();
         draw.StartDraw(RosterMode::Name);
         QCOMPARE(draw.caption(), gbk("姓名： "));
@@ -64,20 +75,21 @@ private slots:
         QCOMPARE(shown, QByteArrayList({"A", "B", "C", "C", "A"}));
         QCOMPARE(env.sound.events.last(), QStringLiteral("mp3:10:音效10.mp3"));
 
-        QVERIFY(RollTo(draw, "B"));
+        QVERIFY(RollTo(draw, "C"));   // what rolls plays no part in the draw
         draw.StopDraw("1");
         QCOMPARE(draw.results(), Winner("B"));
+        QCOMPARE(draw.label(), QByteArray("B"));   // the label shows the winner
+        QCOMPARE(random.asked.last(), std::make_pair(1, 3));   // drawn from the whole list
         QCOMPARE(State().roster.nameList, QByteArrayList({"A", "C"}));
         QVERIFY(!draw.stopEnabled());
         QVERIFY(!draw.rolling());
         QCOMPARE(env.sound.events.last(), QStringLiteral("wave:dong.wav"));
 
         draw.StartDraw(RosterMode::Name);
-        QVERIFY(RollTo(draw, "A"));
+        QVERIFY(RollTo(draw, "C"));
         draw.StopDraw("");   // an empty count is a single stop
         draw.StartDraw(RosterMode::Name);
-        QVERIFY(RollTo(draw, "C"));
-        draw.StopDraw("1");
+        draw.StopDraw("1");   // no tick needed: the only one left wins
         QCOMPARE(draw.results(), Winner("B") + Winner("A") + Winner("C"));
         QCOMPARE(draw.label(), gbk("姓名已抽取完毕，再次回来！"));
         // The last winner leaves the list too: nobody can win twice.
@@ -115,6 +127,9 @@ private slots:
         env.writeRunFile(kNames, "A\r\nB\r\n");
         State().prizeList = {gbk("电视"), gbk("手机")};
         RosterDraw draw;
+        ScriptedRandom random;
+        random.values = {1, 1};   // the prize 电视, then the winner A
+        draw.SetRandom(&random);
         draw.Open();
         // "停止" before the first draw of this opening.
         draw.StopDraw("1");
@@ -140,11 +155,11 @@ private slots:
         QVERIFY(env.messages.lastText().contains(QStringLiteral("号码名单中没有可抽取的号码")));
         QCOMPARE(State().prizeList, QByteArrayList({gbk("手机")}));   // nobody won it
 
-        // Started but stopped before the first roll tick: B stays in the list.
+        // A stop right after the start, before any roll tick, draws all the same.
         draw.StartDraw(RosterMode::Name);
         draw.StopDraw("1");
-        QCOMPARE(draw.results(), afterA);
-        QCOMPARE(State().roster.nameList, QByteArrayList({"B"}));
+        QCOMPARE(draw.results(), afterA + Winner("B") + RosterDraw::PrizeLine(gbk("手机")));
+        QVERIFY(State().roster.nameList.isEmpty());
     }
 
     void multipleStopDrawsDistinctWinnersAndOnePrize()
@@ -153,6 +168,9 @@ private slots:
         env.writeRunFile(kNames, Lines(10, "N"));
         State().prizeList = {gbk("电视"), gbk("手机")};
         RosterDraw draw;
+        ScriptedRandom random;
+        random.values = {1, 4, 4, 4};   // the prize 电视, then three winners
+        draw.SetRandom(&random);
         draw.Open();
         draw.StartDraw(RosterMode::Name);
         QVERIFY(draw.prizeRolling());
@@ -193,6 +211,9 @@ private slots:
         env.writeRunFile(kNumbers, Lines(5, "0"));
         State().prizeList = {gbk("电视"), gbk("手机")};
         RosterDraw draw;
+        ScriptedRandom random;
+        random.values = {1};   // the prize 电视
+        draw.SetRandom(&random);
         draw.Open();
         draw.StartDraw(RosterMode::Number);
         draw.PrizeRollTick();
@@ -225,6 +246,9 @@ private slots:
         State().prizeList = {gbk("电视"), gbk("手机")};
         State().currentPrize = gbk("电视");
         RosterDraw draw;
+        ScriptedRandom random;
+        random.values = {1};
+        draw.SetRandom(&random);
         draw.Open();
         draw.ToggleNoPicture(true);
         draw.StartDraw(RosterMode::Name);
@@ -273,6 +297,9 @@ private slots:
         env.writeRunFile(kNames, "A\r\nB\r\nC\r\n");
         State().prizeList = {gbk("电视")};
         RosterDraw draw;
+        ScriptedRandom random;
+        random.values = {1};
+        draw.SetRandom(&random);
         draw.Open();
         draw.StartDraw(RosterMode::Name);
         draw.PrizeRollTick();
@@ -341,6 +368,61 @@ private slots:
             QCOMPARE(env.readDesktopFile(file), first);
             QCOMPARE(draw.Close(), SaveOutcome::Saved);
             QCOMPARE(env.readDesktopFile(file), first + draw.results());
+        }
+    }
+
+    // Whatever the organiser's habit, every entry and every rolled prize is
+    // equally likely: a chi-squared test per list size and organiser.
+    void singleStopsAreUniformWhateverTheHold_data()
+    {
+        QTest::addColumn<int>("size");
+        for (int size : {2, 3, 10, 50})
+            QTest::addRow("%d entries", size) << size;
+    }
+    void singleStopsAreUniformWhateverTheHold()
+    {
+        QFETCH(int, size);
+        TestEnvironment env;
+        SeedRandom(size);
+        const TextList names = SplitText(Lines(size, "N"), "\r\n");
+        QHash<Text, int> index;
+        for (int i = 0; i < size; ++i)
+            index.insert(names[i], i);
+        const TextList prizes = {"P1", "P2", "P3", "P4", "P5"};
+        std::mt19937 organiserDice(size);
+        constexpr int kStops = 100000;
+        for (const int hold : kHolds) {
+            RosterDraw draw;
+            std::vector<long long> winners(size), awarded(prizes.size());
+            for (int stop = 0; stop < kStops; ++stop) {
+                State().roster.nameList = names;
+                State().prizeList = prizes;
+                draw.StartDraw(RosterMode::Name);
+                const int ms = hold ? hold : std::uniform_int_distribution<int>(1000, 5000)(organiserDice);
+                // A lap of the roll is size + 1 ticks of 5 ms, of the prize
+                // roll 6 ticks of 100 ms: a hold leaves both rolls where its
+                // remainder of laps would.
+                for (int t = (ms / 100) % (int(prizes.size()) + 1); t > 0; --t)
+                    draw.PrizeRollTick();
+                for (int t = (ms / 5) % (size + 1); t > 0; --t)
+                    draw.RollTick();
+                draw.StopDraw("1");
+                const int w = index.value(draw.label(), -1);
+                const qsizetype p = prizes.indexOf(State().currentPrize);
+                if (w < 0 || p < 0)
+                    QFAIL("the label or the prize is not an entry of its list");
+                ++winners[w];
+                ++awarded[p];
+                if (stop % 4096 == 0)
+                    env.sound.events.clear();
+            }
+            const double chiWinners = xl::testing::ChiSquared(winners);
+            const double chiPrizes = xl::testing::ChiSquared(awarded);
+            QVERIFY2(chiWinners < xl::testing::ChiSquaredLimit(size - 1),
+                     qPrintable(QStringLiteral("hold %1 ms: winners chi2 %2").arg(hold).arg(chiWinners)));
+            QVERIFY2(chiPrizes < xl::testing::ChiSquaredLimit(int(prizes.size()) - 1),
+                     qPrintable(QStringLiteral("hold %1 ms: prizes chi2 %2").arg(hold).arg(chiPrizes)));
+            QVERIFY(winners.front() > 0 && winners.back() > 0);
         }
     }
 

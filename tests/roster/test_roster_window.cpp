@@ -5,6 +5,7 @@
 #include "runtime/gbk.h"
 #include "support/fakes.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -28,6 +29,12 @@ W* Find(QWidget& window, const char* name)
     if (!w)
         qFatal("no control %s", name);
     return w;
+}
+
+QString AccessibleName(QWidget* w)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+    return face ? face->text(QAccessible::Name) : QString();
 }
 
 } // namespace
@@ -111,6 +118,104 @@ private slots:
         window.close();
         QCOMPARE(env.messages.lastText(), QStringLiteral("是否保存抽奖信息？"));
         QCOMPARE(env.readDesktopFile(QStringLiteral("2013年3月24日姓名号码抽奖中奖人员名单.txt")), results);
+    }
+
+    // The drain-all question and the message after it are seen over the
+    // label and the prize picture of the stop: nothing rolls on meanwhile.
+    void aStopHoldsTheViewWhileItsMessagesAreOpen()
+    {
+        TestEnvironment env;
+        env.writeRunFile("奖品名单/姓名抽奖名单.txt", gbk("张三\r\n李四\r\n王五\r\n"));
+        State().prizeList = {gbk("电视"), gbk("手机"), gbk("音箱")};
+        RosterDrawWindow window;
+        window.show();
+        Find<QLineEdit>(window, "编辑框抽奖次数")->setText(QStringLiteral("5"));
+        QLabel* label = Find<QLabel>(window, "透明标签1");
+        Find<QPushButton>(window, "按钮姓名抽奖")->click();
+        QTRY_VERIFY(!label->text().isEmpty() && !State().currentPrize.isEmpty());
+        QStringList labels;
+        QByteArrayList pictures;
+        env.messages.onShow = [&] {
+            const QString shown = label->text();
+            const quint64 serial = window.draw().pictureSerial();
+            QTest::qWait(250);   // a running roll would change both many times
+            QCOMPARE(label->text(), shown);
+            QCOMPARE(window.draw().pictureSerial(), serial);
+            QVERIFY(!Find<QTimer>(window, "时钟13")->isActive() && !Find<QTimer>(window, "时钟14")->isActive());
+            labels << shown;
+            pictures << window.draw().pictureName();
+        };
+        Find<QPushButton>(window, "按钮姓名抽停止")->click();
+        QCOMPARE(env.messages.shown.size(), 2);
+        QCOMPARE(env.messages.shown[1].text, QStringLiteral("所有人员全部抽取完毕！恭喜中奖人员！"));
+        // The picture shows the prize recorded for the three winners.
+        QCOMPARE(pictures[0], pictures[1]);
+        QCOMPARE(window.draw().results().count(RosterDraw::PrizeLine(pictures[0])), 3);
+        QCOMPARE(labels[1], QStringLiteral("本轮共抽出 3 人，恭喜中奖！"));
+        env.messages.onShow = nullptr;
+        env.messages.answers = {1};
+    }
+
+    void escapeNeverClosesTheWindow()
+    {
+        TestEnvironment env;
+        env.writeRunFile("奖品名单/姓名抽奖名单.txt", gbk("张三\r\n李四\r\n"));
+        RosterDrawWindow window;
+        window.show();
+        Find<QPushButton>(window, "按钮姓名抽奖")->click();
+        Find<QPushButton>(window, "按钮姓名抽停止")->click();
+        const QByteArray results = window.draw().results();
+        QVERIFY(!results.isEmpty());
+        for (QWidget* target : {static_cast<QWidget*>(&window), static_cast<QWidget*>(Find<QLineEdit>(window, "编辑框抽奖次数"))}) {
+            QTest::keyClick(target, Qt::Key_Escape);
+            QTest::keyClick(target, Qt::Key_Escape);
+        }
+        QVERIFY(window.isVisible());
+        QVERIFY(env.messages.shown.isEmpty());
+        QCOMPARE(window.draw().results(), results);
+        env.messages.answers = {1};
+    }
+
+    // What a screen reader says is what the screen shows; entries are text,
+    // never markup; the check boxes act on their state however it changed.
+    void controlsExposeTheirTextAndEntriesStayPlain()
+    {
+        TestEnvironment env;
+        env.writeRunFile("奖品名单/姓名抽奖名单.txt", "<b>x</b>\r\n<img src=\"/etc/x.png\">\r\n");
+        RosterDrawWindow window;
+        window.show();
+        QCheckBox* noPicture = Find<QCheckBox>(window, "选择框1");
+        noPicture->setChecked(true);   // as the keyboard or assistive technology would
+        QVERIFY(window.draw().noPicture());
+        Find<QPushButton>(window, "按钮姓名抽奖")->click();
+        QVERIFY(!window.draw().prizeRolling());
+        Find<QPushButton>(window, "按钮姓名抽停止")->click();
+        QLabel* label = Find<QLabel>(window, "透明标签1");
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        const QString winner = label->text();
+        QVERIFY(winner == QStringLiteral("<b>x</b>") || winner == QStringLiteral("<img src=\"/etc/x.png\">"));
+        const struct {
+            const char* control;
+            QString name;
+        } table[] = {
+            {"透明标签1", winner},
+            {"透明标签2", QStringLiteral("姓名： ")},
+            {"透明标签3", QStringLiteral("抽取人次：")},
+            {"透明标签4", QStringLiteral("取消图片抽")},
+            {"透明标签5", QStringLiteral("固定奖品抽")},
+            {"按钮号码抽奖", QStringLiteral("号码抽奖")},
+            {"按钮姓名抽奖", QStringLiteral("姓名抽奖")},
+            {"按钮姓名抽停止", QStringLiteral("停止")},
+            {"选择框1", QStringLiteral("选择框1")},   // bare boxes: captioned by a label beside them
+            {"选择框2", QStringLiteral("选择框2")},
+            {"编辑框抽奖次数", QStringLiteral("编辑框抽奖次数")},
+            {"组合框1", QStringLiteral("组合框1")},
+        };
+        for (const auto& row : table)
+            QCOMPARE(AccessibleName(Find<QWidget>(window, row.control)), row.name);
+        noPicture->toggle();
+        QVERIFY(!window.draw().noPicture());
+        env.messages.answers = {1};
     }
 
     void aFailedSaveKeepsTheJournal()

@@ -115,6 +115,17 @@ private:
     qint64 savedMaximum_ = 0;
 };
 
+// The control of that objectName (UTF-8) under `parent`; stops the test run
+// when there is none.
+template <typename W>
+W* FindControl(QObject& parent, const char* name)
+{
+    W* w = parent.findChild<W*>(QString::fromUtf8(name));
+    if (!w)
+        qFatal("no control %s", name);
+    return w;
+}
+
 // GBK bytes of a UTF-8 literal (shorthand for tests).
 QByteArray gbk(const char* utf8);
 

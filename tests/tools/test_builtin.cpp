@@ -1,7 +1,8 @@
 // The outputs of the build-time generators (tools/art.cmake): every built-in
 // picture of kit/builtin.h decodes at its listed size and format, the wheel
-// pictures have the geometry the draw relies on, and the starter data laid
-// beside the build's program has its folders, GBK lists and INI files.
+// pictures have the geometry the draw relies on, the starter data laid
+// beside the build's program has its folders, GBK lists and INI files, and the
+// icon for the icon theme is there at every size.
 #include "kit/builtin.h"
 #include "runtime/gbk.h"
 #include "runtime/ini.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 #include <cmath>
@@ -45,6 +47,7 @@ const Listed kPictures[] = {
     {"roster_welcome.png", 200, 249, Kind::PngAlpha}, {"toolbar_wheel.png", 48, 48, Kind::PngAlpha},
     {"toolbar_counter.png", 48, 48, Kind::PngAlpha},  {"toolbar_grid.png", 48, 48, Kind::PngAlpha},
     {"toolbar_wheel_framed.png", 48, 48, Kind::PngAlpha}, {"toolbar_badge.png", 48, 48, Kind::PngAlpha},
+    {"app_icon.png", 256, 256, Kind::PngAlpha},
 };
 
 // Pointer pictures: level and direction in degrees clockwise from up.
@@ -241,6 +244,34 @@ private slots:
         const QImage& plate = xl::BuiltinImage("wheel_plate.bmp");
         const QColor corner = plate.pixelColor(2, 2);
         QVERIFY(corner.red() > 200 && corner.green() < 60 && corner.blue() < 60);
+    }
+
+    void iconIsMadeAtEveryThemeSizeAndAsSvg()
+    {
+        const QString icons = starter_ + QStringLiteral("/generated/icons/");
+        for (int size : {48, 128, 256}) {
+            const QImage icon(icons + QStringLiteral("xinglan-draw-%1.png").arg(size));
+            QVERIFY2(!icon.isNull(), qPrintable(QString::number(size)));
+            QCOMPARE(icon.size(), QSize(size, size));
+            QVERIFY(icon.hasAlphaChannel());
+            QCOMPARE(qAlpha(icon.pixel(0, 0)), 0);                 // rounded corners
+            QCOMPARE(qAlpha(icon.pixel(size / 2, size / 2)), 255);  // the wheel's hub
+        }
+        QFile svg(icons + QStringLiteral("xinglan-draw.svg"));
+        QVERIFY(svg.open(QIODevice::ReadOnly));
+        QXmlStreamReader xml(&svg);
+        QVERIFY(xml.readNextStartElement());
+        QCOMPARE(xml.name(), QStringLiteral("svg"));
+        QCOMPARE(xml.attributes().value(QStringLiteral("viewBox")), QStringLiteral("0 0 256 256"));
+        int shapes = 0;
+        while (!xml.atEnd()) {
+            if (xml.readNext() == QXmlStreamReader::StartElement) {
+                QVERIFY2(xml.name() != QStringLiteral("image"), "the SVG icon holds a raster picture");
+                shapes += xml.name() == QStringLiteral("path") ? 1 : 0;
+            }
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QVERIFY(shapes > 10);
     }
 
     void starterFoldersAndSoundsAreLaid()

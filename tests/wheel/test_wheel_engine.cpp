@@ -2,7 +2,9 @@
 // stop and its announcement, the turning canvas.
 #include "app/context.h"
 #include "runtime/gbk.h"
+#include "support/chi_squared.h"
 #include "support/fakes.h"
+#include "support/scripted_random.h"
 #include "wheel/wheel_engine.h"
 #include "wheel/wheel_timers.h"
 
@@ -11,6 +13,7 @@
 
 using namespace xl;
 using xl::testing::gbk;
+using xl::testing::ScriptedRandom;
 
 namespace {
 
@@ -133,6 +136,9 @@ private slots:
         State().currentPrize = gbk("笔记本");
         RecordingView view;
         WheelEngine engine(&view);
+        ScriptedRandom random;
+        random.values = {2, 0, 3, 0};   // the sectors of 时钟3 (六) and 时钟4 (三)
+        engine.SetRandom(&random);
         engine.Tick(WheelTimer::Announce);
         env.sound.events.clear();
 
@@ -200,7 +206,11 @@ private slots:
         xl::testing::TestEnvironment env;
         RecordingView view;
         WheelEngine engine(&view);
+        ScriptedRandom random;
+        random.values = {0, 0};   // the sector of 时钟1, stopped after 10 ms
+        engine.SetRandom(&random);
         RunToRing(engine);
+        QCOMPARE(engine.period(WheelTimer::Stop), 10);
         // The stop comes before the first pointer step.
         engine.Tick(WheelTimer::Stop);
         QCOMPARE(State().wheel.currentLevel, 0);
@@ -243,11 +253,62 @@ private slots:
         }
     }
 
+    // The sector is drawn first, each of the eight equally likely; the stop
+    // time drawn with it ends the run exactly there, over the whole range.
+    void everyLevelIsEquallyLikely()
+    {
+        SeedRandom(8);
+        std::vector<long long> levels(8);
+        int shortest = 6000, longest = 0;
+        for (int spin = 0; spin < 100000; ++spin) {
+            const WheelStop stop = DrawWheelStop(FairRandom());
+            if (stop.stopMs < 10 || stop.stopMs > 6000 || stop.stopMs % 20 == 0
+                || RingIndexAfter(stop.stopMs) != stop.ringIndex)
+                QFAIL(qPrintable(QStringLiteral("stop after %1 ms for ring index %2").arg(stop.stopMs).arg(stop.ringIndex)));
+            ++levels[RingLevel(static_cast<WheelTimer>(stop.ringIndex)) - 1];
+            shortest = std::min(shortest, stop.stopMs);
+            longest = std::max(longest, stop.stopMs);
+        }
+        const double chi = xl::testing::ChiSquared(levels);
+        QVERIFY2(chi < xl::testing::ChiSquaredLimit(7), qPrintable(QString::number(chi)));
+        QVERIFY(shortest < 30 && longest > 5970);
+    }
+
+    // Driven step by step as the timers would, the run ends on the drawn
+    // sector for the shortest, a middle and the longest stop of each sector.
+    void theRunEndsOnTheDrawnSector()
+    {
+        xl::testing::TestEnvironment env;
+        for (int ring = 0; ring < 8; ++ring) {
+            for (int pick : {0, 150, 100000}) {
+                RecordingView view;
+                WheelEngine engine(&view);
+                ScriptedRandom random;
+                random.values = {ring, pick};
+                engine.SetRandom(&random);
+                RunToRing(engine);
+                const int stopMs = engine.period(WheelTimer::Stop);
+                const int level = RingLevel(static_cast<WheelTimer>(ring));
+                QCOMPARE(engine.targetLevel(), level);
+                for (int steps = (stopMs - 1) / 20; steps > 0; --steps)
+                    Step(engine);
+                engine.Tick(WheelTimer::Stop);
+                QCOMPARE(Step(engine), level);   // the pending step shows the drawn sector
+                engine.Tick(WheelTimer::Announce);
+                QCOMPARE(view.lines.size(), 1);
+                QVERIFY(view.lines[0].contains(gbk("中出") + LevelCharacter(level) + gbk(" 等奖")));
+            }
+        }
+    }
+
     void aMissingPrizeFileStillAnnounces()
     {
         xl::testing::TestEnvironment env;
         RecordingView view;
         WheelEngine engine(&view);
+        ScriptedRandom random;
+        random.values = {6, 0};   // the sector of 时钟7 (八)
+        engine.SetRandom(&random);
         RunToRing(engine);
         for (int i = 0; i < 6; ++i)
             Step(engine);   // 5 2 6 3 7 4
@@ -265,6 +326,9 @@ private slots:
         xl::testing::TestEnvironment env;
         RecordingView view;
         WheelEngine engine(&view);
+        ScriptedRandom random;
+        random.values = {1, 0};   // the sector of 时钟2 (二)
+        engine.SetRandom(&random);
         RunToRing(engine);
         Step(engine);
         engine.Tick(WheelTimer::Stop);

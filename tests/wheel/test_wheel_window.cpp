@@ -4,9 +4,11 @@
 #include "kit/png_control.h"
 #include "runtime/gbk.h"
 #include "support/fakes.h"
+#include "support/scripted_random.h"
 #include "wheel/wheel_draw_window.h"
 #include "wheel/wheel_timers.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -20,10 +22,14 @@ namespace {
 
 const QString kWinnersFile = QStringLiteral("2013年3月24日转盘抽奖中奖人员名单.txt");
 
-// One whole spin, driven tick by tick, stopping after `steps` pointer steps.
+// One whole spin, driven tick by tick, stopping after `steps` pointer steps
+// on the sector drawn for it (the one the next step shows).
 void Spin(WheelDrawWindow& window, int steps)
 {
+    static xl::testing::ScriptedRandom random;
+    random.values = {steps % 8, 0};
     WheelEngine& engine = window.engine();
+    engine.SetRandom(&random);
     if (engine.phase() == WheelPhase::Opening)
         engine.Tick(WheelTimer::Announce);
     QVERIFY(engine.HandleKey(32));
@@ -133,6 +139,24 @@ private slots:
         QCOMPARE(window.resultLogBox()->toPlainText(),
                  QStringLiteral("2013年3月24日9时5分7秒  中出五 等奖  一个 ，☆ 奖品为： 台灯  ☆\n"
                                 "2013年3月24日9时5分7秒  中出六 等奖  一个 ，☆ 奖品为：   ☆\n"));
+    }
+
+    void escapeKeepsTheWindowAndTheLabelSaysWhatItShows()
+    {
+        xl::testing::TestEnvironment env;
+        env.writeRunFile(QStringLiteral("奖品/jiangpi.ini"), gbk("[奖品]\r\n500=<b>台灯</b>\r\n"));
+        WheelDrawWindow window;
+        window.show();
+        Spin(window, 0);
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QVERIFY(window.isVisible());
+        QVERIFY(env.messages.shown.isEmpty());
+        QLabel* label = window.announcementLabel();
+        QCOMPARE(label->textFormat(), Qt::PlainText);   // a prize name is never markup
+        QCOMPARE(label->text(), QStringLiteral("新鲜出炉！ 五 等奖  \n☆ 奖品为： <b>台灯</b>  ☆"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), label->text());
+        env.messages.answers = {1};
     }
 
     void closingAsksAndSavesOnOk()

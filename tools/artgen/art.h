@@ -1,6 +1,7 @@
 #pragma once
 // The pictures of Xinglan Draw, each painted at its listed size.
 #include <QImage>
+#include <QPainter>
 #include <QString>
 
 namespace art {
@@ -28,6 +29,11 @@ QImage RosterWelcome();                      // 200x249 RGBA
 
 // Toolbar: 0 wheel, 1 counter, 2 grid, 3 framed wheel, 4 badge; 48x48 RGBA.
 QImage ToolbarIcon(int which);
+
+// The program's icon, drawn at `size` pixels square from (0, 0) with paths and
+// gradients only (so an SVG painter takes it as vectors).
+void PaintAppIcon(QPainter& painter, double size);
+QImage AppIcon(int size);                    // RGBA, size x size
 
 // Starter prize pictures.
 QImage WheelPrizePicture(int index, const QString& name);   // 300x300 RGBA, index 0..7

@@ -1,0 +1,61 @@
+#include "data/list_file.h"
+
+#include "runtime/files.h"
+#include "runtime/gbk.h"
+#include "runtime/platform.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QCursor>
+#include <QGuiApplication>
+
+namespace xl {
+
+ListFileRead ReadListEntries(const QString& path)
+{
+    ListFileRead read;
+    const Text text = ReadFileText(path);
+    if (text.isEmpty())
+        return read;
+    TextList lines = SplitLines(text);
+    read.entries.reserve(lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].size() > kMaxListEntryBytes)
+            read.refused.append(i + 1);
+        else
+            read.entries.append(std::move(lines[i]));
+    }
+    return read;
+}
+
+void TellRefusedEntries(const QString& path, const ListFileRead& read)
+{
+    if (read.refused.isEmpty())
+        return;
+    constexpr qsizetype kNamed = 10;
+    Text lines;
+    for (qsizetype i = 0; i < read.refused.size() && i < kNamed; ++i)
+        lines.append(i == 0 ? Text() : G("、")).append(IntegerToText(read.refused[i]));
+    if (read.refused.size() > kNamed)
+        lines.append(G(" 等共 ") + IntegerToText(read.refused.size()) + G(" 行"));
+    ShowMessage(G("名单文件\r\n") + ToGbk(QDir::toNativeSeparators(path)) + G("\r\n第 ") + lines
+                    + G(" 行太长（超过 200 个汉字或 400 个字母），不像是姓名、号码或奖品，已跳过。\r\n")
+                    + G("请检查该文件的换行，或是否选错了文件。"),
+                0, G("温馨提示："));
+}
+
+TextList LoadListFile(const QString& path)
+{
+    // A list of a million names takes a moment to read: the cursor says so.
+    constexpr qint64 kLargeList = 4 * 1024 * 1024;
+    const bool large = QFileInfo(path).size() > kLargeList && qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (large)
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    ListFileRead read = ReadListEntries(path);
+    if (large)
+        QGuiApplication::restoreOverrideCursor();
+    TellRefusedEntries(path, read);
+    return std::move(read.entries);
+}
+
+} // namespace xl

@@ -1,0 +1,31 @@
+#pragma once
+// Reading a list file (names, numbers, prizes) with the checks that keep a
+// broken or hostile file from freezing the draw.
+#include "runtime/text.h"
+
+#include <QString>
+
+namespace xl {
+
+// The longest entry a list takes, in bytes (200 Chinese characters or 400
+// letters and digits). A longer line is no name, number or prize: it is a
+// file without line breaks the program understands, or a wrong file.
+inline constexpr qsizetype kMaxListEntryBytes = 400;
+
+struct ListFileRead {
+    TextList entries;          // the list, longer entries left out
+    QList<qsizetype> refused;  // 1-based line numbers of the entries left out
+};
+
+// Reads and splits the list file at `path`, leaving out entries longer than
+// kMaxListEntryBytes. Blank entries are kept (each list says how it treats
+// them).
+ListFileRead ReadListEntries(const QString& path);
+
+// Tells the user which lines of the file were left out, if any.
+void TellRefusedEntries(const QString& path, const ListFileRead& read);
+
+// ReadListEntries followed by TellRefusedEntries.
+TextList LoadListFile(const QString& path);
+
+} // namespace xl

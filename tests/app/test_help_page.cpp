@@ -1,0 +1,47 @@
+// The help page's data folder block: it names the folder in use and its
+// button opens that folder through the shell.
+#include "app/help_page.h"
+#include "support/fakes.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+
+using xl::HelpPage;
+using xl::testing::TestEnvironment;
+
+class HelpPageTest : public QObject {
+    Q_OBJECT
+private slots:
+    void namesTheDataFolderAndOpensIt()
+    {
+        TestEnvironment env;
+        HelpPage page;
+        page.resize(730, 285);
+        page.show();
+
+        QLabel* label = page.findChild<QLabel*>(QStringLiteral("标签_数据文件夹"));
+        QVERIFY(label);
+        QVERIFY(label->text().startsWith(QStringLiteral("数据文件夹：")));
+        QCOMPARE(label->toolTip(), QDir::toNativeSeparators(env.runDir()));
+        QCOMPARE(label->accessibleName(), label->text());
+        // The folder's own name is there even when a long path is shortened.
+        QVERIFY2(label->text().contains(QDir(env.runDir()).dirName()), qPrintable(label->text()));
+
+        QPushButton* open = page.findChild<QPushButton*>(QStringLiteral("按钮_打开数据文件夹"));
+        QVERIFY(open);
+        QCOMPARE(open->text(), QStringLiteral("打开数据文件夹"));
+        QCOMPARE(open->accessibleName(), open->text());
+        QTest::mouseClick(open, Qt::LeftButton);
+        QCOMPARE(env.shell.opened, QStringList{env.runDir()});
+
+        // Neither covers the help text.
+        QVERIFY(!label->geometry().intersects(page.helpBox()->geometry()));
+        QVERIFY(!open->geometry().intersects(page.helpBox()->geometry()));
+    }
+};
+
+QTEST_MAIN(HelpPageTest)
+#include "test_help_page.moc"
