@@ -15,5 +15,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             __builtin_trap();
     }
     (void)xl::Utf8ToGbk(bytes);
+    // Reading as a text file: the result never holds a zero byte, and a file
+    // that is not UTF-8 comes back byte for byte.
+    const xl::Text read = xl::DecodeTextFile(bytes);
+    if (read.contains('\0'))
+        __builtin_trap();
+    const QByteArray upToZero = bytes.left(bytes.indexOf('\0') < 0 ? bytes.size() : bytes.indexOf('\0'));
+    if (xl::DetectTextEncoding(upToZero) == xl::TextEncoding::Gb18030 && read != upToZero)
+        __builtin_trap();
     return 0;
 }

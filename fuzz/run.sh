@@ -4,7 +4,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 seconds=${1:-60}
-targets=${2:-split numbers ini gbk}
+targets=${2:-split numbers ini gbk csv}
 build=${XINGLAN_FUZZ_BUILD:-$here/../build-fuzz}
 for p in clang libclang-rt-14-dev; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || {
@@ -14,7 +14,7 @@ for p in clang libclang-rt-14-dev; do
 done
 cmake -S "$here" -B "$build" -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$build" -j"$(nproc)"
-for t in split numbers ini gbk; do mkdir -p "$build/corpus-$t"; done
+for t in split numbers ini gbk csv; do mkdir -p "$build/corpus-$t"; done
 status=0
 cp "$here"/regressions/ini-* "$build/corpus-ini/" 2>/dev/null || true
 for t in $targets; do

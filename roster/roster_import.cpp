@@ -223,7 +223,8 @@ ScopedImportChooser::~ScopedImportChooser() { ChooserOverride() = saved_; }
 
 // ---- progress ---------------------------------------------------------------
 
-void RunWithProgress(QWidget* parent, const QString& label, ReadProgress& progress, const std::function<void()>& work)
+void RunWithProgress(QWidget* parent, const QString& label, ReadProgress& progress, const std::function<void()>& work,
+                     bool cancellable)
 {
     QThread* thread = QThread::create(work);
     QEventLoop loop;
@@ -236,9 +237,16 @@ void RunWithProgress(QWidget* parent, const QString& label, ReadProgress& progre
     dialog.setAutoClose(false);
     dialog.setAutoReset(false);
     dialog.setValue(0);
+    if (!cancellable) {
+        dialog.setCancelButton(nullptr);
+        dialog.setRange(0, 0);   // busy: the step reports no progress
+    }
     QObject::connect(&dialog, &QProgressDialog::canceled, [&progress] { progress.cancel = true; });
     QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] { dialog.setValue(std::min(99, progress.percent.load())); });
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (cancellable)
+            dialog.setValue(std::min(99, progress.percent.load()));
+    });
     poll.start(50);
     thread->start();
     if (!thread->isFinished())
@@ -290,21 +298,30 @@ bool ImportRoster(QWidget* parent, ImportTarget preferred)
     ImportPlan plan = GuessPlan(read.table, preferred);
     if (!CurrentImportChooser().ChoosePlan(fileName, read.table, plan))
         return false;
-    ColumnEntries taken = TakeColumn(read.table, plan);
+    // Taking the column and finding repeats in a million rows takes a moment:
+    // on the worker as well.
+    const QString listPath = RunPathU8(ImportTargetFile(plan.target));
+    ColumnEntries taken;
+    Text existingText;
+    TextList existing;
+    qsizetype duplicates = 0;
+    ReadProgress sorting;
+    RunWithProgress(parent, QStringLiteral("正在整理名单…"), sorting, [&] {
+        taken = TakeColumn(read.table, plan);
+        if (!taken.ok)
+            return;
+        if (plan.append) {
+            existingText = ReadFileText(listPath);
+            existing = SplitLines(existingText);
+            RemoveBlankEntries(existing);
+        }
+        duplicates = CountDuplicates(taken.entries, existing);
+    }, false);
     if (!taken.ok) {
         TellImportFailed(path, taken.problem);
         return false;
     }
-
-    const QString listPath = RunPathU8(ImportTargetFile(plan.target));
-    const Text existingText = plan.append ? ReadFileText(listPath) : Text();
-    TextList existing;
-    if (plan.append) {
-        existing = SplitLines(existingText);
-        RemoveBlankEntries(existing);
-    }
     TextList entries = std::move(taken.entries);
-    const qsizetype duplicates = CountDuplicates(entries, existing);
     bool dropped = false;
     if (duplicates > 0) {
         TextList examples;
@@ -319,12 +336,19 @@ bool ImportRoster(QWidget* parent, ImportTarget preferred)
         switch (CurrentImportChooser().ChooseDuplicates(duplicates, examples)) {
         case ImportChooser::Duplicates::Cancel: return false;
         case ImportChooser::Duplicates::Drop:
-            entries = DropDuplicates(entries, existing);
             dropped = true;
             break;
         case ImportChooser::Duplicates::Keep: break;
         }
     }
+    WriteResult written;
+    ReadProgress saving;
+    RunWithProgress(parent, QStringLiteral("正在保存名单…"), saving, [&] {
+        if (dropped)
+            entries = DropDuplicates(entries, existing);
+        if (!entries.isEmpty())
+            written = WriteFileText(listPath, ImportedListText(existingText, entries, plan.append));
+    }, false);
     if (entries.isEmpty()) {
         ShowMessage(G("没有导入任何条目：") + ToGbk(fileName) + G(" 里的条目都已在【") + ImportTargetName(plan.target)
                         + G("】中。\r\n名单没有任何改动。"),
@@ -332,8 +356,7 @@ bool ImportRoster(QWidget* parent, ImportTarget preferred)
         return false;
     }
 
-    const Text content = ImportedListText(existingText, entries, plan.append);
-    if (const WriteResult written = WriteFileText(listPath, content); !written) {
+    if (!written) {
         TellWriteFailed(listPath, written.reason);
         return false;
     }

@@ -78,8 +78,10 @@ private:
 };
 
 // Runs `work` on a worker thread while the window stays responsive; a
-// progress dialog with a cancel button shows when it takes a moment.
-void RunWithProgress(QWidget* parent, const QString& label, ReadProgress& progress, const std::function<void()>& work);
+// progress dialog shows when it takes a moment, with a cancel button that
+// sets progress.cancel when `cancellable`.
+void RunWithProgress(QWidget* parent, const QString& label, ReadProgress& progress, const std::function<void()>& work,
+                     bool cancellable = true);
 
 // The whole import as the button "导入名单…" runs it: asks for a file, reads
 // it with progress, lets the organiser choose, writes the list and says how

@@ -439,15 +439,17 @@ private:
             } else if (name == u"c" && row > 0) {
                 int at = column;
                 qsizetype cellRow = row;
-                const QStringView ref = xml.attributes().value(QLatin1String("r"));
+                const QXmlStreamAttributes attributes = xml.attributes();
+                const QStringView ref = attributes.value(QLatin1String("r"));
                 if (!ref.isEmpty() && !ParseReference(ref, at, cellRow))
                     at = column;
+                const QString type = attributes.value(QLatin1String("t")).toString();
                 at = std::max(at, column);
                 while (column < at) {
                     table.addCell(nullptr, 0);
                     ++column;
                 }
-                table.addCell(CellValue(xml, row - 1, at));
+                table.addCell(CellValue(xml, type, row - 1, at));
                 ++column;
             } else if (name == u"mergeCell") {
                 const QStringList corners = xml.attributes().value(QLatin1String("ref")).toString().split(QLatin1Char(':'));
@@ -465,9 +467,8 @@ private:
     }
 
     // The value of the <c> element the reader is on, as a person sees it.
-    Text CellValue(QXmlStreamReader& xml, qsizetype row, int column)
+    Text CellValue(QXmlStreamReader& xml, const QString& type, qsizetype row, int column)
     {
-        const QString type = xml.attributes().value(QLatin1String("t")).toString();
         QString value;
         bool formula = false;
         bool hasValue = false;

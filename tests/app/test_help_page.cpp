@@ -27,8 +27,12 @@ private slots:
         QVERIFY(label->text().startsWith(QStringLiteral("数据文件夹：")));
         QCOMPARE(label->toolTip(), QDir::toNativeSeparators(env.runDir()));
         QCOMPARE(label->accessibleName(), label->text());
-        // The folder's own name is there even when a long path is shortened.
-        QVERIFY2(label->text().contains(QDir(env.runDir()).dirName()), qPrintable(label->text()));
+        // The path whole, or shortened in the middle with its ends kept.
+        const QString shown = label->text().mid(QStringLiteral("数据文件夹：").size());
+        const QString path = QDir::toNativeSeparators(env.runDir());
+        const qsizetype cut = shown.indexOf(QChar(0x2026));
+        QVERIFY2(shown == path || (cut > 0 && path.startsWith(shown.left(cut)) && path.endsWith(shown.mid(cut + 1))),
+                 qPrintable(shown));
 
         QPushButton* open = page.findChild<QPushButton*>(QStringLiteral("按钮_打开数据文件夹"));
         QVERIFY(open);

@@ -132,6 +132,21 @@ private slots:
         QCOMPARE(got, cells);
     }
 
+    void filesAreReadInTheirEncoding()
+    {
+        TestEnvironment env;
+        const QString folder = env.desktopDir();
+        // GBK names that are valid UTF-8 too, and UTF-8 without a mark.
+        const TableRead gbkCsv = ReadTableFile(WriteFile(folder, "gbk.csv", gbk("号码,姓名\r\n1,韦唯\r\n2,郑爽\r\n")));
+        QVERIFY(gbkCsv.ok);
+        QCOMPARE(gbkCsv.table.cell(1, 1), gbk("韦唯"));
+        QCOMPARE(gbkCsv.table.cell(2, 1), gbk("郑爽"));
+        const TableRead utf8Txt = ReadTableFile(WriteFile(folder, "names.txt", QByteArray("张伟\n王芳\r李娜")));
+        QVERIFY(utf8Txt.ok);
+        QCOMPARE(utf8Txt.table.rowCount(), 3);
+        QCOMPARE(utf8Txt.table.cell(2, 0), gbk("李娜"));
+    }
+
     void utf8CsvImportsWithTitles()
     {
         TestEnvironment env;

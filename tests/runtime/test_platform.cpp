@@ -1,4 +1,5 @@
 // The real message box's answers, and saving results to the desktop.
+#include "data/paths.h"
 #include "data/winners.h"
 #include "runtime/gbk.h"
 #include "runtime/platform.h"
@@ -94,6 +95,26 @@ private slots:
         env.desktop.folder.clear();
         QVERIFY(!SaveResultsToDesktop("x", "b.txt"));
         QCOMPARE(env.messages.shown.size(), 3);
+    }
+
+    void unconfiguredDesktopIsTheHomeFoldersDesktop()
+    {
+        // The real desktop service, with no desktop configured anywhere.
+        QTemporaryDir home;
+        const QByteArray savedHome = qgetenv("HOME"), savedConfig = qgetenv("XDG_CONFIG_HOME"),
+                         savedOverride = qgetenv(kDesktopDirEnv);
+        qputenv("HOME", home.path().toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
+        qunsetenv(kDesktopDirEnv);
+        const QString folder = CurrentServices().desktop->DesktopFolder();
+        const QString results = DesktopResultsPath("r.txt");
+        qputenv("HOME", savedHome);
+        qputenv("XDG_CONFIG_HOME", savedConfig);
+        if (!savedOverride.isEmpty())
+            qputenv(kDesktopDirEnv, savedOverride);
+        QCOMPARE(folder, home.path() + "/Desktop");
+        QCOMPARE(results, home.path() + "/Desktop/r.txt");
+        QVERIFY(QFileInfo(home.path() + "/Desktop").isDir());   // made on the first save
     }
 
     void earlierFileWithoutFinalBreakStaysSeparate()
