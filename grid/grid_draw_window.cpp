@@ -3,7 +3,9 @@
 #include "app/draw_windows.h"
 #include "data/paths.h"
 #include "data/winners.h"
+#include "journal/record_kinds.h"
 #include "kit/builtin.h"
+#include "kit/commitment_label.h"
 #include "kit/fonts.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
@@ -311,7 +313,9 @@ GridDrawWindow::GridDrawWindow(QWidget* parent) : QDialog(parent)
     setGeometry(50, 50, 900, 628);
 
     run_.SetJournal(&journal_);
+    run_.SetRandom(&record_.random());
     run_.Open(GetScreenWidth());
+    RecordGridLists(record_, run_);
 
     stage_ = new GridStage(run_, this);
     stage_->setObjectName(QStringLiteral("动画框1"));
@@ -379,10 +383,12 @@ GridDrawWindow::GridDrawWindow(QWidget* parent) : QDialog(parent)
             timer_->stop();
     };
     run_.onResultLogged = [this] { logBox_->setPlainText(FromGbk(run_.ResultLog())); };
+    run_.onStopAnnounced = [this](int cell, bool drawn) { record_.AddStop(GridStopJson(run_, cell, drawn)); };
 
     LoadPictures();
     ShowLabels();
     Layout();
+    new CommitmentLabel(record_.shortCommitment(), this);
     stopButton_->setFocus();
 }
 
@@ -509,13 +515,18 @@ bool GridDrawWindow::Closing()
     // A winner already drawn is announced and logged before the window goes.
     while (run_.Finishing())
         run_.Tick();
-    if (OfferToSaveResults(run_.ResultLog(), WinnersFileName(DrawKind::Grid)) == SaveOutcome::Failed) {
+    const Text fileName = WinnersFileName(DrawKind::Grid);
+    const SaveOutcome outcome = OfferToSaveResults(run_.ResultLog(), fileName);
+    if (outcome == SaveOutcome::Saved)
+        record_.SaveWithResults(fileName);
+    if (outcome == SaveOutcome::Failed) {
         // Nothing could be saved: the window stays open with its results and
         // the journal stays, so the results are offered again at the next start.
         closed_ = false;
         return false;
     }
     journal_.Finish();
+    record_.Finish();
     return true;
 }
 

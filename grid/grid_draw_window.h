@@ -3,6 +3,7 @@
 // the backdrop, the cell pictures and their frames; a tick repaints only the
 // two cells whose frames changed and the prize label.
 #include "grid/grid_run.h"
+#include "journal/draw_record.h"
 #include "journal/journal.h"
 
 #include <QDialog>
@@ -65,6 +66,7 @@ public:
     ~GridDrawWindow() override;
 
     GridRun& run() { return run_; }
+    DrawRecord& record() { return record_; }
     GridStage* stage() const { return stage_; }
     QTimer* timer() const { return timer_; }
 
@@ -87,6 +89,7 @@ private:
 
     GridRun run_;
     ResultsJournal journal_{DrawKind::Grid};
+    DrawRecord record_{DrawKind::Grid};
     GridStage* stage_ = nullptr;
     GlowLabel* headline_ = nullptr;
     GlowLabel* prizeLabel_ = nullptr;

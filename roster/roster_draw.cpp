@@ -207,6 +207,7 @@ bool RosterDraw::SingleStop()
     if (!prize.isEmpty())
         lines += PrizeLine(prize);
     label_ = winner;
+    outcome_.winners.append(winner);
     list.removeAt(at - 1);
     ShowNow();
     AddResults(lines);
@@ -230,6 +231,7 @@ bool RosterDraw::MultipleStop(int count)
         Text lines;
         std::vector<char> won(static_cast<size_t>(n), 0);
         for (qsizetype pos : positions) {
+            outcome_.winners.append(At(list, pos));
             lines += WinnerLine(At(list, pos));
             lines += prizeLine;
             won[static_cast<size_t>(pos - 1)] = 1;
@@ -264,6 +266,8 @@ bool RosterDraw::MultipleStop(int count)
         lines += prizeLine;
     }
     label_ = G("本轮共抽出 ") + IntegerToText(qint64(n)) + G(" 人，恭喜中奖！");
+    outcome_.winners = list;
+    outcome_.allDrawn = true;
     ShowNow();
     AddResults(lines);
     list.clear();
@@ -306,6 +310,11 @@ void RosterDraw::StopDraw(const Text& countText)
         return;
     }
     ProgramState& state = State();
+    outcome_ = RosterStopOutcome();
+    outcome_.mode = state.roster.drawMode == 1 ? RosterMode::Number : RosterMode::Name;
+    outcome_.prizeSource = prizeWasRolling ? RosterStopOutcome::PrizeSource::Rolled
+                           : noPicture_    ? RosterStopOutcome::PrizeSource::None
+                                           : RosterStopOutcome::PrizeSource::Fixed;
     // A rolled prize is drawn from the whole prize list at the stop, like
     // the winner, and the picture shows it.
     if (prizeWasRolling && !state.prizeList.isEmpty() && !CurrentList().isEmpty()) {
@@ -316,6 +325,8 @@ void RosterDraw::StopDraw(const Text& countText)
     // empties the prize (list drawn out).
     const Text awarded = state.currentPrize;
     const int count = TextToInteger(countText);
+    outcome_.count = count;
+    outcome_.prize = awarded;
     // Counts of 1 or less (empty and non-numeric text read as 0) are single stops.
     const bool anybody = count <= 1 ? SingleStop() : MultipleStop(count);
     // A stop without a winner awards nothing, so it keeps its prize.
@@ -324,6 +335,10 @@ void RosterDraw::StopDraw(const Text& countText)
     StopSound();
     if (anybody)
         PlayWave(stopSound_);
+    if (!anybody)
+        outcome_.winners.clear();
+    if (onStopped)
+        onStopped(outcome_);
 }
 
 void RosterDraw::ChooseFixedPrize(const Text& item)

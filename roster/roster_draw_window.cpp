@@ -3,6 +3,8 @@
 #include "app/draw_windows.h"
 #include "app/working_set.h"
 #include "journal/journal.h"
+#include "journal/record_kinds.h"
+#include "kit/commitment_label.h"
 #include "kit/named_control.h"
 #include "kit/builtin.h"
 #include "kit/fonts.h"
@@ -200,6 +202,11 @@ RosterDrawWindow::RosterDrawWindow(QWidget* parent) : QDialog(parent)
     journal_ = std::make_unique<ResultsJournal>(DrawKind::Roster);
     draw_.beforeResults = [this](const Text& lines) { journal_->Append(lines); };
     draw_.showNow = [this] { Sync(); };
+    // Every choice of this opening comes from its own seeded stream, and
+    // every stop goes into the record.
+    record_ = std::make_unique<DrawRecord>(DrawKind::Roster);
+    draw_.SetRandom(&record_->random());
+    draw_.onStopped = [this](const RosterStopOutcome& stop) { record_->AddStop(RosterStopJson(stop)); };
 
     connect(rollTimer_, &QTimer::timeout, this, &RosterDrawWindow::OnRollTick);
     connect(prizeTimer_, &QTimer::timeout, this, [this] {
@@ -240,6 +247,8 @@ RosterDrawWindow::RosterDrawWindow(QWidget* parent) : QDialog(parent)
     // RosterOpen: the picture box, the welcome picture and the lists.
     png_->Attach(pictureBox_);
     draw_.Open();
+    RecordRosterLists(*record_);
+    new CommitmentLabel(record_->shortCommitment(), this);
     Sync();
     RosterRelayout();
 }
@@ -378,7 +387,10 @@ void RosterDrawWindow::done(int result)
         rollTimer_->stop();
         prizeTimer_->stop();
         trimTimer_->stop();
-        if (draw_.Close() == SaveOutcome::Failed) {
+        const SaveOutcome outcome = draw_.Close();
+        if (outcome == SaveOutcome::Saved)
+            record_->SaveWithResults(WinnersFileName(DrawKind::Roster));
+        if (outcome == SaveOutcome::Failed) {
             // Nothing could be saved: the window stays open with its results
             // and the journal stays, so the results are offered again at the
             // next start.
@@ -387,6 +399,7 @@ void RosterDrawWindow::done(int result)
             return;
         }
         journal_->Finish();
+        record_->Finish();
     }
     QDialog::done(result);
 }

@@ -19,6 +19,7 @@ class QTimer;
 
 namespace xl {
 
+class DrawRecord;
 class PngControl;
 class ResultsJournal;
 
@@ -29,6 +30,7 @@ public:
     ~RosterDrawWindow() override;
 
     RosterDraw& draw() { return draw_; }
+    DrawRecord& record() { return *record_; }
     // Moves the central column to the middle of the present width.
     void RosterRelayout();
     // Brings every control up to date with the draw's state.
@@ -47,6 +49,7 @@ private:
 
     RosterDraw draw_;
     std::unique_ptr<ResultsJournal> journal_;
+    std::unique_ptr<DrawRecord> record_;
     PngControl* png_ = nullptr;
     QLabel* banner_ = nullptr;
     QWidget* pictureBox_ = nullptr;

@@ -17,6 +17,7 @@ class QPushButton;
 
 namespace xl {
 
+class DrawRecord;
 class PngControl;
 class ResultsJournal;
 class WheelTimers;
@@ -56,6 +57,7 @@ public:
     ~WheelDrawWindow() override;
 
     WheelEngine& engine() { return *engine_; }
+    DrawRecord& record() { return *record_; }
     WheelTimers& timers() { return *timers_; }
     QLabel* announcementLabel() const { return label_; }
     QPlainTextEdit* resultLogBox() const { return log_; }
@@ -101,6 +103,7 @@ private:
     bool RunClosingSteps();
 
     std::unique_ptr<ResultsJournal> journal_;
+    std::unique_ptr<DrawRecord> record_;
     WheelTimers* timers_ = nullptr;
     std::unique_ptr<WheelEngine> engine_;
     PngControl* faceControl_ = nullptr;

@@ -289,9 +289,11 @@ void MainWindowTest::helpPage()
     QVERIFY(help->mapTo(window.tabs(), QPoint(0, help->height())).y() <= window.tabs()->height());
     QVERIFY(window.helpPage()->findChild<QWidget*>(QStringLiteral("透明标签21")));
     const QString text = help->toPlainText();
-    for (int point = 1; point <= 12; ++point)
+    // Twelve points of use and one on checking a draw with its record.
+    for (int point = 1; point <= 13; ++point)
         QVERIFY2(text.contains(QStringLiteral("\n%1. ").arg(point)), qPrintable(QString::number(point)));
-    QVERIFY(!text.contains(QStringLiteral("13. ")));
+    QVERIFY(!text.contains(QStringLiteral("14. ")));
+    QVERIFY(text.contains(QStringLiteral("本轮校验码")) && text.contains(QStringLiteral("--verify")));
     QVERIFY(QRegularExpression(QStringLiteral("\\d{4}年\\d{1,2}月\\d{1,2}日$")).match(text).hasMatch());
     for (const char* contact : {"QQ", "http", "www", "@", "电话", "作者"})
         QVERIFY2(!text.contains(QString::fromUtf8(contact), Qt::CaseInsensitive), contact);

@@ -112,7 +112,7 @@ void GridWindowTest::drawEndToEndAndSave()
     QCOMPARE(env.messages.shown.size(), 1);
     QCOMPARE(env.messages.lastText(), QStringLiteral("是否保存抽奖信息？"));
     QCOMPARE(env.messages.shown[0].title, QStringLiteral("温馨提示："));
-    QCOMPARE(env.desktopFiles(), QStringList{kSaved});
+    QCOMPARE(env.desktopFiles(), (QStringList{QString(kSaved).replace(QStringLiteral(".txt"), QStringLiteral(".record.json")), kSaved}));
     QCOMPARE(env.readDesktopFile(kSaved), gbk("1  奖品为： p3!\r\n"));
     QCOMPARE(env.sound.events.last(), QStringLiteral("stop"));
 }
