@@ -1,8 +1,11 @@
 #include "app/startup.h"
 
+#include "journal/draw_record.h"
+
 #include "app/context.h"
 #include "app/main_window.h"
 #include "data/paths.h"
+#include "journal/draw_record.h"
 #include "journal/journal.h"
 #include "kit/control_look.h"
 #include "kit/fonts.h"
@@ -93,7 +96,10 @@ int RunProgram(QApplication& app)
     window.show();
 
     // Once the window shows: results left behind by an interrupted draw.
-    QTimer::singleShot(0, &window, [] { RecoverInterruptedDraws(); });
+    QTimer::singleShot(0, &window, [] {
+        RecoverInterruptedDraws();
+        RecoverInterruptedRecords();
+    });
     if (quitAfterShow)
         QTimer::singleShot(0, &app, &ReportShownAndQuit);
     return app.exec();

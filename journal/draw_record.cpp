@@ -4,6 +4,7 @@
 #include "data/winners.h"
 #include "runtime/gbk.h"
 #include "runtime/platform.h"
+#include "runtime/timetext.h"
 #include "update/update_check.h"
 
 #include <QDir>
@@ -22,6 +23,17 @@ QDateTime Now()
 }
 
 QString TimeStamp(const QDateTime& when) { return when.toString(Qt::ISODate); }
+
+WriteResult AddOpeningTo(const QString& path, const QJsonObject& opening)
+{
+    QJsonArray openings;
+    const QJsonDocument earlier = QJsonDocument::fromJson(ReadFileBytes(path));
+    if (earlier.isObject() && earlier.object().value("format").toString() == QLatin1String(kRecordFormat))
+        openings = earlier.object().value("openings").toArray();
+    openings.append(opening);
+    return WriteFileBytes(path, QJsonDocument(RecordDocument(openings)).toJson(QJsonDocument::Indented));
+}
+
 
 } // namespace
 
@@ -130,6 +142,9 @@ void DrawRecord::Journal(const QJsonObject& line)
         journalPath_ = RunDirectory() + QStringLiteral("/record-") + QLatin1String(DrawKindName(kind_))
                        + QLatin1Char('-') + shortCommitment() + QStringLiteral(".jsonl");
         journal_.setFileName(journalPath_);
+        lock_ = std::make_unique<QLockFile>(journalPath_ + QStringLiteral(".lock"));
+        lock_->setStaleLockTime(0);
+        lock_->tryLock(0);
         if (!journal_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             journalFailed_ = true;
             return;
@@ -162,6 +177,7 @@ void DrawRecord::Finish()
         journal_.close();
         QFile::remove(journalPath_);
     }
+    lock_.reset();
 }
 
 QString RecordPathFor(const QString& resultsPath)
@@ -179,14 +195,8 @@ QJsonObject RecordDocument(const QJsonArray& openings)
 
 WriteResult DrawRecord::SaveBeside(const QString& resultsPath) const
 {
-    const QString path = RecordPathFor(resultsPath);
-    QJsonArray openings;
     // A record of an earlier save under the same name keeps its openings.
-    const QJsonDocument earlier = QJsonDocument::fromJson(ReadFileBytes(path));
-    if (earlier.isObject() && earlier.object().value("format").toString() == QLatin1String(kRecordFormat))
-        openings = earlier.object().value("openings").toArray();
-    openings.append(Opening(true));
-    return WriteFileBytes(path, QJsonDocument(RecordDocument(openings)).toJson(QJsonDocument::Indented));
+    return AddOpeningTo(RecordPathFor(resultsPath), Opening(true));
 }
 
 void DrawRecord::SaveWithResults(const Text& resultsFileName) const
@@ -197,6 +207,7 @@ void DrawRecord::SaveWithResults(const Text& resultsFileName) const
     if (const WriteResult written = SaveBeside(results); !written)
         TellWriteFailed(RecordPathFor(results), written.reason);
 }
+
 
 QJsonObject OpeningFromJournal(const QByteArray& content)
 {
@@ -216,6 +227,49 @@ QJsonObject OpeningFromJournal(const QByteArray& content)
     }
     opening.insert("stops", stops);
     return opening;
+}
+
+} // namespace xl
+
+namespace xl {
+
+int RecoverInterruptedRecords()
+{
+    QDir folder(RunDirectory());
+    int filed = 0;
+    for (const QString& name : folder.entryList({QStringLiteral("record-*.jsonl")}, QDir::Files, QDir::Name)) {
+        const QString path = folder.filePath(name);
+        QLockFile lock(path + QStringLiteral(".lock"));
+        lock.setStaleLockTime(0);
+        if (!lock.tryLock(0))
+            continue;   // a running copy's draw
+        const QJsonObject opening = OpeningFromJournal(ReadFileBytes(path));
+        const QString kind = opening.value("kind").toString();
+        if (opening.value("stops").toArray().isEmpty()) {
+            QFile::remove(path);
+            continue;
+        }
+        const QDateTime opened = QDateTime::fromString(opening.value("opened").toString(), Qt::ISODate);
+        const Text day = DateText(opened.isValid() ? opened.date() : QDate::currentDate());
+        Text fileName;
+        if (kind == QLatin1String("wheel"))
+            fileName = day + G("转盘抽奖中奖人员名单.txt");
+        else if (kind == QLatin1String("grid"))
+            fileName = DateTimeText(opened.isValid() ? opened : QDateTime::currentDateTime()) + G("宫格抽奖中奖名单.txt");
+        else
+            fileName = day + G("姓名号码抽奖中奖人员名单.txt");
+        const QString results = DesktopResultsPath(fileName);
+        if (results.isEmpty())
+            continue;   // kept for the next start
+        const WriteResult written = AddOpeningTo(RecordPathFor(results), opening);
+        if (!written) {
+            TellWriteFailed(RecordPathFor(results), written.reason);
+            continue;
+        }
+        QFile::remove(path);
+        ++filed;
+    }
+    return filed;
 }
 
 } // namespace xl

@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QObject>
 #include <QString>
 
@@ -92,6 +93,7 @@ private:
     QJsonArray stops_;
     QString journalPath_;
     QFile journal_;
+    std::unique_ptr<QLockFile> lock_;   // tells a second running copy the journal is in use
     bool journalFailed_ = false;
     bool syncPending_ = false;
     QObject syncContext_;   // the deferred sync dies with the record
@@ -104,5 +106,11 @@ QJsonObject RecordDocument(const QJsonArray& openings);
 // The opening kept by a record journal (every complete stop line), or an
 // empty object when the journal holds no readable opening.
 QJsonObject OpeningFromJournal(const QByteArray& content);
+
+// At start-up: the record journals left by an interrupted draw (not in use
+// by a running copy) become record files on the desktop, named like that
+// draw's results file for the day (the grid's: the time) it was opened.
+// Returns how many openings were filed.
+int RecoverInterruptedRecords();
 
 } // namespace xl

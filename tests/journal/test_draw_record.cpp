@@ -344,6 +344,15 @@ private slots:
         QCOMPARE(opening.value("stops").toArray().size(), 2);
         const RecordVerdict verdict = VerifyRecord(JsonBytes(RecordDocument(QJsonArray{opening})), ListsFolder(env));
         QVERIFY2(verdict.exitCode == 0, qPrintable(verdict.lines.join('\n')));
+        // The journal of a draw under way is left alone at a start; one left
+        // by a crash is filed on the desktop as the day's record, and checks.
+        QCOMPARE(RecoverInterruptedRecords(), 0);
+        const QString crashed = env.runDir() + QStringLiteral("/record-roster-0000000000000000.jsonl");
+        QVERIFY(QFile::copy(journal, crashed));
+        QCOMPARE(RecoverInterruptedRecords(), 1);
+        QVERIFY(!QFileInfo::exists(crashed));
+        const RecordVerdict filed = VerifyRecord(env.readDesktopFile(kRosterRecord), ListsFolder(env));
+        QVERIFY2(filed.exitCode == 0, qPrintable(filed.lines.join('\n')));
         // A normal close ends the journal.
         env.messages.answers = {1};
         window.close();
