@@ -78,14 +78,21 @@ struct ListFound {
 ListFound FindList(const QJsonObject& list, const QString& folder, bool dropBlanks)
 {
     ListFound found;
-    const qsizetype entries = qsizetype(list.value("entries").toDouble());
+    // No list the program reads comes near this; a larger count is an edit.
+    constexpr double kMostEntries = 100000000;
+    const double recorded = list.value("entries").toDouble(-1);
+    if (!(recorded >= 0 && recorded <= kMostEntries) || recorded != double(qint64(recorded))) {
+        found.problem = QStringLiteral("记录中%1的条目数无效").arg(list.value("role").toString());
+        return found;
+    }
+    const qsizetype entries = qsizetype(recorded);
     found.count = entries;
     if (list.contains("items")) {
         found.entries = FromRecordTexts(list.value("items").toArray());
         found.known = true;
         if (found.entries.size() != entries)
             found.problem = QStringLiteral("记录中的%1条目数与记录不符").arg(list.value("role").toString());
-        return found;
+        return found;   // the items themselves are what the draw used
     }
     const QString file = list.value("file").toString();
     if (!folder.isEmpty() && !file.isEmpty() && QFileInfo::exists(QDir(folder).filePath(file))) {
@@ -99,8 +106,12 @@ ListFound FindList(const QJsonObject& list, const QString& folder, bool dropBlan
             found.known = true;
         }
     }
-    if (found.known && found.entries.size() != entries && found.problem.isEmpty())
-        found.problem = QStringLiteral("名单文件“%1”的条目数与记录不符").arg(file);
+    if (found.known && found.entries.size() != entries) {
+        if (found.problem.isEmpty())
+            found.problem = QStringLiteral("名单文件“%1”的条目数与记录不符").arg(file);
+        found.known = false;
+        found.entries.clear();
+    }
     return found;
 }
 

@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <random>
+
 using namespace xl;
 using xl::testing::gbk;
 using xl::testing::TestEnvironment;
@@ -255,6 +257,8 @@ private slots:
         QTest::newRow("no seed") << "no seed" << 1 << QStringLiteral("种子");
         QTest::newRow("a list file changed") << "list file" << 1 << QStringLiteral("校验值不符");
         QTest::newRow("values not numbers") << "values junk" << 1 << QStringLiteral("无法读取");
+        QTest::newRow("a list count out of reason") << "huge count" << 1 << QStringLiteral("条目数无效");
+        QTest::newRow("a list count changed") << "count" << 1 << QStringLiteral("条目数与记录不符");
     }
     void tamperingIsCaught()
     {
@@ -313,6 +317,14 @@ private slots:
             edited = EditOpening(record, [](QJsonObject& o) {
                 o = EditStop(o, 2, [](QJsonObject& s) { s.insert("values", QJsonArray{QStringLiteral("x")}); });
             });
+        else if (tampering == "huge count" || tampering == "count")
+            edited = EditOpening(record, [&](QJsonObject& o) {
+                QJsonArray lists = o.value("lists").toArray();
+                QJsonObject names = lists[0].toObject();
+                names.insert("entries", tampering == "count" ? 13.0 : 1e15);
+                lists[0] = names;
+                o.insert("lists", lists);
+            });
         else
             edited = record;
         if (tampering == "list file")
@@ -322,6 +334,22 @@ private slots:
         QVERIFY2(verdict.exitCode == exitCode, qPrintable(all));
         QVERIFY2(all.contains(says), qPrintable(all));
         QVERIFY(!all.contains(QStringLiteral("全部一致")));
+    }
+
+    // Arbitrary damage gives a verdict, never a crash.
+    void damagedRecordsNeverCrash()
+    {
+        TestEnvironment env;
+        const QByteArray record = SavedRosterRecord(env);
+        std::mt19937 dice(15);
+        for (int round = 0; round < 300; ++round) {
+            QByteArray damaged = record;
+            for (int edits = 1 + int(dice() % 4); edits > 0; --edits)
+                damaged[qsizetype(dice() % quint32(damaged.size()))] = char("0123456789-e\"[]{}:,x"[dice() % 22]);
+            const RecordVerdict verdict = VerifyRecord(damaged, ListsFolder(env));
+            QVERIFY(verdict.exitCode >= 0 && verdict.exitCode <= 2);
+            QVERIFY(!verdict.lines.isEmpty());
+        }
     }
 
     // A crash in the middle of an opening: the record journal keeps the
