@@ -1,9 +1,12 @@
 #include "app/startup.h"
 
+#include "journal/draw_record.h"
+
 #include "app/context.h"
 #include "app/main_window.h"
 #include "data/data_folder.h"
 #include "data/paths.h"
+#include "journal/draw_record.h"
 #include "journal/journal.h"
 #include "kit/builtin.h"
 #include "kit/control_look.h"
@@ -108,7 +111,10 @@ int RunProgram(QApplication& app)
     window.show();
 
     // Once the window shows: results left behind by an interrupted draw.
-    QTimer::singleShot(0, &window, [] { RecoverInterruptedDraws(); });
+    QTimer::singleShot(0, &window, [] {
+        RecoverInterruptedDraws();
+        RecoverInterruptedRecords();
+    });
     if (quitAfterShow)
         QTimer::singleShot(0, &app, &ReportShownAndQuit);
     return app.exec();

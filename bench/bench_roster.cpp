@@ -151,7 +151,7 @@ XL_BENCH("roster_single_stop")
     xl::RosterDraw draw;
     draw.Open();
     const xl::TextList full = xl::State().roster.nameList;
-    // The worst case: the winner is the last entry of the list.
+    // A stop on the whole list (the roll's position plays no part in it).
     const double ms = PreparedMedianMs(
         [&] {
             xl::State().roster.nameList = full;
@@ -160,7 +160,7 @@ XL_BENCH("roster_single_stop")
             draw.RollTick();
         },
         [&] { draw.StopDraw("1"); });
-    // Baseline: finding the last entry in the list alone.
+    // Baseline: one search of the whole list.
     const double base = xl::bench::MedianMs([&] { (void)full.indexOf(full.last()); });
     return {"roster_single_stop", ms, ms / base, "baseline: one search of the list"};
 }
@@ -194,15 +194,16 @@ XL_BENCH("fair_single_stop_1m")
             draw.StartDraw(xl::RosterMode::Name);
             draw.RollTick();
         },
-        [&] { draw.StopDraw("1"); });
-    // Baseline: one RandomInt and one removal from such a list.
+        [&] { draw.StopDraw("1"); }, 21);
+    // Baseline: one RandomInt and one removal from such a list. (The place
+    // of the removal varies the cost: medians of 21.)
     xl::TextList copy;
     const double base = PreparedMedianMs(
         [&] {
             copy = full;
             copy.detach();
         },
-        [&] { copy.removeAt(xl::RandomInt(1, int(copy.size())) - 1); });
+        [&] { copy.removeAt(xl::RandomInt(1, int(copy.size())) - 1); }, 21);
     char note[120];
     std::snprintf(note, sizeof note, "%lld names; %s", static_cast<long long>(full.size()),
                   Goal("< 5 ms", ms < 5).c_str());

@@ -3,7 +3,9 @@
 #include "app/draw_windows.h"
 #include "data/paths.h"
 #include "data/winners.h"
+#include "journal/record_kinds.h"
 #include "kit/builtin.h"
+#include "kit/commitment_label.h"
 #include "kit/design_stage.h"
 #include "kit/fonts.h"
 #include "kit/presenter_keys.h"
@@ -368,7 +370,9 @@ GridDrawWindow::GridDrawWindow(QWidget* parent) : QDialog(parent)
     setGeometry(50, 50, 900, 628);
 
     run_.SetJournal(&journal_);
+    run_.SetRandom(&record_.random());
     run_.Open(DesignScreenWidth());
+    RecordGridLists(record_, run_);
 
     stage_ = new GridStage(run_, design_, this);
     stage_->setObjectName(QStringLiteral("动画框1"));
@@ -432,12 +436,14 @@ GridDrawWindow::GridDrawWindow(QWidget* parent) : QDialog(parent)
         logBox_->setPlainText(FromGbk(run_.ResultLog()));
         ShowWinnerCard();
     };
+    run_.onStopAnnounced = [this](int cell, bool drawn) { record_.AddStop(GridStopJson(run_, cell, drawn)); };
     card_ = new WinnerCard(this);
     cardEnabled_ = WinnerCard::Enabled();
 
     LoadPictures();
     ShowLabels();
     Layout();
+    new CommitmentLabel(record_.shortCommitment(), this);
     stopButton_->setFocus();
 }
 
@@ -666,13 +672,18 @@ bool GridDrawWindow::Closing()
     // A winner already drawn is announced and logged before the window goes.
     while (run_.Finishing())
         run_.Tick();
-    if (OfferToSaveResults(run_.ResultLog(), WinnersFileName(DrawKind::Grid)) == SaveOutcome::Failed) {
+    const Text fileName = WinnersFileName(DrawKind::Grid);
+    const SaveOutcome outcome = OfferToSaveResults(run_.ResultLog(), fileName);
+    if (outcome == SaveOutcome::Saved)
+        record_.SaveWithResults(fileName);
+    if (outcome == SaveOutcome::Failed) {
         // Nothing could be saved: the window stays open with its results and
         // the journal stays, so the results are offered again at the next start.
         closed_ = false;
         return false;
     }
     journal_.Finish();
+    record_.Finish();
     return true;
 }
 

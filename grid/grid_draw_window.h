@@ -4,6 +4,7 @@
 // two cells whose frames changed and the prize label.
 #include "grid/grid_run.h"
 #include "kit/design_stage.h"
+#include "journal/draw_record.h"
 #include "journal/journal.h"
 
 #include <QDialog>
@@ -79,6 +80,7 @@ public:
     ~GridDrawWindow() override;
 
     GridRun& run() { return run_; }
+    DrawRecord& record() { return record_; }
     GridStage* stage() const { return stage_; }
     QTimer* timer() const { return timer_; }
     const DesignStage& designStage() const { return design_; }
@@ -112,6 +114,7 @@ private:
     GridRun run_;
     DesignStage design_{this};
     ResultsJournal journal_{DrawKind::Grid};
+    DrawRecord record_{DrawKind::Grid};
     GridStage* stage_ = nullptr;
     GlowLabel* headline_ = nullptr;
     GlowLabel* prizeLabel_ = nullptr;

@@ -229,6 +229,8 @@ void GridRun::AnnounceWinner(int cell)
     PlayMp3(1, stopJingle_);
     SetRunning(false);
     Announce(cell, PrizeSaid() + prizes_[cell - 1] + "!", Congratulations());
+    if (onStopAnnounced)
+        onStopAnnounced(cell, true);
 }
 
 void GridRun::Stop()
@@ -258,10 +260,14 @@ void GridRun::Stop()
         // Left beyond this ring by an earlier, larger one: no cell was
         // highlighted, so no prize is claimed.
         Announce(n, G(" 再来一次!"), {});
+        if (onStopAnnounced)
+            onStopAnnounced(0, false);
         return;
     }
     const int w = pos == 1 ? 1 : (pos <= n ? pos - 1 : n);
     Announce(w, PrizeSaid() + prizes_[w - 1] + "!", Congratulations());
+    if (onStopAnnounced)
+        onStopAnnounced(w, false);
 }
 
 bool GridRun::Key(int keyCode)

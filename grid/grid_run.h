@@ -87,6 +87,9 @@ public:
     std::function<void()> onLabelsChanged;
     std::function<void(bool running)> onRunningChanged;
     std::function<void()> onResultLogged;
+    // A Stop's cell is announced: drawn (true), or the cell on show named
+    // again by a Stop while idle (false; 0 when no cell could be named).
+    std::function<void(int cell, bool drawn)> onStopAnnounced;
 
 private:
     void Build(int screenWidth);

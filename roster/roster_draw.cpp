@@ -208,6 +208,7 @@ bool RosterDraw::SingleStop()
     if (!prize.isEmpty())
         lines += PrizeLine(prize);
     label_ = winner;
+    outcome_.winners.append(winner);
     list.removeAt(at - 1);
     ShowNow();
     AddResults(lines);
@@ -231,6 +232,7 @@ bool RosterDraw::MultipleStop(int count)
         Text lines;
         std::vector<char> won(static_cast<size_t>(n), 0);
         for (qsizetype pos : positions) {
+            outcome_.winners.append(At(list, pos));
             lines += WinnerLine(At(list, pos));
             lines += prizeLine;
             won[static_cast<size_t>(pos - 1)] = 1;
@@ -265,6 +267,8 @@ bool RosterDraw::MultipleStop(int count)
         lines += prizeLine;
     }
     label_ = G("本轮共抽出 ") + IntegerToText(qint64(n)) + G(" 人，恭喜中奖！");
+    outcome_.winners = list;
+    outcome_.allDrawn = true;
     ShowNow();
     AddResults(lines);
     list.clear();
@@ -307,6 +311,11 @@ void RosterDraw::StopDraw(const Text& countText)
         return;
     }
     ProgramState& state = State();
+    outcome_ = RosterStopOutcome();
+    outcome_.mode = state.roster.drawMode == 1 ? RosterMode::Number : RosterMode::Name;
+    outcome_.prizeSource = prizeWasRolling ? RosterStopOutcome::PrizeSource::Rolled
+                           : noPicture_    ? RosterStopOutcome::PrizeSource::None
+                                           : RosterStopOutcome::PrizeSource::Fixed;
     // A rolled prize is drawn from the whole prize list at the stop, like
     // the winner, and the picture shows it.
     if (prizeWasRolling && !state.prizeList.isEmpty() && !CurrentList().isEmpty()) {
@@ -317,6 +326,8 @@ void RosterDraw::StopDraw(const Text& countText)
     // empties the prize (list drawn out).
     const Text awarded = state.currentPrize;
     const int count = TextToInteger(countText);
+    outcome_.count = count;
+    outcome_.prize = awarded;
     // Counts of 1 or less (empty and non-numeric text read as 0) are single stops.
     const bool anybody = count <= 1 ? SingleStop() : MultipleStop(count);
     // A stop without a winner awards nothing, so it keeps its prize.
@@ -325,6 +336,10 @@ void RosterDraw::StopDraw(const Text& countText)
     StopSound();
     if (anybody)
         PlayWave(stopSound_);
+    if (!anybody)
+        outcome_.winners.clear();
+    if (onStopped)
+        onStopped(outcome_);
 }
 
 void RosterDraw::ChooseFixedPrize(const Text& item)

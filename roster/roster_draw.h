@@ -22,6 +22,16 @@ enum class RosterMode { Name = 0, Number = 1 };
 // What the prize picture box shows.
 enum class RosterPicture { Welcome, Empty, Prize };
 
+// What one stop did, for the draw record.
+struct RosterStopOutcome {
+    RosterMode mode = RosterMode::Name;
+    int count = 0;                 // the winners-per-stop box as read
+    enum class PrizeSource { Rolled, Fixed, None } prizeSource = PrizeSource::Rolled;
+    Text prize;                    // awarded with this stop (empty: none)
+    TextList winners;              // in the order of the result lines
+    bool allDrawn = false;         // the rest of the list was drawn on request
+};
+
 class RosterDraw {
 public:
     RosterDraw();
@@ -52,6 +62,8 @@ public:
     // any message box or journal write: the window brings its controls up to
     // date here, so every message is seen over the recorded winner and prize.
     std::function<void()> showNow;
+    // Called at the end of every stop of a draw under way, winners or not.
+    std::function<void(const RosterStopOutcome&)> onStopped;
 
     // Where the stops take their random choices from (FairRandom() unless
     // set; the source must outlive the draw).
@@ -113,6 +125,7 @@ private:
     bool noPicture_ = false;
     bool fixedPrize_ = false;
     RandomSource* random_ = &FairRandom();
+    RosterStopOutcome outcome_;
     QString rollMusic_;
     QString stopSound_;
     RosterPicture picture_ = RosterPicture::Welcome;

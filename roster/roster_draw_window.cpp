@@ -3,6 +3,8 @@
 #include "app/draw_windows.h"
 #include "app/working_set.h"
 #include "journal/journal.h"
+#include "journal/record_kinds.h"
+#include "kit/commitment_label.h"
 #include "kit/named_control.h"
 #include "kit/builtin.h"
 #include "kit/design_stage.h"
@@ -216,6 +218,11 @@ RosterDrawWindow::RosterDrawWindow(QWidget* parent) : QDialog(parent)
     journal_ = std::make_unique<ResultsJournal>(DrawKind::Roster);
     draw_.beforeResults = [this](const Text& lines) { journal_->Append(lines); };
     draw_.showNow = [this] { Sync(); };
+    // Every choice of this opening comes from its own seeded stream, and
+    // every stop goes into the record.
+    record_ = std::make_unique<DrawRecord>(DrawKind::Roster);
+    draw_.SetRandom(&record_->random());
+    draw_.onStopped = [this](const RosterStopOutcome& stop) { record_->AddStop(RosterStopJson(stop)); };
 
     connect(rollTimer_, &QTimer::timeout, this, &RosterDrawWindow::OnRollTick);
     connect(prizeTimer_, &QTimer::timeout, this, [this] {
@@ -268,6 +275,8 @@ RosterDrawWindow::RosterDrawWindow(QWidget* parent) : QDialog(parent)
     png_->Attach(pictureBox_);
     draw_.Open();
     ShowScaledPictures();
+    RecordRosterLists(*record_);
+    new CommitmentLabel(record_->shortCommitment(), this);
     Sync();
     RosterRelayout();
 }
@@ -528,7 +537,10 @@ void RosterDrawWindow::done(int result)
         rollTimer_->stop();
         prizeTimer_->stop();
         trimTimer_->stop();
-        if (draw_.Close() == SaveOutcome::Failed) {
+        const SaveOutcome outcome = draw_.Close();
+        if (outcome == SaveOutcome::Saved)
+            record_->SaveWithResults(WinnersFileName(DrawKind::Roster));
+        if (outcome == SaveOutcome::Failed) {
             // Nothing could be saved: the window stays open with its results
             // and the journal stays, so the results are offered again at the
             // next start.
@@ -537,6 +549,7 @@ void RosterDrawWindow::done(int result)
             return;
         }
         journal_->Finish();
+        record_->Finish();
     }
     QDialog::done(result);
 }

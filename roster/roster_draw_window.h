@@ -20,6 +20,7 @@ class QTimer;
 
 namespace xl {
 
+class DrawRecord;
 class PngControl;
 class WinnerCard;
 class ResultsJournal;
@@ -33,6 +34,7 @@ public:
     RosterDraw& draw() { return draw_; }
     const DesignStage& designStage() const { return stage_; }
     WinnerCard* winnerCard() const { return card_; }
+    DrawRecord& record() { return *record_; }
     // Moves the central column to the middle of the present width.
     void RosterRelayout();
     // Brings every control up to date with the draw's state.
@@ -61,6 +63,7 @@ private:
     RosterDraw draw_;
     DesignStage stage_{this};
     std::unique_ptr<ResultsJournal> journal_;
+    std::unique_ptr<DrawRecord> record_;
     PngControl* png_ = nullptr;
     QLabel* banner_ = nullptr;
     QWidget* pictureBox_ = nullptr;

@@ -3,6 +3,8 @@
 #include "app/draw_windows.h"
 #include "data/winners.h"
 #include "journal/journal.h"
+#include "journal/record_kinds.h"
+#include "kit/commitment_label.h"
 #include "kit/builtin.h"
 #include "kit/design_stage.h"
 #include "kit/fonts.h"
@@ -252,6 +254,13 @@ WheelDrawWindow::WheelDrawWindow(QWidget* owner) : QDialog(owner)
     // announcement and the trim timer, shows the upright pointer.
     engine_ = std::make_unique<WheelEngine>(this);
     engine_->SetJournal(journal_.get());
+    // Every spin of this opening draws from its own seeded stream, and every
+    // announcement goes into the record.
+    record_ = std::make_unique<DrawRecord>(DrawKind::Wheel);
+    RecordWheelLists(*record_);
+    engine_->SetRandom(&record_->random());
+    engine_->onAnnounced = [this](int level, const Text& prize) { record_->AddStop(WheelStopJson(level, prize)); };
+    new CommitmentLabel(record_->shortCommitment(), this);
     timers_->Bind(engine_.get());
     label_->setText(FromGbk(WheelEngine::IdleAnnouncement()));
     CanvasChanged();
@@ -486,7 +495,11 @@ bool WheelDrawWindow::RunClosingSteps()
     // the question is open.
     timers_->StopAll();
     timers_->Bind(nullptr);
-    if (OfferToSaveResults(engine_->resultLog(), WinnersFileName(DrawKind::Wheel)) == SaveOutcome::Failed) {
+    const Text fileName = WinnersFileName(DrawKind::Wheel);
+    const SaveOutcome outcome = OfferToSaveResults(engine_->resultLog(), fileName);
+    if (outcome == SaveOutcome::Saved)
+        record_->SaveWithResults(fileName);
+    if (outcome == SaveOutcome::Failed) {
         // Nothing could be saved: the window stays open with its results and
         // the journal stays, so the results are offered again at the next start.
         closed_ = false;
@@ -494,6 +507,7 @@ bool WheelDrawWindow::RunClosingSteps()
         return false;
     }
     journal_->Finish();
+    record_->Finish();
     return true;
 }
 

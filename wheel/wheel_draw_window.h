@@ -18,6 +18,7 @@ class QPushButton;
 
 namespace xl {
 
+class DrawRecord;
 class PngControl;
 class WinnerCard;
 class ResultsJournal;
@@ -59,6 +60,7 @@ public:
     ~WheelDrawWindow() override;
 
     WheelEngine& engine() { return *engine_; }
+    DrawRecord& record() { return *record_; }
     WheelTimers& timers() { return *timers_; }
     QLabel* announcementLabel() const { return label_; }
     QPlainTextEdit* resultLogBox() const { return log_; }
@@ -115,6 +117,7 @@ private:
     bool RunClosingSteps();
 
     std::unique_ptr<ResultsJournal> journal_;
+    std::unique_ptr<DrawRecord> record_;
     WheelTimers* timers_ = nullptr;
     std::unique_ptr<WheelEngine> engine_;
     PngControl* faceControl_ = nullptr;

@@ -503,6 +503,8 @@ void WheelEngine::AnnounceTick()
         view_->SetAnnouncement(announcement_);
         resultLog_.append(line);
         view_->AppendResultLine(line);
+        if (onAnnounced)
+            onAnnounced(level, wheel.prizeName);
     } else {
         view_->ShowIdlePicture();
     }

@@ -118,6 +118,8 @@ public:
     // Replaces the drawn stop time (the length of the run only; the sector
     // is drawn all the same). For tests and measurements.
     std::function<int()> stopTimeSource;
+    // Called when a spin's level and prize are announced.
+    std::function<void(int level, const Text& prize)> onAnnounced;
     // The level the running spin will announce (0 when none is drawn).
     int targetLevel() const { return targetLevel_; }
 

@@ -289,9 +289,11 @@ void MainWindowTest::helpPage()
     QVERIFY(help->mapTo(window.tabs(), QPoint(0, help->height())).y() <= window.tabs()->height());
     QVERIFY(window.helpPage()->findChild<QWidget*>(QStringLiteral("透明标签21")));
     const QString text = help->toPlainText();
-    for (int point = 1; point <= 12; ++point)
+    // Twelve points of use and one on checking a draw with its record.
+    for (int point = 1; point <= 13; ++point)
         QVERIFY2(text.contains(QStringLiteral("\n%1. ").arg(point)), qPrintable(QString::number(point)));
-    QVERIFY(!text.contains(QStringLiteral("13. ")));
+    QVERIFY(!text.contains(QStringLiteral("14. ")));
+    QVERIFY(text.contains(QStringLiteral("本轮校验码")) && text.contains(QStringLiteral("--verify")));
     // The keys of the big screen and the presenter clicker.
     for (const char* key : {"F11", "PageDown", "PageUp", "空格键和回车键", "F9", "大屏显示中奖者"})
         QVERIFY2(text.contains(QString::fromUtf8(key)), key);

@@ -1,7 +1,9 @@
 // The grid run without its window: placement, the highlight run, the winner
 // rule, the result log, and settings the ring cannot hold.
 #include "app/context.h"
+#include "data/paths.h"
 #include "grid/grid_run.h"
+#include "journal/journal.h"
 #include "runtime/gbk.h"
 #include "support/chi_squared.h"
 #include "support/fakes.h"
@@ -37,6 +39,7 @@ private slots:
     void firstStartAndStopAnnounceCellOne();
     void lapWrapsAndStopRightAfterAnnouncesCellOne();
     void stopRunsOnToTheDrawnCell();
+    void theRunHasStoppedBeforeAnyMessage();
     void everyCellIsEquallyLikelyWhateverTheHold_data();
     void everyCellIsEquallyLikelyWhateverTheHold();
     void stopTwiceLogsTwoNumberedLines();
@@ -196,6 +199,30 @@ void GridRunTest::stopRunsOnToTheDrawnCell()
     QCOMPARE(Line(run), QStringLiteral("1  奖品为： p2!\r\n"));
     QCOMPARE(FromGbk(run.Headline()), QStringLiteral("恭喜中奖！"));
     QCOMPARE(env.sound.events, (QStringList{QStringLiteral("stop"), QStringLiteral("mp3:1:哦呵.mp3")}));
+}
+
+void GridRunTest::theRunHasStoppedBeforeAnyMessage()
+{
+    testing::TestEnvironment env;
+    SetRunDirectory(env.unwritableFolder());   // the journal's notice will show
+    ResultsJournal journal(DrawKind::Grid);
+    GridState state;
+    const TextList prizes = Prizes(4);
+    GridRun run(state, prizes);
+    ScriptedRandom random;
+    random.values = {1};
+    run.SetRandom(&random);
+    run.SetJournal(&journal);
+    run.OpenWith(1, 1, 1366);
+    run.Start();
+    run.Tick();
+    bool runningDuringMessage = true;
+    env.messages.onShow = [&] { runningDuringMessage = run.Running(); };
+    run.Stop();
+    QCOMPARE(env.messages.shown.size(), 1);
+    QVERIFY(!runningDuringMessage);
+    QCOMPARE(run.HighlightedCell(), 1);
+    env.messages.onShow = nullptr;
 }
 
 void GridRunTest::everyCellIsEquallyLikelyWhateverTheHold_data()

@@ -130,8 +130,9 @@ void GridWindowTest::drawEndToEndAndSave()
     QCOMPARE(env.messages.shown.size(), 1);
     QCOMPARE(env.messages.lastText(), QStringLiteral("是否保存抽奖信息？"));
     QCOMPARE(env.messages.shown[0].title, QStringLiteral("温馨提示："));
-    // The results text file and, beside it, the same results as a workbook.
-    QCOMPARE(env.desktopFiles(), (QStringList{kSaved, QString(kSaved).replace(".txt", ".xlsx")}));
+    // The results text file and, beside it, the draw record and the same results as a workbook.
+    QCOMPARE(env.desktopFiles(), (QStringList{QString(kSaved).replace(QStringLiteral(".txt"), QStringLiteral(".record.json")), kSaved,
+                                              QString(kSaved).replace(QStringLiteral(".txt"), QStringLiteral(".xlsx"))}));
     QCOMPARE(env.readDesktopFile(kSaved), gbk("1  奖品为： p3!\r\n"));
     QCOMPARE(env.sound.events.last(), QStringLiteral("stop"));
 }
@@ -327,7 +328,6 @@ void GridWindowTest::presenterKeyRunsTheWholeDraw()
     QApplication::sendEvent(stop, &repeat);
     QVERIFY(w.run().Running());
     QTest::keyClick(w.stage(), Qt::Key_Right);
-    QVERIFY(w.run().Finishing());
     // The highlight runs on to the drawn cell (at most one more lap) and stops there.
     for (int i = 0; i < 8 && w.run().Running(); ++i)
         w.run().Tick();

@@ -1,6 +1,8 @@
 // The spin engine without a window: phases and keys, the pointer ring, the
 // stop and its announcement, the turning canvas.
 #include "app/context.h"
+#include "data/paths.h"
+#include "journal/journal.h"
 #include "runtime/gbk.h"
 #include "support/chi_squared.h"
 #include "support/fakes.h"
@@ -299,6 +301,28 @@ private slots:
                 QVERIFY(view.lines[0].contains(gbk("中出") + LevelCharacter(level) + gbk(" 等奖")));
             }
         }
+    }
+
+    // A message during the announcement (the journal cannot be written)
+    // runs the event loop: the announcement is disarmed before it, so it
+    // cannot run a second time inside.
+    void theAnnouncementIsDisarmedBeforeAnyMessage()
+    {
+        xl::testing::TestEnvironment env;
+        SetRunDirectory(env.unwritableFolder());
+        ResultsJournal journal(DrawKind::Wheel);
+        RecordingView view;
+        WheelEngine engine(&view);
+        engine.SetJournal(&journal);
+        RunToRing(engine);
+        engine.Tick(WheelTimer::Stop);
+        int armed = -1;
+        env.messages.onShow = [&] { armed = engine.period(WheelTimer::Announce); };
+        engine.Tick(WheelTimer::Announce);
+        QCOMPARE(env.messages.shown.size(), 1);   // the journal's notice
+        QCOMPARE(armed, 0);
+        QCOMPARE(view.lines.size(), 1);
+        env.messages.onShow = nullptr;
     }
 
     void aMissingPrizeFileStillAnnounces()

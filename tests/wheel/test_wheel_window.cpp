@@ -264,8 +264,9 @@ private slots:
         QCOMPARE(env.messages.shown[0].text, QStringLiteral("是否保存抽奖信息？"));
         QCOMPARE(env.messages.shown[0].buttons, 1);
         QCOMPARE(env.messages.shown[0].title, QStringLiteral("温馨提示："));
-        // The results text file and, beside it, the same results as a workbook.
-        QCOMPARE(env.desktopFiles(), (QStringList{kWinnersFile, QString(kWinnersFile).replace(".txt", ".xlsx")}));
+        // The results and, beside them, the draw record and the same results as a workbook.
+        QCOMPARE(env.desktopFiles(), (QStringList{QStringLiteral("2013年3月24日转盘抽奖中奖人员名单.record.json"), kWinnersFile,
+                                                  QString(kWinnersFile).replace(".txt", ".xlsx")}));
         QCOMPARE(env.readDesktopFile(kWinnersFile), log);
         QCOMPARE(log.count("\r\n"), 2);
 

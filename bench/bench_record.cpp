@@ -1,0 +1,113 @@
+// The draw record: one stop written into the record and its journal, and
+// checking a record of 10,000 stops over a list of 1,000,000 names.
+#include "bench/bench.h"
+#include "data/paths.h"
+#include "journal/draw_record.h"
+#include "journal/journal.h"
+#include "journal/record_verify.h"
+#include "roster/roster_draw.h"
+#include "runtime/files.h"
+#include "runtime/gbk.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QString>
+
+#include <cstdio>
+
+namespace {
+
+std::string Goal(const char* what, bool met) { return std::string("goal ") + what + (met ? ": met" : ": MISSED"); }
+
+QJsonObject SingleStop(const xl::Text& winner, const xl::Text& prize)
+{
+    return QJsonObject{{"mode", "name"}, {"count", 1}, {"prizeMode", "rolled"}, {"prize", xl::RecordText(prize)},
+                       {"winners", QJsonArray{xl::RecordText(winner)}}};
+}
+
+} // namespace
+
+XL_BENCH("record_stop")
+{
+    const QString folder = QString::fromStdString(xl::bench::TempFolder()) + QStringLiteral("/record");
+    QDir().mkpath(folder);
+    xl::SetRunDirectory(folder);
+    const xl::Text line = xl::RosterDraw::WinnerLine(xl::G("张三")) + xl::RosterDraw::PrizeLine(xl::G("笔记本电脑"));
+    constexpr int kStops = 50;
+    double journalMs = 0;
+    double bothMs = 0;
+    {
+        xl::ResultsJournal journal(xl::DrawKind::Roster);
+        xl::DrawRecord record(xl::DrawKind::Roster);
+        record.AddList(QStringLiteral("names"), QStringLiteral("姓名抽奖名单.txt"), QByteArray("x"), 1000);
+        // Baseline: the journal line of a stop. Figure: the record's part of
+        // the same stop (two choices, as a rolled prize and one winner take,
+        // and the stop's line; its disk sync follows once the handler returns).
+        journalMs = xl::bench::MedianMs([&] {
+                        for (int i = 0; i < kStops; ++i)
+                            journal.Append(line);
+                    }) / kStops;
+        bothMs = xl::bench::MedianMs([&] {
+                     for (int i = 0; i < kStops; ++i) {
+                         record.random().Int(1, 20);
+                         record.random().Int(1, 1000);
+                         record.AddStop(SingleStop(xl::G("张三"), xl::G("笔记本电脑")));
+                     }
+                 }) / kStops;
+        journal.Finish();
+        record.Finish();
+    }
+    xl::SetRunDirectory(QString());
+    char note[140];
+    std::snprintf(note, sizeof note, "on top of the journal line (%.3f ms); %s", journalMs,
+                  Goal("< 1 ms on top", bothMs < 1).c_str());
+    return {"record_stop", bothMs, bothMs / journalMs, note};
+}
+
+XL_BENCH("verify_10k")
+{
+    const QString folder = QString::fromStdString(xl::bench::TempFolder()) + QStringLiteral("/verify");
+    QDir().mkpath(folder);
+    constexpr int kNames = 1000000;
+    constexpr int kStops = 10000;
+    xl::Text names;
+    names.reserve(kNames * 9);
+    for (int i = 1; i <= kNames; ++i)
+        names.append("N").append(xl::Text::number(i)).append("\r\n");
+    xl::WriteFileBytes(folder + QStringLiteral("/姓名抽奖名单.txt"), names);
+    const xl::TextList list = xl::SplitText(names, "\r\n");
+
+    // A record as an evening of single stops would leave it.
+    xl::DrawRecord record(xl::DrawKind::Roster);
+    record.AddList(QStringLiteral("names"), QStringLiteral("姓名抽奖名单.txt"), names, list.size());
+    record.AddList(QStringLiteral("numbers"), QStringLiteral("号码抽奖名单.txt"), QByteArray(), 0);
+    const xl::TextList prizes;
+    record.AddList(QStringLiteral("prizes"), QStringLiteral("抽奖奖品.txt"), QByteArray(), 0, &prizes);
+    QJsonArray stops;
+    {
+        xl::RemainingEntries left(list.size());
+        xl::SeededRandom& random = record.random();
+        for (int s = 0; s < kStops; ++s) {
+            const qsizetype place = left.Find(random.Int(1, int(left.size())));
+            left.Remove(place);
+            QJsonObject stop = SingleStop(list[place - 1], {});
+            stop.insert("values", xl::RecordDraws(random.TakeDraws()));
+            stops.append(stop);
+        }
+    }
+    QJsonObject opening = record.Opening(true);
+    opening.insert("stops", stops);
+    const QByteArray bytes = QJsonDocument(xl::RecordDocument(QJsonArray{opening})).toJson(QJsonDocument::Compact);
+
+    int exitCode = -1;
+    const double ms = xl::bench::MedianMs([&] { exitCode = xl::VerifyRecord(bytes, folder).exitCode; }, 3);
+    // Baseline: reading and splitting the list file alone.
+    const double base =
+        xl::bench::MedianMs([&] { (void)xl::SplitText(xl::ReadFileText(folder + QStringLiteral("/姓名抽奖名单.txt")), "\r\n"); }, 3);
+    char note[140];
+    std::snprintf(note, sizeof note, "%d stops over %d names, verdict %s; %s", kStops, kNames,
+                  exitCode == 0 ? "all agree" : "DISAGREES", Goal("< 2000 ms", ms < 2000 && exitCode == 0).c_str());
+    return {"verify_10k", ms, ms / base, note};
+}

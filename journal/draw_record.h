@@ -1,0 +1,116 @@
+#pragma once
+// The record of one opening of a draw window, which lets anyone check the
+// draw afterwards: the commitment shown before the first draw, the seed
+// (kept until the window closes), the digest of every list the opening
+// used, and each stop with its settings, the random choices it took and
+// what they gave.
+//
+// While the window is open every stop is appended to a record journal under
+// RunDirectory ("record-<kind>-<commitment>.jsonl": a first line with the
+// opening, then one line per stop), so a crash keeps the stops so far. Each
+// line is handed to the system at once; it is synced to the disk as soon as
+// the stop's handler has returned (the results journal's own line is synced
+// before anything shows), so the stop does not wait for a second disk flush. When the results are saved, the opening joins the file
+// beside them: same base name with ".record.json"; a second save of the
+// same file name adds a new opening to the file.
+#include "journal/journal.h"
+#include "runtime/files.h"
+#include "runtime/seeded_random.h"
+#include "runtime/text.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLockFile>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+namespace xl {
+
+inline constexpr const char* kRecordFormat = "xinglan-draw-record";
+inline constexpr int kRecordVersion = 1;
+// How the choices are made from the seed (see SeededRandom).
+inline constexpr const char* kRecordGenerator = "sha256-chacha20-blocks-4096/le64/multiply-reject";
+
+const char* DrawKindName(DrawKind kind);   // "wheel", "roster", "grid"
+
+// Texts go into the record as Unicode; list digests are over the exact bytes.
+QString RecordText(const Text& text);
+Text FromRecordText(const QString& text);
+QJsonArray RecordTexts(const TextList& texts);
+TextList FromRecordTexts(const QJsonArray& array);
+QJsonArray RecordDraws(const std::vector<RandomDraw>& draws);
+std::vector<RandomDraw> FromRecordDraws(const QJsonArray& array, bool* ok);
+
+class DrawRecord {
+public:
+    explicit DrawRecord(DrawKind kind, const QByteArray& seed = NewSeed());
+    ~DrawRecord();
+    DrawRecord(const DrawRecord&) = delete;
+    DrawRecord& operator=(const DrawRecord&) = delete;
+
+    // The source every choice of this opening comes from.
+    SeededRandom& random() { return random_; }
+    DrawKind kind() const { return kind_; }
+    // SHA-256 of the seed in hex; the first 16 digits are shown on screen.
+    const QString& commitment() const { return commitment_; }
+    QString shortCommitment() const { return commitment_.left(16); }
+
+    // A list the opening uses, as loaded: its role ("names", "numbers",
+    // "prizes", ...), the file it came from, the digest of `bytes` and the
+    // number of entries. Short lists (prizes) can be kept whole in the
+    // record with `items`, so the record checks without their files.
+    void AddList(const QString& role, const QString& file, const QByteArray& bytes, qsizetype entries,
+                 const TextList* items = nullptr);
+    // One stop: `stop` holds its settings and outcome; the time and the
+    // choices taken since the last stop are added here. Journaled at once.
+    void AddStop(QJsonObject stop);
+    int stopCount() const { return int(stops_.size()); }
+
+    // The opening as it stands; with `closing`, with the closing time and
+    // the seed itself.
+    QJsonObject Opening(bool closing) const;
+    // Adds the closed opening to the record file beside `resultsPath`.
+    WriteResult SaveBeside(const QString& resultsPath) const;
+    // The same beside the desktop results file `resultsFileName` (GBK); a
+    // failure is told to the user.
+    void SaveWithResults(const Text& resultsFileName) const;
+    // The window closed normally: the record journal ends.
+    void Finish();
+    QString JournalPath() const { return journalPath_; }
+
+private:
+    void Journal(const QJsonObject& line);
+
+    DrawKind kind_;
+    SeededRandom random_;
+    QString commitment_;
+    QDateTime opened_;
+    QJsonArray lists_;
+    QJsonArray stops_;
+    QString journalPath_;
+    QFile journal_;
+    std::unique_ptr<QLockFile> lock_;   // tells a second running copy the journal is in use
+    bool journalFailed_ = false;
+    bool syncPending_ = false;
+    QObject syncContext_;   // the deferred sync dies with the record
+};
+
+// "<results base>.record.json" beside a results file.
+QString RecordPathFor(const QString& resultsPath);
+// A whole record document holding `openings`.
+QJsonObject RecordDocument(const QJsonArray& openings);
+// The opening kept by a record journal (every complete stop line), or an
+// empty object when the journal holds no readable opening.
+QJsonObject OpeningFromJournal(const QByteArray& content);
+
+// At start-up: the record journals left by an interrupted draw (not in use
+// by a running copy) become record files on the desktop, named like that
+// draw's results file for the day (the grid's: the time) it was opened.
+// Returns how many openings were filed.
+int RecoverInterruptedRecords();
+
+} // namespace xl

@@ -1,0 +1,93 @@
+#include "journal/record_kinds.h"
+
+#include "app/context.h"
+#include "data/paths.h"
+#include "grid/grid_run.h"
+#include "runtime/files.h"
+#include "runtime/gbk.h"
+#include "runtime/ini.h"
+
+#include <QJsonArray>
+
+namespace xl {
+
+namespace {
+
+QByteArray JoinedLines(const TextList& items)
+{
+    QByteArray bytes;
+    for (const Text& item : items)
+        bytes.append(item).append("\r\n");
+    return bytes;
+}
+
+void AddFileList(DrawRecord& record, const char* role, const char* utf8File, qsizetype entries)
+{
+    const QString name = QString::fromUtf8(utf8File).section(QLatin1Char('\\'), -1);
+    record.AddList(QString::fromLatin1(role), name, ReadFileBytes(RunPathU8(utf8File)), entries);
+}
+
+} // namespace
+
+void RecordRosterLists(DrawRecord& record)
+{
+    const RosterState& roster = State().roster;
+    AddFileList(record, "names", datafile::kNameList, roster.nameList.size());
+    AddFileList(record, "numbers", datafile::kNumberList, roster.numberList.size());
+    AddFileList(record, "fixed-prizes", datafile::kFixedPrizeList, roster.fixedPrizeList.size());
+    // Earlier openings may have taken prizes out of it: kept as it stands.
+    const TextList& prizes = State().prizeList;
+    record.AddList(QStringLiteral("prizes"), QString::fromUtf8(datafile::kPrizeList).section(QLatin1Char('\\'), -1),
+                   JoinedLines(prizes), prizes.size(), &prizes);
+}
+
+QJsonObject RosterStopJson(const RosterStopOutcome& stop)
+{
+    const char* source = stop.prizeSource == RosterStopOutcome::PrizeSource::Rolled  ? "rolled"
+                         : stop.prizeSource == RosterStopOutcome::PrizeSource::Fixed ? "fixed"
+                                                                                     : "none";
+    QJsonObject json{{"mode", stop.mode == RosterMode::Number ? "number" : "name"},
+                     {"count", stop.count},
+                     {"prizeMode", source},
+                     {"prize", RecordText(stop.prize)},
+                     {"winners", RecordTexts(stop.winners)}};
+    if (stop.allDrawn)
+        json.insert("allDrawn", true);
+    return json;
+}
+
+void RecordGridLists(DrawRecord& record, const GridRun& run)
+{
+    TextList cells;
+    for (int cell = 1; run.RingBuilt() && cell <= run.CellCount(); ++cell)
+        cells.append(run.PrizeOf(cell));
+    record.AddList(QStringLiteral("grid-prizes"),
+                   QString::fromUtf8(datafile::kGridPrizeList).section(QLatin1Char('\\'), -1), JoinedLines(cells),
+                   cells.size(), &cells);
+}
+
+QJsonObject GridStopJson(const GridRun& run, int cell, bool drawn)
+{
+    return QJsonObject{{"cell", cell},
+                       {"drawn", drawn},
+                       {"prize", RecordText(run.PrizeOf(cell))},
+                       {"winners", cell > 0 ? QJsonArray{QString::number(cell)} : QJsonArray{}}};
+}
+
+void RecordWheelLists(DrawRecord& record)
+{
+    const QString file = RunPathU8(datafile::kWheelPrizeFile);
+    TextList levels;
+    for (int level = 1; level <= 8; ++level)
+        levels.append(ReadIniValue(file, G("奖品"), IntegerToText(level * 100)));
+    record.AddList(QStringLiteral("wheel-prizes"),
+                   QString::fromUtf8(datafile::kWheelPrizeFile).section(QLatin1Char('\\'), -1), ReadFileBytes(file),
+                   levels.size(), &levels);
+}
+
+QJsonObject WheelStopJson(int level, const Text& prize)
+{
+    return QJsonObject{{"level", level}, {"prize", RecordText(prize)}, {"winners", QJsonArray{QString::number(level)}}};
+}
+
+} // namespace xl

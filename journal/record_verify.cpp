@@ -1,0 +1,391 @@
+#include "journal/record_verify.h"
+
+#include "journal/draw_record.h"
+#include "roster/roster_draw.h"
+#include "runtime/files.h"
+#include "runtime/gbk.h"
+#include "wheel/wheel_engine.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace xl {
+
+RemainingEntries::RemainingEntries(qsizetype size)
+    : n_(std::max<qsizetype>(0, size)), remaining_(n_), tree_(size_t(n_) + 1), gone_(size_t(n_), 0)
+{
+    for (qsizetype i = 1; i <= n_; ++i)
+        tree_[size_t(i)] = int(i & -i);
+    while (top_ * 2 <= n_)
+        top_ *= 2;
+}
+
+qsizetype RemainingEntries::Find(qsizetype k) const
+{
+    qsizetype pos = 0;
+    for (qsizetype step = top_; step > 0; step /= 2) {
+        const qsizetype next = pos + step;
+        if (next <= n_ && tree_[size_t(next)] < k) {
+            pos = next;
+            k -= tree_[size_t(next)];
+        }
+    }
+    return pos + 1;
+}
+
+void RemainingEntries::Remove(qsizetype place)
+{
+    if (!Contains(place))
+        return;
+    gone_[size_t(place - 1)] = 1;
+    --remaining_;
+    for (qsizetype i = place; i <= n_; i += i & -i)
+        --tree_[size_t(i)];
+}
+
+namespace {
+
+QString Joined(const TextList& texts)
+{
+    QStringList shown;
+    for (const Text& t : texts)
+        shown.append(FromGbk(t));
+    return shown.join(QStringLiteral("、"));
+}
+
+QString DrawsText(const std::vector<RandomDraw>& draws)
+{
+    QStringList parts;
+    for (const RandomDraw& d : draws)
+        parts.append(QStringLiteral("%1（%2..%3）").arg(d.value).arg(d.low).arg(d.high));
+    return parts.join(QStringLiteral("，"));
+}
+
+struct ListFound {
+    TextList entries;
+    bool known = false;      // the entries themselves are at hand
+    QString problem;         // why a given list file does not agree
+    qsizetype count = 0;     // entries at the opening
+};
+
+// A list of the opening: its items kept in the record, or its file in the
+// lists folder (its digest must agree), or, failing both, only its size.
+ListFound FindList(const QJsonObject& list, const QString& folder, bool dropBlanks)
+{
+    ListFound found;
+    // No list the program reads comes near this; a larger count is an edit.
+    constexpr double kMostEntries = 100000000;
+    const double recorded = list.value("entries").toDouble(-1);
+    if (!(recorded >= 0 && recorded <= kMostEntries) || recorded != double(qint64(recorded))) {
+        found.problem = QStringLiteral("记录中%1的条目数无效").arg(list.value("role").toString());
+        return found;
+    }
+    const qsizetype entries = qsizetype(recorded);
+    found.count = entries;
+    if (list.contains("items")) {
+        found.entries = FromRecordTexts(list.value("items").toArray());
+        found.known = true;
+        if (found.entries.size() != entries)
+            found.problem = QStringLiteral("记录中的%1条目数与记录不符").arg(list.value("role").toString());
+        return found;   // the items themselves are what the draw used
+    }
+    const QString file = list.value("file").toString();
+    if (!folder.isEmpty() && !file.isEmpty() && QFileInfo::exists(QDir(folder).filePath(file))) {
+        const QByteArray bytes = ReadFileBytes(QDir(folder).filePath(file));
+        if (Sha256Hex(bytes) != list.value("sha256").toString()) {
+            found.problem = QStringLiteral("名单文件“%1”与记录的校验值不符（文件被改过或不是这次用的名单）").arg(file);
+        } else {
+            found.entries = SplitText(BytesToText(bytes), "\r\n");
+            if (dropBlanks)
+                RemoveBlankEntries(found.entries);
+            found.known = true;
+        }
+    }
+    if (found.known && found.entries.size() != entries) {
+        if (found.problem.isEmpty())
+            found.problem = QStringLiteral("名单文件“%1”的条目数与记录不符").arg(file);
+        found.known = false;
+        found.entries.clear();
+    }
+    return found;
+}
+
+QJsonObject ListByRole(const QJsonObject& opening, const char* role)
+{
+    for (const QJsonValue& v : opening.value("lists").toArray())
+        if (v.toObject().value("role").toString() == QLatin1String(role))
+            return v.toObject();
+    return {};
+}
+
+struct StopCheck {
+    QString problem;         // empty: agrees
+    bool unchecked = false;  // winners could not be compared by name
+};
+
+class Replay {
+public:
+    Replay(const QJsonObject& opening, const QString& folder, const QByteArray& seed)
+        : opening_(opening), folder_(folder), random_(seed)
+    {
+        kind_ = opening.value("kind").toString();
+        if (kind_ == QLatin1String("roster")) {
+            names_ = FindList(ListByRole(opening, "names"), folder, true);
+            numbers_ = FindList(ListByRole(opening, "numbers"), folder, true);
+            prizes_ = FindList(ListByRole(opening, "prizes"), folder, false);
+            namesLeft_ = RemainingEntries(names_.count);
+            numbersLeft_ = RemainingEntries(numbers_.count);
+            for (const ListFound* l : {&names_, &numbers_, &prizes_})
+                if (!l->problem.isEmpty())
+                    listProblems_.append(l->problem);
+        } else if (kind_ == QLatin1String("grid")) {
+            prizes_ = FindList(ListByRole(opening, "grid-prizes"), folder, false);
+        } else if (kind_ == QLatin1String("wheel")) {
+            prizes_ = FindList(ListByRole(opening, "wheel-prizes"), folder, false);
+        }
+    }
+
+    const QStringList& listProblems() const { return listProblems_; }
+    bool knownKind() const
+    {
+        return kind_ == QLatin1String("roster") || kind_ == QLatin1String("grid") || kind_ == QLatin1String("wheel");
+    }
+
+    StopCheck Check(const QJsonObject& stop)
+    {
+        StopCheck check;
+        TextList winners;
+        Text prize;
+        bool compareWinners = true;
+        if (kind_ == QLatin1String("roster"))
+            RosterStop(stop, &winners, &prize, &compareWinners);
+        else if (kind_ == QLatin1String("grid"))
+            GridStop(stop, &winners, &prize);
+        else
+            WheelStop(stop, &winners, &prize);
+
+        bool ok = false;
+        const std::vector<RandomDraw> recorded = FromRecordDraws(stop.value("values").toArray(), &ok);
+        const std::vector<RandomDraw> drawn = random_.TakeDraws();
+        if (!ok) {
+            check.problem = QStringLiteral("随机数一栏无法读取");
+        } else if (recorded != drawn) {
+            check.problem = QStringLiteral("随机数不符：记录为 %1，由种子算出 %2")
+                                .arg(DrawsText(recorded).isEmpty() ? QStringLiteral("无") : DrawsText(recorded),
+                                     DrawsText(drawn).isEmpty() ? QStringLiteral("无") : DrawsText(drawn));
+        } else if (FromRecordText(stop.value("prize").toString()) != prize) {
+            check.problem = QStringLiteral("奖品不符：记录为“%1”，应为“%2”")
+                                .arg(stop.value("prize").toString(), FromGbk(prize));
+        } else {
+            const TextList recordedWinners = FromRecordTexts(stop.value("winners").toArray());
+            if (recordedWinners.size() != winners.size())
+                check.problem = QStringLiteral("中奖人数不符：记录为 %1 人，应为 %2 人").arg(recordedWinners.size()).arg(winners.size());
+            else if (!compareWinners)
+                check.unchecked = !winners.isEmpty();
+            else if (recordedWinners != winners)
+                check.problem = QStringLiteral("中奖者不符：记录为 %1，应为 %2").arg(Joined(recordedWinners), Joined(winners));
+        }
+        return check;
+    }
+
+private:
+    void RosterStop(const QJsonObject& stop, TextList* winners, Text* prize, bool* compareWinners)
+    {
+        const bool numbers = stop.value("mode").toString() == QLatin1String("number");
+        ListFound& list = numbers ? numbers_ : names_;
+        RemainingEntries& left = numbers ? numbersLeft_ : namesLeft_;
+        *compareWinners = list.known;
+        const auto entry = [&](qsizetype place) { return list.known ? At(list.entries, place) : Text(); };
+        const QString prizeMode = stop.value("prizeMode").toString();
+        const int count = stop.value("count").toInt();
+        const qsizetype n = left.size();
+        if (prizeMode == QLatin1String("rolled")) {
+            if (!prizes_.entries.isEmpty() && n > 0)
+                *prize = At(prizes_.entries, random_.Int(1, int(prizes_.entries.size())));
+        } else if (prizeMode == QLatin1String("fixed")) {
+            *prize = FromRecordText(stop.value("prize").toString());
+        }
+        bool anybody = false;
+        if (count <= 1) {
+            if (n > 0) {
+                const qsizetype place = left.Find(random_.Int(1, int(n)));
+                winners->append(entry(place));
+                left.Remove(place);
+                anybody = true;
+            }
+        } else if (count < n) {
+            // The positions refer to the list before this stop's removals.
+            std::vector<qsizetype> places;
+            for (qsizetype pos : RosterDraw::DrawPositions(n, count, random_))
+                places.push_back(left.Find(pos));
+            for (qsizetype place : places) {
+                winners->append(entry(place));
+                left.Remove(place);
+            }
+            anybody = !places.empty();
+        } else if (n > 0 && stop.value("allDrawn").toBool()) {
+            for (qsizetype place = 1; place <= left.original(); ++place) {
+                if (left.Contains(place)) {
+                    winners->append(entry(place));
+                    left.Remove(place);
+                }
+            }
+            anybody = true;
+        }
+        if (anybody && prizes_.entries.size() != 1 && !prize->isEmpty()) {
+            const qsizetype at = prizes_.entries.indexOf(*prize);
+            if (at >= 0)
+                prizes_.entries.removeAt(at);
+        }
+    }
+
+    void GridStop(const QJsonObject& stop, TextList* winners, Text* prize)
+    {
+        const int cells = int(prizes_.entries.size());
+        int cell = stop.value("cell").toInt();
+        if (stop.value("drawn").toBool(true) && cells > 0)
+            cell = random_.Int(1, cells);
+        if (cell >= 1 && cell <= cells) {
+            *prize = At(prizes_.entries, cell);
+            winners->append(Text::number(cell));
+        }
+    }
+
+    void WheelStop(const QJsonObject&, TextList* winners, Text* prize)
+    {
+        const xl::WheelStop drawn = DrawWheelStop(random_);
+        const int level = RingLevel(static_cast<WheelTimer>(drawn.ringIndex));
+        winners->append(Text::number(level));
+        if (level <= prizes_.entries.size())
+            *prize = At(prizes_.entries, level);
+    }
+
+    QJsonObject opening_;
+    QString folder_;
+    QString kind_;
+    SeededRandom random_;
+    ListFound names_, numbers_, prizes_;
+    RemainingEntries namesLeft_{0}, numbersLeft_{0};
+    QStringList listProblems_;
+};
+
+} // namespace
+
+RecordVerdict VerifyRecord(const QByteArray& content, const QString& listsFolder)
+{
+    RecordVerdict verdict;
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(content, &parseError);
+    const QJsonObject root = doc.object();
+    if (doc.isNull() || !doc.isObject()) {
+        verdict.lines.append(QStringLiteral("无法读取：文件不是完整的 JSON（%1，位置 %2）")
+                                 .arg(parseError.errorString())
+                                 .arg(parseError.offset));
+        verdict.exitCode = 2;
+        return verdict;
+    }
+    if (root.value("format").toString() != QLatin1String(kRecordFormat)) {
+        verdict.lines.append(QStringLiteral("无法读取：这不是抽奖校验记录"));
+        verdict.exitCode = 2;
+        return verdict;
+    }
+    if (root.value("version").toInt() != kRecordVersion) {
+        verdict.lines.append(QStringLiteral("无法读取：记录的格式版本为 %1，本程序只认得版本 %2（请用更新的程序核对）")
+                                 .arg(root.value("version").toVariant().toString())
+                                 .arg(kRecordVersion));
+        verdict.exitCode = 2;
+        return verdict;
+    }
+    const QJsonArray openings = root.value("openings").toArray();
+    if (openings.isEmpty()) {
+        verdict.lines.append(QStringLiteral("无法读取：记录中没有任何一轮抽奖"));
+        verdict.exitCode = 2;
+        return verdict;
+    }
+    int agreed = 0, disagreed = 0, unchecked = 0;
+    for (qsizetype o = 0; o < openings.size(); ++o) {
+        const QJsonObject opening = openings[o].toObject();
+        const QString round = QStringLiteral("第 %1 轮").arg(o + 1);
+        const QByteArray seed = QByteArray::fromHex(opening.value("seed").toString().toLatin1());
+        const QString commitment = opening.value("commitment").toString();
+        if (opening.value("generator").toString() != QLatin1String(kRecordGenerator)) {
+            verdict.lines.append(round + QStringLiteral("：无法读取：随机数的算法不是本程序认得的"));
+            ++disagreed;
+            continue;
+        }
+        if (seed.size() != kSeedBytes) {
+            verdict.lines.append(round + QStringLiteral("：不一致：记录中没有完整的种子，无法核对"));
+            ++disagreed;
+            continue;
+        }
+        if (SeedCommitment(seed) != commitment) {
+            verdict.lines.append(round + QStringLiteral("：不一致：种子与抽奖前显示的校验码 %1 不符（种子被改过）")
+                                             .arg(commitment.left(16)));
+            ++disagreed;
+            continue;
+        }
+        verdict.lines.append(round + QStringLiteral("：一致：种子与校验码 %1 相符").arg(commitment.left(16)));
+        Replay replay(opening, listsFolder, seed);
+        if (!replay.knownKind()) {
+            verdict.lines.append(round + QStringLiteral("：无法读取：未知的抽奖方式“%1”").arg(opening.value("kind").toString()));
+            ++disagreed;
+            continue;
+        }
+        for (const QString& problem : replay.listProblems()) {
+            verdict.lines.append(round + QStringLiteral("：不一致：") + problem);
+            ++disagreed;
+        }
+        const QJsonArray stops = opening.value("stops").toArray();
+        for (qsizetype s = 0; s < stops.size(); ++s) {
+            const StopCheck check = replay.Check(stops[s].toObject());
+            const QString where = round + QStringLiteral(" 第 %1 次：").arg(s + 1);
+            if (!check.problem.isEmpty()) {
+                verdict.lines.append(where + QStringLiteral("不一致：") + check.problem);
+                ++disagreed;
+            } else if (check.unchecked) {
+                verdict.lines.append(where + QStringLiteral("随机数一致，但缺少名单文件，中奖者未能按名单核对（请用 --lists 指定名单所在的文件夹）"));
+                ++unchecked;
+            } else {
+                verdict.lines.append(where + QStringLiteral("一致"));
+                ++agreed;
+            }
+        }
+    }
+    verdict.lines.append(QStringLiteral("共 %1 项一致，%2 项不一致，%3 项未能核对。").arg(agreed).arg(disagreed).arg(unchecked)
+                         + (disagreed == 0 && unchecked == 0 ? QStringLiteral("全部一致。") : QString()));
+    verdict.exitCode = disagreed == 0 && unchecked == 0 ? 0 : 1;
+    return verdict;
+}
+
+int RunVerifyCommand(const QStringList& arguments)
+{
+    QString file;
+    QString lists;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--verify") && i + 1 < arguments.size())
+            file = arguments[++i];
+        else if (arguments[i] == QLatin1String("--lists") && i + 1 < arguments.size())
+            lists = arguments[++i];
+    }
+    RecordVerdict verdict;
+    if (file.isEmpty()) {
+        verdict.lines.append(QStringLiteral("用法：xinglan-draw --verify 文件.record.json [--lists 名单文件夹]"));
+        verdict.exitCode = 2;
+    } else if (!QFileInfo(file).isFile()) {
+        verdict.lines.append(QStringLiteral("无法读取：找不到文件 %1").arg(file));
+        verdict.exitCode = 2;
+    } else {
+        verdict = VerifyRecord(ReadFileBytes(file), lists);
+    }
+    for (const QString& line : verdict.lines)
+        std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stdout);
+    std::fflush(stdout);
+    return verdict.exitCode;
+}
+
+} // namespace xl

@@ -1,0 +1,48 @@
+#include "kit/commitment_label.h"
+
+#include "kit/fonts.h"
+
+#include <QEvent>
+
+namespace xl {
+
+QString CommitmentLabel::Caption(const QString& shortCommitment)
+{
+    return QStringLiteral("本轮校验码：") + shortCommitment;
+}
+
+CommitmentLabel::CommitmentLabel(const QString& shortCommitment, QWidget* window) : QLabel(window)
+{
+    setObjectName(QStringLiteral("透明标签_本轮校验码"));
+    setTextFormat(Qt::PlainText);
+    setText(Caption(shortCommitment));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setStyleSheet(QStringLiteral("QLabel { color: rgba(255, 248, 220, 230); background: rgba(60, 0, 0, 120);"
+                                 " border-radius: 4px; padding: 1px 6px; }"));
+    window->installEventFilter(this);
+    Place();
+}
+
+void CommitmentLabel::Place()
+{
+    QWidget* window = parentWidget();
+    if (!window)
+        return;
+    // Legible at 1366x768 and grows with a big screen.
+    const int px = qMax(12, window->height() / 56);
+    if (font().pixelSize() != px)
+        setFont(UiFont(px));
+    adjustSize();
+    const int margin = qMax(4, px / 2);
+    move(window->width() - width() - margin, window->height() - height() - margin);
+    raise();
+}
+
+bool CommitmentLabel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        Place();
+    return QLabel::eventFilter(watched, event);
+}
+
+} // namespace xl

@@ -1,0 +1,419 @@
+// The draw record: the seeded stream, the commitment on screen, the record
+// beside the results, the journal a crash leaves, and the check that
+// recomputes every stop (with a table of tamperings it must catch).
+#include "app/context.h"
+#include "grid/grid_draw_window.h"
+#include "journal/draw_record.h"
+#include "journal/record_verify.h"
+#include "roster/roster_draw_window.h"
+#include "runtime/gbk.h"
+#include "runtime/seeded_random.h"
+#include "support/fakes.h"
+#include "wheel/wheel_draw_window.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QtTest>
+
+#include <random>
+
+using namespace xl;
+using xl::testing::gbk;
+using xl::testing::TestEnvironment;
+
+namespace {
+
+const QString kRosterRecord = QStringLiteral("2013年3月24日姓名号码抽奖中奖人员名单.record.json");
+
+QByteArray Lines(int count, const char* prefix)
+{
+    QByteArray text;
+    for (int i = 1; i <= count; ++i)
+        text += QByteArray(prefix) + QByteArray::number(i) + "\r\n";
+    return text;
+}
+
+QString ListsFolder(const TestEnvironment& env) { return env.runDir() + QStringLiteral("/奖品名单"); }
+
+void Click(QWidget& window, const char* name) { window.findChild<QPushButton*>(QString::fromUtf8(name))->click(); }
+
+// A roster opening with single, multiple, fixed-prize and drain-all stops.
+void RunRosterEvening(TestEnvironment& env, RosterDrawWindow& window)
+{
+    auto* count = window.findChild<QLineEdit*>(QStringLiteral("编辑框抽奖次数"));
+    Click(window, "按钮姓名抽奖");
+    Click(window, "按钮姓名抽停止");
+    count->setText(QStringLiteral("3"));
+    Click(window, "按钮姓名抽奖");
+    Click(window, "按钮姓名抽停止");
+    count->setText(QStringLiteral("1"));
+    Click(window, "按钮号码抽奖");
+    Click(window, "按钮姓名抽停止");
+    count->setText(QStringLiteral("9"));
+    env.messages.answers = {0, 0};   // draw the rest; the message after it
+    Click(window, "按钮号码抽奖");
+    Click(window, "按钮姓名抽停止");
+}
+
+void PrepareRoster(TestEnvironment& env)
+{
+    env.writeRunFile(QStringLiteral("奖品名单/姓名抽奖名单.txt"), Lines(12, "N"));
+    env.writeRunFile(QStringLiteral("奖品名单/号码抽奖名单.txt"), Lines(4, "0"));
+    State().prizeList = {gbk("电视"), gbk("手机"), gbk("音箱"), gbk("台灯"), gbk("相机")};
+}
+
+QByteArray SavedRosterRecord(TestEnvironment& env)
+{
+    PrepareRoster(env);
+    {
+        RosterDrawWindow window;
+        window.show();
+        RunRosterEvening(env, window);
+        env.messages.answers = {0};
+        window.close();
+    }
+    return env.readDesktopFile(kRosterRecord);
+}
+
+QJsonObject Json(const QByteArray& bytes) { return QJsonDocument::fromJson(bytes).object(); }
+QByteArray JsonBytes(const QJsonObject& o) { return QJsonDocument(o).toJson(); }
+
+// Applies `edit` to the first opening's object.
+QByteArray EditOpening(const QByteArray& record, const std::function<void(QJsonObject&)>& edit)
+{
+    QJsonObject root = Json(record);
+    QJsonArray openings = root.value("openings").toArray();
+    QJsonObject opening = openings[0].toObject();
+    edit(opening);
+    openings[0] = opening;
+    root.insert("openings", openings);
+    return JsonBytes(root);
+}
+
+QJsonObject EditStop(QJsonObject opening, int index, const std::function<void(QJsonObject&)>& edit)
+{
+    QJsonArray stops = opening.value("stops").toArray();
+    QJsonObject stop = stops[index].toObject();
+    edit(stop);
+    stops[index] = stop;
+    opening.insert("stops", stops);
+    return opening;
+}
+
+} // namespace
+
+class DrawRecordTest : public QObject {
+    Q_OBJECT
+private slots:
+    void theSeededStreamIsReproducibleAndUniform()
+    {
+        const QByteArray seed = QByteArray::fromHex("00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff");
+        SeededRandom a(seed), b(seed), c(NewSeed());
+        bool differs = false;
+        std::vector<long long> counts(7);
+        for (int i = 0; i < 70000; ++i) {
+            const int x = a.Int(1, 7);
+            QCOMPARE(b.Int(1, 7), x);
+            differs |= c.Int(1, 7) != x;
+            ++counts[x - 1];
+        }
+        QVERIFY(differs);
+        double chi = 0;
+        for (long long n : counts)
+            chi += (n - 10000.0) * (n - 10000.0) / 10000.0;
+        QVERIFY2(chi < 22.458, qPrintable(QString::number(chi)));
+        // The bounds rules of RandomInt.
+        QCOMPARE(a.Int(5, 5), 5);
+        const int swapped = a.Int(9, 3);
+        QVERIFY(swapped >= 3 && swapped <= 9);
+        QCOMPARE(a.Int(-4, -1), 0);
+        QCOMPARE(NewSeed().size(), kSeedBytes);
+        QVERIFY(NewSeed() != NewSeed());
+        QCOMPARE(SeedCommitment(QByteArray("abc")), QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
+    }
+
+    // The code on screen before the first stop is the SHA-256 of the seed
+    // that the record reveals at closing; every stop of each draw checks.
+    void rosterRoundTrip()
+    {
+        TestEnvironment env;
+        PrepareRoster(env);
+        QString shown;
+        {
+            RosterDrawWindow window;
+            window.show();
+            auto* label = window.findChild<QLabel*>(QStringLiteral("透明标签_本轮校验码"));
+            QVERIFY(label && label->isVisible());
+            shown = label->text();
+            QVERIFY(shown.startsWith(QStringLiteral("本轮校验码：")));
+            // In the bottom-right corner, inside the window.
+            QVERIFY(label->geometry().right() < window.width() && label->geometry().bottom() < window.height());
+            QVERIFY(label->x() > window.width() / 2 && label->y() > window.height() / 2);
+            RunRosterEvening(env, window);
+            env.messages.answers = {0};
+            window.close();
+        }
+        const QJsonObject opening = Json(env.readDesktopFile(kRosterRecord)).value("openings").toArray()[0].toObject();
+        const QByteArray seed = QByteArray::fromHex(opening.value("seed").toString().toLatin1());
+        QCOMPARE(QStringLiteral("本轮校验码：") + Sha256Hex(seed).left(16), shown);
+        QCOMPARE(opening.value("kind").toString(), QStringLiteral("roster"));
+        QCOMPARE(opening.value("stops").toArray().size(), 4);
+        QCOMPARE(opening.value("lists").toArray()[0].toObject().value("sha256").toString(),
+                 Sha256Hex(env.readRunFile(QStringLiteral("奖品名单/姓名抽奖名单.txt"))));
+
+        const RecordVerdict verdict = VerifyRecord(env.readDesktopFile(kRosterRecord), ListsFolder(env));
+        QVERIFY2(verdict.exitCode == 0, qPrintable(verdict.lines.join('\n')));
+        QCOMPARE(verdict.lines.size(), 1 + 4 + 1);
+        QVERIFY(verdict.lines.last().contains(QStringLiteral("全部一致")));
+        // Without the list files the winners cannot be checked by name:
+        // never a plain "一致" for them.
+        const RecordVerdict blind = VerifyRecord(env.readDesktopFile(kRosterRecord), QString());
+        QCOMPARE(blind.exitCode, 1);
+        QVERIFY(blind.lines.join('\n').contains(QStringLiteral("未能按名单核对")));
+        QVERIFY(!blind.lines.join('\n').contains(QStringLiteral("：不一致")));
+
+        // A second save the same day adds an opening to the record.
+        {
+            RosterDrawWindow window;
+            window.show();
+            Click(window, "按钮姓名抽奖");
+            Click(window, "按钮姓名抽停止");
+            env.messages.answers = {0};
+            window.close();
+        }
+        QCOMPARE(Json(env.readDesktopFile(kRosterRecord)).value("openings").toArray().size(), 2);
+        QCOMPARE(VerifyRecord(env.readDesktopFile(kRosterRecord), ListsFolder(env)).exitCode, 0);
+    }
+
+    void gridAndWheelRoundTrip()
+    {
+        TestEnvironment env;
+        env.writeRunFile(QStringLiteral("宫格抽/gongge.ini"),
+                         QByteArray("[") + gbk("横排") + "]\r\n100=3\r\n[" + gbk("竖排") + "]\r\n100=2\r\n");
+        TextList prizes;
+        for (int i = 1; i <= 10; ++i)
+            prizes.append("p" + QByteArray::number(i));
+        State().gridPrizeList = prizes;
+        const QString gridRecord = QStringLiteral("2013年3月24日9时5分7秒宫格抽奖中奖名单.record.json");
+        {
+            GridDrawWindow w;
+            w.show();
+            for (int stop = 0; stop < 3; ++stop) {
+                w.Start();
+                w.run().Tick();
+                w.Stop();
+                while (w.run().Running())
+                    w.run().Tick();
+            }
+            w.Stop();   // idle: the same cell named again
+            env.messages.answers = {0};
+            w.close();
+        }
+        RecordVerdict verdict = VerifyRecord(env.readDesktopFile(gridRecord), QString());
+        QVERIFY2(verdict.exitCode == 0, qPrintable(verdict.lines.join('\n')));
+        QCOMPARE(verdict.lines.size(), 1 + 4 + 1);
+
+        env.writeRunFile(QStringLiteral("奖品/jiangpi.ini"), gbk("[奖品]\r\n100=汽车\r\n500=台灯\r\n800=谢谢参与\r\n"));
+        {
+            WheelDrawWindow window;
+            window.show();
+            WheelEngine& engine = window.engine();
+            engine.Tick(WheelTimer::Announce);
+            for (int spin = 0; spin < 5; ++spin) {
+                QVERIFY(engine.HandleKey(32));
+                engine.Tick(WheelTimer::WindUpEnd);
+                engine.Tick(WheelTimer::Stop);
+                engine.Tick(WheelTimer::Announce);
+            }
+            env.messages.answers = {0};
+            window.close();
+        }
+        verdict = VerifyRecord(env.readDesktopFile(QStringLiteral("2013年3月24日转盘抽奖中奖人员名单.record.json")), QString());
+        QVERIFY2(verdict.exitCode == 0, qPrintable(verdict.lines.join('\n')));
+        QCOMPARE(verdict.lines.size(), 1 + 5 + 1);
+    }
+
+    void tamperingIsCaught_data()
+    {
+        QTest::addColumn<QString>("tampering");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("truncated") << "truncated" << 2 << QStringLiteral("无法读取");
+        QTest::newRow("not JSON") << "not json" << 2 << QStringLiteral("无法读取");
+        QTest::newRow("empty") << "empty" << 2 << QStringLiteral("无法读取");
+        QTest::newRow("newer version") << "newer" << 2 << QStringLiteral("版本");
+        QTest::newRow("a winner changed") << "winner" << 1 << QStringLiteral("中奖者不符");
+        QTest::newRow("a prize changed") << "prize" << 1 << QStringLiteral("奖品不符");
+        QTest::newRow("a stop removed") << "stop removed" << 1 << QStringLiteral("随机数不符");
+        QTest::newRow("a random value changed") << "value" << 1 << QStringLiteral("随机数不符");
+        QTest::newRow("the seed changed") << "seed" << 1 << QStringLiteral("校验码");
+        QTest::newRow("seed and commitment changed") << "seed and commitment" << 1 << QStringLiteral("随机数不符");
+        QTest::newRow("no seed") << "no seed" << 1 << QStringLiteral("种子");
+        QTest::newRow("a list file changed") << "list file" << 1 << QStringLiteral("校验值不符");
+        QTest::newRow("values not numbers") << "values junk" << 1 << QStringLiteral("无法读取");
+        QTest::newRow("a list count out of reason") << "huge count" << 1 << QStringLiteral("条目数无效");
+        QTest::newRow("a list count changed") << "count" << 1 << QStringLiteral("条目数与记录不符");
+    }
+    void tamperingIsCaught()
+    {
+        QFETCH(QString, tampering);
+        QFETCH(int, exitCode);
+        QFETCH(QString, says);
+        TestEnvironment env;
+        const QByteArray record = SavedRosterRecord(env);
+        QVERIFY(!record.isEmpty());
+        QByteArray edited;
+        const QByteArray otherSeed = NewSeed();
+        if (tampering == "truncated")
+            edited = record.left(record.size() / 2);
+        else if (tampering == "not json")
+            edited = "this is not a record";
+        else if (tampering == "empty")
+            edited = "";
+        else if (tampering == "newer") {
+            QJsonObject root = Json(record);
+            root.insert("version", 2);
+            edited = JsonBytes(root);
+        } else if (tampering == "winner")
+            edited = EditOpening(record, [](QJsonObject& o) {
+                o = EditStop(o, 0, [](QJsonObject& s) { s.insert("winners", QJsonArray{QStringLiteral("N99")}); });
+            });
+        else if (tampering == "prize")
+            edited = EditOpening(record, [](QJsonObject& o) {
+                o = EditStop(o, 1, [](QJsonObject& s) { s.insert("prize", QStringLiteral("汽车")); });
+            });
+        else if (tampering == "stop removed")
+            edited = EditOpening(record, [](QJsonObject& o) {
+                QJsonArray stops = o.value("stops").toArray();
+                stops.removeAt(0);
+                o.insert("stops", stops);
+            });
+        else if (tampering == "value")
+            edited = EditOpening(record, [](QJsonObject& o) {
+                o = EditStop(o, 0, [](QJsonObject& s) {
+                    QJsonArray values = s.value("values").toArray();
+                    QJsonArray last = values.last().toArray();
+                    last[2] = last[2].toInt() % last[1].toInt() + 1;   // another value within the bounds
+                    values[values.size() - 1] = last;
+                    s.insert("values", values);
+                });
+            });
+        else if (tampering == "seed")
+            edited = EditOpening(record, [&](QJsonObject& o) { o.insert("seed", QString::fromLatin1(otherSeed.toHex())); });
+        else if (tampering == "seed and commitment")
+            edited = EditOpening(record, [&](QJsonObject& o) {
+                o.insert("seed", QString::fromLatin1(otherSeed.toHex()));
+                o.insert("commitment", SeedCommitment(otherSeed));
+            });
+        else if (tampering == "no seed")
+            edited = EditOpening(record, [](QJsonObject& o) { o.remove("seed"); });
+        else if (tampering == "values junk")
+            edited = EditOpening(record, [](QJsonObject& o) {
+                o = EditStop(o, 2, [](QJsonObject& s) { s.insert("values", QJsonArray{QStringLiteral("x")}); });
+            });
+        else if (tampering == "huge count" || tampering == "count")
+            edited = EditOpening(record, [&](QJsonObject& o) {
+                QJsonArray lists = o.value("lists").toArray();
+                QJsonObject names = lists[0].toObject();
+                names.insert("entries", tampering == "count" ? 13.0 : 1e15);
+                lists[0] = names;
+                o.insert("lists", lists);
+            });
+        else
+            edited = record;
+        if (tampering == "list file")
+            env.writeRunFile(QStringLiteral("奖品名单/姓名抽奖名单.txt"), Lines(12, "M"));
+        const RecordVerdict verdict = VerifyRecord(edited, ListsFolder(env));
+        const QString all = verdict.lines.join('\n');
+        QVERIFY2(verdict.exitCode == exitCode, qPrintable(all));
+        QVERIFY2(all.contains(says), qPrintable(all));
+        QVERIFY(!all.contains(QStringLiteral("全部一致")));
+    }
+
+    // Arbitrary damage gives a verdict, never a crash.
+    void damagedRecordsNeverCrash()
+    {
+        TestEnvironment env;
+        const QByteArray record = SavedRosterRecord(env);
+        std::mt19937 dice(15);
+        for (int round = 0; round < 300; ++round) {
+            QByteArray damaged = record;
+            for (int edits = 1 + int(dice() % 4); edits > 0; --edits)
+                damaged[qsizetype(dice() % quint32(damaged.size()))] = char("0123456789-e\"[]{}:,x"[dice() % 22]);
+            const RecordVerdict verdict = VerifyRecord(damaged, ListsFolder(env));
+            QVERIFY(verdict.exitCode >= 0 && verdict.exitCode <= 2);
+            QVERIFY(!verdict.lines.isEmpty());
+        }
+    }
+
+    // A crash in the middle of an opening: the record journal keeps the
+    // opening and its stops so far, and they check.
+    void aCrashKeepsTheStopsSoFar()
+    {
+        TestEnvironment env;
+        PrepareRoster(env);
+        RosterDrawWindow window;
+        window.show();
+        Click(window, "按钮姓名抽奖");
+        Click(window, "按钮姓名抽停止");
+        Click(window, "按钮姓名抽奖");
+        Click(window, "按钮姓名抽停止");
+        const QString journal = window.record().JournalPath();
+        QVERIFY(QFileInfo::exists(journal));
+        QByteArray content = ReadFileBytes(journal);
+        content += "{\"mode\":\"na";   // a line cut short by the crash
+        const QJsonObject opening = OpeningFromJournal(content);
+        QCOMPARE(opening.value("stops").toArray().size(), 2);
+        const RecordVerdict verdict = VerifyRecord(JsonBytes(RecordDocument(QJsonArray{opening})), ListsFolder(env));
+        QVERIFY2(verdict.exitCode == 0, qPrintable(verdict.lines.join('\n')));
+        // The journal of a draw under way is left alone at a start; one left
+        // by a crash is filed on the desktop as the day's record, and checks.
+        QCOMPARE(RecoverInterruptedRecords(), 0);
+        const QString crashed = env.runDir() + QStringLiteral("/record-roster-0000000000000000.jsonl");
+        QVERIFY(QFile::copy(journal, crashed));
+        QCOMPARE(RecoverInterruptedRecords(), 1);
+        QVERIFY(!QFileInfo::exists(crashed));
+        const RecordVerdict filed = VerifyRecord(env.readDesktopFile(kRosterRecord), ListsFolder(env));
+        QVERIFY2(filed.exitCode == 0, qPrintable(filed.lines.join('\n')));
+        // A normal close ends the journal.
+        env.messages.answers = {1};
+        window.close();
+        QVERIFY(!QFileInfo::exists(journal));
+    }
+
+    // The command runs without any window and says so by its exit status.
+    void theVerifyCommand()
+    {
+        TestEnvironment env;
+        SavedRosterRecord(env);
+        const QString program = qEnvironmentVariable("XINGLAN_TEST_BINARY_DIR") + QStringLiteral("/xinglan-draw");
+        if (!QFileInfo::exists(program))
+            QSKIP("the program is not built beside the tests");
+        const QString file = env.desktopDir() + QLatin1Char('/') + kRosterRecord;
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));   // no display: no window possible
+        environment.remove(QStringLiteral("DISPLAY"));
+        process.setProcessEnvironment(environment);
+        process.start(program, {QStringLiteral("--verify"), file, QStringLiteral("--lists"), ListsFolder(env)});
+        QVERIFY(process.waitForFinished(30000));
+        const QString out = QString::fromUtf8(process.readAllStandardOutput());
+        QVERIFY2(process.exitCode() == 0, qPrintable(out + QString::fromUtf8(process.readAllStandardError())));
+        const QStringList lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 1 + 4 + 1);
+        QVERIFY(lines.last().contains(QStringLiteral("全部一致")));
+        process.start(program, {QStringLiteral("--verify"), env.desktopDir() + QStringLiteral("/missing.record.json")});
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), 2);
+        QVERIFY(QString::fromUtf8(process.readAllStandardOutput()).contains(QStringLiteral("无法读取")));
+    }
+};
+
+QTEST_MAIN(DrawRecordTest)
+#include "test_draw_record.moc"
