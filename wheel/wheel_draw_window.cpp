@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadialGradient>
@@ -151,13 +152,24 @@ void WheelCanvasBox::paintEvent(QPaintEvent*)
     // against the backdrop around the wheel. The picture fills the box,
     // which the window scales with everything else.
     QPainter painter(this);
-    painter.setClipRegion(QRegion(rect(), QRegion::Ellipse));
     const double dpr = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * dpr).toSize();
     if (pixmap_.isNull() || pixmap_.size() != pixels) {
-        // Converted once per picture and size. The canvas turns under the
-        // wheel face every 20 ms of a wind-up: scaled fast, not smooth.
-        pixmap_ = QPixmap::fromImage(ScaledPixels(picture_, pixels, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+        // Made once per picture and size, the corners already cut away: a
+        // round clip at every paint would cost more than the paint itself on
+        // a big screen. The canvas turns under the wheel face every 20 ms of
+        // a wind-up: scaled fast, not smooth.
+        QImage plate(pixels, QImage::Format_ARGB32_Premultiplied);
+        plate.fill(Qt::transparent);
+        if (!picture_.isNull()) {
+            QPainter cut(&plate);
+            cut.setRenderHint(QPainter::Antialiasing);
+            QPainterPath round;
+            round.addEllipse(QRectF(QPointF(0, 0), QSizeF(pixels)));
+            cut.setClipPath(round);
+            cut.drawImage(0, 0, ScaledPixels(picture_, pixels, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+        }
+        pixmap_ = QPixmap::fromImage(plate);
         pixmap_.setDevicePixelRatio(dpr);
     }
     painter.drawPixmap(0, 0, pixmap_);
@@ -290,6 +302,12 @@ void WheelDrawWindow::ShowScaledPictures()
     for (PngControl* control : {faceControl_, pointerControl_, prizeControl_, bannerControl_})
         control->SetScale(factor);
     bannerControl_->SetImage(BuiltinImageFor("wheel_banner.bmp", stage_.pixelScale()));
+    // The pointer turns through nine pictures during a spin: each is made
+    // for this scale now, not in the middle of the first lap.
+    for (int level = 1; level <= 8; ++level)
+        pointerControl_->PrepareNatural(
+            ReadyPicture(QStringLiteral("pointer_level%1.png").arg(level).toUtf8().constData(), stage_.pixelScale()));
+    pointerControl_->PrepareNatural(ReadyPicture("start_pointer.png", stage_.pixelScale()));
     if (!shownPointer_.isEmpty())
         pointerControl_->SetImage(ReadyPicture(shownPointer_.constData(), stage_.pixelScale()));
     if (idleShown_)
