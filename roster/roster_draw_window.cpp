@@ -10,6 +10,8 @@
 #include "kit/png_control.h"
 #include "kit/presenter_keys.h"
 #include "kit/winner_card.h"
+#include "roster/earlier_winners.h"
+#include "app/context.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
 
@@ -221,10 +223,12 @@ RosterDrawWindow::RosterDrawWindow(QWidget* parent) : QDialog(parent)
         ShowPrizePicture();
     });
     connect(numberButton_, &QPushButton::clicked, this, [this] {
+        LeaveOutEarlierWinners();
         draw_.StartDraw(RosterMode::Number);
         Sync();
     });
     connect(nameButton_, &QPushButton::clicked, this, [this] {
+        LeaveOutEarlierWinners();
         draw_.StartDraw(RosterMode::Name);
         Sync();
     });
@@ -251,6 +255,7 @@ RosterDrawWindow::RosterDrawWindow(QWidget* parent) : QDialog(parent)
 
     card_ = new WinnerCard(this);
     cardEnabled_ = WinnerCard::Enabled();
+    MakeExcludeBox();
     setFocusPolicy(Qt::StrongFocus);
     // The presenter's keys reach the draw wherever the keyboard focus is.
     for (QWidget* child : findChildren<QWidget*>())
@@ -363,6 +368,36 @@ void RosterDrawWindow::RosterRelayout()
         move(w, at(before).x() + at(before).width() + 18, at(w).y());
         before = w;
     }
+    if (excludeBox_)
+        move(excludeBox_, at(noPictureLabel_).x(), at(excludeBox_).y());
+}
+
+void RosterDrawWindow::MakeExcludeBox()
+{
+    // A third row under the two designed check boxes; off at every opening,
+    // as the draw rereads the full lists.
+    excludeBox_ = new QCheckBox(QStringLiteral("排除已中奖"), this);
+    excludeBox_->setObjectName(QStringLiteral("选择框_排除已中奖"));
+    excludeBox_->setAccessibleName(excludeBox_->text());
+    stage_.Place(excludeBox_, QRect(373, 598, 150, 18));
+    stage_.SetFont(excludeBox_, UiFont(13));
+    QPalette palette = excludeBox_->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    excludeBox_->setPalette(palette);
+    excludeBox_->setFocusPolicy(Qt::NoFocus);
+}
+
+void RosterDrawWindow::LeaveOutEarlierWinners()
+{
+    if (!excludeBox_->isChecked())
+        return;
+    // Everyone who won today, wherever it was recorded, leaves both lists
+    // before the pool is taken.
+    const QSet<Text> winners = WinnersToday(draw_.results());
+    RosterState& roster = State().roster;
+    excluded_ += LeaveOutWinners(roster.nameList, winners) + LeaveOutWinners(roster.numberList, winners);
+    excludeBox_->setText(QStringLiteral("排除已中奖（已排除 %1 人）").arg(excluded_));
+    excludeBox_->setAccessibleName(excludeBox_->text());
 }
 
 void RosterDrawWindow::ShowScaledPictures()
@@ -377,7 +412,7 @@ void RosterDrawWindow::ShowScaledPictures()
     banner_->setPixmap(banner);
     // The check boxes' squares grow with their boxes.
     const int side = stage_.ToWindow(13);
-    for (QCheckBox* box : {noPictureBox_, fixedBox_})
+    for (QCheckBox* box : {noPictureBox_, fixedBox_, excludeBox_})
         box->setStyleSheet(factor == 1.0 ? QString()
                                          : QStringLiteral("QCheckBox::indicator { width: %1px; height: %1px; }").arg(side));
     if (draw_.picture() == RosterPicture::Welcome) {

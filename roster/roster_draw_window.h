@@ -57,6 +57,10 @@ private:
     bool HandleStageKey(QKeyEvent* event);
     void ShowWinnerCard(qsizetype resultsBefore);
     void SetWinnerCardEnabled(bool on);
+    // "排除已中奖": with the box checked, today's earlier winners leave the
+    // lists before a draw takes its pool.
+    void MakeExcludeBox();
+    void LeaveOutEarlierWinners();
 
     RosterDraw draw_;
     DesignStage stage_{this};
@@ -81,6 +85,8 @@ private:
     QTimer* prizeTimer_ = nullptr;
     QTimer* trimTimer_ = nullptr;
     WinnerCard* card_ = nullptr;
+    QCheckBox* excludeBox_ = nullptr;
+    qsizetype excluded_ = 0;
     bool cardEnabled_ = false;
     RosterMode keyMode_ = RosterMode::Name;   // the mode the keys start
 

@@ -1,6 +1,7 @@
 // The number and name draw window as a view: its controls, the layout rule,
 // real timers driving a draw, and the closing save.
 #include "app/context.h"
+#include "journal/journal.h"
 #include "kit/winner_card.h"
 #include "roster/roster_draw_window.h"
 #include "runtime/gbk.h"
@@ -9,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -224,6 +226,33 @@ private slots:
         QTest::keyClick(&window, Qt::Key_F9);
         QVERIFY(card->isHidden());
         QVERIFY(!WinnerCard::Enabled());
+        env.messages.answers = {1};
+    }
+
+    void earlierWinnersOfTodayCanBeLeftOut()
+    {
+        TestEnvironment env;
+        env.writeRunFile("奖品名单/姓名抽奖名单.txt", gbk("张三\r\n李四\r\n王五\r\n赵六\r\n"));
+        // 张三 won in a draw saved today, 李四 in one whose journal was not saved.
+        QFile saved(env.desktopDir() + QLatin1Char('/') + FromGbk(WinnersFileName(DrawKind::Roster)));
+        QVERIFY(saved.open(QIODevice::WriteOnly));
+        saved.write(RosterDraw::WinnerLine(gbk("张三")) + RosterDraw::PrizeLine(gbk("电视")));
+        saved.close();
+        env.writeRunFile("journal-roster.log", JournalRecord(gbk("□  恭喜， 李四 中奖啦！ □ ")) + "\r\n");
+        {
+            // Off at opening: the full list rolls.
+            RosterDrawWindow window;
+            Find<QPushButton>(window, "按钮姓名抽奖")->click();
+            QCOMPARE(State().roster.drawPool.size(), 4);
+        }
+        RosterDrawWindow window;
+        QCheckBox* exclude = Find<QCheckBox>(window, "选择框_排除已中奖");
+        QVERIFY(!exclude->isChecked());
+        exclude->click();
+        Find<QPushButton>(window, "按钮姓名抽奖")->click();
+        QCOMPARE(State().roster.drawPool, (TextList{gbk("王五"), gbk("赵六")}));
+        QCOMPARE(exclude->text(), QStringLiteral("排除已中奖（已排除 2 人）"));
+        QCOMPARE(exclude->accessibleName(), exclude->text());
         env.messages.answers = {1};
     }
 
