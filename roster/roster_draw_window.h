@@ -61,6 +61,11 @@ private:
     // lists before a draw takes its pool.
     void MakeExcludeBox();
     void LeaveOutEarlierWinners();
+    // "弃奖重抽": the winners of the last stop were absent; their prize is
+    // drawn again.
+    TextList& ModeList();
+    void RememberLastStop(qsizetype resultsBefore, const TextList& prizesBefore, qsizetype listBefore);
+    void RedrawForAbsentWinners();
 
     RosterDraw draw_;
     DesignStage stage_{this};
@@ -86,6 +91,11 @@ private:
     QTimer* trimTimer_ = nullptr;
     WinnerCard* card_ = nullptr;
     QCheckBox* excludeBox_ = nullptr;
+    QPushButton* redrawButton_ = nullptr;
+    TextList lastWinners_;
+    Text lastPrize_;
+    qsizetype lastPrizeIndex_ = -1;
+    bool lastStayedInList_ = false;
     qsizetype excluded_ = 0;
     bool cardEnabled_ = false;
     RosterMode keyMode_ = RosterMode::Name;   // the mode the keys start
