@@ -3,6 +3,7 @@
 #include "kit/builtin.h"
 
 #include <QEvent>
+#include <QPaintEvent>
 
 #include <algorithm>
 #include <QPainter>
@@ -67,7 +68,7 @@ void PngControl::SetBackType(int type)
 bool PngControl::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == box_ && event->type() == QEvent::Paint) {
-        Paint();
+        Paint(static_cast<QPaintEvent*>(event)->rect());
         return true;
     }
     return QObject::eventFilter(watched, event);
@@ -145,13 +146,13 @@ QPixmap PngControl::NaturalOf(const QImage& image)
     return *natural_.insert(image.cacheKey(), pixmap);
 }
 
-void PngControl::Paint()
+void PngControl::Paint(const QRect& exposed)
 {
     if (!box_ || image_.isNull())
         return;
     QPainter painter(box_);
     if (backType_ == 0) {
-        painter.drawPixmap(QPoint(0, 0), Natural());
+        DrawExposed(painter, QPoint(0, 0), Natural(), exposed);
         return;
     }
     const QSize area = box_->size();
@@ -174,7 +175,7 @@ void PngControl::Paint()
     const QSizeF shown = scaled_.deviceIndependentSize();
     const int x = backType_ == 2 ? int((area.width() - shown.width()) / 2) : 0;
     const int y = backType_ == 2 ? int((area.height() - shown.height()) / 2) : 0;
-    painter.drawPixmap(QPoint(x, y), scaled_);
+    DrawExposed(painter, QPoint(x, y), scaled_, exposed);
 }
 
 } // namespace xl

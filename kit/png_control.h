@@ -43,7 +43,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Paint();
+    void Paint(const QRect& exposed);
     QPixmap Natural();
     QPixmap NaturalOf(const QImage& image);
     QPointer<QWidget> box_;

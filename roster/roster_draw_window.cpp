@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLinearGradient>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -607,7 +608,7 @@ void RosterDrawWindow::resizeEvent(QResizeEvent* event)
         ShowScaledPictures();
 }
 
-void RosterDrawWindow::paintEvent(QPaintEvent*)
+void RosterDrawWindow::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     const double dpr = devicePixelRatioF();
@@ -619,7 +620,7 @@ void RosterDrawWindow::paintEvent(QPaintEvent*)
         background_.setDevicePixelRatio(dpr);
         backgroundFor_ = size();
     }
-    painter.drawPixmap(0, 0, background_);
+    DrawExposed(painter, QPoint(0, 0), background_, event->rect());
 }
 
 void RosterDrawWindow::done(int result)

@@ -146,7 +146,7 @@ void WheelCanvasBox::Show(const QImage& picture)
     update();
 }
 
-void WheelCanvasBox::paintEvent(QPaintEvent*)
+void WheelCanvasBox::paintEvent(QPaintEvent* event)
 {
     // Only the round plate shows: the square's corners would stand out
     // against the backdrop around the wheel. The picture fills the box,
@@ -172,7 +172,7 @@ void WheelCanvasBox::paintEvent(QPaintEvent*)
         pixmap_ = QPixmap::fromImage(plate);
         pixmap_.setDevicePixelRatio(dpr);
     }
-    painter.drawPixmap(0, 0, pixmap_);
+    DrawExposed(painter, QPoint(0, 0), pixmap_, event->rect());
 }
 
 // ---- window -----------------------------------------------------------------
@@ -425,12 +425,12 @@ void WheelDrawWindow::TimerChanged(WheelTimer timer, int periodMs) { timers_->Se
 
 // ---- events -----------------------------------------------------------------
 
-void WheelDrawWindow::paintEvent(QPaintEvent*)
+void WheelDrawWindow::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     if (background_.deviceIndependentSize().toSize() != size() || background_.devicePixelRatio() != devicePixelRatioF())
         background_ = Backdrop(size(), devicePixelRatioF(), stage_.pixelScale());
-    painter.drawPixmap(0, 0, background_);
+    DrawExposed(painter, QPoint(0, 0), background_, event->rect());
 }
 
 void WheelDrawWindow::resizeEvent(QResizeEvent* event)
