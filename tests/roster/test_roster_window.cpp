@@ -184,6 +184,8 @@ private slots:
         QVERIFY(window.draw().rolling());
         QTest::keyClick(&window, Qt::Key_Enter);
         QVERIFY(!window.draw().rolling());
+        QTest::keyClick(&window, Qt::Key_F11);
+        QVERIFY(window.windowState() & Qt::WindowFullScreen);
         env.messages.answers = {1};
     }
 
