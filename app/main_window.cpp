@@ -9,6 +9,7 @@
 #include "grid/grid_settings_page.h"
 #include "kit/control_look.h"
 #include "kit/fonts.h"
+#include "kit/page_fit.h"
 #include "kit/smart_skin.h"
 #include "roster/list_tools_page.h"
 #include "runtime/files.h"
@@ -152,6 +153,10 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), impl_(new Impl)
     impl_->tabs->addTab(impl_->listToolsPage, QStringLiteral("号码奖设置"));
     impl_->tabs->addTab(impl_->gridPage, QStringLiteral("宫格奖设置"));
     impl_->tabs->addTab(impl_->helpPage, QStringLiteral("关于"));
+    // The designed texts and boxes made to fit the pages as they are here.
+    for (QWidget* page : {static_cast<QWidget*>(impl_->wheelPage), static_cast<QWidget*>(impl_->listToolsPage),
+                          static_cast<QWidget*>(impl_->gridPage)})
+        FitPageToTab(page);
     impl_->tabs->setCurrentIndex(0);
 
     // Emitted only when the selected page really changes.

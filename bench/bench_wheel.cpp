@@ -72,6 +72,9 @@ static xl::bench::Figure RingRate(const char* name, QSize size)
     xl::WheelDrawWindow window;
     window.resize(size);
     window.show();
+    // The window's first paint (its backdrop made for the size) belongs to
+    // opening it, not to the ring.
+    window.repaint();
     xl::WheelEngine& engine = window.engine();
     constexpr int kRunMs = 3000;
     engine.stopTimeSource = [] { return kRunMs; };

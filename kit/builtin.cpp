@@ -33,6 +33,17 @@ const QImage& BuiltinImage(const char* name)
     return *it;
 }
 
+void DrawExposed(QPainter& painter, QPoint at, const QPixmap& pixmap, const QRect& exposed)
+{
+    const QRectF whole(at, pixmap.deviceIndependentSize());
+    const QRectF target = whole & QRectF(exposed);
+    if (target.isEmpty())
+        return;
+    const double dpr = pixmap.devicePixelRatio();
+    const QRectF source((target.topLeft() - whole.topLeft()) * dpr, target.size() * dpr);
+    painter.drawPixmap(target, pixmap, source);
+}
+
 QImage ScaledPixels(const QImage& image, QSize pixels, Qt::AspectRatioMode aspect, Qt::TransformationMode mode)
 {
     QImage source = image;

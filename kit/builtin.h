@@ -17,6 +17,8 @@
 // for wheel_banner.bmp); the wheel face is large enough as it is.
 #include <QByteArray>
 #include <QImage>
+#include <QPainter>
+#include <QPixmap>
 
 namespace xl {
 
@@ -32,6 +34,10 @@ const QImage& BuiltinImageFor(const char* name, double pixelScale);
 // A picture scaled to a size in device pixels, with a device pixel ratio of
 // 1 (the picture's own ratio is set aside first: scaling an image that has
 // one goes through a path of the painter that cannot take large pictures).
+// Draws the part of `pixmap` (placed at `at`) that lies in `exposed`: on a
+// big screen a small repaint then copies a small part, not the whole picture.
+void DrawExposed(QPainter& painter, QPoint at, const QPixmap& pixmap, const QRect& exposed);
+
 QImage ScaledPixels(const QImage& image, QSize pixels, Qt::AspectRatioMode aspect = Qt::IgnoreAspectRatio,
                     Qt::TransformationMode mode = Qt::SmoothTransformation);
 

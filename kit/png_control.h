@@ -31,6 +31,9 @@ public:
     // natural size of its device-independent size.
     void SetScale(double factor);
     double scale() const { return scale_; }
+    // Makes a picture ready to be drawn at its natural size (for a picture
+    // that will be set many times, such as a pointer that turns).
+    void PrepareNatural(const QImage& image);
 
     QWidget* box() const { return box_; }
     const QImage& image() const { return image_; }
@@ -40,8 +43,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Paint();
+    void Paint(const QRect& exposed);
     QPixmap Natural();
+    QPixmap NaturalOf(const QImage& image);
     QPointer<QWidget> box_;
     QImage image_;
     QPixmap scaled_;     // the picture as last drawn, reused while the box keeps its size
@@ -52,6 +56,7 @@ private:
     // Natural-size pictures made for the present scale, by picture: a pointer
     // that turns through eight pictures is scaled once per picture.
     QHash<qint64, QPixmap> natural_;
+    QHash<qint64, QRect> inked_;   // where each of them has ink, in the box
     double naturalFor_ = 0;
 };
 

@@ -54,6 +54,9 @@ public:
     void ToggleNoPicture(bool checked);
     // The window closes: offers to save the results on the desktop.
     SaveOutcome Close();
+    // Lines telling what happened after a stop (a redraw for absent
+    // winners): journaled and added to the results as result lines are.
+    void AddNote(const Text& lines) { AddResults(lines); }
 
     // Called with every batch of result lines before they join results();
     // the window writes them to its journal here.

@@ -12,8 +12,11 @@
 #include "kit/png_control.h"
 #include "kit/presenter_keys.h"
 #include "kit/winner_card.h"
+#include "roster/earlier_winners.h"
+#include "app/context.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
+#include "runtime/platform.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -26,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLinearGradient>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -201,6 +205,10 @@ RosterDrawWindow::RosterDrawWindow(QWidget* parent) : QDialog(parent)
     nameButton_ = MakeButton(this, stage_, "按钮姓名抽奖", 698, 554, 40, 32, "姓名抽奖");
     stopButton_ = MakeButton(this, stage_, "按钮姓名抽停止", 754, 554, 40, 32, "停止");
     stopButton_->setEnabled(false);
+    // "弃奖重抽" follows "停止" in the row, enabled after a stop with winners.
+    redrawButton_ = MakeButton(this, stage_, "按钮弃奖重抽", 812, 554, 40, 32, "弃奖重抽");
+    redrawButton_->setEnabled(false);
+    connect(redrawButton_, &QPushButton::clicked, this, &RosterDrawWindow::RedrawForAbsentWinners);
 
     rollTimer_ = new QTimer(this);
     rollTimer_->setObjectName(QStringLiteral("时钟13"));
@@ -230,14 +238,18 @@ RosterDrawWindow::RosterDrawWindow(QWidget* parent) : QDialog(parent)
         ShowPrizePicture();
     });
     connect(numberButton_, &QPushButton::clicked, this, [this] {
+        LeaveOutEarlierWinners();
         draw_.StartDraw(RosterMode::Number);
         Sync();
     });
     connect(nameButton_, &QPushButton::clicked, this, [this] {
+        LeaveOutEarlierWinners();
         draw_.StartDraw(RosterMode::Name);
         Sync();
     });
     connect(numberButton_, &QPushButton::clicked, this, [this] { keyMode_ = RosterMode::Number; });
+    connect(numberButton_, &QPushButton::clicked, this, [this] { redrawButton_->setEnabled(false); });
+    connect(nameButton_, &QPushButton::clicked, this, [this] { redrawButton_->setEnabled(false); });
     connect(nameButton_, &QPushButton::clicked, this, [this] { keyMode_ = RosterMode::Name; });
     connect(stopButton_, &QPushButton::clicked, this, [this] {
         // Both rolls stop before anything else, so no tick can change the
@@ -245,8 +257,11 @@ RosterDrawWindow::RosterDrawWindow(QWidget* parent) : QDialog(parent)
         rollTimer_->stop();
         prizeTimer_->stop();
         const qsizetype before = draw_.results().size();
+        const TextList prizesBefore = State().prizeList;
+        const qsizetype listBefore = ModeList().size();
         draw_.StopDraw(ToGbk(countBox_->text()));
         Sync();
+        RememberLastStop(before, prizesBefore, listBefore);
         ShowWinnerCard(before);
     });
     connect(combo_, &QComboBox::activated, this, [this](int index) {
@@ -266,6 +281,7 @@ RosterDrawWindow::RosterDrawWindow(QWidget* parent) : QDialog(parent)
 
     card_ = new WinnerCard(this);
     cardEnabled_ = WinnerCard::Enabled();
+    MakeExcludeBox();
     setFocusPolicy(Qt::StrongFocus);
     // The presenter's keys reach the draw wherever the keyboard focus is.
     for (QWidget* child : findChildren<QWidget*>())
@@ -376,10 +392,106 @@ void RosterDrawWindow::RosterRelayout()
     move(countLabel_, at(noPictureBox_).x() + at(noPictureBox_).width() + 25, at(countLabel_).y());
     move(countBox_, at(countLabel_).x() + at(countLabel_).width() + 25, at(countBox_).y());
     QWidget* before = countBox_;
-    for (QWidget* w : {numberButton_, nameButton_, stopButton_}) {
+    for (QWidget* w : {numberButton_, nameButton_, stopButton_, redrawButton_}) {
         move(w, at(before).x() + at(before).width() + 18, at(w).y());
         before = w;
     }
+    if (excludeBox_)
+        move(excludeBox_, at(noPictureLabel_).x(), at(excludeBox_).y());
+}
+
+TextList& RosterDrawWindow::ModeList()
+{
+    RosterState& roster = State().roster;
+    return roster.drawMode == 1 ? roster.numberList : roster.nameList;
+}
+
+void RosterDrawWindow::RememberLastStop(qsizetype resultsBefore, const TextList& prizesBefore, qsizetype listBefore)
+{
+    // The winners of this stop, in order, and the prize it took from the list
+    // (with its place there), for a redraw should they be absent.
+    lastWinners_.clear();
+    static const Text before = G("□  恭喜， ");
+    static const Text after = G(" 中奖啦！ □ ");
+    for (const Text& line : draw_.results().mid(resultsBefore).split('\n')) {
+        const Text bare = line.endsWith('\r') ? line.chopped(1) : line;
+        if (bare.size() > before.size() + after.size() && bare.startsWith(before) && bare.endsWith(after))
+            lastWinners_.append(bare.mid(before.size(), bare.size() - before.size() - after.size()));
+    }
+    lastPrize_.clear();
+    lastPrizeIndex_ = -1;
+    const TextList& prizes = State().prizeList;
+    if (prizes.size() + 1 == prizesBefore.size()) {
+        qsizetype i = 0;
+        while (i < prizes.size() && prizes[i] == prizesBefore[i])
+            ++i;
+        lastPrize_ = prizesBefore[i];
+        lastPrizeIndex_ = i;
+    }
+    // A stop on the last entry of a list leaves it there.
+    lastStayedInList_ = ModeList().size() == listBefore;
+    redrawButton_->setEnabled(!lastWinners_.isEmpty());
+}
+
+void RosterDrawWindow::RedrawForAbsentWinners()
+{
+    if (lastWinners_.isEmpty())
+        return;
+    Text names;
+    for (qsizetype i = 0; i < lastWinners_.size(); ++i) {
+        if (i == 10) {
+            names += G(" 等 ") + QByteArray::number(lastWinners_.size()) + G(" 人");
+            break;
+        }
+        names += (i ? G("、") : Text()) + lastWinners_[i];
+    }
+    if (ShowMessage(G("确认 ") + names + G(" 未到场，弃奖重抽？"), 1, G("温馨提示：")) != 0)
+        return;
+    // The lines of the stop stay; a line tells the rest of the story.
+    Text line = G("△ 弃奖重抽： ") + names + G(" 未到场，");
+    if (!lastPrize_.isEmpty())
+        line += G("奖品 ") + lastPrize_ + G(" ");
+    line += G("重新抽取 △\r\n");
+    draw_.AddNote(line);
+    // The prize goes back to its place in the list; the absent stay out of
+    // the pool for the rest of this opening.
+    if (lastPrizeIndex_ >= 0)
+        State().prizeList.insert(std::min(lastPrizeIndex_, State().prizeList.size()), lastPrize_);
+    if (lastStayedInList_) {
+        for (const Text& winner : lastWinners_)
+            ModeList().removeOne(winner);
+    }
+    lastWinners_.clear();
+    redrawButton_->setEnabled(false);
+    Sync();
+}
+
+void RosterDrawWindow::MakeExcludeBox()
+{
+    // A third row under the two designed check boxes; off at every opening,
+    // as the draw rereads the full lists.
+    excludeBox_ = new QCheckBox(QStringLiteral("排除已中奖"), this);
+    excludeBox_->setObjectName(QStringLiteral("选择框_排除已中奖"));
+    excludeBox_->setAccessibleName(excludeBox_->text());
+    stage_.Place(excludeBox_, QRect(373, 598, 150, 18));
+    stage_.SetFont(excludeBox_, UiFont(13));
+    QPalette palette = excludeBox_->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    excludeBox_->setPalette(palette);
+    excludeBox_->setFocusPolicy(Qt::NoFocus);
+}
+
+void RosterDrawWindow::LeaveOutEarlierWinners()
+{
+    if (!excludeBox_->isChecked())
+        return;
+    // Everyone who won today, wherever it was recorded, leaves both lists
+    // before the pool is taken.
+    const QSet<Text> winners = WinnersToday(draw_.results());
+    RosterState& roster = State().roster;
+    excluded_ += LeaveOutWinners(roster.nameList, winners) + LeaveOutWinners(roster.numberList, winners);
+    excludeBox_->setText(QStringLiteral("排除已中奖（已排除 %1 人）").arg(excluded_));
+    excludeBox_->setAccessibleName(excludeBox_->text());
 }
 
 void RosterDrawWindow::ShowScaledPictures()
@@ -394,7 +506,7 @@ void RosterDrawWindow::ShowScaledPictures()
     banner_->setPixmap(banner);
     // The check boxes' squares grow with their boxes.
     const int side = stage_.ToWindow(13);
-    for (QCheckBox* box : {noPictureBox_, fixedBox_})
+    for (QCheckBox* box : {noPictureBox_, fixedBox_, excludeBox_})
         box->setStyleSheet(factor == 1.0 ? QString()
                                          : QStringLiteral("QCheckBox::indicator { width: %1px; height: %1px; }").arg(side));
     if (draw_.picture() == RosterPicture::Welcome) {
@@ -457,6 +569,12 @@ bool RosterDrawWindow::HandleStageKey(QKeyEvent* event)
             SetWinnerCardEnabled(!cardEnabled_);
         return true;
     }
+    if (k == Qt::Key_Delete && focusWidget() != countBox_) {
+        card_->Dismiss();
+        if (!event->isAutoRepeat() && redrawButton_->isEnabled())
+            redrawButton_->click();
+        return true;
+    }
     if (card_->isVisible() && (drawKey || key == StageKey::Back)) {
         // The card stays until the next key: that key only clears it.
         if (!event->isAutoRepeat())
@@ -513,7 +631,7 @@ void RosterDrawWindow::resizeEvent(QResizeEvent* event)
         ShowScaledPictures();
 }
 
-void RosterDrawWindow::paintEvent(QPaintEvent*)
+void RosterDrawWindow::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     const double dpr = devicePixelRatioF();
@@ -525,7 +643,7 @@ void RosterDrawWindow::paintEvent(QPaintEvent*)
         background_.setDevicePixelRatio(dpr);
         backgroundFor_ = size();
     }
-    painter.drawPixmap(0, 0, background_);
+    DrawExposed(painter, QPoint(0, 0), background_, event->rect());
 }
 
 void RosterDrawWindow::done(int result)

@@ -59,6 +59,15 @@ private:
     bool HandleStageKey(QKeyEvent* event);
     void ShowWinnerCard(qsizetype resultsBefore);
     void SetWinnerCardEnabled(bool on);
+    // "排除已中奖": with the box checked, today's earlier winners leave the
+    // lists before a draw takes its pool.
+    void MakeExcludeBox();
+    void LeaveOutEarlierWinners();
+    // "弃奖重抽": the winners of the last stop were absent; their prize is
+    // drawn again.
+    TextList& ModeList();
+    void RememberLastStop(qsizetype resultsBefore, const TextList& prizesBefore, qsizetype listBefore);
+    void RedrawForAbsentWinners();
 
     RosterDraw draw_;
     DesignStage stage_{this};
@@ -84,6 +93,13 @@ private:
     QTimer* prizeTimer_ = nullptr;
     QTimer* trimTimer_ = nullptr;
     WinnerCard* card_ = nullptr;
+    QCheckBox* excludeBox_ = nullptr;
+    QPushButton* redrawButton_ = nullptr;
+    TextList lastWinners_;
+    Text lastPrize_;
+    qsizetype lastPrizeIndex_ = -1;
+    bool lastStayedInList_ = false;
+    qsizetype excluded_ = 0;
     bool cardEnabled_ = false;
     RosterMode keyMode_ = RosterMode::Name;   // the mode the keys start
 

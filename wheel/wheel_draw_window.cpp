@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadialGradient>
@@ -147,22 +148,33 @@ void WheelCanvasBox::Show(const QImage& picture)
     update();
 }
 
-void WheelCanvasBox::paintEvent(QPaintEvent*)
+void WheelCanvasBox::paintEvent(QPaintEvent* event)
 {
     // Only the round plate shows: the square's corners would stand out
     // against the backdrop around the wheel. The picture fills the box,
     // which the window scales with everything else.
     QPainter painter(this);
-    painter.setClipRegion(QRegion(rect(), QRegion::Ellipse));
     const double dpr = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * dpr).toSize();
     if (pixmap_.isNull() || pixmap_.size() != pixels) {
-        // Converted once per picture and size. The canvas turns under the
-        // wheel face every 20 ms of a wind-up: scaled fast, not smooth.
-        pixmap_ = QPixmap::fromImage(ScaledPixels(picture_, pixels, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+        // Made once per picture and size, the corners already cut away: a
+        // round clip at every paint would cost more than the paint itself on
+        // a big screen. The canvas turns under the wheel face every 20 ms of
+        // a wind-up: scaled fast, not smooth.
+        QImage plate(pixels, QImage::Format_ARGB32_Premultiplied);
+        plate.fill(Qt::transparent);
+        if (!picture_.isNull()) {
+            QPainter cut(&plate);
+            cut.setRenderHint(QPainter::Antialiasing);
+            QPainterPath round;
+            round.addEllipse(QRectF(QPointF(0, 0), QSizeF(pixels)));
+            cut.setClipPath(round);
+            cut.drawImage(0, 0, ScaledPixels(picture_, pixels, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+        }
+        pixmap_ = QPixmap::fromImage(plate);
         pixmap_.setDevicePixelRatio(dpr);
     }
-    painter.drawPixmap(0, 0, pixmap_);
+    DrawExposed(painter, QPoint(0, 0), pixmap_, event->rect());
 }
 
 // ---- window -----------------------------------------------------------------
@@ -300,6 +312,12 @@ void WheelDrawWindow::ShowScaledPictures()
     for (PngControl* control : {faceControl_, pointerControl_, prizeControl_, bannerControl_})
         control->SetScale(factor);
     bannerControl_->SetImage(BuiltinImageFor("wheel_banner.bmp", stage_.pixelScale()));
+    // The pointer turns through nine pictures during a spin: each is made
+    // for this scale now, not in the middle of the first lap.
+    for (int level = 1; level <= 8; ++level)
+        pointerControl_->PrepareNatural(
+            ReadyPicture(QStringLiteral("pointer_level%1.png").arg(level).toUtf8().constData(), stage_.pixelScale()));
+    pointerControl_->PrepareNatural(ReadyPicture("start_pointer.png", stage_.pixelScale()));
     if (!shownPointer_.isEmpty())
         pointerControl_->SetImage(ReadyPicture(shownPointer_.constData(), stage_.pixelScale()));
     if (idleShown_)
@@ -417,12 +435,12 @@ void WheelDrawWindow::TimerChanged(WheelTimer timer, int periodMs) { timers_->Se
 
 // ---- events -----------------------------------------------------------------
 
-void WheelDrawWindow::paintEvent(QPaintEvent*)
+void WheelDrawWindow::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     if (background_.deviceIndependentSize().toSize() != size() || background_.devicePixelRatio() != devicePixelRatioF())
         background_ = Backdrop(size(), devicePixelRatioF(), stage_.pixelScale());
-    painter.drawPixmap(0, 0, background_);
+    DrawExposed(painter, QPoint(0, 0), background_, event->rect());
 }
 
 void WheelDrawWindow::resizeEvent(QResizeEvent* event)

@@ -6,6 +6,7 @@
 #include "app/toolbar.h"
 #include "grid/grid_settings_page.h"
 #include "kit/control_look.h"
+#include "kit/page_fit.h"
 #include "kit/smart_skin.h"
 #include "runtime/gbk.h"
 #include "support/fakes.h"
@@ -13,6 +14,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -81,6 +84,7 @@ private slots:
     void gridPageFillsItsPrizeBoxOnlyOnARealChange();
     void frameAfterSkinning();
     void helpPage();
+    void settingsPagesFitTheirTab();
 };
 
 void MainWindowTest::levelBoxesListThePrizesInFileOrder()
@@ -312,4 +316,36 @@ void MainWindowTest::helpPage()
 }
 
 QTEST_MAIN(MainWindowTest)
+void MainWindowTest::settingsPagesFitTheirTab()
+{
+    // Every control of the three settings pages lies inside its page and
+    // every designed text fits its box: nothing clipped, nothing running
+    // into a neighbour.
+    TestEnvironment env;
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    for (int index = 0; index < 3; ++index) {
+        window.tabs()->setCurrentIndex(index);
+        QWidget* page = window.tabs()->widget(index);
+        QTRY_VERIFY(page->isVisible());
+        for (QWidget* control : page->findChildren<QWidget*>()) {
+            if (!control->isVisibleTo(page) || control->objectName().isEmpty())
+                continue;
+            const QRect onPage(control->mapTo(page, QPoint(0, 0)), control->size());
+            QVERIFY2(page->rect().contains(onPage), qPrintable(control->objectName()));
+            const int fitting = FittingPixelSize(control);
+            QVERIFY2(fitting < 0 || fitting == QFontInfo(control->font()).pixelSize(), qPrintable(control->objectName()));
+        }
+    }
+    // The numbering note keeps to its own line below the suffix row.
+    window.tabs()->setCurrentIndex(1);
+    QWidget* listPage = window.tabs()->widget(1);
+    auto* note = listPage->findChild<QLabel*>(QStringLiteral("透明标签5"));
+    auto* suffix = listPage->findChild<QLineEdit*>(QStringLiteral("编辑框_后缀"));
+    QVERIFY(note && suffix);
+    QVERIFY(QFontMetrics(note->font()).horizontalAdvance(note->text()) <= note->contentsRect().width());
+    QVERIFY(!note->geometry().intersects(suffix->geometry()));
+}
+
 #include "test_main_window.moc"

@@ -1,6 +1,7 @@
 // The number and name draw window as a view: its controls, the layout rule,
 // real timers driving a draw, and the closing save.
 #include "app/context.h"
+#include "journal/journal.h"
 #include "kit/winner_card.h"
 #include "roster/roster_draw_window.h"
 #include "runtime/gbk.h"
@@ -10,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -287,6 +289,8 @@ private slots:
         QVERIFY(window.draw().rolling());
         QTest::keyClick(&window, Qt::Key_Enter);
         QVERIFY(!window.draw().rolling());
+        QTest::keyClick(&window, Qt::Key_F11);
+        QVERIFY(window.windowState() & Qt::WindowFullScreen);
         env.messages.answers = {1};
     }
 
@@ -330,6 +334,80 @@ private slots:
         QVERIFY(card->isHidden());
         QVERIFY(!WinnerCard::Enabled());
         env.messages.answers = {1};
+    }
+
+    void earlierWinnersOfTodayCanBeLeftOut()
+    {
+        TestEnvironment env;
+        env.writeRunFile("奖品名单/姓名抽奖名单.txt", gbk("张三\r\n李四\r\n王五\r\n赵六\r\n"));
+        // 张三 won in a draw saved today, 李四 in one whose journal was not saved.
+        QFile saved(env.desktopDir() + QLatin1Char('/') + FromGbk(WinnersFileName(DrawKind::Roster)));
+        QVERIFY(saved.open(QIODevice::WriteOnly));
+        saved.write(RosterDraw::WinnerLine(gbk("张三")) + RosterDraw::PrizeLine(gbk("电视")));
+        saved.close();
+        env.writeRunFile("journal-roster.log", JournalRecord(gbk("□  恭喜， 李四 中奖啦！ □ ")) + "\r\n");
+        {
+            // Off at opening: the full list rolls.
+            RosterDrawWindow window;
+            Find<QPushButton>(window, "按钮姓名抽奖")->click();
+            QCOMPARE(State().roster.drawPool.size(), 4);
+        }
+        RosterDrawWindow window;
+        QCheckBox* exclude = Find<QCheckBox>(window, "选择框_排除已中奖");
+        QVERIFY(!exclude->isChecked());
+        exclude->click();
+        Find<QPushButton>(window, "按钮姓名抽奖")->click();
+        QCOMPARE(State().roster.drawPool, (TextList{gbk("王五"), gbk("赵六")}));
+        QCOMPARE(exclude->text(), QStringLiteral("排除已中奖（已排除 2 人）"));
+        QCOMPARE(exclude->accessibleName(), exclude->text());
+        env.messages.answers = {1};
+    }
+
+    void redrawForAbsentWinners()
+    {
+        TestEnvironment env;
+        env.writeRunFile("奖品名单/姓名抽奖名单.txt", gbk("张三\r\n李四\r\n王五\r\n赵六\r\n钱七\r\n"));
+        State().prizeList = {gbk("电视"), gbk("手机"), gbk("冰箱")};
+        RosterDrawWindow window;
+        window.show();
+        QPushButton* redraw = Find<QPushButton>(window, "按钮弃奖重抽");
+        QVERIFY(!redraw->isEnabled());
+        Find<QLineEdit>(window, "编辑框抽奖次数")->setText(QStringLiteral("2"));
+        Find<QPushButton>(window, "按钮姓名抽奖")->click();
+        QTRY_VERIFY(!State().currentPrize.isEmpty());
+        Find<QPushButton>(window, "按钮姓名抽停止")->click();
+        const Text prize = State().currentPrize;
+        const qsizetype place = TextList{gbk("电视"), gbk("手机"), gbk("冰箱")}.indexOf(prize);
+        QCOMPARE(State().prizeList.size(), 2);
+        const Text stop = window.draw().results();
+        QVERIFY(redraw->isEnabled());
+        // Asked first: Cancel changes nothing.
+        env.messages.answers = {1};
+        QTest::keyClick(&window, Qt::Key_Delete);
+        QVERIFY(env.messages.lastText().endsWith(QStringLiteral(" 未到场，弃奖重抽？")));
+        QCOMPARE(window.draw().results(), stop);
+        // OK: the stop's lines stay, one line follows, the prize is back in
+        // its place, the two stay out of the list, the journal has it all.
+        env.messages.answers = {0};
+        redraw->click();
+        const Text note = window.draw().results().mid(stop.size());
+        QVERIFY2(note.startsWith(gbk("△ 弃奖重抽： ")) && note.endsWith(gbk(" 未到场，奖品 ") + prize + gbk(" 重新抽取 △\r\n")),
+                 qPrintable(FromGbk(note)));
+        QCOMPARE(State().prizeList.size(), 3);
+        QCOMPARE(State().prizeList.indexOf(prize), place);
+        QCOMPARE(State().roster.nameList.size(), 3);
+        QVERIFY(!redraw->isEnabled());
+        QCOMPARE(ToGbk(Find<QPlainTextEdit>(window, "编辑框_号码姓名抽奖品栏")->toPlainText()).replace("\n", "\r\n"),
+                 window.draw().results());
+        QCOMPARE(JournalFiles().size(), 1);
+        QFile journal(JournalFiles().first());
+        QVERIFY(journal.open(QIODevice::ReadOnly));
+        const TextList journaled = JournalLinesIn(journal.readAll());
+        QCOMPARE(journaled.join("\r\n") + "\r\n", window.draw().results());
+        // Saved at the close with the whole story.
+        env.messages.answers = {0};
+        window.close();
+        QCOMPARE(env.readDesktopFile(QStringLiteral("2013年3月24日姓名号码抽奖中奖人员名单.txt")), window.draw().results());
     }
 
     void aFailedSaveKeepsTheJournal()

@@ -194,6 +194,12 @@ private slots:
         QTest::keyClick(&window, Qt::Key_Space);
         QVERIFY(window.winnerCard()->isHidden());
         QCOMPARE(window.engine().phase(), WheelPhase::Idle);
+        // F11: full screen and back to the maximised window.
+        QTest::keyClick(&window, Qt::Key_F11);
+        QVERIFY(window.windowState() & Qt::WindowFullScreen);
+        QTest::keyClick(&window, Qt::Key_F11);
+        QVERIFY(!(window.windowState() & Qt::WindowFullScreen));
+        QVERIFY(window.windowState() & Qt::WindowMaximized);
         env.messages.answers = {1};
     }
 
