@@ -117,9 +117,9 @@ ListToolsPage::ListToolsPage(QWidget* parent) : QWidget(parent)
     idCountBox_ = MakeEdit(ids, "编辑框2", 53, 25, 141, 24);
     QPushButton* idsButton = MakeButton(ids, "按钮_生成随机身份证", 241, 19, 104, 40, "生成随机身份证");
 
-    // Rosters people bring as Excel, CSV or text files: above the list entry
-    // box, in the strip the page leaves free.
-    QPushButton* importButton = MakeButton(this, "按钮_导入名单", 246, 2, 104, 24, "导入名单…");
+    // Rosters people bring as Excel, CSV or text files: beside the list entry
+    // box, under its "生成" button.
+    QPushButton* importButton = MakeButton(entry, "按钮_导入名单", 273, 246, 66, 26, "导入名单…");
     importButton->setAccessibleName(importButton->text());
     connect(importButton, &QPushButton::clicked, this, &ListToolsPage::ImportList);
 
