@@ -3,10 +3,12 @@ class QWidget;
 
 namespace xl {
 
-// Each opens its draw window afresh, maximised and modal over `owner`, and
-// returns when it has been closed.
-void OpenWheelDrawWindow(QWidget* owner);
-void OpenRosterDrawWindow(QWidget* owner);
-void OpenGridDrawWindow(QWidget* owner);
+struct ProgramState;
+
+// Each opens its draw window afresh on `state`, maximised and modal over
+// `owner`, and returns when it has been closed.
+void OpenWheelDrawWindow(ProgramState& state, QWidget* owner);
+void OpenRosterDrawWindow(ProgramState& state, QWidget* owner);
+void OpenGridDrawWindow(ProgramState& state, QWidget* owner);
 
 } // namespace xl

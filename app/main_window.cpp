@@ -18,19 +18,12 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
 
 namespace xl {
 
 namespace {
-
-QPointer<MainWindow>& Current()
-{
-    static QPointer<MainWindow> window;
-    return window;
-}
 
 constexpr int kLevelCount = 8;
 
@@ -112,6 +105,8 @@ static Text WelcomeText()
 }
 
 struct MainWindow::Impl {
+    explicit Impl(ProgramState& programState) : state(programState) {}
+    ProgramState& state;
     SmartSkin frameSkin;    // skins the window and sets the theme colour
     SmartSkin statusSkin;   // sets the status text only
     MainToolbar* toolbar = nullptr;
@@ -122,7 +117,7 @@ struct MainWindow::Impl {
     HelpPage* helpPage = nullptr;
 };
 
-MainWindow::MainWindow(QWidget* parent) : QWidget(parent), impl_(new Impl)
+MainWindow::MainWindow(ProgramState& state, QWidget* parent) : QWidget(parent), impl_(new Impl(state))
 {
     setObjectName(QStringLiteral("MainWindow"));
     // The skin replaces the system frame; saying so before the controls exist
@@ -147,7 +142,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), impl_(new Impl)
     impl_->tabs->tabBar()->setCursor(Qt::PointingHandCursor);
     impl_->wheelPage = new WheelSettingsPage;
     impl_->listToolsPage = new ListToolsPage;
-    impl_->gridPage = new GridSettingsPage;
+    impl_->gridPage = new GridSettingsPage(state);
     impl_->helpPage = new HelpPage;
     impl_->tabs->addTab(impl_->wheelPage, QStringLiteral("转盘奖设置"));
     impl_->tabs->addTab(impl_->listToolsPage, QStringLiteral("号码奖设置"));
@@ -162,11 +157,12 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), impl_(new Impl)
     // Emitted only when the selected page really changes.
     connect(impl_->tabs, &QTabWidget::currentChanged, this,
             [this](int index) { impl_->gridPage->FillPrizeBox(index == 2); });
+    connect(impl_->gridPage, &GridSettingsPage::prizeListsChanged, this, &MainWindow::ReloadMainLists);
     connect(impl_->toolbar, &MainToolbar::entryClicked, this, [this](int index) {
         switch (index) {
-        case 1: OpenWheelDrawWindow(this); break;
-        case 3: OpenRosterDrawWindow(this); break;
-        case 5: OpenGridDrawWindow(this); break;
+        case 1: OpenWheelDrawWindow(impl_->state, this); break;
+        case 3: OpenRosterDrawWindow(impl_->state, this); break;
+        case 5: OpenGridDrawWindow(impl_->state, this); break;
         case 9: impl_->tabs->setCurrentIndex(3); break;
         default: break;
         }
@@ -180,15 +176,11 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), impl_(new Impl)
         }
     });
 
-    if (!Current())
-        Current() = this;
     RunCreationSteps();
 }
 
 MainWindow::~MainWindow()
 {
-    if (Current() == this)
-        Current() = nullptr;
     delete impl_;
 }
 
@@ -200,7 +192,7 @@ void MainWindow::RunCreationSteps()
     impl_->statusSkin.SetStatusText(this, WelcomeText());
     ControlLook::Enable();
 
-    ProgramState& state = State();
+    ProgramState& state = impl_->state;
     TextList prizes = LoadListFile(RunPathU8(datafile::kPrizeList));
     if (!prizes.isEmpty()) {
         state.prizeList = std::move(prizes);
@@ -231,13 +223,5 @@ ListToolsPage* MainWindow::listToolsPage() const { return impl_->listToolsPage; 
 GridSettingsPage* MainWindow::gridPage() const { return impl_->gridPage; }
 MainToolbar* MainWindow::toolbar() const { return impl_->toolbar; }
 HelpPage* MainWindow::helpPage() const { return impl_->helpPage; }
-
-MainWindow* TheMainWindow() { return Current(); }
-
-void ReloadMainLists()
-{
-    if (MainWindow* window = TheMainWindow())
-        window->ReloadMainLists();
-}
 
 } // namespace xl

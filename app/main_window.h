@@ -5,6 +5,7 @@ class QTabWidget;
 
 namespace xl {
 
+struct ProgramState;
 class WheelSettingsPage;
 class ListToolsPage;
 class GridSettingsPage;
@@ -16,11 +17,14 @@ class HelpPage;
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit MainWindow(QWidget* parent = nullptr);
+    // Loads the prize lists into `state` and hands it to the pages and the
+    // draw windows it opens.
+    explicit MainWindow(ProgramState& state, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // Runs the creation steps again: skin, prize lists and the level boxes
-    // (refilled, not appended to), grid prize list.
+    // (refilled, not appended to), grid prize list. Run whenever a page says
+    // the prize lists changed.
     void ReloadMainLists();
 
     QTabWidget* tabs() const;
@@ -38,10 +42,5 @@ private:
     struct Impl;
     Impl* impl_;
 };
-
-// The one main window of the run, or null before it exists.
-MainWindow* TheMainWindow();
-// ReloadMainLists on the main window (no-op without one).
-void ReloadMainLists();
 
 } // namespace xl

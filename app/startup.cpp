@@ -106,7 +106,7 @@ int RunProgram(QApplication& app)
     QApplication::setFont(UiFont(12));
     ControlLook::Enable();
 
-    MainWindow window;
+    MainWindow window(State());
     CentreOnPrimaryScreen(window);
     window.show();
 

@@ -1,5 +1,4 @@
 // Random names and ID numbers, and the start-up expansion of the region table.
-#include "app/context.h"
 #include "bench/bench.h"
 #include "roster/generators.h"
 #include "runtime/random.h"
@@ -38,7 +37,7 @@ std::string Note(double ms)
 XL_BENCH("gen_ids_100k")
 {
     xl::SeedRandom(1);
-    if (xl::State().regionCodeTable.isEmpty())
+    if (xl::RegionCodeTable().isEmpty())
         xl::LoadRegionCodes();
     const double ms = xl::bench::MedianMs([] { (void)xl::GenerateIdNumbersText(kCount); });
     // An ID number draws five values; the baseline draws five digits a line.

@@ -6,7 +6,7 @@
 //   grid_rate_4k the same with the window at 3840x2160.
 #include "bench/bench.h"
 
-#include "app/context.h"
+#include "data/program_state.h"
 #include "data/paths.h"
 #include "grid/grid_draw_window.h"
 #include "runtime/files.h"
@@ -21,6 +21,13 @@
 #include <QTimer>
 
 #include <memory>
+
+// The program-wide state these figures draw on.
+static xl::ProgramState& BenchState()
+{
+    static xl::ProgramState state;
+    return state;
+}
 
 namespace {
 
@@ -53,7 +60,7 @@ struct GridBench {
         xl::TextList prizes;
         for (int i = 1; i <= 50; ++i)
             prizes.append(xl::G("奖品") + QByteArray::number(i));
-        xl::State().gridPrizeList = prizes;
+        BenchState().gridPrizeList = prizes;
         scope = std::make_unique<xl::ScopedServices>(xl::Services{&messages, nullptr, &sound, nullptr, nullptr, nullptr, nullptr});
     }
     ~GridBench() { xl::SetRunDirectory(QString()); }
@@ -66,7 +73,7 @@ constexpr int kTicksPerSample = 200;
 XL_BENCH("grid_tick")
 {
     GridBench setup;
-    xl::GridDrawWindow window;
+    xl::GridDrawWindow window(BenchState());
     window.resize(1366, 768);
     window.show();
     QApplication::processEvents();
@@ -104,7 +111,7 @@ XL_BENCH("grid_tick")
 static xl::bench::Figure GridRate(QSize size)
 {
     GridBench setup;
-    xl::GridDrawWindow window;
+    xl::GridDrawWindow window(BenchState());
     window.resize(size);
     window.show();
     QApplication::processEvents();

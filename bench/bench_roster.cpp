@@ -1,7 +1,7 @@
 // The number and name draw with a list of 1,000,000 names: loading, a stop
 // drawing 10,000 winners, a single stop, and the numbering tool; and one
 // rolling-display update on a 4K wall (roll_tick_4k).
-#include "app/context.h"
+#include "data/program_state.h"
 #include "bench/bench.h"
 #include "data/paths.h"
 #include "roster/list_tools_page.h"
@@ -23,6 +23,13 @@
 #include <vector>
 #include <cstdio>
 #include <memory>
+
+// The program-wide state these figures draw on.
+static xl::ProgramState& BenchState()
+{
+    static xl::ProgramState state;
+    return state;
+}
 
 namespace {
 
@@ -115,11 +122,11 @@ XL_BENCH("roster_open_1m")
     // same for freeing the previous list and reusing its memory.
     xl::TextList kept;
     const double base = xl::bench::MedianMs([&] { kept = xl::SplitText(xl::ReadFileText(path), "\r\n"); });
-    xl::RosterDraw draw;
+    xl::RosterDraw draw(BenchState());
     const double ms = xl::bench::MedianMs([&] { draw.Open(); });
     const double ratio = ms / base;
     char note[120];
-    std::snprintf(note, sizeof note, "%lld names; %s", static_cast<long long>(xl::State().roster.nameList.size()),
+    std::snprintf(note, sizeof note, "%lld names; %s", static_cast<long long>(BenchState().roster.nameList.size()),
                   Goal("ratio <= 1.3", ratio <= 1.3).c_str());
     return {"roster_open_1m", ms, ratio, note};
 }
@@ -128,12 +135,12 @@ XL_BENCH("roster_multi_10k")
 {
     TheSetup();
     xl::SeedRandom(7);
-    xl::RosterDraw draw;
+    xl::RosterDraw draw(BenchState());
     draw.Open();
-    const xl::TextList full = xl::State().roster.nameList;
+    const xl::TextList full = BenchState().roster.nameList;
     const double ms = PreparedMedianMs(
         [&] {
-            xl::State().roster.nameList = full;
+            BenchState().roster.nameList = full;
             draw.StartDraw(xl::RosterMode::Name);
             draw.RollTick();
         },
@@ -148,15 +155,15 @@ XL_BENCH("roster_multi_10k")
 XL_BENCH("roster_single_stop")
 {
     TheSetup();
-    xl::RosterDraw draw;
+    xl::RosterDraw draw(BenchState());
     draw.Open();
-    const xl::TextList full = xl::State().roster.nameList;
+    const xl::TextList full = BenchState().roster.nameList;
     // A stop on the whole list (the roll's position plays no part in it).
     const double ms = PreparedMedianMs(
         [&] {
-            xl::State().roster.nameList = full;
+            BenchState().roster.nameList = full;
             draw.StartDraw(xl::RosterMode::Name);
-            xl::State().roster.rollIndex = int(full.size()) - 1;
+            BenchState().roster.rollIndex = int(full.size()) - 1;
             draw.RollTick();
         },
         [&] { draw.StopDraw("1"); });
@@ -181,16 +188,16 @@ XL_BENCH("numbering_1m")
 XL_BENCH("fair_single_stop_1m")
 {
     TheSetup();
-    xl::RosterDraw draw;
+    xl::RosterDraw draw(BenchState());
     draw.Open();
-    const xl::TextList full = xl::State().roster.nameList;
+    const xl::TextList full = BenchState().roster.nameList;
     // One single stop: the winner drawn uniformly from 1,000,000 names and
     // removed from the list.
     // The name list is a list of its own, as after the window read it.
     const double ms = PreparedMedianMs(
         [&] {
-            xl::State().roster.nameList = full;
-            xl::State().roster.nameList.detach();
+            BenchState().roster.nameList = full;
+            BenchState().roster.nameList.detach();
             draw.StartDraw(xl::RosterMode::Name);
             draw.RollTick();
         },
@@ -230,7 +237,7 @@ static double RollUpdateMs(QSize size)
     xl::ScopedServices scope(services);
     double ms = 0;
     {
-        xl::RosterDrawWindow window;
+        xl::RosterDrawWindow window(BenchState());
         window.resize(size);
         window.show();
         QApplication::processEvents();

@@ -4,6 +4,7 @@
 #include "bench/bench.h"
 
 #include "data/paths.h"
+#include "data/program_state.h"
 #include "runtime/platform.h"
 #include "wheel/wheel_draw_window.h"
 #include "wheel/wheel_engine.h"
@@ -15,6 +16,13 @@
 
 #include <cstdio>
 #include <cstring>
+
+// The program-wide state these figures draw on.
+static xl::ProgramState& BenchState()
+{
+    static xl::ProgramState state;
+    return state;
+}
 
 namespace {
 
@@ -69,7 +77,7 @@ static xl::bench::Figure RingRate(const char* name, QSize size)
     DeclineAll messages;
     xl::ScopedServices quiet(xl::Services{&messages, nullptr, &sound, nullptr, nullptr, nullptr, nullptr});
     xl::SetRunDirectory(QString::fromStdString(xl::bench::TempFolder()));
-    xl::WheelDrawWindow window;
+    xl::WheelDrawWindow window(BenchState());
     window.resize(size);
     window.show();
     // The window's first paint (its backdrop made for the size) belongs to

@@ -11,7 +11,6 @@ namespace xl {
 
 // Environment variables that point the program elsewhere (tests, portable use).
 inline constexpr const char* kRunDirEnv = "XINGLAN_RUN_DIR";
-inline constexpr const char* kDesktopDirEnv = "XINGLAN_DESKTOP_DIR";
 
 // The program's name for its folders: the user's data folder
 // (~/.local/share/xinglan-draw) and the installed starter data

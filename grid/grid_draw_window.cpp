@@ -1,6 +1,5 @@
 #include "grid/grid_draw_window.h"
 
-#include "app/draw_windows.h"
 #include "data/paths.h"
 #include "data/winners.h"
 #include "journal/record_kinds.h"
@@ -363,7 +362,8 @@ void GridStage::paintEvent(QPaintEvent* event)
 
 // ---------------------------------------------------------------------------
 
-GridDrawWindow::GridDrawWindow(QWidget* parent) : QDialog(parent)
+GridDrawWindow::GridDrawWindow(ProgramState& state, QWidget* parent)
+    : QDialog(parent), run_(state.grid, state.gridPrizeList)
 {
     setObjectName(QStringLiteral("GridDrawWindow"));
     setWindowTitle(QStringLiteral("  宫格抽  - 【星澜 · 欢乐抽奖】"));
@@ -685,17 +685,6 @@ bool GridDrawWindow::Closing()
     journal_.Finish();
     record_.Finish();
     return true;
-}
-
-void OpenGridDrawWindow(QWidget* owner)
-{
-    GridDrawWindow window(owner);
-    window.setWindowModality(Qt::ApplicationModal);
-    // Covers the screen even where no window manager carries out the maximising.
-    if (QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen())
-        window.setGeometry(screen->availableGeometry());
-    window.showMaximized();
-    window.exec();
 }
 
 } // namespace xl

@@ -76,7 +76,8 @@ private:
 class GridDrawWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit GridDrawWindow(QWidget* parent = nullptr);
+    // Draws on the grid state and grid prize list of `state`.
+    explicit GridDrawWindow(ProgramState& state, QWidget* parent = nullptr);
     ~GridDrawWindow() override;
 
     GridRun& run() { return run_; }

@@ -1,6 +1,5 @@
 #include "grid/grid_run.h"
 
-#include "app/context.h"
 #include "data/paths.h"
 #include "journal/journal.h"
 #include "runtime/gbk.h"
@@ -42,8 +41,6 @@ Text GridSettingsProblem(qint64 across, qint64 down, qsizetype prizeCount)
                + G(" 个奖品（空缺的可用「谢谢参与」补齐），或减少行列个数，然后重新打开宫格抽奖。");
     return {};
 }
-
-GridRun::GridRun() : GridRun(State().grid, State().gridPrizeList) {}
 
 GridRun::GridRun(GridState& state, const TextList& prizes)
     : state_(&state), prizeSource_(&prizes), runMusic_(SoundPath("音效9.mp3")), stopJingle_(SoundPath("哦呵.mp3"))

@@ -2,7 +2,7 @@
 // The grid draw without its window: the ring's size and placement, the
 // highlight run, the winner and the result log. The window (grid_draw_window)
 // only renders this state and forwards clicks, keys and timer ticks.
-#include "grid/grid_state.h"
+#include "data/program_state.h"
 #include "runtime/random.h"
 #include "runtime/text.h"
 
@@ -26,8 +26,7 @@ public:
     static constexpr int kFirstTop = 15;     // top of the top row
     static constexpr int kTickMs = 16;       // one cell per tick
 
-    // Works on the program-wide grid state and grid prize list by default.
-    GridRun();
+    // Works on the grid state and grid prize list of the program-wide state.
     GridRun(GridState& state, const TextList& prizes);
 
     // Opening: ResultCounter 0, the log emptied, the counts and the background

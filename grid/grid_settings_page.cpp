@@ -1,8 +1,7 @@
 #include "grid/grid_settings_page.h"
 
-#include "app/context.h"
-#include "app/main_window.h"
 #include "data/paths.h"
+#include "data/program_state.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
 #include "runtime/ini.h"
@@ -66,7 +65,7 @@ QString GridConfigFile() { return RunPathU8(datafile::kGridConfigFile); }
 
 } // namespace
 
-GridSettingsPage::GridSettingsPage(QWidget* parent) : QWidget(parent)
+GridSettingsPage::GridSettingsPage(ProgramState& state, QWidget* parent) : QWidget(parent), state_(state)
 {
     auto* group = new QGroupBox(QStringLiteral("行列奖项个数设置"), this);
     group->setObjectName(QStringLiteral("分组框3"));
@@ -118,10 +117,10 @@ GridSettingsPage::GridSettingsPage(QWidget* parent) : QWidget(parent)
 
 void GridSettingsPage::AppendGridPrizes()
 {
-    if (State().prizeList.size() < 2)
+    if (state_.prizeList.size() < 2)
         return;
     Text text;
-    for (const Text& prize : State().gridPrizeList)
+    for (const Text& prize : state_.gridPrizeList)
         text += prize + ",";
     SetBoxText(prizeBox_, text);
 }
@@ -204,7 +203,7 @@ void GridSettingsPage::SetPrizes()
         TellWriteFailed(listFile, written.reason);
         return;
     }
-    ReloadMainLists();
+    emit prizeListsChanged();
     ShowMessage(G("设置成功！快去你的幸运之旅吧！"));
 }
 

@@ -9,11 +9,14 @@ class QRadioButton;
 
 namespace xl {
 
+struct ProgramState;
+
 // The page "宫格奖设置": ring size, grid prizes and background.
 class GridSettingsPage : public QWidget {
     Q_OBJECT
 public:
-    explicit GridSettingsPage(QWidget* parent = nullptr);
+    // Reads the prize lists of `state`.
+    explicit GridSettingsPage(ProgramState& state, QWidget* parent = nullptr);
     // The rule run after every change of the main window's page: empty the
     // grid prize box; when the grid page is shown and the prize list holds at
     // least two entries, list the grid prizes each followed by ",".
@@ -37,9 +40,14 @@ public slots:
     // "底图": chooses the grid window's background picture.
     void ChooseBackground();
 
+signals:
+    // The grid prize list file was written: the main window reloads its lists.
+    void prizeListsChanged();
+
 private:
     void AppendGridPrizes();
 
+    ProgramState& state_;
     QLineEdit* acrossBox_ = nullptr;
     QLineEdit* downBox_ = nullptr;
     QLabel* countLabel_ = nullptr;

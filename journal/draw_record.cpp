@@ -1,11 +1,11 @@
 #include "journal/draw_record.h"
 
 #include "data/paths.h"
+#include "data/version.h"
 #include "data/winners.h"
 #include "runtime/gbk.h"
 #include "runtime/platform.h"
 #include "runtime/timetext.h"
-#include "update/update_check.h"
 
 #include <QDir>
 #include <QFileInfo>

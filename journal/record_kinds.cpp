@@ -1,6 +1,5 @@
 #include "journal/record_kinds.h"
 
-#include "app/context.h"
 #include "data/paths.h"
 #include "grid/grid_run.h"
 #include "runtime/files.h"
@@ -29,14 +28,14 @@ void AddFileList(DrawRecord& record, const char* role, const char* utf8File, qsi
 
 } // namespace
 
-void RecordRosterLists(DrawRecord& record)
+void RecordRosterLists(DrawRecord& record, const ProgramState& state)
 {
-    const RosterState& roster = State().roster;
+    const RosterState& roster = state.roster;
     AddFileList(record, "names", datafile::kNameList, roster.nameList.size());
     AddFileList(record, "numbers", datafile::kNumberList, roster.numberList.size());
     AddFileList(record, "fixed-prizes", datafile::kFixedPrizeList, roster.fixedPrizeList.size());
     // Earlier openings may have taken prizes out of it: kept as it stands.
-    const TextList& prizes = State().prizeList;
+    const TextList& prizes = state.prizeList;
     record.AddList(QStringLiteral("prizes"), QString::fromUtf8(datafile::kPrizeList).section(QLatin1Char('\\'), -1),
                    JoinedLines(prizes), prizes.size(), &prizes);
 }

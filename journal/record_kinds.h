@@ -10,7 +10,7 @@ class GridRun;
 
 // The name, number and fixed-prize lists as read, and the prize list as the
 // opening found it in memory.
-void RecordRosterLists(DrawRecord& record);
+void RecordRosterLists(DrawRecord& record, const ProgramState& state);
 QJsonObject RosterStopJson(const RosterStopOutcome& stop);
 
 // The prizes of the ring's cells, in cell order.

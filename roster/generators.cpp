@@ -1,6 +1,5 @@
 #include "roster/generators.h"
 
-#include "app/context.h"
 #include "runtime/gbk.h"
 #include "runtime/random.h"
 
@@ -149,13 +148,23 @@ bool ParseRegionBlock(const unsigned char* block, std::size_t size, TextList* ta
     return true;
 }
 
+namespace {
+TextList& RegionTable()
+{
+    static TextList table;
+    return table;
+}
+} // namespace
+
+const TextList& RegionCodeTable() { return RegionTable(); }
+
 bool LoadRegionCodes(QString* error)
 {
     SeedRandom();
     TextList table;
     if (!ParseRegionBlock(kRegionCodeBlock, kRegionCodeBlockSize, &table, error))
         return false;
-    State().regionCodeTable = std::move(table);
+    RegionTable() = std::move(table);
     return true;
 }
 
@@ -171,7 +180,7 @@ char IdCheckCharacter(const Text& body17)
 // generator is not reseeded then, so a seeded sequence stays reproducible).
 static const TextList& Regions()
 {
-    TextList& table = State().regionCodeTable;
+    TextList& table = RegionTable();
     if (table.isEmpty())
         ParseRegionBlock(kRegionCodeBlock, kRegionCodeBlockSize, &table, nullptr);
     return table;

@@ -21,9 +21,11 @@ const TextList& SurnameTable();     // 437 entries, duplicates included
 const TextList& GivenNameTable();   // 128 entries, duplicates included
 
 // Expands the built-in region code block once (seeding the generator first)
-// into State().regionCodeTable. Returns false with a reason when the block
+// into the region code table. Returns false with a reason when the block
 // does not expand to the expected table.
 bool LoadRegionCodes(QString* error = nullptr);
+// The built-in administrative region codes, loaded at start-up; empty before.
+const TextList& RegionCodeTable();
 // Expands a stored block (magic, length, zlib stream) to its text; false on
 // any damage (wrong magic, wrong length, bad stream).
 bool ExpandRegionBlock(const unsigned char* block, std::size_t size, Text* text, QString* error);

@@ -1,6 +1,5 @@
 #include "roster/roster_draw.h"
 
-#include "app/context.h"
 #include "data/list_file.h"
 #include "data/paths.h"
 #include "data/winners.h"
@@ -26,7 +25,8 @@ TextList ReadList(const char* utf8File)
 
 } // namespace
 
-RosterDraw::RosterDraw() : rollMusic_(SoundPath("音效10.mp3")), stopSound_(SoundPath("dong.wav")) {}
+RosterDraw::RosterDraw(ProgramState& state)
+    : state_(state), rollMusic_(SoundPath("音效10.mp3")), stopSound_(SoundPath("dong.wav")) {}
 
 Text RosterDraw::WinnerLine(const Text& winner)
 {
@@ -52,7 +52,7 @@ QString RosterDraw::PrizePicturePath(const Text& prize)
 void RosterDraw::Open()
 {
     ShowPicture(RosterPicture::Welcome);
-    RosterState& roster = State().roster;
+    RosterState& roster = state_.roster;
     roster.nameList = ReadList(datafile::kNameList);
     roster.numberList = ReadList(datafile::kNumberList);
     TextList fixed = LoadListFile(RunPathU8(datafile::kFixedPrizeList));
@@ -62,7 +62,7 @@ void RosterDraw::Open()
 
 TextList& RosterDraw::CurrentList()
 {
-    RosterState& roster = State().roster;
+    RosterState& roster = state_.roster;
     return roster.drawMode == 1 ? roster.numberList : roster.nameList;
 }
 
@@ -84,7 +84,7 @@ void RosterDraw::AddResults(const Text& lines)
 
 void RosterDraw::StartDraw(RosterMode mode)
 {
-    RosterState& roster = State().roster;
+    RosterState& roster = state_.roster;
     roster.drawMode = mode == RosterMode::Number ? 1 : 0;
     // The pool shares the list's entries (no copy until the list changes).
     roster.drawPool = CurrentList();
@@ -97,19 +97,19 @@ void RosterDraw::StartDraw(RosterMode mode)
     rolling_ = true;
     if (noPicture_) {
         prizeRolling_ = false;
-        State().currentPrize.clear();
+        state_.currentPrize.clear();
     } else if (fixedPrize_) {
         prizeRolling_ = false;
         // The prize is the item on show in the fixed-prize box, never one
         // left over from an earlier rolled draw.
-        State().currentPrize = comboText_;
+        state_.currentPrize = comboText_;
         if (!comboText_.isEmpty())
             ShowPicture(RosterPicture::Prize, comboText_);
     } else {
         prizeRolling_ = true;
         // A stop before the first prize tick must not award the prize of the
         // previous stop again.
-        State().currentPrize.clear();
+        state_.currentPrize.clear();
     }
     PlayMp3(10, rollMusic_);
 }
@@ -119,7 +119,7 @@ void RosterDraw::RollTick()
     // A tick that arrives after the stop changes nothing on show.
     if (!rolling_)
         return;
-    RosterState& roster = State().roster;
+    RosterState& roster = state_.roster;
     if (roster.rollIndex >= roster.drawPool.size()) {
         roster.rollIndex = 0;
         return;
@@ -132,7 +132,7 @@ void RosterDraw::PrizeRollTick()
 {
     if (!prizeRolling_)
         return;
-    ProgramState& state = State();
+    ProgramState& state = state_;
     RosterState& roster = state.roster;
     if (roster.prizeRollIndex >= state.prizeList.size()) {
         roster.prizeRollIndex = 0;
@@ -193,7 +193,7 @@ int RosterDraw::Say(const Text& text, int buttons, const Text& title)
 
 bool RosterDraw::SingleStop()
 {
-    const bool numbers = State().roster.drawMode == 1;
+    const bool numbers = state_.roster.drawMode == 1;
     TextList& list = CurrentList();
     if (list.isEmpty()) {
         Say(numbers ? G("号码名单中没有可抽取的号码，无人可抽！") : G("姓名名单中没有可抽取的姓名，无人可抽！"));
@@ -203,7 +203,7 @@ bool RosterDraw::SingleStop()
     // the key press plays no part. The label then shows that entry.
     const int at = random_->Int(1, int(list.size()));
     const Text winner = At(list, at);
-    const Text prize = State().currentPrize;
+    const Text prize = state_.currentPrize;
     Text lines = WinnerLine(winner);
     if (!prize.isEmpty())
         lines += PrizeLine(prize);
@@ -216,7 +216,7 @@ bool RosterDraw::SingleStop()
         // The last entry has won: it leaves the list like every other
         // winner, so it cannot win a second time.
         label_ = numbers ? G("号码已抽取完毕，再次回来！") : G("姓名已抽取完毕，再次回来！");
-        State().currentPrize.clear();
+        state_.currentPrize.clear();
     }
     return true;
 }
@@ -225,7 +225,7 @@ bool RosterDraw::MultipleStop(int count)
 {
     TextList& list = CurrentList();
     const qsizetype n = list.size();
-    const Text prize = State().currentPrize;
+    const Text prize = state_.currentPrize;
     const Text prizeLine = prize.isEmpty() ? Text() : PrizeLine(prize);
     if (count < n) {
         const std::vector<qsizetype> positions = DrawPositions(n, count, *random_);
@@ -255,7 +255,7 @@ bool RosterDraw::MultipleStop(int count)
         return !positions.empty();
     }
     if (n < 1) {
-        Say(State().roster.drawMode == 1 ? G("号码名单中没有可抽取的号码，无人可抽！")
+        Say(state_.roster.drawMode == 1 ? G("号码名单中没有可抽取的号码，无人可抽！")
                                                  : G("姓名名单中没有可抽取的姓名，无人可抽！"));
         return false;
     }
@@ -273,13 +273,13 @@ bool RosterDraw::MultipleStop(int count)
     AddResults(lines);
     list.clear();
     Say(G("所有人员全部抽取完毕！恭喜中奖人员！"));
-    State().currentPrize.clear();
+    state_.currentPrize.clear();
     return true;
 }
 
 void RosterDraw::PrizeStep(const Text& awarded)
 {
-    TextList& prizes = State().prizeList;
+    TextList& prizes = state_.prizeList;
     if (prizes.size() == 1) {
         Say(G("奖品已全部抽取完毕，谢谢参与！"), 0, G("温馨提示"));
         nameButtonEnabled_ = false;
@@ -303,14 +303,14 @@ void RosterDraw::StopDraw(const Text& countText)
     stopEnabled_ = false;
     // The roll is over: the pool lets go of the entries it shares with the
     // list, so taking a winner out of a long list does not copy it first.
-    State().roster.drawPool = TextList();
+    state_.roster.drawPool = TextList();
     if (!wasDrawing) {
         // "停止" with no draw under way: nobody is drawn, the prize is kept.
         Say(G("还没有开始抽奖，无人可抽！\r\n请先点【号码抽奖】或【姓名抽奖】开始抽奖。"));
         StopSound();
         return;
     }
-    ProgramState& state = State();
+    ProgramState& state = state_;
     outcome_ = RosterStopOutcome();
     outcome_.mode = state.roster.drawMode == 1 ? RosterMode::Number : RosterMode::Name;
     outcome_.prizeSource = prizeWasRolling ? RosterStopOutcome::PrizeSource::Rolled
@@ -345,14 +345,14 @@ void RosterDraw::StopDraw(const Text& countText)
 void RosterDraw::ChooseFixedPrize(const Text& item)
 {
     comboText_ = item;
-    State().currentPrize = item;
+    state_.currentPrize = item;
     ShowPicture(RosterPicture::Prize, item);
 }
 
 void RosterDraw::ToggleFixedPrize(bool checked)
 {
     fixedPrize_ = checked;
-    const TextList& fixed = State().roster.fixedPrizeList;
+    const TextList& fixed = state_.roster.fixedPrizeList;
     if (checked && !fixed.isEmpty()) {
         // The box lists the fixed prizes once, however often it is ticked.
         comboItems_ = fixed;

@@ -3,9 +3,10 @@
 // display, the prize roll and the stops. The window shows what this object
 // holds and forwards its events here; tests drive the ticks directly.
 //
-// The lists, roll positions and mode live in State().roster, the prize under
-// way in State().currentPrize and the shared prizes in State().prizeList, so
-// they outlive every opening of the window.
+// The lists, roll positions and mode live in the program-wide state's roster,
+// the prize under way in its currentPrize and the shared prizes in its
+// prizeList, so they outlive every opening of the window.
+#include "data/program_state.h"
 #include "data/winners.h"
 #include "runtime/random.h"
 #include "runtime/text.h"
@@ -34,7 +35,9 @@ struct RosterStopOutcome {
 
 class RosterDraw {
 public:
-    RosterDraw();
+    // Draws on the roster state, the prize list and the prize under way of
+    // `state`.
+    explicit RosterDraw(ProgramState& state);
 
     // The window's creation: reads the number, name and fixed-prize lists
     // (blank entries dropped from the first two) and shows the welcome picture.
@@ -129,6 +132,7 @@ private:
     bool fixedPrize_ = false;
     RandomSource* random_ = &FairRandom();
     RosterStopOutcome outcome_;
+    ProgramState& state_;
     QString rollMusic_;
     QString stopSound_;
     RosterPicture picture_ = RosterPicture::Welcome;

@@ -1,7 +1,6 @@
 #include "roster/roster_draw_window.h"
 
-#include "app/draw_windows.h"
-#include "app/working_set.h"
+#include "runtime/working_set.h"
 #include "journal/journal.h"
 #include "journal/record_kinds.h"
 #include "kit/commitment_label.h"
@@ -13,7 +12,6 @@
 #include "kit/presenter_keys.h"
 #include "kit/winner_card.h"
 #include "roster/earlier_winners.h"
-#include "app/context.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
 #include "runtime/platform.h"
@@ -154,7 +152,8 @@ const QImage& Picture(const char* name, QImage (*fallback)(), double pixelScale 
 
 } // namespace
 
-RosterDrawWindow::RosterDrawWindow(QWidget* parent) : QDialog(parent)
+RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
+    : QDialog(parent), state_(state), draw_(state)
 {
     setObjectName(QStringLiteral("RosterDrawWindow"));
     setWindowTitle(QStringLiteral("姓名号码抽奖"));
@@ -257,7 +256,7 @@ RosterDrawWindow::RosterDrawWindow(QWidget* parent) : QDialog(parent)
         rollTimer_->stop();
         prizeTimer_->stop();
         const qsizetype before = draw_.results().size();
-        const TextList prizesBefore = State().prizeList;
+        const TextList prizesBefore = state_.prizeList;
         const qsizetype listBefore = ModeList().size();
         draw_.StopDraw(ToGbk(countBox_->text()));
         Sync();
@@ -291,7 +290,7 @@ RosterDrawWindow::RosterDrawWindow(QWidget* parent) : QDialog(parent)
     png_->Attach(pictureBox_);
     draw_.Open();
     ShowScaledPictures();
-    RecordRosterLists(*record_);
+    RecordRosterLists(*record_, state_);
     new CommitmentLabel(record_->shortCommitment(), this);
     Sync();
     RosterRelayout();
@@ -402,7 +401,7 @@ void RosterDrawWindow::RosterRelayout()
 
 TextList& RosterDrawWindow::ModeList()
 {
-    RosterState& roster = State().roster;
+    RosterState& roster = state_.roster;
     return roster.drawMode == 1 ? roster.numberList : roster.nameList;
 }
 
@@ -420,7 +419,7 @@ void RosterDrawWindow::RememberLastStop(qsizetype resultsBefore, const TextList&
     }
     lastPrize_.clear();
     lastPrizeIndex_ = -1;
-    const TextList& prizes = State().prizeList;
+    const TextList& prizes = state_.prizeList;
     if (prizes.size() + 1 == prizesBefore.size()) {
         qsizetype i = 0;
         while (i < prizes.size() && prizes[i] == prizesBefore[i])
@@ -456,7 +455,7 @@ void RosterDrawWindow::RedrawForAbsentWinners()
     // The prize goes back to its place in the list; the absent stay out of
     // the pool for the rest of this opening.
     if (lastPrizeIndex_ >= 0)
-        State().prizeList.insert(std::min(lastPrizeIndex_, State().prizeList.size()), lastPrize_);
+        state_.prizeList.insert(std::min(lastPrizeIndex_, state_.prizeList.size()), lastPrize_);
     if (lastStayedInList_) {
         for (const Text& winner : lastWinners_)
             ModeList().removeOne(winner);
@@ -488,7 +487,7 @@ void RosterDrawWindow::LeaveOutEarlierWinners()
     // Everyone who won today, wherever it was recorded, leaves both lists
     // before the pool is taken.
     const QSet<Text> winners = WinnersToday(draw_.results());
-    RosterState& roster = State().roster;
+    RosterState& roster = state_.roster;
     excluded_ += LeaveOutWinners(roster.nameList, winners) + LeaveOutWinners(roster.numberList, winners);
     excludeBox_->setText(QStringLiteral("排除已中奖（已排除 %1 人）").arg(excluded_));
     excludeBox_->setAccessibleName(excludeBox_->text());
@@ -670,16 +669,6 @@ void RosterDrawWindow::done(int result)
         record_->Finish();
     }
     QDialog::done(result);
-}
-
-void OpenRosterDrawWindow(QWidget* owner)
-{
-    RosterDrawWindow window(owner);
-    // Cover the screen even where no window manager carries out the maximising.
-    if (QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen())
-        window.setGeometry(screen->availableGeometry());
-    window.setWindowState(Qt::WindowMaximized);
-    window.exec();
 }
 
 } // namespace xl

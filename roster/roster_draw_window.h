@@ -28,7 +28,8 @@ class ResultsJournal;
 class RosterDrawWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit RosterDrawWindow(QWidget* parent = nullptr);
+    // Draws on `state` (see RosterDraw).
+    explicit RosterDrawWindow(ProgramState& state, QWidget* parent = nullptr);
     ~RosterDrawWindow() override;
 
     RosterDraw& draw() { return draw_; }
@@ -69,6 +70,7 @@ private:
     void RememberLastStop(qsizetype resultsBefore, const TextList& prizesBefore, qsizetype listBefore);
     void RedrawForAbsentWinners();
 
+    ProgramState& state_;
     RosterDraw draw_;
     DesignStage stage_{this};
     std::unique_ptr<ResultsJournal> journal_;

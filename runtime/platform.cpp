@@ -1,6 +1,5 @@
 #include "runtime/platform.h"
 
-#include "data/paths.h"
 #include "runtime/gbk.h"
 
 #include <QAudioOutput>

@@ -16,6 +16,9 @@ class QWidget;
 
 namespace xl {
 
+// Points the desktop folder elsewhere (tests, portable use).
+inline constexpr const char* kDesktopDirEnv = "XINGLAN_DESKTOP_DIR";
+
 class MessageBoxes {
 public:
     virtual ~MessageBoxes() = default;

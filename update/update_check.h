@@ -1,4 +1,5 @@
 #pragma once
+#include "data/version.h"
 #include "runtime/platform.h"
 #include "runtime/text.h"
 
@@ -8,7 +9,6 @@ class QWidget;
 
 namespace xl {
 
-inline constexpr const char* kProgramVersion = "1.3";
 inline constexpr const char* kUpdateUrlEnv = "XINGLAN_UPDATE_URL";
 inline constexpr const char* kDefaultUpdatePage = "https://xinglan-draw.example.com/update.html";
 inline constexpr int kUpdateTimeoutMs = 10000;

@@ -1,6 +1,5 @@
 #include "wheel/wheel_draw_window.h"
 
-#include "app/draw_windows.h"
 #include "data/winners.h"
 #include "journal/journal.h"
 #include "journal/record_kinds.h"
@@ -11,7 +10,6 @@
 #include "kit/png_control.h"
 #include "kit/presenter_keys.h"
 #include "kit/winner_card.h"
-#include "app/context.h"
 #include "runtime/gbk.h"
 #include "runtime/platform.h"
 #include "runtime/timetext.h"
@@ -179,7 +177,7 @@ void WheelCanvasBox::paintEvent(QPaintEvent* event)
 
 // ---- window -----------------------------------------------------------------
 
-WheelDrawWindow::WheelDrawWindow(QWidget* owner) : QDialog(owner)
+WheelDrawWindow::WheelDrawWindow(ProgramState& state, QWidget* owner) : QDialog(owner), state_(state)
 {
     setObjectName(QStringLiteral("WheelDrawWindow"));
     setWindowTitle(QStringLiteral("转盘抽奖"));
@@ -264,7 +262,7 @@ WheelDrawWindow::WheelDrawWindow(QWidget* owner) : QDialog(owner)
 
     // Seeds the generator, resets level and busy flag, arms the opening
     // announcement and the trim timer, shows the upright pointer.
-    engine_ = std::make_unique<WheelEngine>(this);
+    engine_ = std::make_unique<WheelEngine>(state_, this);
     engine_->SetJournal(journal_.get());
     // Every spin of this opening draws from its own seeded stream, and every
     // announcement goes into the record.
@@ -384,12 +382,12 @@ void WheelDrawWindow::ShowWinnerCard()
     if (!cardAction_->isChecked())
         return;
     static const char* const kLevels[8] = {"一", "二", "三", "四", "五", "六", "七", "八"};
-    const int level = State().wheel.currentLevel;
+    const int level = state_.wheel.currentLevel;
     if (level < 1 || level > 8)
         return;
     card_->ShowWinners(QStringLiteral("恭喜中奖！"),
                        {QString::fromUtf8(kLevels[level - 1]) + QStringLiteral("等奖")},
-                       QStringLiteral("奖品为：") + FromGbk(State().wheel.prizeName));
+                       QStringLiteral("奖品为：") + FromGbk(state_.wheel.prizeName));
 }
 
 void WheelDrawWindow::SetWinnerCardEnabled(bool on)
@@ -527,16 +525,6 @@ bool WheelDrawWindow::RunClosingSteps()
     journal_->Finish();
     record_->Finish();
     return true;
-}
-
-// ---- opening ----------------------------------------------------------------
-
-void OpenWheelDrawWindow(QWidget* owner)
-{
-    WheelDrawWindow window(owner);
-    window.setWindowModality(Qt::ApplicationModal);
-    window.ShowFilling();
-    window.exec();
 }
 
 } // namespace xl

@@ -56,7 +56,8 @@ private:
 class WheelDrawWindow : public QDialog, public WheelView {
     Q_OBJECT
 public:
-    explicit WheelDrawWindow(QWidget* owner = nullptr);
+    // Spins on `state` (see WheelEngine).
+    explicit WheelDrawWindow(ProgramState& state, QWidget* owner = nullptr);
     ~WheelDrawWindow() override;
 
     WheelEngine& engine() { return *engine_; }
@@ -119,6 +120,7 @@ private:
     std::unique_ptr<ResultsJournal> journal_;
     std::unique_ptr<DrawRecord> record_;
     WheelTimers* timers_ = nullptr;
+    ProgramState& state_;
     std::unique_ptr<WheelEngine> engine_;
     PngControl* faceControl_ = nullptr;
     PngControl* pointerControl_ = nullptr;

@@ -1,7 +1,6 @@
 #include "wheel/wheel_engine.h"
 
-#include "app/context.h"
-#include "app/working_set.h"
+#include "runtime/working_set.h"
 #include "data/paths.h"
 #include "journal/journal.h"
 #include "kit/builtin.h"
@@ -318,11 +317,12 @@ WheelStop DrawWheelStop(RandomSource& random)
 
 // ---- engine ---------------------------------------------------------------
 
-WheelEngine::WheelEngine(WheelView* view) : view_(view ? view : &fallbackView_)
+WheelEngine::WheelEngine(ProgramState& state, WheelView* view)
+    : state_(state), view_(view ? view : &fallbackView_)
 {
     SeedRandom(UptimeMs());
-    State().wheel.currentLevel = 0;
-    State().wheel.spinBusy = 0;
+    state_.wheel.currentLevel = 0;
+    state_.wheel.spinBusy = 0;
     canvas_.Resize({500, 500});
     canvas_.SetBackgroundImage(InitialCanvasPicture());
     ShowPointer(PointerPictureName(1));
@@ -362,7 +362,7 @@ WheelPhase WheelEngine::phase() const
 {
     if (period(WheelTimer::WindUpEnd) > 0 || period(WheelTimer::Canvas) > 0)
         return WheelPhase::WindingUp;
-    if (State().wheel.spinBusy != 0)
+    if (state_.wheel.spinBusy != 0)
         return WheelPhase::Running;
     if (stopping_)
         return WheelPhase::Stopping;
@@ -371,10 +371,10 @@ WheelPhase WheelEngine::phase() const
 
 bool WheelEngine::HandleKey(int keyCode)
 {
-    if ((keyCode != 13 && keyCode != 32) || State().wheel.spinBusy != 0)
+    if ((keyCode != 13 && keyCode != 32) || state_.wheel.spinBusy != 0)
         return false;
     StartSpin();
-    State().wheel.spinBusy = 1;
+    state_.wheel.spinBusy = 1;
     return true;
 }
 
@@ -384,7 +384,7 @@ void WheelEngine::StartSpin()
     // logged) before this one clears the stage.
     if (stopping_)
         AnnounceTick();
-    auto& wheel = State().wheel;
+    auto& wheel = state_.wheel;
     wheel.spinBusy = 1;
     wheel.currentLevel = 0;
     view_->ClearPrizePicture();
@@ -396,7 +396,7 @@ void WheelEngine::StartSpin()
     StartCanvasSpin();
     SetPeriod(WheelTimer::WindUpEnd, 5000);
     view_->SetStartButtonEnabled(false);
-    State().currentPrize.clear();
+    state_.currentPrize.clear();
 }
 
 void WheelEngine::StartCanvasSpin() { SetPeriod(WheelTimer::Canvas, 20); }
@@ -410,7 +410,7 @@ void WheelEngine::StopCanvasSpin()
 
 void WheelEngine::StopSpin()
 {
-    auto& wheel = State().wheel;
+    auto& wheel = state_.wheel;
     SetPeriod(WheelTimer::Announce, 0);
     wheel.spinSpeed = 0;
     view_->SetStartButtonEnabled(true);
@@ -441,7 +441,7 @@ void WheelEngine::WindUpEndTick()
     StopCanvasSpin();
     PlayMp3(2, SoundPath("音效13.mp3"));
     SetPeriod(WheelTimer::Ring1, 20);
-    State().wheel.spinSpeed = 20;
+    state_.wheel.spinSpeed = 20;
     SetPeriod(WheelTimer::WindUpEnd, 0);
     // The sector is drawn here, uniformly; the stop time only makes the run
     // end there.
@@ -457,8 +457,8 @@ void WheelEngine::RingTick(WheelTimer ringTimer)
         return;
     const int level = RingLevel(ringTimer);
     ShowPointer(PointerPictureName(level));
-    State().wheel.currentLevel = level;
-    SetPeriod(static_cast<WheelTimer>((index + 1) % 8), State().wheel.spinSpeed);
+    state_.wheel.currentLevel = level;
+    SetPeriod(static_cast<WheelTimer>((index + 1) % 8), state_.wheel.spinSpeed);
     SetPeriod(ringTimer, 0);
 }
 
@@ -481,14 +481,14 @@ void WheelEngine::AnnounceTick()
     if (targetLevel_ != 0) {
         // The drawn sector wins. A run whose timer events came late or early
         // shows it now, so the pointer always shows the level announced.
-        if (State().wheel.currentLevel != targetLevel_) {
+        if (state_.wheel.currentLevel != targetLevel_) {
             ShowPointer(PointerPictureName(targetLevel_));
-            State().wheel.currentLevel = targetLevel_;
+            state_.wheel.currentLevel = targetLevel_;
         }
         targetLevel_ = 0;
     }
 
-    auto& wheel = State().wheel;
+    auto& wheel = state_.wheel;
     PlayWave(SoundPath("dong.wav"));
     const int level = wheel.currentLevel;
     if (level >= 1 && level <= 8) {

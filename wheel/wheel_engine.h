@@ -3,6 +3,7 @@
 // the announcement and the turning canvas, without any window. The window
 // (wheel_draw_window.cpp) runs a real QTimer per named timer and forwards
 // their ticks here; tests call the tick handlers directly.
+#include "data/program_state.h"
 #include "runtime/random.h"
 #include "runtime/text.h"
 
@@ -107,7 +108,8 @@ public:
     // The window's creation: seeds the random generator with the uptime,
     // resets the level and busy flag, arms the opening announcement (200 ms)
     // and the working-set trim (500 ms), lays the initial canvas picture.
-    explicit WheelEngine(WheelView* view = nullptr);
+    // Spins on the wheel state and the prize under way of `state`.
+    explicit WheelEngine(ProgramState& state, WheelView* view = nullptr);
     ~WheelEngine();
     WheelEngine(const WheelEngine&) = delete;
     WheelEngine& operator=(const WheelEngine&) = delete;
@@ -157,6 +159,7 @@ private:
     // The armed ring timer, or -1.
     int PendingRingTimer() const;
 
+    ProgramState& state_;
     WheelView fallbackView_;
     WheelView* view_;
     ResultsJournal* journal_ = nullptr;

@@ -1,6 +1,6 @@
 // The main window: the level boxes and lists loaded at creation and on
 // reload, the toolbar and its drop-down arrows, the tab pages, the skin.
-#include "app/context.h"
+#include "data/program_state.h"
 #include "app/help_page.h"
 #include "app/main_window.h"
 #include "app/toolbar.h"
@@ -91,8 +91,8 @@ void MainWindowTest::levelBoxesListThePrizesInFileOrder()
 {
     TestEnvironment env;
     env.writeRunFile("奖品名单/抽奖奖品.txt", gbk("笔记本电脑\r\n智能手机\r\n电饭煲\r\n"));
-    MainWindow window;
-    QCOMPARE(State().prizeList, (TextList{gbk("笔记本电脑"), gbk("智能手机"), gbk("电饭煲")}));
+    MainWindow window(env.state);
+    QCOMPARE(env.state.prizeList, (TextList{gbk("笔记本电脑"), gbk("智能手机"), gbk("电饭煲")}));
     REQUIRE_LEVEL_BOXES(window);
     const QStringList expected{QStringLiteral("笔记本电脑"), QStringLiteral("智能手机"), QStringLiteral("电饭煲")};
     for (QComboBox* box : LevelBoxes(window)) {
@@ -107,8 +107,7 @@ void MainWindowTest::reloadRefillsTheBoxesKeepingTheirText()
 {
     TestEnvironment env;
     env.writeRunFile("奖品名单/抽奖奖品.txt", gbk("甲\r\n乙\r\n"));
-    MainWindow window;
-    QCOMPARE(TheMainWindow(), &window);
+    MainWindow window(env.state);
     REQUIRE_LEVEL_BOXES(window);
     const QList<QComboBox*> boxes = LevelBoxes(window);
     boxes[0]->setCurrentIndex(1);                 // chose "乙"
@@ -116,15 +115,16 @@ void MainWindowTest::reloadRefillsTheBoxesKeepingTheirText()
         boxes[1]->setEditText(QStringLiteral("自备奖品"));   // typed
 
     env.writeRunFile("奖品名单/抽奖奖品.txt", gbk("丙\r\n甲\r\n乙\r\n"));
-    ReloadMainLists();
-    ReloadMainLists();
+    // The grid page says the lists changed (after writing its prize file).
+    emit window.gridPage()->prizeListsChanged();
+    emit window.gridPage()->prizeListsChanged();
     for (QComboBox* box : boxes)
         QCOMPARE(Items(box), (QStringList{QStringLiteral("丙"), QStringLiteral("甲"), QStringLiteral("乙")}));
     QCOMPARE(boxes[0]->currentText(), QStringLiteral("乙"));
     if (boxes[1]->isEditable())
         QCOMPARE(boxes[1]->currentText(), QStringLiteral("自备奖品"));
     QCOMPARE(boxes[2]->currentText(), QString());
-    QCOMPARE(State().prizeList.size(), 3);
+    QCOMPARE(env.state.prizeList.size(), 3);
     QVERIFY(SmartSkin::IsSkinned(&window));
     QCOMPARE(window.findChildren<QObject*>(QStringLiteral("xl_skin_close")).size(), 1);   // skinned once
 }
@@ -133,9 +133,9 @@ void MainWindowTest::missingOrEmptyListFilesChangeNothingAndSayNothing()
 {
     TestEnvironment env;
     {
-        MainWindow window;
-        QVERIFY(State().prizeList.isEmpty());
-        QVERIFY(State().gridPrizeList.isEmpty());
+        MainWindow window(env.state);
+        QVERIFY(env.state.prizeList.isEmpty());
+        QVERIFY(env.state.gridPrizeList.isEmpty());
         if (window.wheelPage()->levelBox(1)) {
             for (QComboBox* box : LevelBoxes(window))
                 QCOMPARE(box->count(), 0);
@@ -144,12 +144,12 @@ void MainWindowTest::missingOrEmptyListFilesChangeNothingAndSayNothing()
     // An empty file on reload keeps what was loaded before.
     env.writeRunFile("奖品名单/抽奖奖品.txt", gbk("甲\r\n乙\r\n"));
     env.writeRunFile("奖品名单/宫格抽奖奖品.txt", gbk("电视\r\n"));
-    MainWindow window;
+    MainWindow window(env.state);
     env.writeRunFile("奖品名单/抽奖奖品.txt", QByteArray());
     QFile::remove(env.runDir() + "/奖品名单/宫格抽奖奖品.txt");
     window.ReloadMainLists();
-    QCOMPARE(State().prizeList.size(), 2);
-    QCOMPARE(State().gridPrizeList, TextList{gbk("电视")});
+    QCOMPARE(env.state.prizeList.size(), 2);
+    QCOMPARE(env.state.gridPrizeList, TextList{gbk("电视")});
     if (QComboBox* box = window.wheelPage()->levelBox(8))
         QCOMPARE(box->count(), 2);
     QVERIFY(env.messages.shown.isEmpty());
@@ -159,14 +159,14 @@ void MainWindowTest::gridPrizeListIsReadAtCreation()
 {
     TestEnvironment env;
     env.writeRunFile("奖品名单/宫格抽奖奖品.txt", gbk("电视\r\n冰箱\r\n\r\n洗衣机"));
-    MainWindow window;
-    QCOMPARE(State().gridPrizeList, (TextList{gbk("电视"), gbk("冰箱"), gbk(""), gbk("洗衣机")}));
+    MainWindow window(env.state);
+    QCOMPARE(env.state.gridPrizeList, (TextList{gbk("电视"), gbk("冰箱"), gbk(""), gbk("洗衣机")}));
 }
 
 void MainWindowTest::toolbarEntries()
 {
     TestEnvironment env;
-    MainWindow window;
+    MainWindow window(env.state);
     MainToolbar* toolbar = window.findChild<MainToolbar*>(QStringLiteral("工具条1"));
     QVERIFY(toolbar);
     QCOMPARE(toolbar, window.toolbar());
@@ -203,7 +203,7 @@ void MainWindowTest::dropDownArrowsSelectTheSettingsPages()
     QFETCH(int, entry);
     QFETCH(int, page);
     TestEnvironment env;
-    MainWindow window;
+    MainWindow window(env.state);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.tabs()->setCurrentIndex(3);
@@ -215,7 +215,7 @@ void MainWindowTest::dropDownArrowsSelectTheSettingsPages()
 void MainWindowTest::buttonPartsOpenWindowsAndAboutSelectsHelp()
 {
     TestEnvironment env;
-    MainWindow window;
+    MainWindow window(env.state);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(window.tabs()->currentIndex(), 0);
@@ -230,7 +230,7 @@ void MainWindowTest::gridPageFillsItsPrizeBoxOnlyOnARealChange()
     TestEnvironment env;
     env.writeRunFile("奖品名单/抽奖奖品.txt", gbk("甲\r\n乙\r\n"));
     env.writeRunFile("奖品名单/宫格抽奖奖品.txt", gbk("电视\r\n冰箱\r\n"));
-    MainWindow window;
+    MainWindow window(env.state);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QPlainTextEdit* box = GridPrizeBox(window);
@@ -247,7 +247,7 @@ void MainWindowTest::gridPageFillsItsPrizeBoxOnlyOnARealChange()
     ClickArrow(window.toolbar(), 1);
     QCOMPARE(box->toPlainText(), QString());
 
-    State().prizeList = {gbk("甲")};          // fewer than two prizes: the box stays empty
+    env.state.prizeList = {gbk("甲")};          // fewer than two prizes: the box stays empty
     ClickArrow(window.toolbar(), 5);
     QCOMPARE(box->toPlainText(), QString());
 }
@@ -255,7 +255,7 @@ void MainWindowTest::gridPageFillsItsPrizeBoxOnlyOnARealChange()
 void MainWindowTest::frameAfterSkinning()
 {
     TestEnvironment env;
-    MainWindow window;
+    MainWindow window(env.state);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(window.windowTitle(), QStringLiteral("星澜转盘抽奖软件"));
@@ -281,7 +281,7 @@ void MainWindowTest::frameAfterSkinning()
 void MainWindowTest::helpPage()
 {
     TestEnvironment env;
-    MainWindow window;
+    MainWindow window(env.state);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.tabs()->setCurrentIndex(3);
@@ -322,7 +322,7 @@ void MainWindowTest::settingsPagesFitTheirTab()
     // every designed text fits its box: nothing clipped, nothing running
     // into a neighbour.
     TestEnvironment env;
-    MainWindow window;
+    MainWindow window(env.state);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     for (int index = 0; index < 3; ++index) {

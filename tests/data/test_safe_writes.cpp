@@ -90,8 +90,8 @@ QList<WriteCase> EveryWrite()
              Find<QPushButton>(page, "按钮_更新奖品名单")->click();
          }},
         {"grid size", "宫格抽/gongge.ini",
-         [](TestEnvironment&) {
-             GridSettingsPage page;
+         [](TestEnvironment& env) {
+             GridSettingsPage page(env.state);
              page.acrossBox()->setText(QStringLiteral("4"));
              Find<QLineEdit>(page, "编辑框_宫格列")->setText(QStringLiteral("2"));
              Find<QPushButton>(page, "按钮_宫格行列设置")->click();
@@ -100,12 +100,12 @@ QList<WriteCase> EveryWrite()
          [](TestEnvironment& env) {
              env.writeRunFile(QStringLiteral("底图.jpg"), "x");
              env.fileDialogs.answers = {env.runDir() + QStringLiteral("/底图.jpg")};
-             GridSettingsPage page;
+             GridSettingsPage page(env.state);
              Find<QPushButton>(page, "按钮_宫格底图")->click();
          }},
         {"grid prize listing", "奖品名单/宫格抽奖奖品.txt",
-         [](TestEnvironment&) {
-             GridSettingsPage page;
+         [](TestEnvironment& env) {
+             GridSettingsPage page(env.state);
              Find<QPushButton>(page, "按钮_宫格抽更新奖品名单1")->click();
          }},
     };
@@ -229,7 +229,7 @@ private slots:
         if (earlierSameDayFile)
             QVERIFY(WriteFileBytes(env.desktopDir() + "/" + fileName, earlier));
         const auto journals = [&] { return QDir(env.runDir()).entryList({QStringLiteral("journal-roster*.log")}); };
-        auto window = std::make_unique<RosterDrawWindow>();
+        auto window = std::make_unique<RosterDrawWindow>(env.state);
         window->show();
         Find<QPushButton>(*window, "按钮姓名抽奖")->click();
         QTRY_VERIFY(!Find<QLabel>(*window, "透明标签1")->text().isEmpty());
@@ -292,7 +292,7 @@ private slots:
     {
         TestEnvironment env;
         env.writeRunFile("奖品名单/姓名抽奖名单.txt", gbk("张三\r\n李四\r\n王五\r\n赵六\r\n"));
-        RosterDrawWindow window;
+        RosterDrawWindow window(env.state);
         window.show();
         {
             ScopedFileSizeLimit limit(0);
@@ -345,7 +345,7 @@ private slots:
         QFETCH(QString, line);
         TestEnvironment env;
         env.writeRunFile("奖品名单/姓名抽奖名单.txt", content);
-        RosterDrawWindow window;
+        RosterDrawWindow window(env.state);
         window.show();
         QVERIFY(!env.messages.shown.isEmpty());
         QVERIFY(env.messages.shown.first().text.contains(QStringLiteral("姓名抽奖名单.txt")));

@@ -1,5 +1,5 @@
 // Random names and identity-card numbers, and the built-in region code table.
-#include "app/context.h"
+#include "data/program_state.h"
 #include "roster/generators.h"
 #include "runtime/random.h"
 #include "support/fakes.h"
@@ -104,7 +104,7 @@ private slots:
         xl::testing::TestEnvironment env;
         QString error;
         QVERIFY2(LoadRegionCodes(&error), qPrintable(error));
-        const TextList& table = State().regionCodeTable;
+        const TextList& table = RegionCodeTable();
         QCOMPARE(table.size(), 3520);
         QCOMPARE(table.first(), QByteArray("110000"));
         QCOMPARE(table.last(), QByteArray("820000"));
@@ -151,7 +151,7 @@ private slots:
     {
         xl::testing::TestEnvironment env;
         QVERIFY(LoadRegionCodes());
-        const QSet<QByteArray> regions(State().regionCodeTable.begin(), State().regionCodeTable.end());
+        const QSet<QByteArray> regions(RegionCodeTable().begin(), RegionCodeTable().end());
         SeedRandom(20130324);
         const QList<QByteArray> ids = Lines(GenerateIdNumbersText(3000));
         QCOMPARE(ids.size(), 3000);
@@ -184,7 +184,7 @@ private slots:
         const Text made = MakeIdNumber();
         SeedRandom(99);
         const int m = RandomInt(1, 12), d = RandomInt(1, 28);
-        const Text region = At(State().regionCodeTable, RandomInt(1, 3520));
+        const Text region = At(RegionCodeTable(), RandomInt(1, 3520));
         const int y = RandomInt(1900, 2000), s = RandomInt(1, 999);
         const QByteArray body = region + QByteArray::number(y) + QByteArray::number(m).rightJustified(2, '0')
             + QByteArray::number(d).rightJustified(2, '0') + QByteArray::number(s).rightJustified(3, '0');

@@ -1,6 +1,6 @@
 // The grid run without its window: placement, the highlight run, the winner
 // rule, the result log, and settings the ring cannot hold.
-#include "app/context.h"
+#include "data/program_state.h"
 #include "data/paths.h"
 #include "grid/grid_run.h"
 #include "journal/journal.h"
@@ -96,8 +96,8 @@ void GridRunTest::twoRowsWithoutColumns()
 void GridRunTest::firstStartAndStopAnnounceCellOne()
 {
     testing::TestEnvironment env;
-    State().gridPrizeList = {"a", "b", "c", "d"};
-    GridRun run;
+    env.state.gridPrizeList = {"a", "b", "c", "d"};
+    GridRun run(env.state.grid, env.state.gridPrizeList);
     ScriptedRandom random;
     random.values = {1};
     run.SetRandom(&random);
@@ -297,11 +297,11 @@ void GridRunTest::stopTwiceLogsTwoNumberedLines()
 void GridRunTest::runPositionSurvivesReopening()
 {
     testing::TestEnvironment env;
-    State().gridPrizeList = Prizes(6);
+    env.state.gridPrizeList = Prizes(6);
     ScriptedRandom random;
     random.values = {3, 4};
     {
-        GridRun first;
+        GridRun first(env.state.grid, env.state.gridPrizeList);
         first.SetRandom(&random);
         first.OpenWith(2, 1, 1366);
         first.Start();
@@ -310,7 +310,7 @@ void GridRunTest::runPositionSurvivesReopening()
         first.Stop();
         QCOMPARE(Line(first), QStringLiteral("1  奖品为： p3!\r\n"));
     }
-    GridRun second;
+    GridRun second(env.state.grid, env.state.gridPrizeList);
     second.SetRandom(&random);
     second.OpenWith(2, 1, 1366);
     QCOMPARE(second.ResultCounter(), 0);
@@ -328,8 +328,8 @@ void GridRunTest::runPositionSurvivesReopening()
 void GridRunTest::stopBeforeAnyStartDoesNothing()
 {
     testing::TestEnvironment env;
-    State().gridPrizeList = Prizes(4);
-    GridRun run;
+    env.state.gridPrizeList = Prizes(4);
+    GridRun run(env.state.grid, env.state.gridPrizeList);
     int labelChanges = 0;
     run.onLabelsChanged = [&] { ++labelChanges; };
     run.OpenWith(1, 1, 1366);
@@ -387,13 +387,13 @@ void GridRunTest::openingReadsTheSettingsFile()
     testing::TestEnvironment env;
     env.writeRunFile(QStringLiteral("宫格抽/gongge.ini"),
                      gbk("[横排]\r\n100=2.5\r\n[竖排]\r\n100=3\r\n[背景图片]\r\n100=/tmp/无此图.jpg\r\n"));
-    State().gridPrizeList = Prizes(10);
-    GridRun run;
+    env.state.gridPrizeList = Prizes(10);
+    GridRun run(env.state.grid, env.state.gridPrizeList);
     run.Open(1366);
     QCOMPARE(run.AcrossCount(), 2);
     QCOMPARE(run.DownCount(), 3);
     QCOMPARE(run.CellCount(), 10);
-    QCOMPARE(State().grid.cellCount, 10);
+    QCOMPARE(env.state.grid.cellCount, 10);
     QCOMPARE(FromGbk(run.BackgroundPath()), QStringLiteral("/tmp/无此图.jpg"));
     QVERIFY(run.RingBuilt());
 }

@@ -1,6 +1,6 @@
 // The page "宫格奖设置": grid size, set prizes (custom and random), the
 // picture listing, the background and the fill rule after a page change.
-#include "app/context.h"
+#include "data/program_state.h"
 #include "grid/grid_settings_page.h"
 #include "runtime/gbk.h"
 #include "runtime/ini.h"
@@ -59,7 +59,7 @@ private slots:
 void GridSettingsTest::controlsStandWhereDesigned()
 {
     testing::TestEnvironment env;
-    GridSettingsPage page;
+    GridSettingsPage page(env.state);
     auto* group = page.findChild<QGroupBox*>(QStringLiteral("分组框3"));
     QVERIFY(group);
     QCOMPARE(group->geometry(), QRect(8, 31, 296, 85));
@@ -106,7 +106,7 @@ void GridSettingsTest::gridSize()
     QFETCH(QString, label);
     QFETCH(QString, message);
     testing::TestEnvironment env;
-    GridSettingsPage page;
+    GridSettingsPage page(env.state);
     page.acrossBox()->setText(across);
     page.downBox()->setText(down);
     page.findChild<QPushButton*>(QStringLiteral("按钮_宫格行列设置"))->click();
@@ -160,8 +160,8 @@ void GridSettingsTest::customPrizes()
     QFETCH(QString, stored);
     testing::TestEnvironment env;
     StoreSize(env, across.constData(), down.constData());
-    State().gridPrizeList = {"old"};
-    GridSettingsPage page;
+    env.state.gridPrizeList = {"old"};
+    GridSettingsPage page(env.state);
     page.customChoice()->setChecked(true);
     page.prizeBox()->setPlainText(typed);
     page.SetPrizes();
@@ -182,7 +182,7 @@ void GridSettingsTest::tooFewCancelledChangesNothing()
     testing::TestEnvironment env;
     StoreSize(env, "1", "2");
     env.writeRunFile(kList, "x\r\n");
-    GridSettingsPage page;
+    GridSettingsPage page(env.state);
     page.customChoice()->setChecked(true);
     page.prizeBox()->setPlainText(QStringLiteral("a,b"));
     env.messages.answers = {1};
@@ -214,7 +214,7 @@ void GridSettingsTest::customAskingBeyondTheRingIsRefused()
 {
     testing::TestEnvironment env;
     StoreSize(env, "1000000000", "1000000000");
-    GridSettingsPage page;
+    GridSettingsPage page(env.state);
     page.customChoice()->setChecked(true);
     page.prizeBox()->setPlainText(QStringLiteral("a"));
     page.SetPrizes();
@@ -229,9 +229,9 @@ void GridSettingsTest::randomModeListsThePictures()
     env.writeRunFile(QStringLiteral("宫格抽/奖品/电视.jpg"), "x");
     env.writeRunFile(QStringLiteral("宫格抽/奖品/a.b.jpg"), "x");
     env.writeRunFile(QStringLiteral("宫格抽/奖品/skip.png"), "x");
-    State().prizeList = {"p1", "p2"};
-    State().gridPrizeList = {"old1", "old2"};
-    GridSettingsPage page;
+    env.state.prizeList = {"p1", "p2"};
+    env.state.gridPrizeList = {"old1", "old2"};
+    GridSettingsPage page(env.state);
     page.SetPrizes();   // random is selected at start
     QCOMPARE(env.messages.shown.size(), 1);
     QCOMPARE(env.messages.lastText(), QStringLiteral("更新奖品成功！"));
@@ -240,7 +240,7 @@ void GridSettingsTest::randomModeListsThePictures()
     QCOMPARE(listed, (TextList{"a", gbk("电视")}));
     QVERIFY(env.readRunFile(kList).endsWith("\r\n"));
     // The box shows the grid prize list loaded earlier; it is not reloaded.
-    QCOMPARE(State().gridPrizeList, (TextList{"old1", "old2"}));
+    QCOMPARE(env.state.gridPrizeList, (TextList{"old1", "old2"}));
     QCOMPARE(page.prizeBox()->toPlainText(), QStringLiteral("old1,old2,"));
 
     // An empty folder writes an empty list and still reports success.
@@ -256,7 +256,7 @@ void GridSettingsTest::updateRunsOnceAtATime()
     testing::TestEnvironment env;
     for (const char* name : {"宫格抽/奖品/a.jpg", "宫格抽/奖品/b.jpg", "宫格抽/奖品/c.jpg"})
         env.writeRunFile(QString::fromUtf8(name), "x");
-    GridSettingsPage page;
+    GridSettingsPage page(env.state);
     // The radio buttons say their captions to a screen reader.
     QCOMPARE(QAccessible::queryAccessibleInterface(page.customChoice())->text(QAccessible::Name), QStringLiteral("自定义奖品"));
     QCOMPARE(QAccessible::queryAccessibleInterface(page.randomChoice())->text(QAccessible::Name), QStringLiteral("随机奖品"));
@@ -275,9 +275,9 @@ void GridSettingsTest::updateRunsOnceAtATime()
 void GridSettingsTest::fillRuleAfterAPageChange()
 {
     testing::TestEnvironment env;
-    State().prizeList = {"p1", "p2"};
-    State().gridPrizeList = {"a", "b", "c"};
-    GridSettingsPage page;
+    env.state.prizeList = {"p1", "p2"};
+    env.state.gridPrizeList = {"a", "b", "c"};
+    GridSettingsPage page(env.state);
     page.FillPrizeBox(true);
     QCOMPARE(page.prizeBox()->toPlainText(), QStringLiteral("a,b,c,"));
     page.FillPrizeBox(false);
@@ -296,7 +296,7 @@ void GridSettingsTest::fillRuleAfterAPageChange()
     QCOMPARE(env.readRunFile(kList), gbk("a\r\nb\r\nc\r\n谢谢参与\r\n"));
 
     // A wheel prize list of one entry leaves the box empty.
-    State().prizeList = {"only"};
+    env.state.prizeList = {"only"};
     page.FillPrizeBox(true);
     QVERIFY(page.prizeBox()->toPlainText().isEmpty());
 }
@@ -304,7 +304,7 @@ void GridSettingsTest::fillRuleAfterAPageChange()
 void GridSettingsTest::backgroundChoice()
 {
     testing::TestEnvironment env;
-    GridSettingsPage page;
+    GridSettingsPage page(env.state);
     const QString cwd = QDir::currentPath();
     page.ChooseBackground();   // cancelled
     QVERIFY(env.messages.shown.isEmpty());
@@ -332,7 +332,7 @@ void GridSettingsTest::failedWritesAreTold()
     testing::TestEnvironment env;
     QDir(env.runDir() + QStringLiteral("/奖品名单")).removeRecursively();
     QDir(env.runDir() + QStringLiteral("/宫格抽")).removeRecursively();
-    GridSettingsPage page;
+    GridSettingsPage page(env.state);
     page.acrossBox()->setText(QStringLiteral("3"));
     page.downBox()->setText(QStringLiteral("2"));
     page.SetGridSize();

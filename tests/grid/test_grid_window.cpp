@@ -1,6 +1,6 @@
 // The grid draw window as a view: controls, layout, a draw end to end with
 // the save on closing, keys, and settings the ring cannot hold.
-#include "app/context.h"
+#include "data/program_state.h"
 #include "grid/grid_draw_window.h"
 #include "runtime/gbk.h"
 #include "support/fakes.h"
@@ -29,7 +29,7 @@ void Prepare(testing::TestEnvironment& env, const char* across, const char* down
     TextList list;
     for (int i = 1; i <= prizes; ++i)
         list.append("p" + QByteArray::number(i));
-    State().gridPrizeList = list;
+    env.state.gridPrizeList = list;
 }
 
 QString LabelText(GridDrawWindow& w, const char* name)
@@ -59,7 +59,7 @@ void GridWindowTest::controlsAndLayout()
 {
     testing::TestEnvironment env;
     Prepare(env, "3", "2", 10);
-    GridDrawWindow w;
+    GridDrawWindow w(env.state);
     QVERIFY(w.windowTitle().startsWith(QStringLiteral("  宫格抽  - ")));
     for (const char* name : {"动画框1", "图片框1", "透明标签1", "透明标签2", "按钮开始", "按钮停止", "编辑框_宫格抽奖品名单"})
         QVERIFY2(w.findChild<QWidget*>(QString::fromUtf8(name)), name);
@@ -84,7 +84,7 @@ void GridWindowTest::controlsAndLayout()
     {
         // A ring with room inside keeps them where designed.
         Prepare(env, "6", "3", 18);
-        GridDrawWindow large;
+        GridDrawWindow large(env.state);
         large.resize(1366, 768);
         large.show();
         QVERIFY(QTest::qWaitForWindowExposed(&large));
@@ -108,7 +108,7 @@ void GridWindowTest::drawEndToEndAndSave()
 {
     testing::TestEnvironment env;
     Prepare(env, "3", "2", 10);
-    GridDrawWindow w;
+    GridDrawWindow w(env.state);
     testing::ScriptedRandom random;
     random.values = {3};
     w.run().SetRandom(&random);
@@ -141,7 +141,7 @@ void GridWindowTest::keysStartAndStopOnce()
 {
     testing::TestEnvironment env;
     Prepare(env, "2", "0", 4);
-    GridDrawWindow w;
+    GridDrawWindow w(env.state);
     testing::ScriptedRandom random;
     random.values = {1};
     w.run().SetRandom(&random);
@@ -165,13 +165,13 @@ void GridWindowTest::closingWithoutSaving()
     testing::TestEnvironment env;
     Prepare(env, "2", "0", 4);
     {
-        GridDrawWindow w;
+        GridDrawWindow w(env.state);
         w.show();
         w.close();   // empty log: nothing asked
     }
     QVERIFY(env.messages.shown.isEmpty());
     {
-        GridDrawWindow w;
+        GridDrawWindow w(env.state);
         w.show();
         w.Start();
         w.Stop();   // the drawn cell is announced as the window closes
@@ -189,7 +189,7 @@ void GridWindowTest::failedSaveIsTold()
     testing::TestEnvironment env;
     Prepare(env, "2", "0", 4);
     env.desktop.folder = env.unwritableFolder();
-    GridDrawWindow w;
+    GridDrawWindow w(env.state);
     w.show();
     w.Start();
     w.Stop();
@@ -206,7 +206,7 @@ void GridWindowTest::settingsTheRingCannotHoldAreTold()
 {
     testing::TestEnvironment env;
     Prepare(env, "3", "2", 4);
-    GridDrawWindow w;
+    GridDrawWindow w(env.state);
     w.show();
     QTRY_COMPARE(env.messages.shown.size(), 1);
     QVERIFY(env.messages.lastText().startsWith(QStringLiteral("宫格设置有误：")));
@@ -223,7 +223,7 @@ void GridWindowTest::realTimerRuns()
 {
     testing::TestEnvironment env;
     Prepare(env, "3", "2", 10);
-    GridDrawWindow w;
+    GridDrawWindow w(env.state);
     w.show();
     w.Start();
     QTRY_VERIFY(w.run().RunPosition() > 5);
@@ -239,7 +239,7 @@ void GridWindowTest::escapeKeepsTheWindowAndLabelsSayWhatTheyShow()
 {
     testing::TestEnvironment env;
     Prepare(env, "3", "2", 10);
-    GridDrawWindow w;
+    GridDrawWindow w(env.state);
     testing::ScriptedRandom random;
     random.values = {3};
     w.run().SetRandom(&random);
@@ -291,7 +291,7 @@ void GridWindowTest::scalesToTheScreen()
     QFETCH(QSize, screen);
     testing::TestEnvironment env;
     Prepare(env, "3", "2", 10);
-    GridDrawWindow w;
+    GridDrawWindow w(env.state);
     w.resize(screen);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -313,7 +313,7 @@ void GridWindowTest::presenterKeyRunsTheWholeDraw()
 {
     testing::TestEnvironment env;
     Prepare(env, "2", "0", 4);
-    GridDrawWindow w;
+    GridDrawWindow w(env.state);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     auto* stop = w.findChild<QPushButton*>(QStringLiteral("按钮停止"));

@@ -1,7 +1,7 @@
 // The draw record: the seeded stream, the commitment on screen, the record
 // beside the results, the journal a crash leaves, and the check that
 // recomputes every stop (with a table of tamperings it must catch).
-#include "app/context.h"
+#include "data/program_state.h"
 #include "grid/grid_draw_window.h"
 #include "journal/draw_record.h"
 #include "journal/record_verify.h"
@@ -65,14 +65,14 @@ void PrepareRoster(TestEnvironment& env)
 {
     env.writeRunFile(QStringLiteral("奖品名单/姓名抽奖名单.txt"), Lines(12, "N"));
     env.writeRunFile(QStringLiteral("奖品名单/号码抽奖名单.txt"), Lines(4, "0"));
-    State().prizeList = {gbk("电视"), gbk("手机"), gbk("音箱"), gbk("台灯"), gbk("相机")};
+    env.state.prizeList = {gbk("电视"), gbk("手机"), gbk("音箱"), gbk("台灯"), gbk("相机")};
 }
 
 QByteArray SavedRosterRecord(TestEnvironment& env)
 {
     PrepareRoster(env);
     {
-        RosterDrawWindow window;
+        RosterDrawWindow window(env.state);
         window.show();
         RunRosterEvening(env, window);
         env.messages.answers = {0};
@@ -146,7 +146,7 @@ private slots:
         PrepareRoster(env);
         QString shown;
         {
-            RosterDrawWindow window;
+            RosterDrawWindow window(env.state);
             window.show();
             auto* label = window.findChild<QLabel*>(QStringLiteral("透明标签_本轮校验码"));
             QVERIFY(label && label->isVisible());
@@ -180,7 +180,7 @@ private slots:
 
         // A second save the same day adds an opening to the record.
         {
-            RosterDrawWindow window;
+            RosterDrawWindow window(env.state);
             window.show();
             Click(window, "按钮姓名抽奖");
             Click(window, "按钮姓名抽停止");
@@ -199,10 +199,10 @@ private slots:
         TextList prizes;
         for (int i = 1; i <= 10; ++i)
             prizes.append("p" + QByteArray::number(i));
-        State().gridPrizeList = prizes;
+        env.state.gridPrizeList = prizes;
         const QString gridRecord = QStringLiteral("2013年3月24日9时5分7秒宫格抽奖中奖名单.record.json");
         {
-            GridDrawWindow w;
+            GridDrawWindow w(env.state);
             w.show();
             for (int stop = 0; stop < 3; ++stop) {
                 w.Start();
@@ -221,7 +221,7 @@ private slots:
 
         env.writeRunFile(QStringLiteral("奖品/jiangpi.ini"), gbk("[奖品]\r\n100=汽车\r\n500=台灯\r\n800=谢谢参与\r\n"));
         {
-            WheelDrawWindow window;
+            WheelDrawWindow window(env.state);
             window.show();
             WheelEngine& engine = window.engine();
             engine.Tick(WheelTimer::Announce);
@@ -358,7 +358,7 @@ private slots:
     {
         TestEnvironment env;
         PrepareRoster(env);
-        RosterDrawWindow window;
+        RosterDrawWindow window(env.state);
         window.show();
         Click(window, "按钮姓名抽奖");
         Click(window, "按钮姓名抽停止");

@@ -1,6 +1,6 @@
 // The list tools page: numbering, list entry and the two generator buttons,
 // with the counts people really type.
-#include "app/context.h"
+#include "data/program_state.h"
 #include "roster/generators.h"
 #include "roster/list_tools_page.h"
 #include "runtime/gbk.h"

@@ -1,6 +1,6 @@
 // The number and name draw without its window: rolling, single and multiple
 // stops, prizes rolled, fixed or none, and the closing save.
-#include "app/context.h"
+#include "data/program_state.h"
 #include "roster/roster_draw.h"
 #include "runtime/random.h"
 #include "support/chi_squared.h"
@@ -32,9 +32,9 @@ QByteArray Lines(int count, const char* prefix)
 }
 
 // Ticks the rolling display until it shows `entry` (at most one round).
-bool RollTo(RosterDraw& draw, const QByteArray& entry)
+bool RollTo(RosterDraw& draw, const ProgramState& state, const QByteArray& entry)
 {
-    for (qsizetype i = 0; i <= State().roster.drawPool.size() + 1; ++i) {
+    for (qsizetype i = 0; i <= state.roster.drawPool.size() + 1; ++i) {
         draw.RollTick();
         if (draw.label() == entry)
             return true;
@@ -57,7 +57,7 @@ private slots:
     {
         TestEnvironment env;
         env.writeRunFile(kNames, "A\r\nB\r\nC\r\n");
-        RosterDraw draw;
+        RosterDraw draw(env.state);
         ScriptedRandom random;
         random.values = {2, 1};   // B of A, B, C; then A of A, C
         draw.SetRandom(&random);
@@ -75,25 +75,25 @@ private slots:
         QCOMPARE(shown, QByteArrayList({"A", "B", "C", "C", "A"}));
         QCOMPARE(env.sound.events.last(), QStringLiteral("mp3:10:音效10.mp3"));
 
-        QVERIFY(RollTo(draw, "C"));   // what rolls plays no part in the draw
+        QVERIFY(RollTo(draw, env.state, "C"));   // what rolls plays no part in the draw
         draw.StopDraw("1");
         QCOMPARE(draw.results(), Winner("B"));
         QCOMPARE(draw.label(), QByteArray("B"));   // the label shows the winner
         QCOMPARE(random.asked.last(), std::make_pair(1, 3));   // drawn from the whole list
-        QCOMPARE(State().roster.nameList, QByteArrayList({"A", "C"}));
+        QCOMPARE(env.state.roster.nameList, QByteArrayList({"A", "C"}));
         QVERIFY(!draw.stopEnabled());
         QVERIFY(!draw.rolling());
         QCOMPARE(env.sound.events.last(), QStringLiteral("wave:dong.wav"));
 
         draw.StartDraw(RosterMode::Name);
-        QVERIFY(RollTo(draw, "C"));
+        QVERIFY(RollTo(draw, env.state, "C"));
         draw.StopDraw("");   // an empty count is a single stop
         draw.StartDraw(RosterMode::Name);
         draw.StopDraw("1");   // no tick needed: the only one left wins
         QCOMPARE(draw.results(), Winner("B") + Winner("A") + Winner("C"));
         QCOMPARE(draw.label(), gbk("姓名已抽取完毕，再次回来！"));
         // The last winner leaves the list too: nobody can win twice.
-        QVERIFY(State().roster.nameList.isEmpty());
+        QVERIFY(env.state.roster.nameList.isEmpty());
 
         draw.StartDraw(RosterMode::Name);
         draw.RollTick();
@@ -107,10 +107,10 @@ private slots:
         TestEnvironment env;
         env.writeRunFile(kNames, "\r\nA\r\n\r\n  \r\n\t\r\nB");
         env.writeRunFile(kNumbers, "\r\n\r\n");
-        RosterDraw draw;
+        RosterDraw draw(env.state);
         draw.Open();
-        QCOMPARE(State().roster.nameList, QByteArrayList({"A", "B"}));
-        QVERIFY(State().roster.numberList.isEmpty());
+        QCOMPARE(env.state.roster.nameList, QByteArrayList({"A", "B"}));
+        QVERIFY(env.state.roster.numberList.isEmpty());
         draw.StartDraw(RosterMode::Name);
         for (int i = 0; i < 9; ++i) {
             draw.RollTick();
@@ -125,8 +125,8 @@ private slots:
     {
         TestEnvironment env;
         env.writeRunFile(kNames, "A\r\nB\r\n");
-        State().prizeList = {gbk("电视"), gbk("手机")};
-        RosterDraw draw;
+        env.state.prizeList = {gbk("电视"), gbk("手机")};
+        RosterDraw draw(env.state);
         ScriptedRandom random;
         random.values = {1, 1};   // the prize 电视, then the winner A
         draw.SetRandom(&random);
@@ -140,34 +140,34 @@ private slots:
         // An empty number list: the label keeps an earlier winner's text.
         draw.StartDraw(RosterMode::Name);
         draw.PrizeRollTick();
-        QVERIFY(RollTo(draw, "A"));
+        QVERIFY(RollTo(draw, env.state, "A"));
         draw.StopDraw("1");
         const QByteArray afterA = draw.results();
-        QCOMPARE(State().prizeList, QByteArrayList({gbk("手机")}));
+        QCOMPARE(env.state.prizeList, QByteArrayList({gbk("手机")}));
         draw.StartDraw(RosterMode::Number);
         draw.PrizeRollTick();
         draw.PrizeRollTick();
-        QCOMPARE(State().currentPrize, gbk("手机"));
+        QCOMPARE(env.state.currentPrize, gbk("手机"));
         for (int i = 0; i < 3; ++i)
             draw.RollTick();
         draw.StopDraw("1");
         QCOMPARE(draw.results(), afterA);
         QVERIFY(env.messages.lastText().contains(QStringLiteral("号码名单中没有可抽取的号码")));
-        QCOMPARE(State().prizeList, QByteArrayList({gbk("手机")}));   // nobody won it
+        QCOMPARE(env.state.prizeList, QByteArrayList({gbk("手机")}));   // nobody won it
 
         // A stop right after the start, before any roll tick, draws all the same.
         draw.StartDraw(RosterMode::Name);
         draw.StopDraw("1");
         QCOMPARE(draw.results(), afterA + Winner("B") + RosterDraw::PrizeLine(gbk("手机")));
-        QVERIFY(State().roster.nameList.isEmpty());
+        QVERIFY(env.state.roster.nameList.isEmpty());
     }
 
     void multipleStopDrawsDistinctWinnersAndOnePrize()
     {
         TestEnvironment env;
         env.writeRunFile(kNames, Lines(10, "N"));
-        State().prizeList = {gbk("电视"), gbk("手机")};
-        RosterDraw draw;
+        env.state.prizeList = {gbk("电视"), gbk("手机")};
+        RosterDraw draw(env.state);
         ScriptedRandom random;
         random.values = {1, 4, 4, 4};   // the prize 电视, then three winners
         draw.SetRandom(&random);
@@ -175,7 +175,7 @@ private slots:
         draw.StartDraw(RosterMode::Name);
         QVERIFY(draw.prizeRolling());
         draw.PrizeRollTick();
-        QCOMPARE(State().currentPrize, gbk("电视"));
+        QCOMPARE(env.state.currentPrize, gbk("电视"));
         QCOMPARE(draw.picture(), RosterPicture::Prize);
         draw.RollTick();
         draw.StopDraw("3");
@@ -186,7 +186,7 @@ private slots:
         for (int i = 0; i < 6; i += 2) {
             const QByteArray winner = lines[i].mid(gbk("□  恭喜， ").size()).chopped(gbk(" 中奖啦！ □ \r").size());
             QVERIFY(original.contains(winner));
-            QVERIFY(!State().roster.nameList.contains(winner));
+            QVERIFY(!env.state.roster.nameList.contains(winner));
             winners.insert(winner);
             QCOMPARE(lines[i + 1] + '\n', RosterDraw::PrizeLine(gbk("电视")));
         }
@@ -194,8 +194,8 @@ private slots:
         // The others keep their order.
         QByteArrayList rest = original;
         rest.removeIf([&](const QByteArray& e) { return winners.count(e) > 0; });
-        QCOMPARE(State().roster.nameList, rest);
-        QCOMPARE(State().prizeList, QByteArrayList({gbk("手机")}));
+        QCOMPARE(env.state.roster.nameList, rest);
+        QCOMPARE(env.state.prizeList, QByteArrayList({gbk("手机")}));
     }
 
     void countAtLeastTheListAsksFirst_data()
@@ -209,8 +209,8 @@ private slots:
         QFETCH(int, answer);
         TestEnvironment env;
         env.writeRunFile(kNumbers, Lines(5, "0"));
-        State().prizeList = {gbk("电视"), gbk("手机")};
-        RosterDraw draw;
+        env.state.prizeList = {gbk("电视"), gbk("手机")};
+        RosterDraw draw(env.state);
         ScriptedRandom random;
         random.values = {1};   // the prize 电视
         draw.SetRandom(&random);
@@ -227,15 +227,15 @@ private slots:
             for (int i = 1; i <= 5; ++i)
                 expected += RosterDraw::WinnerLine("0" + QByteArray::number(i)) + RosterDraw::PrizeLine(gbk("电视"));
             QCOMPARE(draw.results(), expected);
-            QVERIFY(State().roster.numberList.isEmpty());
+            QVERIFY(env.state.roster.numberList.isEmpty());
             QCOMPARE(env.messages.lastText(), QStringLiteral("所有人员全部抽取完毕！恭喜中奖人员！"));
-            QVERIFY(State().currentPrize.isEmpty());
+            QVERIFY(env.state.currentPrize.isEmpty());
             // The prize the five won is awarded, so it leaves the prize list.
-            QCOMPARE(State().prizeList, QByteArrayList({gbk("手机")}));
+            QCOMPARE(env.state.prizeList, QByteArrayList({gbk("手机")}));
         } else {
             QVERIFY(draw.results().isEmpty());
-            QCOMPARE(State().roster.numberList.size(), 5);
-            QCOMPARE(State().prizeList.size(), 2);
+            QCOMPARE(env.state.roster.numberList.size(), 5);
+            QCOMPARE(env.state.prizeList.size(), 2);
         }
     }
 
@@ -243,9 +243,9 @@ private slots:
     {
         TestEnvironment env;
         env.writeRunFile(kNames, "A\r\nB\r\n");
-        State().prizeList = {gbk("电视"), gbk("手机")};
-        State().currentPrize = gbk("电视");
-        RosterDraw draw;
+        env.state.prizeList = {gbk("电视"), gbk("手机")};
+        env.state.currentPrize = gbk("电视");
+        RosterDraw draw(env.state);
         ScriptedRandom random;
         random.values = {1};
         draw.SetRandom(&random);
@@ -253,12 +253,12 @@ private slots:
         draw.ToggleNoPicture(true);
         draw.StartDraw(RosterMode::Name);
         QVERIFY(!draw.prizeRolling());
-        QVERIFY(State().currentPrize.isEmpty());
+        QVERIFY(env.state.currentPrize.isEmpty());
         QCOMPARE(draw.picture(), RosterPicture::Empty);
         draw.RollTick();
         draw.StopDraw("1");
         QCOMPARE(draw.results(), Winner("A"));
-        QCOMPARE(State().prizeList.size(), 2);
+        QCOMPARE(env.state.prizeList.size(), 2);
     }
 
     void fixedPrizeNamesTheChosenItemOnEveryStop()
@@ -266,8 +266,8 @@ private slots:
         TestEnvironment env;
         env.writeRunFile(kNames, Lines(6, "N"));
         env.writeRunFile(kFixed, gbk("笔记本\r\n手机"));
-        State().prizeList = {gbk("电视"), gbk("音箱")};
-        RosterDraw draw;
+        env.state.prizeList = {gbk("电视"), gbk("音箱")};
+        RosterDraw draw(env.state);
         draw.Open();
         draw.ToggleFixedPrize(true);
         QVERIFY(draw.comboVisible());
@@ -280,12 +280,12 @@ private slots:
         for (int stop = 0; stop < 2; ++stop) {
             draw.StartDraw(RosterMode::Name);
             QVERIFY(!draw.prizeRolling());
-            QCOMPARE(State().currentPrize, gbk("手机"));
+            QCOMPARE(env.state.currentPrize, gbk("手机"));
             draw.RollTick();
             draw.StopDraw("2");
         }
         QCOMPARE(draw.results().count(RosterDraw::PrizeLine(gbk("手机"))), 4);
-        QCOMPARE(State().prizeList.size(), 2);
+        QCOMPARE(env.state.prizeList.size(), 2);
         // With "取消图片抽" ticked as well, the box stays while fixed is ticked.
         draw.ToggleNoPicture(true);
         QVERIFY(draw.comboVisible());
@@ -295,8 +295,8 @@ private slots:
     {
         TestEnvironment env;
         env.writeRunFile(kNames, "A\r\nB\r\nC\r\n");
-        State().prizeList = {gbk("电视")};
-        RosterDraw draw;
+        env.state.prizeList = {gbk("电视")};
+        RosterDraw draw(env.state);
         ScriptedRandom random;
         random.values = {1};
         draw.SetRandom(&random);
@@ -310,14 +310,14 @@ private slots:
         QCOMPARE(env.messages.shown.last().title, QStringLiteral("温馨提示"));
         QVERIFY(!draw.nameButtonEnabled());
         QCOMPARE(draw.label(), gbk("奖品全部抽取完毕，再次回来！"));
-        QCOMPARE(State().prizeList, QByteArrayList({gbk("电视")}));
+        QCOMPARE(env.state.prizeList, QByteArrayList({gbk("电视")}));
     }
 
     void resultsReachTheJournalBeforeTheScreen()
     {
         TestEnvironment env;
         env.writeRunFile(kNames, "A\r\nB\r\nC\r\n");
-        RosterDraw draw;
+        RosterDraw draw(env.state);
         QByteArrayList journal;
         draw.beforeResults = [&](const QByteArray& lines) {
             QVERIFY(!draw.results().endsWith(lines));
@@ -337,7 +337,7 @@ private slots:
         env.writeRunFile(kNames, "A\r\nB\r\n");
         const QString file = QStringLiteral("2013年3月24日姓名号码抽奖中奖人员名单.txt");
         {
-            RosterDraw draw;
+            RosterDraw draw(env.state);
             draw.Open();
             QCOMPARE(draw.Close(), SaveOutcome::NothingToSave);
             QVERIFY(env.messages.shown.isEmpty());
@@ -345,7 +345,7 @@ private slots:
         }
         QByteArray first;
         {
-            RosterDraw draw;
+            RosterDraw draw(env.state);
             draw.Open();
             draw.StartDraw(RosterMode::Name);
             draw.RollTick();
@@ -358,7 +358,7 @@ private slots:
         }
         {
             // A second save of the day keeps the first; Cancel writes nothing.
-            RosterDraw draw;
+            RosterDraw draw(env.state);
             draw.Open();
             draw.StartDraw(RosterMode::Name);
             draw.RollTick();
@@ -392,11 +392,11 @@ private slots:
         std::mt19937 organiserDice(size);
         constexpr int kStops = 100000;
         for (const int hold : kHolds) {
-            RosterDraw draw;
+            RosterDraw draw(env.state);
             std::vector<long long> winners(size), awarded(prizes.size());
             for (int stop = 0; stop < kStops; ++stop) {
-                State().roster.nameList = names;
-                State().prizeList = prizes;
+                env.state.roster.nameList = names;
+                env.state.prizeList = prizes;
                 draw.StartDraw(RosterMode::Name);
                 const int ms = hold ? hold : std::uniform_int_distribution<int>(1000, 5000)(organiserDice);
                 // A lap of the roll is size + 1 ticks of 5 ms, of the prize
@@ -408,7 +408,7 @@ private slots:
                     draw.RollTick();
                 draw.StopDraw("1");
                 const int w = index.value(draw.label(), -1);
-                const qsizetype p = prizes.indexOf(State().currentPrize);
+                const qsizetype p = prizes.indexOf(env.state.currentPrize);
                 if (w < 0 || p < 0)
                     QFAIL("the label or the prize is not an entry of its list");
                 ++winners[w];

@@ -1,6 +1,6 @@
 // The number and name draw window as a view: its controls, the layout rule,
 // real timers driving a draw, and the closing save.
-#include "app/context.h"
+#include "data/program_state.h"
 #include "journal/journal.h"
 #include "kit/winner_card.h"
 #include "roster/roster_draw_window.h"
@@ -50,7 +50,7 @@ private slots:
     void controlsStartAsDesignedAndFollowTheWidth()
     {
         TestEnvironment env;
-        RosterDrawWindow window;
+        RosterDrawWindow window(env.state);
         QCOMPARE(window.windowTitle(), QStringLiteral("姓名号码抽奖"));
         QPlainTextEdit* column = Find<QPlainTextEdit>(window, "编辑框_号码姓名抽奖品栏");
         QVERIFY(column->isReadOnly());
@@ -90,8 +90,8 @@ private slots:
         TestEnvironment env;
         env.writeRunFile("奖品名单/姓名抽奖名单.txt", gbk("张三\r\n李四\r\n王五\r\n"));
         env.writeRunFile("奖品名单/固定抽奖名单.txt", gbk("笔记本\r\n"));
-        State().prizeList = {gbk("电视"), gbk("手机")};
-        RosterDrawWindow window;
+        env.state.prizeList = {gbk("电视"), gbk("手机")};
+        RosterDrawWindow window(env.state);
         window.show();
         Find<QPushButton>(window, "按钮姓名抽奖")->click();
         QCOMPARE(Find<QLabel>(window, "透明标签2")->text(), QStringLiteral("姓名： "));
@@ -100,7 +100,7 @@ private slots:
         QVERIFY(roll->isActive() && roll->interval() == 5);
         QVERIFY(prize->isActive() && prize->interval() == 100);
         QVERIFY(Find<QPushButton>(window, "按钮姓名抽停止")->isEnabled());
-        QTRY_VERIFY(!State().currentPrize.isEmpty());
+        QTRY_VERIFY(!env.state.currentPrize.isEmpty());
         QTRY_VERIFY(!Find<QLabel>(window, "透明标签1")->text().isEmpty());
         Find<QPushButton>(window, "按钮姓名抽停止")->click();
         QVERIFY(!roll->isActive() && !prize->isActive());
@@ -131,13 +131,13 @@ private slots:
     {
         TestEnvironment env;
         env.writeRunFile("奖品名单/姓名抽奖名单.txt", gbk("张三\r\n李四\r\n王五\r\n"));
-        State().prizeList = {gbk("电视"), gbk("手机"), gbk("音箱")};
-        RosterDrawWindow window;
+        env.state.prizeList = {gbk("电视"), gbk("手机"), gbk("音箱")};
+        RosterDrawWindow window(env.state);
         window.show();
         Find<QLineEdit>(window, "编辑框抽奖次数")->setText(QStringLiteral("5"));
         QLabel* label = Find<QLabel>(window, "透明标签1");
         Find<QPushButton>(window, "按钮姓名抽奖")->click();
-        QTRY_VERIFY(!label->text().isEmpty() && !State().currentPrize.isEmpty());
+        QTRY_VERIFY(!label->text().isEmpty() && !env.state.currentPrize.isEmpty());
         QStringList labels;
         QByteArrayList pictures;
         env.messages.onShow = [&] {
@@ -165,7 +165,7 @@ private slots:
     {
         TestEnvironment env;
         env.writeRunFile("奖品名单/姓名抽奖名单.txt", gbk("张三\r\n李四\r\n"));
-        RosterDrawWindow window;
+        RosterDrawWindow window(env.state);
         window.show();
         Find<QPushButton>(window, "按钮姓名抽奖")->click();
         Find<QPushButton>(window, "按钮姓名抽停止")->click();
@@ -187,7 +187,7 @@ private slots:
     {
         TestEnvironment env;
         env.writeRunFile("奖品名单/姓名抽奖名单.txt", "<b>x</b>\r\n<img src=\"/etc/x.png\">\r\n");
-        RosterDrawWindow window;
+        RosterDrawWindow window(env.state);
         window.show();
         QCheckBox* noPicture = Find<QCheckBox>(window, "选择框1");
         noPicture->setChecked(true);   // as the keyboard or assistive technology would
@@ -235,7 +235,7 @@ private slots:
     {
         QFETCH(QSize, screen);
         TestEnvironment env;
-        RosterDrawWindow window;
+        RosterDrawWindow window(env.state);
         window.resize(screen);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -260,7 +260,7 @@ private slots:
         TestEnvironment env;
         env.writeRunFile("奖品名单/姓名抽奖名单.txt", gbk("张三\r\n李四\r\n王五\r\n赵六\r\n"));
         env.writeRunFile("奖品名单/号码抽奖名单.txt", gbk("001\r\n002\r\n003\r\n"));
-        RosterDrawWindow window;
+        RosterDrawWindow window(env.state);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         // Names first; a held key (auto-repeat) never acts twice; PageUp and
@@ -302,10 +302,10 @@ private slots:
         for (int i = 1; i <= 120; ++i)
             list += gbk("人员") + QByteArray::number(i) + "\r\n";
         env.writeRunFile("奖品名单/姓名抽奖名单.txt", list);
-        State().prizeList = {gbk("电视"), gbk("手机"), gbk("冰箱")};
+        env.state.prizeList = {gbk("电视"), gbk("手机"), gbk("冰箱")};
         QVERIFY(WinnerCard::SetEnabled(true));
         QVERIFY(WinnerCard::Enabled());
-        RosterDrawWindow window;
+        RosterDrawWindow window(env.state);
         window.resize(1920, 1080);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -348,16 +348,16 @@ private slots:
         env.writeRunFile("journal-roster.log", JournalRecord(gbk("□  恭喜， 李四 中奖啦！ □ ")) + "\r\n");
         {
             // Off at opening: the full list rolls.
-            RosterDrawWindow window;
+            RosterDrawWindow window(env.state);
             Find<QPushButton>(window, "按钮姓名抽奖")->click();
-            QCOMPARE(State().roster.drawPool.size(), 4);
+            QCOMPARE(env.state.roster.drawPool.size(), 4);
         }
-        RosterDrawWindow window;
+        RosterDrawWindow window(env.state);
         QCheckBox* exclude = Find<QCheckBox>(window, "选择框_排除已中奖");
         QVERIFY(!exclude->isChecked());
         exclude->click();
         Find<QPushButton>(window, "按钮姓名抽奖")->click();
-        QCOMPARE(State().roster.drawPool, (TextList{gbk("王五"), gbk("赵六")}));
+        QCOMPARE(env.state.roster.drawPool, (TextList{gbk("王五"), gbk("赵六")}));
         QCOMPARE(exclude->text(), QStringLiteral("排除已中奖（已排除 2 人）"));
         QCOMPARE(exclude->accessibleName(), exclude->text());
         env.messages.answers = {1};
@@ -367,18 +367,18 @@ private slots:
     {
         TestEnvironment env;
         env.writeRunFile("奖品名单/姓名抽奖名单.txt", gbk("张三\r\n李四\r\n王五\r\n赵六\r\n钱七\r\n"));
-        State().prizeList = {gbk("电视"), gbk("手机"), gbk("冰箱")};
-        RosterDrawWindow window;
+        env.state.prizeList = {gbk("电视"), gbk("手机"), gbk("冰箱")};
+        RosterDrawWindow window(env.state);
         window.show();
         QPushButton* redraw = Find<QPushButton>(window, "按钮弃奖重抽");
         QVERIFY(!redraw->isEnabled());
         Find<QLineEdit>(window, "编辑框抽奖次数")->setText(QStringLiteral("2"));
         Find<QPushButton>(window, "按钮姓名抽奖")->click();
-        QTRY_VERIFY(!State().currentPrize.isEmpty());
+        QTRY_VERIFY(!env.state.currentPrize.isEmpty());
         Find<QPushButton>(window, "按钮姓名抽停止")->click();
-        const Text prize = State().currentPrize;
+        const Text prize = env.state.currentPrize;
         const qsizetype place = TextList{gbk("电视"), gbk("手机"), gbk("冰箱")}.indexOf(prize);
-        QCOMPARE(State().prizeList.size(), 2);
+        QCOMPARE(env.state.prizeList.size(), 2);
         const Text stop = window.draw().results();
         QVERIFY(redraw->isEnabled());
         // Asked first: Cancel changes nothing.
@@ -393,9 +393,9 @@ private slots:
         const Text note = window.draw().results().mid(stop.size());
         QVERIFY2(note.startsWith(gbk("△ 弃奖重抽： ")) && note.endsWith(gbk(" 未到场，奖品 ") + prize + gbk(" 重新抽取 △\r\n")),
                  qPrintable(FromGbk(note)));
-        QCOMPARE(State().prizeList.size(), 3);
-        QCOMPARE(State().prizeList.indexOf(prize), place);
-        QCOMPARE(State().roster.nameList.size(), 3);
+        QCOMPARE(env.state.prizeList.size(), 3);
+        QCOMPARE(env.state.prizeList.indexOf(prize), place);
+        QCOMPARE(env.state.roster.nameList.size(), 3);
         QVERIFY(!redraw->isEnabled());
         QCOMPARE(ToGbk(Find<QPlainTextEdit>(window, "编辑框_号码姓名抽奖品栏")->toPlainText()).replace("\n", "\r\n"),
                  window.draw().results());
@@ -418,7 +418,7 @@ private slots:
         for (const bool desktopExists : {false, true}) {
             env.desktop.folder = desktopExists ? env.desktopDir() : env.unwritableFolder();
             const qsizetype before = journals().size();
-            RosterDrawWindow window;
+            RosterDrawWindow window(env.state);
             window.show();
             Find<QPushButton>(window, "按钮姓名抽奖")->click();
             QTRY_VERIFY(!Find<QLabel>(window, "透明标签1")->text().isEmpty());

@@ -1,6 +1,5 @@
 #include "support/fakes.h"
 
-#include "app/context.h"
 #include "data/paths.h"
 #include "runtime/gbk.h"
 
@@ -50,7 +49,6 @@ TestEnvironment::TestEnvironment()
     desktop.folder = desktop_.path();
     SetRunDirectory(run_.path());
     EnsureDataFolders();
-    ResetProgramState();
     scope_ = std::make_unique<ScopedServices>(
         Services{&messages, &fileDialogs, &sound, &clock, nullptr, &shell, &desktop});
 }

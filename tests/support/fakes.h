@@ -1,6 +1,7 @@
 #pragma once
 // Test doubles for the platform services and a fixture that gives each test
 // its own program folder and desktop, with every dialog answered by script.
+#include "data/program_state.h"
 #include "runtime/platform.h"
 
 #include <QDateTime>
@@ -85,6 +86,8 @@ public:
     // (it lies under a regular file).
     QString unwritableFolder() const;
 
+    // The program-wide state the test hands to the pages, windows and draws.
+    ProgramState state;
     FakeMessages messages;
     FakeFileDialogs fileDialogs;
     FakeSound sound;

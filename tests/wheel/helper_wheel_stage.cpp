@@ -1,6 +1,6 @@
 // Opens the wheel draw window filling the screen and takes it to one stage of
 // a spin, for looking at it by eye: helper_wheel_stage idle|windup|running|announced
-#include "app/context.h"
+#include "data/program_state.h"
 #include "data/paths.h"
 #include "runtime/platform.h"
 #include "wheel/wheel_draw_window.h"
@@ -23,7 +23,8 @@ int main(int argc, char** argv)
     const QString stage = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("idle");
     Quiet quiet;
     xl::ScopedServices services(xl::Services{nullptr, nullptr, &quiet, nullptr, nullptr, nullptr, nullptr});
-    xl::WheelDrawWindow window;
+    xl::ProgramState state;
+    xl::WheelDrawWindow window(state);
     xl::WheelEngine& engine = window.engine();
     engine.stopTimeSource = [&stage] { return stage == QLatin1String("announced") ? 333 : 600000; };
     window.ShowFilling();

@@ -1,6 +1,6 @@
 // The spin engine without a window: phases and keys, the pointer ring, the
 // stop and its announcement, the turning canvas.
-#include "app/context.h"
+#include "data/program_state.h"
 #include "data/paths.h"
 #include "journal/journal.h"
 #include "runtime/gbk.h"
@@ -43,12 +43,12 @@ int ArmedRingTimers(const WheelEngine& engine)
 }
 
 // Runs the ring's armed timer once; returns the level it set.
-int Step(WheelEngine& engine)
+int Step(WheelEngine& engine, const ProgramState& state)
 {
     for (int i = 0; i < 8; ++i) {
         if (engine.period(static_cast<WheelTimer>(i)) > 0) {
             engine.Tick(static_cast<WheelTimer>(i));
-            return State().wheel.currentLevel;
+            return state.wheel.currentLevel;
         }
     }
     return -1;
@@ -79,12 +79,12 @@ private slots:
     void openingAnnouncesTheIdlePictureOnce()
     {
         xl::testing::TestEnvironment env;
-        State().wheel.currentLevel = 7;
-        State().wheel.spinBusy = 1;   // left by a window closed mid-spin
+        env.state.wheel.currentLevel = 7;
+        env.state.wheel.spinBusy = 1;   // left by a window closed mid-spin
         RecordingView view;
-        WheelEngine engine(&view);
-        QCOMPARE(State().wheel.currentLevel, 0);
-        QCOMPARE(State().wheel.spinBusy, 0);
+        WheelEngine engine(env.state, &view);
+        QCOMPARE(env.state.wheel.currentLevel, 0);
+        QCOMPARE(env.state.wheel.spinBusy, 0);
         QCOMPARE(engine.phase(), WheelPhase::Opening);
         QCOMPARE(engine.period(WheelTimer::Announce), 200);
         QCOMPARE(engine.period(WheelTimer::Trim), 500);
@@ -103,13 +103,13 @@ private slots:
     void keysStartASpinOnlyWhenNoneIsUnderWay()
     {
         xl::testing::TestEnvironment env;
-        WheelEngine engine;
+        WheelEngine engine(env.state);
         // Opening: Space, Enter start; other keys never do.
         QVERIFY(!engine.HandleKey(65));
         QVERIFY(!engine.HandleKey(27));
         QVERIFY(engine.HandleKey(13));
         QCOMPARE(engine.phase(), WheelPhase::WindingUp);
-        QCOMPARE(State().wheel.spinBusy, 1);
+        QCOMPARE(env.state.wheel.spinBusy, 1);
         QVERIFY(!engine.HandleKey(32));
         QVERIFY(!engine.HandleKey(13));
         engine.Tick(WheelTimer::Announce);   // the opening announcement, still due
@@ -117,10 +117,10 @@ private slots:
         QCOMPARE(engine.phase(), WheelPhase::Running);
         QVERIFY(!engine.HandleKey(32));
         QVERIFY(!engine.HandleKey(13));
-        Step(engine);
+        Step(engine, env.state);
         engine.Tick(WheelTimer::Stop);
         QCOMPARE(engine.phase(), WheelPhase::Stopping);
-        QCOMPARE(State().wheel.spinBusy, 0);
+        QCOMPARE(env.state.wheel.spinBusy, 0);
         QVERIFY(!engine.HandleKey(65));
         engine.Tick(WheelTimer::Announce);
         QCOMPARE(engine.phase(), WheelPhase::Idle);
@@ -135,9 +135,9 @@ private slots:
         env.writeRunFile(QStringLiteral("奖品/jiangpi.ini"), gbk("[奖品]\r\n300=谢谢参与\r\n600=电视机\r\n"));
         const QByteArray png = "\x89PNG fake picture bytes";
         env.writeRunFile(QStringLiteral("奖品/电视机.png"), png);
-        State().currentPrize = gbk("笔记本");
+        env.state.currentPrize = gbk("笔记本");
         RecordingView view;
-        WheelEngine engine(&view);
+        WheelEngine engine(env.state, &view);
         ScriptedRandom random;
         random.values = {2, 0, 3, 0};   // the sectors of 时钟3 (六) and 时钟4 (三)
         engine.SetRandom(&random);
@@ -145,7 +145,7 @@ private slots:
         env.sound.events.clear();
 
         QVERIFY(engine.HandleKey(32));
-        QVERIFY(State().currentPrize.isEmpty());
+        QVERIFY(env.state.currentPrize.isEmpty());
         QCOMPARE(view.prizeCleared, 1);
         QCOMPARE(view.announcements, QList<Text>{Text()});
         QCOMPARE(QString::fromUtf8(engine.pointerPicture()), QStringLiteral("start_pointer.png"));
@@ -160,12 +160,12 @@ private slots:
         QCOMPARE(engine.period(WheelTimer::WindUpEnd), 0);
         QCOMPARE(engine.period(WheelTimer::Ring1), 20);
         QVERIFY(engine.period(WheelTimer::Stop) >= 10 && engine.period(WheelTimer::Stop) <= 6000);
-        QCOMPARE(State().wheel.spinSpeed, 20);
+        QCOMPARE(env.state.wheel.spinSpeed, 20);
 
         // Clockwise from up-right, one armed ring timer at a time.
         QList<int> levels;
         for (int i = 0; i < 10; ++i) {
-            levels.append(Step(engine));
+            levels.append(Step(engine, env.state));
             QCOMPARE(ArmedRingTimers(engine), 1);
         }
         QCOMPARE(levels, (QList<int>{5, 2, 6, 3, 7, 4, 8, 1, 5, 2}));
@@ -178,9 +178,9 @@ private slots:
         QCOMPARE(ArmedRingTimers(engine), 1);
         engine.Tick(WheelTimer::Announce);
         QCOMPARE(ArmedRingTimers(engine), 0);
-        QCOMPARE(State().wheel.currentLevel, 6);
+        QCOMPARE(env.state.wheel.currentLevel, 6);
         QCOMPARE(QString::fromUtf8(engine.pointerPicture()), QStringLiteral("pointer_level6.png"));
-        QCOMPARE(State().wheel.prizeName, gbk("电视机"));
+        QCOMPARE(env.state.wheel.prizeName, gbk("电视机"));
         QCOMPARE(view.prizePictures, QList<Bytes>{png});
         QCOMPARE(engine.announcement(), gbk("新鲜出炉！ 六 等奖  \r\n☆ 奖品为： 电视机  ☆"));
         QCOMPARE(engine.resultLog(), gbk("2013年3月24日9时5分7秒  中出六 等奖  一个 ，☆ 奖品为： 电视机  ☆\r\n"));
@@ -190,12 +190,12 @@ private slots:
         // result lines, the label shows only the last announcement.
         QVERIFY(engine.HandleKey(13));
         engine.Tick(WheelTimer::WindUpEnd);
-        Step(engine);
-        Step(engine);
-        Step(engine);   // 5, 2, 6 shown; the step to 3 pending
+        Step(engine, env.state);
+        Step(engine, env.state);
+        Step(engine, env.state);   // 5, 2, 6 shown; the step to 3 pending
         engine.Tick(WheelTimer::Stop);
         engine.Tick(WheelTimer::Announce);
-        QCOMPARE(State().wheel.currentLevel, 3);
+        QCOMPARE(env.state.wheel.currentLevel, 3);
         QCOMPARE(engine.announcement(), gbk("新鲜出炉！ 三 等奖  \r\n☆ 奖品为： 谢谢参与  ☆"));
         QCOMPARE(view.lines.size(), 2);
         QCOMPARE(engine.resultLog(), view.lines[0] + view.lines[1]);
@@ -207,7 +207,7 @@ private slots:
     {
         xl::testing::TestEnvironment env;
         RecordingView view;
-        WheelEngine engine(&view);
+        WheelEngine engine(env.state, &view);
         ScriptedRandom random;
         random.values = {0, 0};   // the sector of 时钟1, stopped after 10 ms
         engine.SetRandom(&random);
@@ -215,9 +215,9 @@ private slots:
         QCOMPARE(engine.period(WheelTimer::Stop), 10);
         // The stop comes before the first pointer step.
         engine.Tick(WheelTimer::Stop);
-        QCOMPARE(State().wheel.currentLevel, 0);
+        QCOMPARE(env.state.wheel.currentLevel, 0);
         engine.Tick(WheelTimer::Announce);
-        QCOMPARE(State().wheel.currentLevel, 5);
+        QCOMPARE(env.state.wheel.currentLevel, 5);
         QCOMPARE(QString::fromUtf8(engine.pointerPicture()), QStringLiteral("pointer_level5.png"));
         QCOMPARE(view.lines.size(), 1);
         QVERIFY(view.lines[0].contains(gbk("中出五 等奖")));
@@ -238,7 +238,7 @@ private slots:
                 void TimerChanged(WheelTimer t, int ms) override { if (timers) timers->Set(t, ms); }
             } forward;
             forward.timers = &timers;
-            WheelEngine engine(&forward);
+            WheelEngine engine(env.state, &forward);
             timers.Bind(&engine);
             engine.stopTimeSource = [stopMs] { return stopMs; };
             engine.AnnounceTick();
@@ -247,7 +247,7 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(engine.phase(), WheelPhase::Idle, 2000);
             QTest::qWait(60);   // a late ring step would show here
             QCOMPARE(forward.lines.size(), 1);
-            const int level = State().wheel.currentLevel;
+            const int level = env.state.wheel.currentLevel;
             QVERIFY2(level >= 1, qPrintable(QStringLiteral("stop after %1 ms").arg(stopMs)));
             QCOMPARE(QString::fromUtf8(engine.pointerPicture()), QString::fromUtf8(PointerPictureName(level)));
             QVERIFY(forward.lines[0].contains(gbk("中出") + LevelCharacter(level) + gbk(" 等奖")));
@@ -284,7 +284,7 @@ private slots:
         for (int ring = 0; ring < 8; ++ring) {
             for (int pick : {0, 150, 100000}) {
                 RecordingView view;
-                WheelEngine engine(&view);
+                WheelEngine engine(env.state, &view);
                 ScriptedRandom random;
                 random.values = {ring, pick};
                 engine.SetRandom(&random);
@@ -293,9 +293,9 @@ private slots:
                 const int level = RingLevel(static_cast<WheelTimer>(ring));
                 QCOMPARE(engine.targetLevel(), level);
                 for (int steps = (stopMs - 1) / 20; steps > 0; --steps)
-                    Step(engine);
+                    Step(engine, env.state);
                 engine.Tick(WheelTimer::Stop);
-                QCOMPARE(Step(engine), level);   // the pending step shows the drawn sector
+                QCOMPARE(Step(engine, env.state), level);   // the pending step shows the drawn sector
                 engine.Tick(WheelTimer::Announce);
                 QCOMPARE(view.lines.size(), 1);
                 QVERIFY(view.lines[0].contains(gbk("中出") + LevelCharacter(level) + gbk(" 等奖")));
@@ -312,7 +312,7 @@ private slots:
         SetRunDirectory(env.unwritableFolder());
         ResultsJournal journal(DrawKind::Wheel);
         RecordingView view;
-        WheelEngine engine(&view);
+        WheelEngine engine(env.state, &view);
         engine.SetJournal(&journal);
         RunToRing(engine);
         engine.Tick(WheelTimer::Stop);
@@ -329,17 +329,17 @@ private slots:
     {
         xl::testing::TestEnvironment env;
         RecordingView view;
-        WheelEngine engine(&view);
+        WheelEngine engine(env.state, &view);
         ScriptedRandom random;
         random.values = {6, 0};   // the sector of 时钟7 (八)
         engine.SetRandom(&random);
         RunToRing(engine);
         for (int i = 0; i < 6; ++i)
-            Step(engine);   // 5 2 6 3 7 4
+            Step(engine, env.state);   // 5 2 6 3 7 4
         engine.StopSpin();   // the step to "八等奖" is pending
         engine.Tick(WheelTimer::Announce);
-        QCOMPARE(State().wheel.currentLevel, 8);
-        QVERIFY(State().wheel.prizeName.isEmpty());
+        QCOMPARE(env.state.wheel.currentLevel, 8);
+        QVERIFY(env.state.wheel.prizeName.isEmpty());
         QCOMPARE(view.prizePictures, QList<Bytes>{Bytes()});
         QCOMPARE(engine.announcement(), gbk("新鲜出炉！ 八 等奖  \r\n☆ 奖品为：   ☆"));
         QCOMPARE(engine.resultLog(), gbk("2013年3月24日9时5分7秒  中出八 等奖  一个 ，☆ 奖品为：   ☆\r\n"));
@@ -349,12 +349,12 @@ private slots:
     {
         xl::testing::TestEnvironment env;
         RecordingView view;
-        WheelEngine engine(&view);
+        WheelEngine engine(env.state, &view);
         ScriptedRandom random;
         random.values = {1, 0};   // the sector of 时钟2 (二)
         engine.SetRandom(&random);
         RunToRing(engine);
-        Step(engine);
+        Step(engine, env.state);
         engine.Tick(WheelTimer::Stop);
         QVERIFY(engine.HandleKey(32));   // before the announcement's tick
         QCOMPARE(view.lines.size(), 1);
@@ -362,7 +362,7 @@ private slots:
         QCOMPARE(engine.period(WheelTimer::Announce), 0);
         QCOMPARE(engine.phase(), WheelPhase::WindingUp);
         QCOMPARE(engine.announcement(), Text());   // the new spin's stage is clear
-        QCOMPARE(State().wheel.currentLevel, 0);
+        QCOMPARE(env.state.wheel.currentLevel, 0);
     }
 
     void quarterTurnRoundsAndTurnsClockwise()
@@ -408,7 +408,7 @@ private slots:
     void theCanvasTurnsDuringTheWindUpAndShowsThePlateAfter()
     {
         xl::testing::TestEnvironment env;
-        WheelEngine engine;
+        WheelEngine engine(env.state);
         const Bytes initial = engine.canvas().Capture();
         QCOMPARE(engine.canvas().size(), QSize(500, 500));
         engine.HandleKey(32);

@@ -1,6 +1,6 @@
 // The wheel draw window: its controls, the wheel's place, the keys, and the
 // closing question with the save to the desktop.
-#include "app/context.h"
+#include "data/program_state.h"
 #include "kit/png_control.h"
 #include "kit/winner_card.h"
 #include "runtime/gbk.h"
@@ -55,7 +55,7 @@ private slots:
     void controlsStandWhereTheStageNeedsThem()
     {
         xl::testing::TestEnvironment env;
-        WheelDrawWindow window;
+        WheelDrawWindow window(env.state);
         QCOMPARE(window.windowTitle(), QStringLiteral("转盘抽奖"));
         auto* label = window.findChild<QLabel*>(QStringLiteral("透明标签_奖品显示"));
         QVERIFY(label);
@@ -87,7 +87,7 @@ private slots:
     void maximisedResizesMoveTheWheelOthersDoNot()
     {
         xl::testing::TestEnvironment env;
-        WheelDrawWindow window;
+        WheelDrawWindow window(env.state);
         window.show();
         window.setWindowState(Qt::WindowMaximized);
         QTRY_VERIFY(window.width() != 1133);
@@ -103,8 +103,8 @@ private slots:
     void spaceAndEnterStartOneSpinAtATime()
     {
         xl::testing::TestEnvironment env;
-        State().wheel.spinBusy = 1;   // a window closed mid-spin before
-        WheelDrawWindow window;
+        env.state.wheel.spinBusy = 1;   // a window closed mid-spin before
+        WheelDrawWindow window(env.state);
         QTest::keyClick(&window, Qt::Key_A);
         QCOMPARE(window.engine().phase(), WheelPhase::Opening);
         QTest::keyClick(&window, Qt::Key_Return);
@@ -135,7 +135,7 @@ private slots:
     {
         QFETCH(QSize, screen);
         xl::testing::TestEnvironment env;
-        WheelDrawWindow window;
+        WheelDrawWindow window(env.state);
         window.show();
         window.resize(screen);
         QTRY_COMPARE(window.size(), screen);
@@ -159,7 +159,7 @@ private slots:
     {
         xl::testing::TestEnvironment env;
         env.writeRunFile(QStringLiteral("奖品/jiangpi.ini"), gbk("[奖品]\r\n500=台灯\r\n"));
-        WheelDrawWindow window;
+        WheelDrawWindow window(env.state);
         window.resize(1920, 1080);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -214,7 +214,7 @@ private slots:
         buffer.open(QIODevice::WriteOnly);
         lamp.save(&buffer, "PNG");
         env.writeRunFile(QStringLiteral("奖品/台灯.png"), png);
-        WheelDrawWindow window;
+        WheelDrawWindow window(env.state);
         Spin(window, 0);   // the first step, level 5, still pending at the stop
         QCOMPARE(window.announcementLabel()->text(), QStringLiteral("新鲜出炉！ 五 等奖  \n☆ 奖品为： 台灯  ☆"));
         QCOMPARE(window.prizeControl().image().size(), QSize(40, 30));
@@ -230,7 +230,7 @@ private slots:
     {
         xl::testing::TestEnvironment env;
         env.writeRunFile(QStringLiteral("奖品/jiangpi.ini"), gbk("[奖品]\r\n500=<b>台灯</b>\r\n"));
-        WheelDrawWindow window;
+        WheelDrawWindow window(env.state);
         window.show();
         Spin(window, 0);
         QTest::keyClick(&window, Qt::Key_Escape);
@@ -248,7 +248,7 @@ private slots:
     {
         xl::testing::TestEnvironment env;
         {
-            WheelDrawWindow window;
+            WheelDrawWindow window(env.state);
             window.show();
             window.close();   // no spin: nothing asked, nothing written
         }
@@ -258,7 +258,7 @@ private slots:
 
         QByteArray log;
         {
-            WheelDrawWindow window;
+            WheelDrawWindow window(env.state);
             window.show();
             Spin(window, 3);
             Spin(window, 5);
@@ -279,7 +279,7 @@ private slots:
         // A second window the same day, closed through "退出": the first
         // window's results stay in the file, the new ones follow.
         {
-            WheelDrawWindow window;
+            WheelDrawWindow window(env.state);
             window.show();
             Spin(window, 7);
             QCOMPARE(window.resultLogBox()->toPlainText().count(QLatin1Char('\n')), 1);
@@ -295,7 +295,7 @@ private slots:
     void cancelWritesNothing()
     {
         xl::testing::TestEnvironment env;
-        WheelDrawWindow window;
+        WheelDrawWindow window(env.state);
         window.show();
         Spin(window, 1);
         env.messages.answers = {1};
@@ -309,7 +309,7 @@ private slots:
     {
         xl::testing::TestEnvironment env;
         env.desktop.folder = env.unwritableFolder();
-        WheelDrawWindow window;
+        WheelDrawWindow window(env.state);
         window.show();
         Spin(window, 1);
         env.messages.answers = {0, 1};   // save; the failure: save elsewhere, dialog cancelled
@@ -323,7 +323,7 @@ private slots:
     {
         xl::testing::TestEnvironment env;
         {
-            WheelDrawWindow window;
+            WheelDrawWindow window(env.state);
             window.show();
             QTest::keyClick(&window, Qt::Key_Space);
             window.close();
@@ -331,7 +331,7 @@ private slots:
             QVERIFY(!window.timers().isActive(WheelTimer::Trim));
         }
         QVERIFY(env.messages.shown.isEmpty());
-        WheelDrawWindow again;
+        WheelDrawWindow again(env.state);
         QVERIFY(again.resultLogBox()->toPlainText().isEmpty());
         QTest::keyClick(&again, Qt::Key_Space);
         QCOMPARE(again.engine().phase(), WheelPhase::WindingUp);

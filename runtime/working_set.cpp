@@ -1,4 +1,4 @@
-#include "app/working_set.h"
+#include "runtime/working_set.h"
 
 #if defined(__GLIBC__)
 #include <malloc.h>
