@@ -5,7 +5,7 @@
 #               writes ${gen}/builtin.qrc and the marker ${gen}/builtin_resources.h,
 #               lays the starter data (prize pictures, lists, INI files) in
 #               ${gen}/starter/ and paints the program's icon into ${gen}/icons/
-#   rcc         compiles builtin.qrc into ${gen}/qrc_builtin.cpp (into xlcore)
+#   rcc         compiles builtin.qrc into ${gen}/qrc_builtin.cpp (into xl_builtin)
 #   make_sounds.sh  synthesises ${gen}/starter/Music/ with sox and lame
 #   xl_starter  copies ${gen}/starter beside the program, never replacing a file
 #
