@@ -26,6 +26,11 @@ namespace xl {
 namespace {
 
 constexpr int kLevelCount = 8;
+// The pages of the tab control, in order.
+constexpr int kWheelPage = 0;
+constexpr int kRosterPage = 1;
+constexpr int kGridPage = 2;
+constexpr int kAboutPage = 3;
 
 // The main window's own rules, added to the application style sheet (one
 // sheet is far cheaper than sheets on widgets with many controls inside).
@@ -152,27 +157,27 @@ MainWindow::MainWindow(ProgramState& state, QWidget* parent) : QWidget(parent), 
     for (QWidget* page : {static_cast<QWidget*>(impl_->wheelPage), static_cast<QWidget*>(impl_->listToolsPage),
                           static_cast<QWidget*>(impl_->gridPage)})
         FitPageToTab(page);
-    impl_->tabs->setCurrentIndex(0);
+    impl_->tabs->setCurrentIndex(kWheelPage);
 
     // Emitted only when the selected page really changes.
     connect(impl_->tabs, &QTabWidget::currentChanged, this,
-            [this](int index) { impl_->gridPage->FillPrizeBox(index == 2); });
+            [this](int index) { impl_->gridPage->FillPrizeBox(index == kGridPage); });
     connect(impl_->gridPage, &GridSettingsPage::prizeListsChanged, this, &MainWindow::ReloadMainLists);
-    connect(impl_->toolbar, &MainToolbar::entryClicked, this, [this](int index) {
-        switch (index) {
-        case 1: OpenWheelDrawWindow(impl_->state, this); break;
-        case 3: OpenRosterDrawWindow(impl_->state, this); break;
-        case 5: OpenGridDrawWindow(impl_->state, this); break;
-        case 9: impl_->tabs->setCurrentIndex(3); break;
-        default: break;
+    connect(impl_->toolbar, &MainToolbar::commandClicked, this, [this](ToolbarCommand command) {
+        switch (command) {
+        case ToolbarCommand::WheelDraw: OpenWheelDrawWindow(impl_->state, this); break;
+        case ToolbarCommand::RosterDraw: OpenRosterDrawWindow(impl_->state, this); break;
+        case ToolbarCommand::GridDraw: OpenGridDrawWindow(impl_->state, this); break;
+        case ToolbarCommand::About: impl_->tabs->setCurrentIndex(kAboutPage); break;
         }
     });
-    connect(impl_->toolbar, &MainToolbar::arrowClicked, this, [this](int index) {
-        switch (index) {
-        case 1: impl_->tabs->setCurrentIndex(0); break;
-        case 3: impl_->tabs->setCurrentIndex(1); break;
-        case 5: impl_->tabs->setCurrentIndex(2); break;
-        default: break;
+    // A draw's arrow shows that draw's settings page.
+    connect(impl_->toolbar, &MainToolbar::arrowClicked, this, [this](ToolbarCommand command) {
+        switch (command) {
+        case ToolbarCommand::WheelDraw: impl_->tabs->setCurrentIndex(kWheelPage); break;
+        case ToolbarCommand::RosterDraw: impl_->tabs->setCurrentIndex(kRosterPage); break;
+        case ToolbarCommand::GridDraw: impl_->tabs->setCurrentIndex(kGridPage); break;
+        case ToolbarCommand::About: break;
         }
     });
 

@@ -39,7 +39,7 @@ void DropDownToolButton::mousePressEvent(QMouseEvent* event)
 namespace {
 
 struct EntryDesign {
-    int index;
+    ToolbarCommand command;
     const char* text;
     const char* picture;
     bool dropDown;
@@ -47,10 +47,10 @@ struct EntryDesign {
 
 // Entries 0, 2, 4, 6, 7, 8 and 10 are separators.
 const EntryDesign kEntries[] = {
-    {1, "转盘抽奖", "toolbar_wheel_framed.png", true},
-    {3, "姓+号抽奖", "toolbar_counter.png", true},
-    {5, "宫格抽奖", "toolbar_grid.png", true},
-    {9, "关于", "toolbar_badge.png", false},
+    {ToolbarCommand::WheelDraw, "转盘抽奖", "toolbar_wheel_framed.png", true},
+    {ToolbarCommand::RosterDraw, "姓+号抽奖", "toolbar_counter.png", true},
+    {ToolbarCommand::GridDraw, "宫格抽奖", "toolbar_grid.png", true},
+    {ToolbarCommand::About, "关于", "toolbar_badge.png", false},
 };
 
 
@@ -68,28 +68,29 @@ MainToolbar::MainToolbar(QWidget* parent) : QToolBar(parent)
 
     int next = 0;
     for (const EntryDesign& entry : kEntries) {
-        while (next < entry.index) {
+        const int index = static_cast<int>(entry.command);
+        while (next < index) {
             addSeparator();
             ++next;
         }
         QToolButton* button = nullptr;
         if (entry.dropDown) {
             auto* dropDown = new DropDownToolButton(this);
-            connect(dropDown, &DropDownToolButton::arrowClicked, this, [this, i = entry.index] { emit arrowClicked(i); });
+            connect(dropDown, &DropDownToolButton::arrowClicked, this, [this, c = entry.command] { emit arrowClicked(c); });
             button = dropDown;
         } else {
             button = new QToolButton(this);
         }
         button->setText(QString::fromUtf8(entry.text));
-        button->setObjectName(QStringLiteral("工具条1_") + QString::number(entry.index));
+        button->setObjectName(QStringLiteral("工具条1_") + QString::number(index));
         button->setIcon(QIcon(QPixmap::fromImage(BuiltinImage(entry.picture))));
         button->setIconSize(QSize(kIconSize, kIconSize));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setCursor(Qt::PointingHandCursor);
         button->setFocusPolicy(Qt::NoFocus);
-        connect(button, &QToolButton::clicked, this, [this, i = entry.index] { emit entryClicked(i); });
+        connect(button, &QToolButton::clicked, this, [this, c = entry.command] { emit commandClicked(c); });
         addWidget(button);
-        buttons_[entry.index] = button;
+        buttons_[index] = button;
         ++next;
     }
     while (next < kEntryCount) {

@@ -19,6 +19,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 };
 
+// What the toolbar's buttons do; each value is the entry's place on the bar.
+enum class ToolbarCommand { WheelDraw = 1, RosterDraw = 3, GridDraw = 5, About = 9 };
+
 class MainToolbar : public QToolBar {
     Q_OBJECT
 public:
@@ -29,10 +32,10 @@ public:
     QToolButton* button(int index) const;
     bool isSeparator(int index) const;
 signals:
-    // The button part of entry `index` was clicked.
-    void entryClicked(int index);
-    // The drop-down arrow of entry `index` was clicked.
-    void arrowClicked(int index);
+    // The button part of a command's entry was clicked.
+    void commandClicked(ToolbarCommand command);
+    // The drop-down arrow of a draw's entry was clicked.
+    void arrowClicked(ToolbarCommand command);
 private:
     QToolButton* buttons_[kEntryCount] = {};
 };

@@ -1,6 +1,7 @@
 #include "grid/grid_run.h"
 
 #include "data/paths.h"
+#include "grid/grid_config.h"
 #include "journal/journal.h"
 #include "runtime/gbk.h"
 #include "runtime/ini.h"
@@ -62,10 +63,9 @@ const Text& Congratulations()
 
 void GridRun::Open(int screenWidth)
 {
-    const QString file = RunPathU8(datafile::kGridConfigFile);
-    backgroundPath_ = ReadIniValue(file, G("背景图片"), "100");
-    OpenWith(TextToInteger(ReadIniValue(file, G("横排"), "100")), TextToInteger(ReadIniValue(file, G("竖排"), "100")),
-             screenWidth);
+    const GridConfig config = ReadGridConfig();
+    backgroundPath_ = config.background;
+    OpenWith(config.across, config.down, screenWidth);
 }
 
 void GridRun::OpenWith(int across, int down, int screenWidth)

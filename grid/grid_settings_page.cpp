@@ -2,6 +2,7 @@
 
 #include "data/paths.h"
 #include "data/program_state.h"
+#include "grid/grid_config.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
 #include "runtime/ini.h"
@@ -60,8 +61,6 @@ void SetBoxText(QPlainTextEdit* box, const Text& text)
 {
     box->setPlainText(FromGbk(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
-
-QString GridConfigFile() { return RunPathU8(datafile::kGridConfigFile); }
 
 } // namespace
 
@@ -139,10 +138,9 @@ void GridSettingsPage::SetGridSize()
     const double r = TextToNumber(across);
     const double c = TextToNumber(down);
     if (r > 0.0000001 && c > 0.0000001) {
-        const QString file = GridConfigFile();
-        const WriteResult written = WriteIniValues(file, {{G("横排"), "100", across}, {G("竖排"), "100", down}});
+        const WriteResult written = WriteGridSize(across, down);
         if (!written) {
-            TellWriteFailed(file, written.reason);
+            TellWriteFailed(GridConfigPath(), written.reason);
             return;
         }
         const Text label = G("共：") + NumberToText((r + c) * 2) + G(" 个奖项！");
@@ -162,10 +160,8 @@ void GridSettingsPage::SetPrizes()
         UpdatePrizeList();
         return;
     }
-    const QString file = GridConfigFile();
-    const qint64 n = (qint64(TextToInteger(ReadIniValue(file, G("横排"), "100")))
-                      + TextToInteger(ReadIniValue(file, G("竖排"), "100")))
-                     * 2;
+    const GridConfig config = ReadGridConfig();
+    const qint64 n = (qint64(config.across) + config.down) * 2;
     Text text = BoxText(prizeBox_);
     if (text.isEmpty())
         return;
@@ -241,9 +237,8 @@ void GridSettingsPage::ChooseBackground()
         return;
     }
     backgroundBox_->setText(path);
-    const QString file = GridConfigFile();
-    if (const WriteResult written = WriteIniValue(file, G("背景图片"), "100", stored); !written) {
-        TellWriteFailed(file, written.reason);
+    if (const WriteResult written = WriteGridBackground(stored); !written) {
+        TellWriteFailed(GridConfigPath(), written.reason);
         return;
     }
     ShowMessage(G("更改底图成功！"));

@@ -5,6 +5,7 @@
 #include "runtime/files.h"
 #include "runtime/gbk.h"
 #include "runtime/ini.h"
+#include "wheel/wheel_prizes.h"
 
 #include <QJsonArray>
 
@@ -75,10 +76,8 @@ QJsonObject GridStopJson(const GridRun& run, int cell, bool drawn)
 
 void RecordWheelLists(DrawRecord& record)
 {
-    const QString file = RunPathU8(datafile::kWheelPrizeFile);
-    TextList levels;
-    for (int level = 1; level <= 8; ++level)
-        levels.append(ReadIniValue(file, G("奖品"), IntegerToText(level * 100)));
+    const QString file = WheelPrizesPath();
+    TextList levels = ReadWheelPrizes();
     record.AddList(QStringLiteral("wheel-prizes"),
                    QString::fromUtf8(datafile::kWheelPrizeFile).section(QLatin1Char('\\'), -1), ReadFileBytes(file),
                    levels.size(), &levels);

@@ -10,6 +10,7 @@
 #include "runtime/platform.h"
 #include "runtime/random.h"
 #include "runtime/timetext.h"
+#include "wheel/wheel_prizes.h"
 
 #include <QPainter>
 
@@ -492,7 +493,7 @@ void WheelEngine::AnnounceTick()
     PlayWave(SoundPath("dong.wav"));
     const int level = wheel.currentLevel;
     if (level >= 1 && level <= 8) {
-        wheel.prizeName = ReadIniValue(RunPathU8(datafile::kWheelPrizeFile), G("奖品"), IntegerToText(level * 100));
+        wheel.prizeName = ReadWheelPrize(level);
         view_->ShowPrizePicture(ReadFileBytes(PicturePath(datafile::kWheelPrizeFolder, wheel.prizeName, ".png")));
         const Text L = LevelCharacter(level);
         const Text line = NowText() + G("  中出") + L + G(" 等奖  一个 ，☆ 奖品为： ") + wheel.prizeName + G("  ☆\r\n");

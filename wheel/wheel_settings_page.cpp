@@ -7,6 +7,7 @@
 #include "runtime/platform.h"
 #include "update/update_check.h"
 #include "wheel/picture_listing.h"
+#include "wheel/wheel_prizes.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -115,17 +116,14 @@ QPlainTextEdit* WheelSettingsPage::listingBuffer() const { return buffer_; }
 
 void WheelSettingsPage::SaveCustomPrizes()
 {
-    const QString path = RunPathU8(datafile::kWheelPrizeFile);
-    // All eight levels go to the file in one write, so a failure never
-    // leaves the wheel with some levels new and some old.
-    std::vector<IniEntry> levels;
-    for (int k = 1; k <= 8; ++k) {
+    TextList levels;
+    for (int k = 1; k <= kWheelLevelCount; ++k) {
         const Text chosen = ToGbk(levelBox(k)->currentText());
-        levels.push_back({G("奖品"), IntegerToText(k * 100), chosen.isEmpty() ? G("谢谢参与") : chosen});
+        levels.append(chosen.isEmpty() ? G("谢谢参与") : chosen);
     }
-    const WriteResult written = WriteIniValues(path, levels);
+    const WriteResult written = WriteWheelPrizes(levels);
     if (!written) {
-        TellWriteFailed(path, written.reason);
+        TellWriteFailed(WheelPrizesPath(), written.reason);
         return;
     }
     ShowMessage(G("转盘奖品自定义成功，愿君好运！"), 0);
