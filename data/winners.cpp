@@ -6,6 +6,7 @@
 #include "runtime/platform.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFileInfo>
 
 namespace xl {
@@ -40,6 +41,18 @@ WriteResult SaveResultsToDesktop(const Text& fileName, const Text& log)
     return AppendResultsToFile(path, log);
 }
 
+namespace {
+
+QHash<Text, QString>& SavedPaths()
+{
+    static QHash<Text, QString> paths;
+    return paths;
+}
+
+} // namespace
+
+QString SavedResultsPath(const Text& fileName) { return SavedPaths().value(fileName); }
+
 SaveOutcome SaveResultsWithRetry(const Text& fileName, const Text& log)
 {
     QString path = DesktopResultsPath(fileName);
@@ -68,6 +81,7 @@ SaveOutcome SaveResultsWithRetry(const Text& fileName, const Text& log)
     // (a retry would add the results to the text file a second time).
     if (const WriteResult book = SaveWorkbookBeside(path, fileName, log); !book)
         TellWriteFailed(WorkbookPathFor(path), book.reason + QStringLiteral("；中奖信息已保存在文本文件中"));
+    SavedPaths().insert(fileName, path);
     return SaveOutcome::Saved;
 }
 

@@ -37,6 +37,11 @@ enum class SaveOutcome {
 // (winners_workbook.h); a failure there is told and changes nothing else.
 SaveOutcome SaveResultsWithRetry(const Text& fileName, const Text& log);
 
+// Where the results of `fileName` were last saved in this run (the desktop
+// file, or the place the organiser chose after a failed save); empty when
+// they were not saved. Files that belong with the results go beside it.
+QString SavedResultsPath(const Text& fileName);
+
 // The closing step of every draw window: when `log` is not empty, asks
 // "是否保存抽奖信息？" (OK/Cancel, "温馨提示：") and saves on OK through
 // SaveResultsWithRetry; then stops the sound whatever the answer. A window

@@ -201,7 +201,10 @@ WriteResult DrawRecord::SaveBeside(const QString& resultsPath) const
 
 void DrawRecord::SaveWithResults(const Text& resultsFileName) const
 {
-    const QString results = DesktopResultsPath(resultsFileName);
+    // Beside the results, wherever they were saved.
+    QString results = SavedResultsPath(resultsFileName);
+    if (results.isEmpty())
+        results = DesktopResultsPath(resultsFileName);
     if (results.isEmpty())
         return;
     if (const WriteResult written = SaveBeside(results); !written)

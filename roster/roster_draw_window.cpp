@@ -505,9 +505,16 @@ void RosterDrawWindow::ShowScaledPictures()
     banner_->setPixmap(banner);
     // The check boxes' squares grow with their boxes.
     const int side = stage_.ToWindow(13);
-    for (QCheckBox* box : {noPictureBox_, fixedBox_, excludeBox_})
+    for (QCheckBox* box : {noPictureBox_, fixedBox_})
         box->setStyleSheet(factor == 1.0 ? QString()
                                          : QStringLiteral("QCheckBox::indicator { width: %1px; height: %1px; }").arg(side));
+    // A style sheet of its own would give the captioned box the program's
+    // 12-pixel face again: its caption keeps the scaled size in the sheet.
+    excludeBox_->setStyleSheet(factor == 1.0 ? QString()
+                                             : QStringLiteral("QCheckBox { font-size: %1px; }"
+                                                              " QCheckBox::indicator { width: %2px; height: %2px; }")
+                                                   .arg(stage_.ToWindow(13))
+                                                   .arg(side));
     if (draw_.picture() == RosterPicture::Welcome) {
         shownPicture_ = ~quint64(0);
         ShowPrizePicture();

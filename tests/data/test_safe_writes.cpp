@@ -275,6 +275,8 @@ private slots:
         env.messages.answers = {0, 1};   // save; the failure: save elsewhere
         QCOMPARE(OfferToSaveResults(gbk("1号格：一等奖\r\n"), gbk("r.txt")), SaveOutcome::Saved);
         QCOMPARE(env.readRunFile(QStringLiteral("U盘/结果.txt")), gbk("1号格：一等奖\r\n"));
+        // The record and the workbook that go with the results follow them there.
+        QCOMPARE(SavedResultsPath(gbk("r.txt")), elsewhere);
         QVERIFY(env.fileDialogs.suggestions.last().endsWith(QStringLiteral("r.txt")));
     }
 
