@@ -438,7 +438,6 @@ GridDrawWindow::GridDrawWindow(ProgramState& state, QWidget* parent)
     };
     run_.onStopAnnounced = [this](int cell, bool drawn) { record_.AddStop(GridStopJson(run_, cell, drawn)); };
     card_ = new WinnerCard(this);
-    cardEnabled_ = WinnerCard::Enabled();
 
     LoadPictures();
     ShowLabels();
@@ -564,42 +563,23 @@ void GridDrawWindow::Stop() { run_.Stop(); }
 
 void GridDrawWindow::ShowWinnerCard()
 {
-    if (!cardEnabled_)
+    if (!card_->isOn())
         return;
     card_->ShowWinners(FromGbk(run_.Headline()), {FromGbk(run_.PrizeLine()).trimmed()}, QString());
-}
-
-void GridDrawWindow::SetWinnerCardEnabled(bool on)
-{
-    cardEnabled_ = on;
-    if (!on)
-        card_->Dismiss();
-    WinnerCard::SetEnabled(on);
 }
 
 void GridDrawWindow::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu menu(this);
-    QAction* card = menu.addAction(QStringLiteral("大屏显示中奖者"));
-    card->setCheckable(true);
-    card->setChecked(cardEnabled_);
-    if (menu.exec(event->globalPos()) == card)
-        SetWinnerCardEnabled(card->isChecked());
+    card_->AddMenuEntry(&menu);
+    menu.exec(event->globalPos());
 }
 
 bool GridDrawWindow::HandleStageKey(QKeyEvent* event)
 {
     const StageKey key = ClassifyStageKey(event);
-    if (key == StageKey::FullScreen) {
-        if (!event->isAutoRepeat())
-            ToggleFullScreen(this);
+    if (HandleSwitchKey(event, key, this, card_))
         return true;
-    }
-    if (key == StageKey::WinnerCard) {
-        if (!event->isAutoRepeat())
-            SetWinnerCardEnabled(!cardEnabled_);
-        return true;
-    }
     const int k = event->key();
     const bool drawKey = key != StageKey::None || k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Space;
     if (card_->isVisible() && drawKey) {

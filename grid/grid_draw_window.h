@@ -104,7 +104,6 @@ private:
     // key was one of them.
     bool HandleStageKey(QKeyEvent* event);
     void ShowWinnerCard();
-    void SetWinnerCardEnabled(bool on);
     void Layout();
     void KeepLabelsOffTheRing();
     static int DesignScreenWidth();
@@ -124,7 +123,6 @@ private:
     QTimer* timer_ = nullptr;
     QPlainTextEdit* logBox_ = nullptr;
     WinnerCard* card_ = nullptr;
-    bool cardEnabled_ = false;
     bool problemTold_ = false;
     bool closed_ = false;
 };

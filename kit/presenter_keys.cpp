@@ -1,5 +1,7 @@
 #include "kit/presenter_keys.h"
 
+#include "kit/winner_card.h"
+
 namespace xl {
 
 StageKey ClassifyStageKey(const QKeyEvent* event)
@@ -21,6 +23,21 @@ void ToggleFullScreen(QWidget* window)
         window->setWindowState((window->windowState() & ~Qt::WindowFullScreen) | Qt::WindowMaximized);
     else
         window->setWindowState(window->windowState() | Qt::WindowFullScreen);
+}
+
+bool HandleSwitchKey(const QKeyEvent* event, StageKey key, QWidget* window, WinnerCard* card)
+{
+    if (key == StageKey::FullScreen) {
+        if (!event->isAutoRepeat())
+            ToggleFullScreen(window);
+        return true;
+    }
+    if (key == StageKey::WinnerCard) {
+        if (!event->isAutoRepeat())
+            card->SetOn(!card->isOn());
+        return true;
+    }
+    return false;
 }
 
 } // namespace xl

@@ -20,4 +20,11 @@ StageKey ClassifyStageKey(const QKeyEvent* event);
 // Full screen on or off; leaving it returns to the maximised window.
 void ToggleFullScreen(QWidget* window);
 
+class WinnerCard;
+
+// F11 (full screen on or off) and F9 (the winner card's switch), the same in
+// every draw window; true when `key` was one of them. A held key repeats
+// neither.
+bool HandleSwitchKey(const QKeyEvent* event, StageKey key, QWidget* window, WinnerCard* card);
+
 } // namespace xl

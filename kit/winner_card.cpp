@@ -7,7 +7,9 @@
 #include "runtime/gbk.h"
 #include "runtime/text.h"
 
+#include <QAction>
 #include <QEvent>
+#include <QMenu>
 #include <QFontMetrics>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -51,6 +53,7 @@ WinnerCard::WinnerCard(QWidget* window) : QWidget(window)
     hide();
     window->installEventFilter(this);
     setGeometry(window->rect());
+    on_ = Enabled();
 }
 
 bool WinnerCard::eventFilter(QObject* watched, QEvent* event)
@@ -166,6 +169,25 @@ void WinnerCard::paintEvent(QPaintEvent*)
         p.setFont(UiFont(l.prizePixels, QFont::Bold));
         p.drawText(l.prize, Qt::AlignCenter, prize_);
     }
+}
+
+void WinnerCard::SetOn(bool on)
+{
+    on_ = on;
+    emit switched(on);
+    if (!on)
+        Dismiss();
+    SetEnabled(on);
+}
+
+QAction* WinnerCard::AddMenuEntry(QMenu* menu)
+{
+    QAction* entry = menu->addAction(QStringLiteral("大屏显示中奖者"));
+    entry->setCheckable(true);
+    entry->setChecked(on_);
+    connect(entry, &QAction::triggered, this, &WinnerCard::SetOn);
+    connect(this, &WinnerCard::switched, entry, &QAction::setChecked);
+    return entry;
 }
 
 } // namespace xl

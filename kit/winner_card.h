@@ -7,6 +7,9 @@
 #include <QStringList>
 #include <QWidget>
 
+class QAction;
+class QMenu;
+
 namespace xl {
 
 class WinnerCard : public QWidget {
@@ -28,6 +31,17 @@ public:
     static bool Enabled();
     // Saves the choice; false (and the organiser told) when it could not be saved.
     static bool SetEnabled(bool on);
+
+    // The switch "大屏显示中奖者" of the window the card covers: on as saved
+    // when the card is made. Turning it saves the choice and, when off,
+    // dismisses the card. Every draw window turns it the same ways: with F9
+    // (HandleSwitchKey) and with a checkable menu entry made here.
+    bool isOn() const { return on_; }
+    void SetOn(bool on);
+    QAction* AddMenuEntry(QMenu* menu);
+
+signals:
+    void switched(bool on);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -52,6 +66,7 @@ private:
     QStringList winners_;
     QString prize_;
     Layout layout_;
+    bool on_ = false;
 };
 
 } // namespace xl

@@ -279,7 +279,6 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
     });
 
     card_ = new WinnerCard(this);
-    cardEnabled_ = WinnerCard::Enabled();
     MakeExcludeBox();
     setFocusPolicy(Qt::StrongFocus);
     // The presenter's keys reach the draw wherever the keyboard focus is.
@@ -523,7 +522,7 @@ void RosterDrawWindow::ShowScaledPictures()
 
 void RosterDrawWindow::ShowWinnerCard(qsizetype resultsBefore)
 {
-    if (!cardEnabled_)
+    if (!card_->isOn())
         return;
     // The lines this stop added: its winners and the prize they share.
     QString added = FromGbk(draw_.results().mid(resultsBefore));
@@ -542,22 +541,11 @@ void RosterDrawWindow::ShowWinnerCard(qsizetype resultsBefore)
         card_->ShowWinners(QStringLiteral("恭喜中奖！"), winners, prize);
 }
 
-void RosterDrawWindow::SetWinnerCardEnabled(bool on)
-{
-    cardEnabled_ = on;
-    if (!on)
-        card_->Dismiss();
-    WinnerCard::SetEnabled(on);
-}
-
 void RosterDrawWindow::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu menu(this);
-    QAction* card = menu.addAction(QStringLiteral("大屏显示中奖者"));
-    card->setCheckable(true);
-    card->setChecked(cardEnabled_);
-    if (menu.exec(event->globalPos()) == card)
-        SetWinnerCardEnabled(card->isChecked());
+    card_->AddMenuEntry(&menu);
+    menu.exec(event->globalPos());
 }
 
 bool RosterDrawWindow::HandleStageKey(QKeyEvent* event)
@@ -565,16 +553,8 @@ bool RosterDrawWindow::HandleStageKey(QKeyEvent* event)
     const StageKey key = ClassifyStageKey(event);
     const int k = event->key();
     const bool drawKey = key == StageKey::Main || k == Qt::Key_Space || k == Qt::Key_Return || k == Qt::Key_Enter;
-    if (key == StageKey::FullScreen) {
-        if (!event->isAutoRepeat())
-            ToggleFullScreen(this);
+    if (HandleSwitchKey(event, key, this, card_))
         return true;
-    }
-    if (key == StageKey::WinnerCard) {
-        if (!event->isAutoRepeat())
-            SetWinnerCardEnabled(!cardEnabled_);
-        return true;
-    }
     if (k == Qt::Key_Delete && focusWidget() != countBox_) {
         card_->Dismiss();
         if (!event->isAutoRepeat() && redrawButton_->isEnabled())

@@ -59,7 +59,6 @@ private:
     // key was one of them.
     bool HandleStageKey(QKeyEvent* event);
     void ShowWinnerCard(qsizetype resultsBefore);
-    void SetWinnerCardEnabled(bool on);
     // "排除已中奖": with the box checked, today's earlier winners leave the
     // lists before a draw takes its pool.
     void MakeExcludeBox();
@@ -102,7 +101,6 @@ private:
     qsizetype lastPrizeIndex_ = -1;
     bool lastStayedInList_ = false;
     qsizetype excluded_ = 0;
-    bool cardEnabled_ = false;
     RosterMode keyMode_ = RosterMode::Name;   // the mode the keys start
 
     QPixmap background_;

@@ -234,15 +234,12 @@ WheelDrawWindow::WheelDrawWindow(ProgramState& state, QWidget* owner) : QDialog(
     white.setColor(QPalette::WindowText, Qt::white);
     label_->setPalette(white);
 
+    card_ = new WinnerCard(this);
     menu_ = new SideMenu(BuiltinImage("menu_side.bmp"), this);
     menu_->setObjectName(QStringLiteral("转盘抽奖菜单"));
-    cardAction_ = menu_->addAction(QStringLiteral("大屏显示中奖者"));
-    cardAction_->setCheckable(true);
-    cardAction_->setChecked(WinnerCard::Enabled());
-    connect(cardAction_, &QAction::triggered, this, [this](bool on) { SetWinnerCardEnabled(on); });
+    card_->AddMenuEntry(menu_);
     QAction* quit = menu_->addAction(QStringLiteral("退出"));
     connect(quit, &QAction::triggered, this, &QWidget::close);
-    card_ = new WinnerCard(this);
 
     faceControl_ = new PngControl(this);
     pointerControl_ = new PngControl(this);
@@ -379,7 +376,7 @@ void WheelDrawWindow::AppendResultLine(const Text& line)
 
 void WheelDrawWindow::ShowWinnerCard()
 {
-    if (!cardAction_->isChecked())
+    if (!card_->isOn())
         return;
     static const char* const kLevels[8] = {"一", "二", "三", "四", "五", "六", "七", "八"};
     const int level = state_.wheel.currentLevel;
@@ -390,27 +387,11 @@ void WheelDrawWindow::ShowWinnerCard()
                        QStringLiteral("奖品为：") + FromGbk(state_.wheel.prizeName));
 }
 
-void WheelDrawWindow::SetWinnerCardEnabled(bool on)
-{
-    cardAction_->setChecked(on);
-    if (!on)
-        card_->Dismiss();
-    WinnerCard::SetEnabled(on);
-}
-
 bool WheelDrawWindow::HandleStageKey(QKeyEvent* event)
 {
     const StageKey key = ClassifyStageKey(event);
-    if (key == StageKey::FullScreen) {
-        if (!event->isAutoRepeat())
-            ToggleFullScreen(this);
+    if (HandleSwitchKey(event, key, this, card_))
         return true;
-    }
-    if (key == StageKey::WinnerCard) {
-        if (!event->isAutoRepeat())
-            SetWinnerCardEnabled(!cardAction_->isChecked());
-        return true;
-    }
     if (card_->isVisible()) {
         // The card stays until the next key: that key only clears it.
         if (!event->isAutoRepeat())

@@ -112,7 +112,6 @@ private:
     // key was one of them.
     bool HandleStageKey(QKeyEvent* event);
     void ShowWinnerCard();
-    void SetWinnerCardEnabled(bool on);
     // Offers the results for saving; false when they could not be saved and
     // the window stays open.
     bool RunClosingSteps();
@@ -135,7 +134,6 @@ private:
     QPlainTextEdit* log_ = nullptr;
     QToolButton* startButton_ = nullptr;
     SideMenu* menu_ = nullptr;
-    QAction* cardAction_ = nullptr;
     WinnerCard* card_ = nullptr;
     DesignStage stage_{this};
     QByteArray shownPointer_;

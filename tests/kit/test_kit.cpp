@@ -2,14 +2,18 @@
 #include "kit/control_look.h"
 #include "kit/design_stage.h"
 #include "kit/png_control.h"
+#include "kit/presenter_keys.h"
 #include "kit/smart_skin.h"
+#include "kit/winner_card.h"
 #include "runtime/gbk.h"
+#include "support/fakes.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
@@ -84,6 +88,7 @@ private slots:
     void designStageScalesUniformly_data();
     void designStageScalesUniformly();
     void scaledBoxDrawsNaturalPicturesLarger();
+    void winnerCardSwitchTurnsByKeyAndMenu();
 };
 
 void KitTest::backTypes_data()
@@ -356,4 +361,35 @@ void KitTest::scaledBoxDrawsNaturalPicturesLarger()
 }
 
 QTEST_MAIN(KitTest)
+// The switch every draw window shares: F9 and the menu entry turn the same
+// switch, the entry follows it, the choice is saved, and off dismisses.
+void KitTest::winnerCardSwitchTurnsByKeyAndMenu()
+{
+    xl::testing::TestEnvironment env;
+    QWidget window;
+    window.resize(400, 300);
+    WinnerCard card(&window);
+    QVERIFY(!card.isOn());   // off unless saved on
+    QMenu menu;
+    QAction* entry = card.AddMenuEntry(&menu);
+    QCOMPARE(entry->text(), QStringLiteral("大屏显示中奖者"));
+    QVERIFY(entry->isCheckable() && !entry->isChecked());
+
+    QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+    QVERIFY(HandleSwitchKey(&f9, ClassifyStageKey(&f9), &window, &card));
+    QVERIFY(card.isOn() && entry->isChecked() && WinnerCard::Enabled());
+    QKeyEvent held(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier, QString(), true);
+    QVERIFY(HandleSwitchKey(&held, ClassifyStageKey(&held), &window, &card));
+    QVERIFY(card.isOn());   // a held key does not turn it again
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+    QVERIFY(!HandleSwitchKey(&space, ClassifyStageKey(&space), &window, &card));
+
+    card.ShowWinners(QStringLiteral("恭喜中奖！"), {QStringLiteral("张三")}, QString());
+    QVERIFY(card.isVisibleTo(&window));
+    entry->trigger();
+    QVERIFY(!card.isOn() && !entry->isChecked() && !WinnerCard::Enabled());
+    QVERIFY(!card.isVisibleTo(&window));   // off dismisses the card
+    QVERIFY(env.messages.shown.isEmpty());
+}
+
 #include "test_kit.moc"
