@@ -80,7 +80,7 @@ XL_BENCH("grid_tick")
 
     const double tickMs = xl::bench::MedianMs([&] {
         for (int i = 0; i < kTicksPerSample; ++i) {
-            window.run().Tick();
+            window.draw().Tick();
             QApplication::processEvents();   // the repaint of the two frames and the label
         }
     }) / kTicksPerSample;

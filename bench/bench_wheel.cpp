@@ -7,7 +7,7 @@
 #include "data/program_state.h"
 #include "runtime/platform.h"
 #include "wheel/wheel_draw_window.h"
-#include "wheel/wheel_engine.h"
+#include "wheel/wheel_draw.h"
 #include "wheel/wheel_timers.h"
 
 #include <QElapsedTimer>
@@ -83,7 +83,7 @@ static xl::bench::Figure RingRate(const char* name, QSize size)
     // The window's first paint (its backdrop made for the size) belongs to
     // opening it, not to the ring.
     window.repaint();
-    xl::WheelEngine& engine = window.engine();
+    xl::WheelDraw& engine = window.draw();
     constexpr int kRunMs = 3000;
     engine.stopTimeSource = [] { return kRunMs; };
     engine.AnnounceTick();

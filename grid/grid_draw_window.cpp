@@ -143,7 +143,7 @@ QPixmap PaintedFrame(GridFrame kind)
 // screen needs more than the named picture's pixels.
 QPixmap FramePicture(const char* builtin, GridFrame kind, int pixels)
 {
-    const double pixelScale = double(pixels) / GridRun::kFrameSize;
+    const double pixelScale = double(pixels) / GridDraw::kFrameSize;
     QImage image = BuiltinImageFor(builtin, pixelScale);
     if (image.isNull())
         image = PaintedFrame(kind).toImage();
@@ -154,7 +154,7 @@ QPixmap FramePicture(const char* builtin, GridFrame kind, int pixels)
 // prize without a picture shows its name on a card.
 QPixmap CellPicture(const QImage& picture, const QString& name, int pixels)
 {
-    const int s = GridRun::kCellSize;
+    const int s = GridDraw::kCellSize;
     QImage cell(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
     cell.fill(Qt::transparent);
     QPainter p(&cell);
@@ -266,8 +266,8 @@ void GlowLabel::paintEvent(QPaintEvent*)
 
 // ---------------------------------------------------------------------------
 
-GridStage::GridStage(const GridRun& run, const DesignStage& design, QWidget* parent)
-    : QWidget(parent), run_(run), design_(design)
+GridStage::GridStage(const GridDraw& run, const DesignStage& design, QWidget* parent)
+    : QWidget(parent), draw_(run), design_(design)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -298,14 +298,14 @@ void GridStage::MakePictures()
     const char* names[3] = {"frame_yellow.png", "frame_passed.png", "frame_highlight.png"};
     const GridFrame kinds[3] = {GridFrame::Yellow, GridFrame::Passed, GridFrame::Highlight};
     for (int i = 0; i < 3; ++i) {
-        frames_[i] = FramePicture(names[i], kinds[i], pixels(GridRun::kFrameSize));
+        frames_[i] = FramePicture(names[i], kinds[i], pixels(GridDraw::kFrameSize));
         frames_[i].setDevicePixelRatio(dpr);
     }
     pictures_.clear();
     insetPictures_.clear();
     for (const CellSource& source : sources_) {
-        QPixmap cell = CellPicture(source.picture, source.name, pixels(GridRun::kCellSize));
-        QPixmap inset = CellPicture(source.picture, source.name, pixels(GridRun::kCellSize - 2 * kInset));
+        QPixmap cell = CellPicture(source.picture, source.name, pixels(GridDraw::kCellSize));
+        QPixmap inset = CellPicture(source.picture, source.name, pixels(GridDraw::kCellSize - 2 * kInset));
         cell.setDevicePixelRatio(dpr);
         inset.setDevicePixelRatio(dpr);
         pictures_.push_back(cell);
@@ -342,17 +342,17 @@ void GridStage::paintEvent(QPaintEvent* event)
             p.drawPixmap(part, scaled_, QRectF(QPointF(part.topLeft()) * dpr, QSizeF(part.size()) * dpr));
     }
     const QRect area = event->rect();
-    for (int cell = 1; cell <= run_.CellCount() && run_.RingBuilt(); ++cell) {
-        const QRect frame = design_.ToWindow(run_.FrameRect(cell));
+    for (int cell = 1; cell <= draw_.cellCount() && draw_.ringBuilt(); ++cell) {
+        const QRect frame = design_.ToWindow(draw_.frameRect(cell));
         if (!frame.intersects(area) || !event->region().intersects(frame))
             continue;
-        p.drawPixmap(frame.topLeft(), frames_[FrameIndex(run_.Frame(cell))]);
+        p.drawPixmap(frame.topLeft(), frames_[FrameIndex(draw_.frame(cell))]);
         if (cell > int(pictures_.size()))
             continue;
         // The highlighted cell's picture steps back so the frame's red field
         // and white corner marks show around it.
-        const QRect box = design_.ToWindow(run_.CellRect(cell));
-        if (run_.Frame(cell) == GridFrame::Highlight)
+        const QRect box = design_.ToWindow(draw_.cellRect(cell));
+        if (draw_.frame(cell) == GridFrame::Highlight)
             p.drawPixmap(box.topLeft() + QPoint(design_.ToWindow(kInset), design_.ToWindow(kInset)),
                          insetPictures_[cell - 1]);
         else
@@ -363,18 +363,18 @@ void GridStage::paintEvent(QPaintEvent* event)
 // ---------------------------------------------------------------------------
 
 GridDrawWindow::GridDrawWindow(ProgramState& state, QWidget* parent)
-    : QDialog(parent), run_(state.grid, state.gridPrizeList)
+    : QDialog(parent), draw_(state.grid, state.gridPrizeList)
 {
     setObjectName(QStringLiteral("GridDrawWindow"));
     setWindowTitle(QStringLiteral("  宫格抽  - 【星澜 · 欢乐抽奖】"));
     setGeometry(50, 50, 900, 628);
 
-    run_.SetJournal(&journal_);
-    run_.SetRandom(&record_.random());
-    run_.Open(DesignScreenWidth());
-    RecordGridLists(record_, run_);
+    draw_.SetJournal(&journal_);
+    draw_.SetRandom(&record_.random());
+    draw_.Open(DesignScreenWidth());
+    RecordGridLists(record_, draw_);
 
-    stage_ = new GridStage(run_, design_, this);
+    stage_ = new GridStage(draw_, design_, this);
     stage_->setObjectName(QStringLiteral("动画框1"));
     stage_->setAccessibleName(QStringLiteral("动画框1"));
     stage_->setGeometry(0, 0, 900, 600);
@@ -407,8 +407,8 @@ GridDrawWindow::GridDrawWindow(ProgramState& state, QWidget* parent)
         b->setAutoDefault(false);
         b->installEventFilter(this);
     }
-    startButton_->setEnabled(run_.RingBuilt());
-    stopButton_->setEnabled(run_.RingBuilt());
+    startButton_->setEnabled(draw_.ringBuilt());
+    stopButton_->setEnabled(draw_.ringBuilt());
 
     logBox_ = new QPlainTextEdit(this);
     logBox_->setObjectName(QStringLiteral("编辑框_宫格抽奖品名单"));
@@ -419,24 +419,24 @@ GridDrawWindow::GridDrawWindow(ProgramState& state, QWidget* parent)
     timer_ = new QTimer(this);
     timer_->setObjectName(QStringLiteral("时钟单"));
     timer_->setTimerType(Qt::PreciseTimer);
-    timer_->setInterval(GridRun::kTickMs);
+    timer_->setInterval(GridDraw::kTickMs);
 
-    connect(timer_, &QTimer::timeout, this, [this] { run_.Tick(); });
+    connect(timer_, &QTimer::timeout, this, [this] { draw_.Tick(); });
     connect(startButton_, &QPushButton::clicked, this, &GridDrawWindow::Start);
     connect(stopButton_, &QPushButton::clicked, this, &GridDrawWindow::Stop);
-    run_.onFrameChanged = [this](int cell) { stage_->update(design_.ToWindow(run_.FrameRect(cell)).adjusted(-1, -1, 1, 1)); };
-    run_.onLabelsChanged = [this] { ShowLabels(); };
-    run_.onRunningChanged = [this](bool running) {
+    draw_.onFrameChanged = [this](int cell) { stage_->update(design_.ToWindow(draw_.frameRect(cell)).adjusted(-1, -1, 1, 1)); };
+    draw_.onLabelsChanged = [this] { ShowLabels(); };
+    draw_.onRunningChanged = [this](bool running) {
         if (running)
             timer_->start();
         else
             timer_->stop();
     };
-    run_.onResultLogged = [this] {
-        logBox_->setPlainText(FromGbk(run_.ResultLog()));
+    draw_.onResultLogged = [this] {
+        logBox_->setPlainText(FromGbk(draw_.resultLog()));
         ShowWinnerCard();
     };
-    run_.onStopAnnounced = [this](int cell, bool drawn) { record_.AddStop(GridStopJson(run_, cell, drawn)); };
+    draw_.onStopAnnounced = [this](int cell, bool drawn) { record_.AddStop(GridStopJson(draw_, cell, drawn)); };
     card_ = new WinnerCard(this);
 
     LoadPictures();
@@ -454,7 +454,7 @@ GridDrawWindow::~GridDrawWindow()
 void GridDrawWindow::LoadPictures()
 {
     QImage background;
-    const Text path = run_.BackgroundPath();
+    const Text path = draw_.backgroundPath();
     if (!path.isEmpty())
         background = QImage::fromData(ReadFileBytes(FromGbk(path)));
     if (background.isNull())
@@ -464,8 +464,8 @@ void GridDrawWindow::LoadPictures()
     stage_->SetBackground(background);
 
     std::vector<GridStage::CellSource> pictures;
-    for (int cell = 1; run_.RingBuilt() && cell <= run_.CellCount(); ++cell) {
-        const Text& prize = run_.PrizeOf(cell);
+    for (int cell = 1; draw_.ringBuilt() && cell <= draw_.cellCount(); ++cell) {
+        const Text& prize = draw_.prizeOf(cell);
         const QImage picture = QImage::fromData(ReadFileBytes(PicturePath("\\宫格抽\\奖品\\", prize, ".jpg")));
         pictures.push_back({picture, FromGbk(prize)});
     }
@@ -474,8 +474,8 @@ void GridDrawWindow::LoadPictures()
 
 void GridDrawWindow::ShowLabels()
 {
-    const QString headline = FromGbk(run_.Headline());
-    const QString prize = FromGbk(run_.PrizeLine());
+    const QString headline = FromGbk(draw_.headline());
+    const QString prize = FromGbk(draw_.prizeLine());
     if (headline_->text() != headline)
         headline_->setText(headline);
     if (prizeLabel_->text() != prize)
@@ -509,16 +509,16 @@ void GridDrawWindow::KeepLabelsOffTheRing()
     // A small ring (the starter 3 x 2) has no room inside for the labels at
     // their designed height: they would cover its side cells. Then the two
     // labels stand below the ring, where they cover nothing.
-    if (!run_.RingBuilt())
+    if (!draw_.ringBuilt())
         return;
     QRect ring;
-    for (int cell = 1; cell <= run_.CellCount(); ++cell)
-        ring |= run_.FrameRect(cell);
+    for (int cell = 1; cell <= draw_.cellCount(); ++cell)
+        ring |= draw_.frameRect(cell);
     const QRect headline = design_.Design(headline_);
     const QRect prize = design_.Design(prizeLabel_);
     bool covers = false;
-    for (int cell = 1; cell <= run_.CellCount() && !covers; ++cell)
-        covers = run_.FrameRect(cell).intersects(headline) || run_.FrameRect(cell).intersects(prize);
+    for (int cell = 1; cell <= draw_.cellCount() && !covers; ++cell)
+        covers = draw_.frameRect(cell).intersects(headline) || draw_.frameRect(cell).intersects(prize);
     const int top = ring.bottom() + 1 + 8;
     const int buttonsTop = design_.Design(startButton_).y();
     if (!covers || top + headline.height() + 5 + prize.height() > buttonsTop - 4)
@@ -545,27 +545,27 @@ int GridDrawWindow::DesignScreenWidth()
 void GridDrawWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!problemTold_ && !run_.RingBuilt()) {
+    if (!problemTold_ && !draw_.ringBuilt()) {
         problemTold_ = true;
         // Told once the window stands, so the organiser sees where it applies.
-        QTimer::singleShot(0, this, [this] { ShowMessage(run_.Problem(), 0, G("温馨提示：")); });
+        QTimer::singleShot(0, this, [this] { ShowMessage(draw_.problem(), 0, G("温馨提示：")); });
     }
 }
 
 void GridDrawWindow::Start()
 {
-    run_.Start();
-    if (run_.Running())
+    draw_.Start();
+    if (draw_.running())
         stopButton_->setFocus();
 }
 
-void GridDrawWindow::Stop() { run_.Stop(); }
+void GridDrawWindow::Stop() { draw_.Stop(); }
 
 void GridDrawWindow::ShowWinnerCard()
 {
     if (!card_->isOn())
         return;
-    card_->ShowWinners(FromGbk(run_.Headline()), {FromGbk(run_.PrizeLine()).trimmed()}, QString());
+    card_->ShowWinners(FromGbk(draw_.headline()), {FromGbk(draw_.prizeLine()).trimmed()}, QString());
 }
 
 void GridDrawWindow::contextMenuEvent(QContextMenuEvent* event)
@@ -591,7 +591,7 @@ bool GridDrawWindow::HandleStageKey(QKeyEvent* event)
     if (key == StageKey::Main) {
         // Start, then Stop: the clicker's one key runs the whole draw.
         if (!event->isAutoRepeat())
-            run_.Running() ? Stop() : Start();
+            draw_.running() ? Stop() : Start();
         return true;
     }
     return key == StageKey::Back;
@@ -610,7 +610,7 @@ bool GridDrawWindow::eventFilter(QObject* watched, QEvent* event)
             // The key is the whole action: the focused button is not clicked as well,
             // and a key held down does not repeat it.
             if (event->type() == QEvent::KeyPress && !key->isAutoRepeat())
-                run_.Key(k == Qt::Key_Space ? 32 : 13);
+                draw_.Key(k == Qt::Key_Space ? 32 : 13);
             return true;
         }
     }
@@ -624,7 +624,7 @@ void GridDrawWindow::keyPressEvent(QKeyEvent* event)
     const int k = event->key();
     if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Space) {
         if (!event->isAutoRepeat())
-            run_.Key(k == Qt::Key_Space ? 32 : 13);
+            draw_.Key(k == Qt::Key_Space ? 32 : 13);
         return;
     }
     // Escape does not close the draw: the close box does, through the save question.
@@ -650,10 +650,10 @@ bool GridDrawWindow::Closing()
     closed_ = true;
     timer_->stop();
     // A winner already drawn is announced and logged before the window goes.
-    while (run_.Finishing())
-        run_.Tick();
+    while (draw_.finishing())
+        draw_.Tick();
     const Text fileName = WinnersFileName(DrawKind::Grid);
-    const SaveOutcome outcome = OfferToSaveResults(run_.ResultLog(), fileName);
+    const SaveOutcome outcome = OfferToSaveResults(draw_.resultLog(), fileName);
     if (outcome == SaveOutcome::Saved)
         record_.SaveWithResults(fileName);
     if (outcome == SaveOutcome::Failed) {

@@ -1,8 +1,8 @@
 #pragma once
-// The grid draw window: a thin view over GridRun. The stage (`动画框1`) paints
+// The grid draw window: a thin view over GridDraw. The stage (`动画框1`) paints
 // the backdrop, the cell pictures and their frames; a tick repaints only the
 // two cells whose frames changed and the prize label.
-#include "grid/grid_run.h"
+#include "grid/grid_draw.h"
 #include "kit/design_stage.h"
 #include "journal/draw_record.h"
 #include "journal/journal.h"
@@ -47,7 +47,7 @@ public:
         QImage picture;   // the prize picture; null when there is none
         QString name;
     };
-    GridStage(const GridRun& run, const DesignStage& design, QWidget* parent);
+    GridStage(const GridDraw& run, const DesignStage& design, QWidget* parent);
     void SetBackground(const QImage& image);
     // The cell pictures in cell order; fitted into the cells when painted.
     void SetCellPictures(std::vector<CellSource> pictures);
@@ -58,7 +58,7 @@ protected:
 
 private:
     void MakePictures();
-    const GridRun& run_;
+    const GridDraw& draw_;
     const DesignStage& design_;
     QImage background_;
     QPixmap scaled_;           // the backdrop at the stage's size, made once per size
@@ -80,7 +80,7 @@ public:
     explicit GridDrawWindow(ProgramState& state, QWidget* parent = nullptr);
     ~GridDrawWindow() override;
 
-    GridRun& run() { return run_; }
+    GridDraw& draw() { return draw_; }
     DrawRecord& record() { return record_; }
     GridStage* stage() const { return stage_; }
     QTimer* timer() const { return timer_; }
@@ -111,7 +111,7 @@ private:
     void ShowLabels();
     bool Closing();   // false: the results could not be saved, the window stays
 
-    GridRun run_;
+    GridDraw draw_;
     DesignStage design_{this};
     ResultsJournal journal_{DrawKind::Grid};
     DrawRecord record_{DrawKind::Grid};

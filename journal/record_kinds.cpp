@@ -1,7 +1,7 @@
 #include "journal/record_kinds.h"
 
 #include "data/paths.h"
-#include "grid/grid_run.h"
+#include "grid/grid_draw.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
 #include "runtime/ini.h"
@@ -56,21 +56,21 @@ QJsonObject RosterStopJson(const RosterStopOutcome& stop)
     return json;
 }
 
-void RecordGridLists(DrawRecord& record, const GridRun& run)
+void RecordGridLists(DrawRecord& record, const GridDraw& run)
 {
     TextList cells;
-    for (int cell = 1; run.RingBuilt() && cell <= run.CellCount(); ++cell)
-        cells.append(run.PrizeOf(cell));
+    for (int cell = 1; run.ringBuilt() && cell <= run.cellCount(); ++cell)
+        cells.append(run.prizeOf(cell));
     record.AddList(QStringLiteral("grid-prizes"),
                    QString::fromUtf8(datafile::kGridPrizeList).section(QLatin1Char('\\'), -1), JoinedLines(cells),
                    cells.size(), &cells);
 }
 
-QJsonObject GridStopJson(const GridRun& run, int cell, bool drawn)
+QJsonObject GridStopJson(const GridDraw& run, int cell, bool drawn)
 {
     return QJsonObject{{"cell", cell},
                        {"drawn", drawn},
-                       {"prize", RecordText(run.PrizeOf(cell))},
+                       {"prize", RecordText(run.prizeOf(cell))},
                        {"winners", cell > 0 ? QJsonArray{QString::number(cell)} : QJsonArray{}}};
 }
 

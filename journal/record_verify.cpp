@@ -4,7 +4,7 @@
 #include "roster/roster_draw.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
-#include "wheel/wheel_engine.h"
+#include "wheel/wheel_draw.h"
 
 #include <QDir>
 #include <QJsonArray>

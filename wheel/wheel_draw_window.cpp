@@ -259,23 +259,23 @@ WheelDrawWindow::WheelDrawWindow(ProgramState& state, QWidget* owner) : QDialog(
 
     // Seeds the generator, resets level and busy flag, arms the opening
     // announcement and the trim timer, shows the upright pointer.
-    engine_ = std::make_unique<WheelEngine>(state_, this);
-    engine_->SetJournal(journal_.get());
+    draw_ = std::make_unique<WheelDraw>(state_, this);
+    draw_->SetJournal(journal_.get());
     // Every spin of this opening draws from its own seeded stream, and every
     // announcement goes into the record.
     record_ = std::make_unique<DrawRecord>(DrawKind::Wheel);
     RecordWheelLists(*record_);
-    engine_->SetRandom(&record_->random());
-    engine_->onAnnounced = [this](int level, const Text& prize) { record_->AddStop(WheelStopJson(level, prize)); };
+    draw_->SetRandom(&record_->random());
+    draw_->onAnnounced = [this](int level, const Text& prize) { record_->AddStop(WheelStopJson(level, prize)); };
     new CommitmentLabel(record_->shortCommitment(), this);
-    timers_->Bind(engine_.get());
-    label_->setText(FromGbk(WheelEngine::IdleAnnouncement()));
+    timers_->Bind(draw_.get());
+    label_->setText(FromGbk(WheelDraw::IdleAnnouncement()));
     CanvasChanged();
 
-    connect(startButton_, &QToolButton::clicked, this, [this] { engine_->StartSpin(); });
-    connect(spin, &QPushButton::clicked, this, [this] { engine_->StartCanvasSpin(); });
-    connect(spinStop, &QPushButton::clicked, this, [this] { engine_->StopCanvasSpin(); });
-    connect(stop, &QPushButton::clicked, this, [this] { engine_->StopSpin(); });
+    connect(startButton_, &QToolButton::clicked, this, [this] { draw_->StartSpin(); });
+    connect(spin, &QPushButton::clicked, this, [this] { draw_->StartCanvasSpin(); });
+    connect(spinStop, &QPushButton::clicked, this, [this] { draw_->StopCanvasSpin(); });
+    connect(stop, &QPushButton::clicked, this, [this] { draw_->StopSpin(); });
 }
 
 WheelDrawWindow::~WheelDrawWindow()
@@ -400,7 +400,7 @@ bool WheelDrawWindow::HandleStageKey(QKeyEvent* event)
     }
     if (key == StageKey::Main) {
         if (!event->isAutoRepeat())
-            engine_->HandleKey(13);
+            draw_->HandleKey(13);
         return true;
     }
     return key == StageKey::Back;
@@ -408,7 +408,7 @@ bool WheelDrawWindow::HandleStageKey(QKeyEvent* event)
 
 void WheelDrawWindow::SetStartButtonEnabled(bool enabled) { startButton_->setEnabled(enabled); }
 
-void WheelDrawWindow::CanvasChanged() { canvas_->Show(engine_->canvas().ToImage()); }
+void WheelDrawWindow::CanvasChanged() { canvas_->Show(draw_->canvas().ToImage()); }
 
 void WheelDrawWindow::TimerChanged(WheelTimer timer, int periodMs) { timers_->Set(timer, periodMs); }
 
@@ -440,7 +440,7 @@ bool WheelDrawWindow::HandleKey(QKeyEvent* event)
     default: return false;
     }
     if (!event->isAutoRepeat())
-        engine_->HandleKey(code);
+        draw_->HandleKey(code);
     return true;
 }
 
@@ -493,14 +493,14 @@ bool WheelDrawWindow::RunClosingSteps()
     timers_->StopAll();
     timers_->Bind(nullptr);
     const Text fileName = WinnersFileName(DrawKind::Wheel);
-    const SaveOutcome outcome = OfferToSaveResults(engine_->resultLog(), fileName);
+    const SaveOutcome outcome = OfferToSaveResults(draw_->resultLog(), fileName);
     if (outcome == SaveOutcome::Saved)
         record_->SaveWithResults(fileName);
     if (outcome == SaveOutcome::Failed) {
         // Nothing could be saved: the window stays open with its results and
         // the journal stays, so the results are offered again at the next start.
         closed_ = false;
-        timers_->Bind(engine_.get());
+        timers_->Bind(draw_.get());
         return false;
     }
     journal_->Finish();

@@ -1,9 +1,9 @@
 #pragma once
 // The stage of the wheel draw: backdrop, wheel face over the turning canvas,
 // pointer, banner, prize picture and announcement. A thin view over
-// WheelEngine; every result line is journaled before it shows.
+// WheelDraw; every result line is journaled before it shows.
 #include "kit/design_stage.h"
-#include "wheel/wheel_engine.h"
+#include "wheel/wheel_draw.h"
 
 #include <QDialog>
 #include <QMenu>
@@ -56,11 +56,11 @@ private:
 class WheelDrawWindow : public QDialog, public WheelView {
     Q_OBJECT
 public:
-    // Spins on `state` (see WheelEngine).
+    // Spins on `state` (see WheelDraw).
     explicit WheelDrawWindow(ProgramState& state, QWidget* owner = nullptr);
     ~WheelDrawWindow() override;
 
-    WheelEngine& engine() { return *engine_; }
+    WheelDraw& draw() { return *draw_; }
     DrawRecord& record() { return *record_; }
     WheelTimers& timers() { return *timers_; }
     QLabel* announcementLabel() const { return label_; }
@@ -120,7 +120,7 @@ private:
     std::unique_ptr<DrawRecord> record_;
     WheelTimers* timers_ = nullptr;
     ProgramState& state_;
-    std::unique_ptr<WheelEngine> engine_;
+    std::unique_ptr<WheelDraw> draw_;
     PngControl* faceControl_ = nullptr;
     PngControl* pointerControl_ = nullptr;
     PngControl* prizeControl_ = nullptr;

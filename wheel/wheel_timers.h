@@ -1,8 +1,8 @@
 #pragma once
 // Real timers for the wheel engine: one precise QTimer per named timer,
 // armed and stopped as the engine writes its periods, each tick forwarded to
-// WheelEngine::Tick.
-#include "wheel/wheel_engine.h"
+// WheelDraw::Tick.
+#include "wheel/wheel_draw.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -16,14 +16,14 @@ class WheelTimers : public QObject {
     Q_OBJECT
 public:
     explicit WheelTimers(QObject* parent = nullptr);
-    void Bind(WheelEngine* engine) { engine_ = engine; }
+    void Bind(WheelDraw* engine) { engine_ = engine; }
     // Call from WheelView::TimerChanged.
     void Set(WheelTimer timer, int periodMs);
     void StopAll();
     bool isActive(WheelTimer timer) const { return timers_[static_cast<int>(timer)]->isActive(); }
 
 private:
-    WheelEngine* engine_ = nullptr;
+    WheelDraw* engine_ = nullptr;
     std::array<QTimer*, kWheelTimerCount> timers_{};
     // The pointer ring keeps its pace: each hand-over is due one period after
     // the previous step was due, not after it finally ran.

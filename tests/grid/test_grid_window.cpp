@@ -80,7 +80,7 @@ void GridWindowTest::controlsAndLayout()
     // (its lowest frames end at 465) instead of covering its side cells.
     QCOMPARE(w.findChild<QWidget*>(QStringLiteral("透明标签1"))->geometry(), QRect(459, 473, 448, 48));
     QCOMPARE(w.findChild<QWidget*>(QStringLiteral("透明标签2"))->geometry(), QRect(459, 526, 448, 48));
-    QCOMPARE(w.run().CellRect(1).topLeft(), QPoint(518, 15));
+    QCOMPARE(w.draw().cellRect(1).topLeft(), QPoint(518, 15));
     {
         // A ring with room inside keeps them where designed.
         Prepare(env, "6", "3", 18);
@@ -96,9 +96,9 @@ void GridWindowTest::controlsAndLayout()
     // The backdrop is scaled once per size, not per paint.
     w.stage()->grab();
     const int scalings = w.stage()->backgroundScalings();
-    w.run().Start();
+    w.draw().Start();
     for (int i = 0; i < 5; ++i) {
-        w.run().Tick();
+        w.draw().Tick();
         w.stage()->grab();
     }
     QCOMPARE(w.stage()->backgroundScalings(), scalings);
@@ -111,13 +111,13 @@ void GridWindowTest::drawEndToEndAndSave()
     GridDrawWindow w(env.state);
     testing::ScriptedRandom random;
     random.values = {3};
-    w.run().SetRandom(&random);
+    w.draw().SetRandom(&random);
     w.show();
     w.findChild<QPushButton*>(QStringLiteral("按钮开始"))->click();
     QVERIFY(w.timer()->isActive());
     w.timer()->stop();   // ticks driven by hand from here
     for (int i = 0; i < 3; ++i)
-        w.run().Tick();
+        w.draw().Tick();
     QCOMPARE(LabelText(w, "透明标签2"), QStringLiteral("p3"));
     w.findChild<QPushButton*>(QStringLiteral("按钮停止"))->click();
     QCOMPARE(LabelText(w, "透明标签1"), QStringLiteral("恭喜中奖！"));
@@ -144,19 +144,19 @@ void GridWindowTest::keysStartAndStopOnce()
     GridDrawWindow w(env.state);
     testing::ScriptedRandom random;
     random.values = {1};
-    w.run().SetRandom(&random);
+    w.draw().SetRandom(&random);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     auto* stop = w.findChild<QPushButton*>(QStringLiteral("按钮停止"));
     QTest::keyClick(stop, Qt::Key_Return);
-    QVERIFY(w.run().Running());
-    w.run().Tick();
+    QVERIFY(w.draw().running());
+    w.draw().Tick();
     QTest::keyClick(stop, Qt::Key_Space);
-    QVERIFY(!w.run().Running());
+    QVERIFY(!w.draw().running());
     // The key is the whole action: the focused button does not stop once more.
-    QCOMPARE(FromGbk(w.run().ResultLog()), QStringLiteral("1  奖品为： p1!\r\n"));
+    QCOMPARE(FromGbk(w.draw().resultLog()), QStringLiteral("1  奖品为： p1!\r\n"));
     QTest::keyClick(w.stage(), Qt::Key_Enter);
-    QVERIFY(w.run().Running());
+    QVERIFY(w.draw().running());
     env.messages.answers = {1};
 }
 
@@ -177,7 +177,7 @@ void GridWindowTest::closingWithoutSaving()
         w.Stop();   // the drawn cell is announced as the window closes
         env.messages.answers = {1};
         w.close();
-        QCOMPARE(w.run().ResultCounter(), 1);
+        QCOMPARE(w.draw().resultCounter(), 1);
     }
     QCOMPARE(env.messages.shown.size(), 1);
     QVERIFY(env.desktopFiles().isEmpty());
@@ -226,12 +226,12 @@ void GridWindowTest::realTimerRuns()
     GridDrawWindow w(env.state);
     w.show();
     w.Start();
-    QTRY_VERIFY(w.run().RunPosition() > 5);
+    QTRY_VERIFY(w.draw().runPosition() > 5);
     w.Stop();
     // The highlight runs on to the drawn cell (at most a lap) and stops there.
     QTRY_VERIFY_WITH_TIMEOUT(!w.timer()->isActive(), 2000);
-    QCOMPARE(w.run().ResultCounter(), 1);
-    QCOMPARE(LabelText(w, "透明标签2"), QStringLiteral("奖品为： ") + FromGbk(w.run().PrizeOf(w.run().HighlightedCell())) + "!");
+    QCOMPARE(w.draw().resultCounter(), 1);
+    QCOMPARE(LabelText(w, "透明标签2"), QStringLiteral("奖品为： ") + FromGbk(w.draw().prizeOf(w.draw().highlightedCell())) + "!");
     env.messages.answers = {1};
 }
 
@@ -242,12 +242,12 @@ void GridWindowTest::escapeKeepsTheWindowAndLabelsSayWhatTheyShow()
     GridDrawWindow w(env.state);
     testing::ScriptedRandom random;
     random.values = {3};
-    w.run().SetRandom(&random);
+    w.draw().SetRandom(&random);
     w.show();
     w.Start();
     w.timer()->stop();
     for (int i = 0; i < 3; ++i)
-        w.run().Tick();
+        w.draw().Tick();
     w.Stop();
     auto* stop = w.findChild<QPushButton*>(QStringLiteral("按钮停止"));
     for (QWidget* target : {static_cast<QWidget*>(w.stage()), static_cast<QWidget*>(stop), static_cast<QWidget*>(&w)}) {
@@ -256,7 +256,7 @@ void GridWindowTest::escapeKeepsTheWindowAndLabelsSayWhatTheyShow()
     }
     QVERIFY(w.isVisible());
     QVERIFY(env.messages.shown.isEmpty());
-    QCOMPARE(FromGbk(w.run().ResultLog()), QStringLiteral("1  奖品为： p3!\r\n"));
+    QCOMPARE(FromGbk(w.draw().resultLog()), QStringLiteral("1  奖品为： p3!\r\n"));
     const struct {
         const char* control;
         QString name;
@@ -305,8 +305,8 @@ void GridWindowTest::scalesToTheScreen()
     QCOMPARE(w.findChild<QWidget*>(QStringLiteral("透明标签2"))->geometry(), scaled(QRect(459, 526, 448, 48)));
     QCOMPARE(w.findChild<QLabel*>(QStringLiteral("透明标签2"))->font().pixelSize(), r(27));
     // The ring centred on the screen's width in design units (a 1366 wide screen here).
-    QCOMPARE(w.run().CellRect(1).topLeft(), QPoint(518, 15));
-    QCOMPARE(w.designStage().ToWindow(w.run().FrameRect(1)), scaled(QRect(500, -3, 120, 120)));
+    QCOMPARE(w.draw().cellRect(1).topLeft(), QPoint(518, 15));
+    QCOMPARE(w.designStage().ToWindow(w.draw().frameRect(1)), scaled(QRect(500, -3, 120, 120)));
 }
 
 void GridWindowTest::presenterKeyRunsTheWholeDraw()
@@ -319,20 +319,20 @@ void GridWindowTest::presenterKeyRunsTheWholeDraw()
     auto* stop = w.findChild<QPushButton*>(QStringLiteral("按钮停止"));
     QTest::keyClick(stop, Qt::Key_PageUp);
     QTest::keyClick(stop, Qt::Key_Left);
-    QVERIFY(!w.run().Running());
+    QVERIFY(!w.draw().running());
     QTest::keyClick(stop, Qt::Key_PageDown);
-    QVERIFY(w.run().Running());
-    w.run().Tick();
+    QVERIFY(w.draw().running());
+    w.draw().Tick();
     // Held down, the key does not stop the run it started.
     QKeyEvent repeat(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier, QString(), true);
     QApplication::sendEvent(stop, &repeat);
-    QVERIFY(w.run().Running());
+    QVERIFY(w.draw().running());
     QTest::keyClick(w.stage(), Qt::Key_Right);
     // The highlight runs on to the drawn cell (at most one more lap) and stops there.
-    for (int i = 0; i < 8 && w.run().Running(); ++i)
-        w.run().Tick();
-    QVERIFY(!w.run().Running());
-    const QString log = FromGbk(w.run().ResultLog());
+    for (int i = 0; i < 8 && w.draw().running(); ++i)
+        w.draw().Tick();
+    QVERIFY(!w.draw().running());
+    const QString log = FromGbk(w.draw().resultLog());
     QVERIFY2(QRegularExpression(QStringLiteral("^1  奖品为： p[1-4]!\r\n$")).match(log).hasMatch(), qPrintable(log));
     env.messages.answers = {1};
 }

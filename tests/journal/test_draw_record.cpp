@@ -206,10 +206,10 @@ private slots:
             w.show();
             for (int stop = 0; stop < 3; ++stop) {
                 w.Start();
-                w.run().Tick();
+                w.draw().Tick();
                 w.Stop();
-                while (w.run().Running())
-                    w.run().Tick();
+                while (w.draw().running())
+                    w.draw().Tick();
             }
             w.Stop();   // idle: the same cell named again
             env.messages.answers = {0};
@@ -223,7 +223,7 @@ private slots:
         {
             WheelDrawWindow window(env.state);
             window.show();
-            WheelEngine& engine = window.engine();
+            WheelDraw& engine = window.draw();
             engine.Tick(WheelTimer::Announce);
             for (int spin = 0; spin < 5; ++spin) {
                 QVERIFY(engine.HandleKey(32));

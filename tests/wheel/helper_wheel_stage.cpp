@@ -25,7 +25,7 @@ int main(int argc, char** argv)
     xl::ScopedServices services(xl::Services{nullptr, nullptr, &quiet, nullptr, nullptr, nullptr, nullptr});
     xl::ProgramState state;
     xl::WheelDrawWindow window(state);
-    xl::WheelEngine& engine = window.engine();
+    xl::WheelDraw& engine = window.draw();
     engine.stopTimeSource = [&stage] { return stage == QLatin1String("announced") ? 333 : 600000; };
     window.ShowFilling();
     window.show();

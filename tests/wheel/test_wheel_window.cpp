@@ -31,7 +31,7 @@ void Spin(WheelDrawWindow& window, int steps)
 {
     static xl::testing::ScriptedRandom random;
     random.values = {steps % 8, 0};
-    WheelEngine& engine = window.engine();
+    WheelDraw& engine = window.draw();
     engine.SetRandom(&random);
     if (engine.phase() == WheelPhase::Opening)
         engine.Tick(WheelTimer::Announce);
@@ -106,21 +106,21 @@ private slots:
         env.state.wheel.spinBusy = 1;   // a window closed mid-spin before
         WheelDrawWindow window(env.state);
         QTest::keyClick(&window, Qt::Key_A);
-        QCOMPARE(window.engine().phase(), WheelPhase::Opening);
+        QCOMPARE(window.draw().phase(), WheelPhase::Opening);
         QTest::keyClick(&window, Qt::Key_Return);
-        QCOMPARE(window.engine().phase(), WheelPhase::WindingUp);
+        QCOMPARE(window.draw().phase(), WheelPhase::WindingUp);
         QVERIFY(!window.findChild<QToolButton*>(QStringLiteral("图形按钮抽奖"))->isEnabled());
         QVERIFY(window.timers().isActive(WheelTimer::WindUpEnd));
         QVERIFY(window.timers().isActive(WheelTimer::Canvas));
         QTest::keyClick(&window, Qt::Key_Space);   // ignored during the spin
         QCOMPARE(window.announcementLabel()->text(), QString());
         // Keys reaching the (hidden) result box follow the same rule.
-        window.engine().Tick(WheelTimer::WindUpEnd);
-        window.engine().Tick(WheelTimer::Stop);
-        window.engine().Tick(WheelTimer::Announce);
-        QCOMPARE(window.engine().phase(), WheelPhase::Idle);
+        window.draw().Tick(WheelTimer::WindUpEnd);
+        window.draw().Tick(WheelTimer::Stop);
+        window.draw().Tick(WheelTimer::Announce);
+        QCOMPARE(window.draw().phase(), WheelPhase::Idle);
         QTest::keyClick(window.resultLogBox(), Qt::Key_Enter);
-        QCOMPARE(window.engine().phase(), WheelPhase::WindingUp);
+        QCOMPARE(window.draw().phase(), WheelPhase::WindingUp);
     }
 
     void scalesToTheScreen_data()
@@ -163,28 +163,28 @@ private slots:
         window.resize(1920, 1080);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.engine().Tick(WheelTimer::Announce);
+        window.draw().Tick(WheelTimer::Announce);
         // PageUp and Left do nothing; PageDown starts a spin, a held key once.
         QTest::keyClick(&window, Qt::Key_PageUp);
         QTest::keyClick(&window, Qt::Key_Left);
-        QCOMPARE(window.engine().phase(), WheelPhase::Idle);
+        QCOMPARE(window.draw().phase(), WheelPhase::Idle);
         QKeyEvent repeat(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier, QString(), true);
         QApplication::sendEvent(&window, &repeat);
-        QCOMPARE(window.engine().phase(), WheelPhase::Idle);
+        QCOMPARE(window.draw().phase(), WheelPhase::Idle);
         auto finish = [&window] {
-            window.engine().Tick(WheelTimer::WindUpEnd);
-            window.engine().Tick(WheelTimer::Stop);
-            window.engine().Tick(WheelTimer::Announce);
+            window.draw().Tick(WheelTimer::WindUpEnd);
+            window.draw().Tick(WheelTimer::Stop);
+            window.draw().Tick(WheelTimer::Announce);
         };
         QTest::keyClick(&window, Qt::Key_PageDown);
-        QCOMPARE(window.engine().phase(), WheelPhase::WindingUp);
+        QCOMPARE(window.draw().phase(), WheelPhase::WindingUp);
         finish();
         QVERIFY(window.winnerCard()->isHidden());   // off by default
         // Switched on by its key (and remembered): the level and the prize, large.
         QTest::keyClick(&window, Qt::Key_F9);
         QVERIFY(WinnerCard::Enabled());
         QTest::keyClick(&window, Qt::Key_Right);
-        QCOMPARE(window.engine().phase(), WheelPhase::WindingUp);
+        QCOMPARE(window.draw().phase(), WheelPhase::WindingUp);
         finish();
         QVERIFY(window.winnerCard()->isVisible());
         QCOMPARE(window.winnerCard()->winners().size(), 1);
@@ -193,7 +193,7 @@ private slots:
         // The next key clears the card and does nothing else.
         QTest::keyClick(&window, Qt::Key_Space);
         QVERIFY(window.winnerCard()->isHidden());
-        QCOMPARE(window.engine().phase(), WheelPhase::Idle);
+        QCOMPARE(window.draw().phase(), WheelPhase::Idle);
         // F11: full screen and back to the maximised window.
         QTest::keyClick(&window, Qt::Key_F11);
         QVERIFY(window.windowState() & Qt::WindowFullScreen);
@@ -262,7 +262,7 @@ private slots:
             window.show();
             Spin(window, 3);
             Spin(window, 5);
-            log = window.engine().resultLog();
+            log = window.draw().resultLog();
             env.messages.answers = {0};
             window.close();
         }
@@ -286,7 +286,7 @@ private slots:
             env.messages.answers = {0};
             window.popupMenu()->actions().last()->trigger();   // "退出"
             QVERIFY(!window.isVisible());
-            log.append(window.engine().resultLog());
+            log.append(window.draw().resultLog());
         }
         QCOMPARE(env.readDesktopFile(kWinnersFile), log);
         QCOMPARE(log.count("\r\n"), 3);
@@ -334,7 +334,7 @@ private slots:
         WheelDrawWindow again(env.state);
         QVERIFY(again.resultLogBox()->toPlainText().isEmpty());
         QTest::keyClick(&again, Qt::Key_Space);
-        QCOMPARE(again.engine().phase(), WheelPhase::WindingUp);
+        QCOMPARE(again.draw().phase(), WheelPhase::WindingUp);
     }
 };
 

@@ -1,4 +1,4 @@
-#include "wheel/wheel_engine.h"
+#include "wheel/wheel_draw.h"
 
 #include "runtime/working_set.h"
 #include "data/paths.h"
@@ -318,7 +318,7 @@ WheelStop DrawWheelStop(RandomSource& random)
 
 // ---- engine ---------------------------------------------------------------
 
-WheelEngine::WheelEngine(ProgramState& state, WheelView* view)
+WheelDraw::WheelDraw(ProgramState& state, WheelView* view)
     : state_(state), view_(view ? view : &fallbackView_)
 {
     SeedRandom(UptimeMs());
@@ -332,26 +332,26 @@ WheelEngine::WheelEngine(ProgramState& state, WheelView* view)
     SetPeriod(WheelTimer::Trim, 500);
 }
 
-WheelEngine::~WheelEngine() = default;
+WheelDraw::~WheelDraw() = default;
 
-Text WheelEngine::IdleAnnouncement()
+Text WheelDraw::IdleAnnouncement()
 {
     return G("【空格键】或者【回车键】开始抽奖！自动停止，无需再按 -_-");
 }
 
-void WheelEngine::SetPeriod(WheelTimer timer, int ms)
+void WheelDraw::SetPeriod(WheelTimer timer, int ms)
 {
     periods_[static_cast<int>(timer)] = std::max(0, ms);
     view_->TimerChanged(timer, periods_[static_cast<int>(timer)]);
 }
 
-void WheelEngine::ShowPointer(const char* name)
+void WheelDraw::ShowPointer(const char* name)
 {
     pointer_ = name;
     view_->ShowPointer(name);
 }
 
-int WheelEngine::PendingRingTimer() const
+int WheelDraw::PendingRingTimer() const
 {
     for (int i = 0; i < 8; ++i)
         if (periods_[i] > 0)
@@ -359,7 +359,7 @@ int WheelEngine::PendingRingTimer() const
     return -1;
 }
 
-WheelPhase WheelEngine::phase() const
+WheelPhase WheelDraw::phase() const
 {
     if (period(WheelTimer::WindUpEnd) > 0 || period(WheelTimer::Canvas) > 0)
         return WheelPhase::WindingUp;
@@ -370,7 +370,7 @@ WheelPhase WheelEngine::phase() const
     return opened_ ? WheelPhase::Idle : WheelPhase::Opening;
 }
 
-bool WheelEngine::HandleKey(int keyCode)
+bool WheelDraw::HandleKey(int keyCode)
 {
     if ((keyCode != 13 && keyCode != 32) || state_.wheel.spinBusy != 0)
         return false;
@@ -379,7 +379,7 @@ bool WheelEngine::HandleKey(int keyCode)
     return true;
 }
 
-void WheelEngine::StartSpin()
+void WheelDraw::StartSpin()
 {
     // A key right after a stop: the previous spin is announced (and its line
     // logged) before this one clears the stage.
@@ -400,16 +400,16 @@ void WheelEngine::StartSpin()
     state_.currentPrize.clear();
 }
 
-void WheelEngine::StartCanvasSpin() { SetPeriod(WheelTimer::Canvas, 20); }
+void WheelDraw::StartCanvasSpin() { SetPeriod(WheelTimer::Canvas, 20); }
 
-void WheelEngine::StopCanvasSpin()
+void WheelDraw::StopCanvasSpin()
 {
     SetPeriod(WheelTimer::Canvas, 0);
     canvas_.SetBackgroundImage(PlatePicture());
     view_->CanvasChanged();
 }
 
-void WheelEngine::StopSpin()
+void WheelDraw::StopSpin()
 {
     auto& wheel = state_.wheel;
     SetPeriod(WheelTimer::Announce, 0);
@@ -421,7 +421,7 @@ void WheelEngine::StopSpin()
     stopping_ = true;
 }
 
-void WheelEngine::Tick(WheelTimer timer)
+void WheelDraw::Tick(WheelTimer timer)
 {
     // A tick of a timer that a handler has just stopped is stale: ignored.
     if (period(timer) <= 0)
@@ -436,7 +436,7 @@ void WheelEngine::Tick(WheelTimer timer)
     }
 }
 
-void WheelEngine::WindUpEndTick()
+void WheelDraw::WindUpEndTick()
 {
     StopSound();
     StopCanvasSpin();
@@ -451,7 +451,7 @@ void WheelEngine::WindUpEndTick()
     SetPeriod(WheelTimer::Stop, stopTimeSource ? stopTimeSource() : stop.stopMs);
 }
 
-void WheelEngine::RingTick(WheelTimer ringTimer)
+void WheelDraw::RingTick(WheelTimer ringTimer)
 {
     const int index = static_cast<int>(ringTimer);
     if (index < 0 || index >= 8)
@@ -463,13 +463,13 @@ void WheelEngine::RingTick(WheelTimer ringTimer)
     SetPeriod(ringTimer, 0);
 }
 
-void WheelEngine::StopTick()
+void WheelDraw::StopTick()
 {
     StopSpin();
     SetPeriod(WheelTimer::Stop, 0);
 }
 
-void WheelEngine::AnnounceTick()
+void WheelDraw::AnnounceTick()
 {
     // Disarmed first: a message shown below (a journal notice) runs the
     // event loop, and the announcement must not run again inside it.
@@ -514,7 +514,7 @@ void WheelEngine::AnnounceTick()
     stopping_ = false;
 }
 
-void WheelEngine::CanvasTick()
+void WheelDraw::CanvasTick()
 {
     QuarterTurn(canvas_);
     view_->CanvasChanged();

@@ -2,7 +2,7 @@
 // rule, the result log, and settings the ring cannot hold.
 #include "data/program_state.h"
 #include "data/paths.h"
-#include "grid/grid_run.h"
+#include "grid/grid_draw.h"
 #include "journal/journal.h"
 #include "runtime/gbk.h"
 #include "support/chi_squared.h"
@@ -27,11 +27,11 @@ TextList Prizes(int n)
     return list;
 }
 
-QString Line(const GridRun& run) { return FromGbk(run.ResultLog()); }
+QString Line(const GridDraw& run) { return FromGbk(run.resultLog()); }
 
 } // namespace
 
-class GridRunTest : public QObject {
+class GridDrawTest : public QObject {
     Q_OBJECT
 private slots:
     void placementFollowsTheTable();
@@ -52,16 +52,16 @@ private slots:
     void settingsTheRingCannotHold();
 };
 
-void GridRunTest::placementFollowsTheTable()
+void GridDrawTest::placementFollowsTheTable()
 {
     testing::TestEnvironment env;
     GridState state;
     const TextList prizes = Prizes(10);
-    GridRun run(state, prizes);
+    GridDraw run(state, prizes);
     run.OpenWith(3, 2, 1366);
-    QVERIFY(run.RingBuilt());
-    QCOMPARE(run.CellCount(), 10);
-    QCOMPARE(run.FirstLeft(), 518);
+    QVERIFY(run.ringBuilt());
+    QCOMPARE(run.cellCount(), 10);
+    QCOMPARE(run.firstLeft(), 518);
     const QList<QPoint> expected = {
         {518, 15}, {638, 15}, {758, 15},     // top row, left to right
         {758, 129}, {758, 243},              // right column, downwards
@@ -69,63 +69,63 @@ void GridRunTest::placementFollowsTheTable()
         {518, 249}, {518, 135},              // left column, upwards
     };
     for (int cell = 1; cell <= 10; ++cell) {
-        QCOMPARE(run.CellRect(cell), QRect(expected[cell - 1], QSize(84, 84)));
-        QCOMPARE(run.FrameRect(cell), QRect(expected[cell - 1] - QPoint(18, 18), QSize(120, 120)));
+        QCOMPARE(run.cellRect(cell), QRect(expected[cell - 1], QSize(84, 84)));
+        QCOMPARE(run.frameRect(cell), QRect(expected[cell - 1] - QPoint(18, 18), QSize(120, 120)));
     }
     // The left column sits 6 pixels lower than the right one.
-    QCOMPARE(run.CellRect(10).top() - run.CellRect(4).top(), 6);
-    QCOMPARE(run.CellRect(9).top() - run.CellRect(5).top(), 6);
-    QVERIFY(run.CellRect(0).isNull());
-    QVERIFY(run.CellRect(11).isNull());
+    QCOMPARE(run.cellRect(10).top() - run.cellRect(4).top(), 6);
+    QCOMPARE(run.cellRect(9).top() - run.cellRect(5).top(), 6);
+    QVERIFY(run.cellRect(0).isNull());
+    QVERIFY(run.cellRect(11).isNull());
 }
 
-void GridRunTest::twoRowsWithoutColumns()
+void GridDrawTest::twoRowsWithoutColumns()
 {
     testing::TestEnvironment env;
     GridState state;
     const TextList prizes = Prizes(6);
-    GridRun run(state, prizes);
+    GridDraw run(state, prizes);
     run.OpenWith(3, 0, 1366);
-    QCOMPARE(run.CellCount(), 6);
-    QCOMPARE(run.CellRect(4).left(), run.CellRect(3).left());
-    QCOMPARE(run.CellRect(4).top(), 135);                                  // 120 below cell 3
-    QCOMPARE(run.CellRect(4).top() - run.CellRect(3).bottom() - 1, 36);    // gap of 36
-    QCOMPARE(run.CellRect(6).topLeft(), QPoint(518, 135));
+    QCOMPARE(run.cellCount(), 6);
+    QCOMPARE(run.cellRect(4).left(), run.cellRect(3).left());
+    QCOMPARE(run.cellRect(4).top(), 135);                                  // 120 below cell 3
+    QCOMPARE(run.cellRect(4).top() - run.cellRect(3).bottom() - 1, 36);    // gap of 36
+    QCOMPARE(run.cellRect(6).topLeft(), QPoint(518, 135));
 }
 
-void GridRunTest::firstStartAndStopAnnounceCellOne()
+void GridDrawTest::firstStartAndStopAnnounceCellOne()
 {
     testing::TestEnvironment env;
     env.state.gridPrizeList = {"a", "b", "c", "d"};
-    GridRun run(env.state.grid, env.state.gridPrizeList);
+    GridDraw run(env.state.grid, env.state.gridPrizeList);
     ScriptedRandom random;
     random.values = {1};
     run.SetRandom(&random);
     run.OpenWith(1, 1, 1366);
     run.Start();
-    QVERIFY(run.Running());
-    QCOMPARE(run.RunPosition(), 1);
+    QVERIFY(run.running());
+    QCOMPARE(run.runPosition(), 1);
     QCOMPARE(env.sound.events, QStringList{QStringLiteral("mp3:1000:音效9.mp3")});
     // Stop before the first tick: cell 1 is drawn, the highlight runs on to it.
     run.Stop();
     QCOMPARE(random.asked, (QList<std::pair<int, int>>{{1, 4}}));
-    QVERIFY(run.Running());
-    QVERIFY(run.ResultLog().isEmpty());
+    QVERIFY(run.running());
+    QVERIFY(run.resultLog().isEmpty());
     run.Tick();
-    QVERIFY(!run.Running());
-    QCOMPARE(FromGbk(run.Headline()), QStringLiteral("恭喜中奖！"));
-    QCOMPARE(FromGbk(run.PrizeLine()), QStringLiteral("奖品为： a!"));
+    QVERIFY(!run.running());
+    QCOMPARE(FromGbk(run.headline()), QStringLiteral("恭喜中奖！"));
+    QCOMPARE(FromGbk(run.prizeLine()), QStringLiteral("奖品为： a!"));
     QCOMPARE(Line(run), QStringLiteral("1  奖品为： a!\r\n"));
-    QCOMPARE(run.Frame(1), GridFrame::Highlight);
+    QCOMPARE(run.frame(1), GridFrame::Highlight);
     QCOMPARE(env.sound.events.mid(1), (QStringList{QStringLiteral("stop"), QStringLiteral("mp3:1:哦呵.mp3")}));
 }
 
-void GridRunTest::lapWrapsAndStopRightAfterAnnouncesCellOne()
+void GridDrawTest::lapWrapsAndStopRightAfterAnnouncesCellOne()
 {
     testing::TestEnvironment env;
     GridState state;
     const TextList prizes = Prizes(4);
-    GridRun run(state, prizes);
+    GridDraw run(state, prizes);
     QList<int> repainted;
     run.onFrameChanged = [&](int cell) { repainted.append(cell); };
     ScriptedRandom random;
@@ -136,15 +136,15 @@ void GridRunTest::lapWrapsAndStopRightAfterAnnouncesCellOne()
     for (int i = 0; i < 4; ++i)
         run.Tick();
     QCOMPARE(repainted, (QList<int>{1, 2, 1, 3, 2, 4, 3}));   // two frames a tick at most
-    QCOMPARE(run.Frame(4), GridFrame::Highlight);
+    QCOMPARE(run.frame(4), GridFrame::Highlight);
     for (int cell = 1; cell <= 3; ++cell)
-        QCOMPARE(run.Frame(cell), GridFrame::Passed);
-    QCOMPARE(run.PrizeLine(), QByteArray("p4"));
-    QCOMPARE(run.RunPosition(), 5);
+        QCOMPARE(run.frame(cell), GridFrame::Passed);
+    QCOMPARE(run.prizeLine(), QByteArray("p4"));
+    QCOMPARE(run.runPosition(), 5);
 
     // The last cell highlighted: Stop names it exactly once.
     GridState copy = state;
-    GridRun last(copy, prizes);
+    GridDraw last(copy, prizes);
     last.SetRandom(&random);
     last.OpenWith(1, 1, 1366);
     copy.runPosition = 5;
@@ -155,21 +155,21 @@ void GridRunTest::lapWrapsAndStopRightAfterAnnouncesCellOne()
     // The wrap-around tick turns the last cell green and highlights cell 1
     // at once: every cell is shown for one tick a lap.
     run.Tick();
-    QCOMPARE(run.RunPosition(), 2);
-    QCOMPARE(run.Frame(4), GridFrame::Passed);
-    QCOMPARE(run.Frame(1), GridFrame::Highlight);
-    QCOMPARE(run.PrizeLine(), QByteArray("p1"));
+    QCOMPARE(run.runPosition(), 2);
+    QCOMPARE(run.frame(4), GridFrame::Passed);
+    QCOMPARE(run.frame(1), GridFrame::Highlight);
+    QCOMPARE(run.prizeLine(), QByteArray("p1"));
     run.Stop();
     QCOMPARE(Line(run), QStringLiteral("1  奖品为： p1!\r\n"));
-    QCOMPARE(run.Frame(1), GridFrame::Highlight);
+    QCOMPARE(run.frame(1), GridFrame::Highlight);
 }
 
-void GridRunTest::stopRunsOnToTheDrawnCell()
+void GridDrawTest::stopRunsOnToTheDrawnCell()
 {
     testing::TestEnvironment env;
     GridState state;
     const TextList prizes = Prizes(10);
-    GridRun run(state, prizes);
+    GridDraw run(state, prizes);
     ScriptedRandom random;
     random.values = {2};
     run.SetRandom(&random);
@@ -181,34 +181,34 @@ void GridRunTest::stopRunsOnToTheDrawnCell()
     run.Stop();
     // Cell 3 is on show, cell 2 was drawn: the highlight runs on through
     // 4 .. 10 and 1 to 2, a tick at a time, with nothing announced yet.
-    QVERIFY(run.Finishing());
+    QVERIFY(run.finishing());
     for (int tick = 0; tick < 8; ++tick) {
         run.Tick();
-        QVERIFY(run.Running());
+        QVERIFY(run.running());
         // Neither key changes the outcome on the way.
         run.Stop();
         run.Start();
     }
     QCOMPARE(random.asked.size(), 1);
-    QVERIFY(run.ResultLog().isEmpty());
+    QVERIFY(run.resultLog().isEmpty());
     QVERIFY(env.sound.events.isEmpty());
     run.Tick();
-    QVERIFY(!run.Running());
-    QVERIFY(!run.Finishing());
-    QCOMPARE(run.HighlightedCell(), 2);
+    QVERIFY(!run.running());
+    QVERIFY(!run.finishing());
+    QCOMPARE(run.highlightedCell(), 2);
     QCOMPARE(Line(run), QStringLiteral("1  奖品为： p2!\r\n"));
-    QCOMPARE(FromGbk(run.Headline()), QStringLiteral("恭喜中奖！"));
+    QCOMPARE(FromGbk(run.headline()), QStringLiteral("恭喜中奖！"));
     QCOMPARE(env.sound.events, (QStringList{QStringLiteral("stop"), QStringLiteral("mp3:1:哦呵.mp3")}));
 }
 
-void GridRunTest::theRunHasStoppedBeforeAnyMessage()
+void GridDrawTest::theRunHasStoppedBeforeAnyMessage()
 {
     testing::TestEnvironment env;
     SetRunDirectory(env.unwritableFolder());   // the journal's notice will show
     ResultsJournal journal(DrawKind::Grid);
     GridState state;
     const TextList prizes = Prizes(4);
-    GridRun run(state, prizes);
+    GridDraw run(state, prizes);
     ScriptedRandom random;
     random.values = {1};
     run.SetRandom(&random);
@@ -217,15 +217,15 @@ void GridRunTest::theRunHasStoppedBeforeAnyMessage()
     run.Start();
     run.Tick();
     bool runningDuringMessage = true;
-    env.messages.onShow = [&] { runningDuringMessage = run.Running(); };
+    env.messages.onShow = [&] { runningDuringMessage = run.running(); };
     run.Stop();
     QCOMPARE(env.messages.shown.size(), 1);
     QVERIFY(!runningDuringMessage);
-    QCOMPARE(run.HighlightedCell(), 1);
+    QCOMPARE(run.highlightedCell(), 1);
     env.messages.onShow = nullptr;
 }
 
-void GridRunTest::everyCellIsEquallyLikelyWhateverTheHold_data()
+void GridDrawTest::everyCellIsEquallyLikelyWhateverTheHold_data()
 {
     QTest::addColumn<int>("across");
     QTest::addColumn<int>("down");
@@ -236,7 +236,7 @@ void GridRunTest::everyCellIsEquallyLikelyWhateverTheHold_data()
     QTest::newRow("50 cells") << 13 << 12;
 }
 
-void GridRunTest::everyCellIsEquallyLikelyWhateverTheHold()
+void GridDrawTest::everyCellIsEquallyLikelyWhateverTheHold()
 {
     QFETCH(int, across);
     QFETCH(int, down);
@@ -249,7 +249,7 @@ void GridRunTest::everyCellIsEquallyLikelyWhateverTheHold()
     // uniformly 1 to 5 s (0).
     for (const int hold : {500, 2000, 7300, 0}) {
         GridState state;
-        GridRun run(state, prizes);
+        GridDraw run(state, prizes);
         run.OpenWith(across, down, 1366);
         std::vector<long long> wins(n);
         for (int stop = 0; stop < 100000; ++stop) {
@@ -257,12 +257,12 @@ void GridRunTest::everyCellIsEquallyLikelyWhateverTheHold()
             const int ms = hold ? hold : std::uniform_int_distribution<int>(1000, 5000)(organiserDice);
             // A lap is n ticks of 16 ms: a hold leaves the ring where its
             // remainder of laps would.
-            for (int t = (ms / GridRun::kTickMs) % n; t > 0; --t)
+            for (int t = (ms / GridDraw::kTickMs) % n; t > 0; --t)
                 run.Tick();
             run.Stop();
-            while (run.Running())
+            while (run.running())
                 run.Tick();
-            ++wins[run.HighlightedCell() - 1];
+            ++wins[run.highlightedCell() - 1];
             if (stop % 4096 == 0) {
                 env.sound.events.clear();
                 run.OpenWith(across, down, 1366);   // keeps the log short
@@ -274,12 +274,12 @@ void GridRunTest::everyCellIsEquallyLikelyWhateverTheHold()
     }
 }
 
-void GridRunTest::stopTwiceLogsTwoNumberedLines()
+void GridDrawTest::stopTwiceLogsTwoNumberedLines()
 {
     testing::TestEnvironment env;
     GridState state;
     const TextList prizes = Prizes(4);
-    GridRun run(state, prizes);
+    GridDraw run(state, prizes);
     ScriptedRandom random;
     random.values = {2};
     run.SetRandom(&random);
@@ -291,17 +291,17 @@ void GridRunTest::stopTwiceLogsTwoNumberedLines()
     run.Stop();   // idle: the cell on show is announced again, nothing is drawn
     QCOMPARE(random.asked.size(), 1);
     QCOMPARE(Line(run), QStringLiteral("1  奖品为： p2!\r\n2  奖品为： p2!\r\n"));
-    QCOMPARE(run.ResultCounter(), 2);
+    QCOMPARE(run.resultCounter(), 2);
 }
 
-void GridRunTest::runPositionSurvivesReopening()
+void GridDrawTest::runPositionSurvivesReopening()
 {
     testing::TestEnvironment env;
     env.state.gridPrizeList = Prizes(6);
     ScriptedRandom random;
     random.values = {3, 4};
     {
-        GridRun first(env.state.grid, env.state.gridPrizeList);
+        GridDraw first(env.state.grid, env.state.gridPrizeList);
         first.SetRandom(&random);
         first.OpenWith(2, 1, 1366);
         first.Start();
@@ -310,95 +310,95 @@ void GridRunTest::runPositionSurvivesReopening()
         first.Stop();
         QCOMPARE(Line(first), QStringLiteral("1  奖品为： p3!\r\n"));
     }
-    GridRun second(env.state.grid, env.state.gridPrizeList);
+    GridDraw second(env.state.grid, env.state.gridPrizeList);
     second.SetRandom(&random);
     second.OpenWith(2, 1, 1366);
-    QCOMPARE(second.ResultCounter(), 0);
-    QCOMPARE(second.RunPosition(), 4);
-    QVERIFY(second.ResultLog().isEmpty());
+    QCOMPARE(second.resultCounter(), 0);
+    QCOMPARE(second.runPosition(), 4);
+    QVERIFY(second.resultLog().isEmpty());
     for (int cell = 1; cell <= 6; ++cell)
-        QCOMPARE(second.Frame(cell), GridFrame::Yellow);
+        QCOMPARE(second.frame(cell), GridFrame::Yellow);
     second.Start();
     second.Tick();
-    QCOMPARE(second.Frame(4), GridFrame::Highlight);
+    QCOMPARE(second.frame(4), GridFrame::Highlight);
     second.Stop();
     QCOMPARE(Line(second), QStringLiteral("1  奖品为： p4!\r\n"));
 }
 
-void GridRunTest::stopBeforeAnyStartDoesNothing()
+void GridDrawTest::stopBeforeAnyStartDoesNothing()
 {
     testing::TestEnvironment env;
     env.state.gridPrizeList = Prizes(4);
-    GridRun run(env.state.grid, env.state.gridPrizeList);
+    GridDraw run(env.state.grid, env.state.gridPrizeList);
     int labelChanges = 0;
     run.onLabelsChanged = [&] { ++labelChanges; };
     run.OpenWith(1, 1, 1366);
     run.Stop();
     run.Key(32);
-    QVERIFY(run.ResultLog().isEmpty());
-    QCOMPARE(run.ResultCounter(), 0);
-    QVERIFY(run.Headline().isEmpty());
-    QVERIFY(run.PrizeLine().isEmpty());
+    QVERIFY(run.resultLog().isEmpty());
+    QCOMPARE(run.resultCounter(), 0);
+    QVERIFY(run.headline().isEmpty());
+    QVERIFY(run.prizeLine().isEmpty());
     QCOMPARE(labelChanges, 0);
     QVERIFY(env.sound.events.isEmpty());
     for (int cell = 1; cell <= 4; ++cell)
-        QCOMPARE(run.Frame(cell), GridFrame::Yellow);
+        QCOMPARE(run.frame(cell), GridFrame::Yellow);
 }
 
-void GridRunTest::positionBeyondASmallerRingClaimsNoPrize()
+void GridDrawTest::positionBeyondASmallerRingClaimsNoPrize()
 {
     testing::TestEnvironment env;
     GridState state;
     state.runPosition = 12;   // left by an earlier opening with a larger ring
     const TextList prizes = Prizes(8);
-    GridRun run(state, prizes);
+    GridDraw run(state, prizes);
     run.OpenWith(3, 1, 1366);
     run.Stop();
     QCOMPARE(Line(run), QStringLiteral("1   再来一次!\r\n"));
-    QCOMPARE(FromGbk(run.PrizeLine()), QStringLiteral(" 再来一次!"));
+    QCOMPARE(FromGbk(run.prizeLine()), QStringLiteral(" 再来一次!"));
     // The next run starts over at cell 1, highlighted by its first tick.
     run.Start();
     run.Tick();
-    QCOMPARE(run.RunPosition(), 2);
-    QCOMPARE(run.Frame(1), GridFrame::Highlight);
+    QCOMPARE(run.runPosition(), 2);
+    QCOMPARE(run.frame(1), GridFrame::Highlight);
 }
 
-void GridRunTest::keysStartAndStop()
+void GridDrawTest::keysStartAndStop()
 {
     testing::TestEnvironment env;
     GridState state;
     const TextList prizes = Prizes(4);
-    GridRun run(state, prizes);
+    GridDraw run(state, prizes);
     ScriptedRandom random;
     random.values = {1};
     run.SetRandom(&random);
     run.OpenWith(1, 1, 1366);
     QVERIFY(run.Key(13));
-    QVERIFY(run.Running());
+    QVERIFY(run.running());
     run.Tick();
     QVERIFY(run.Key(32));
-    QVERIFY(!run.Running());
+    QVERIFY(!run.running());
     QVERIFY(!run.Key('A'));
-    QCOMPARE(run.ResultCounter(), 1);
+    QCOMPARE(run.resultCounter(), 1);
 }
 
-void GridRunTest::openingReadsTheSettingsFile()
+void GridDrawTest::openingReadsTheSettingsFile()
 {
     testing::TestEnvironment env;
     env.writeRunFile(QStringLiteral("宫格抽/gongge.ini"),
                      gbk("[横排]\r\n100=2.5\r\n[竖排]\r\n100=3\r\n[背景图片]\r\n100=/tmp/无此图.jpg\r\n"));
     env.state.gridPrizeList = Prizes(10);
-    GridRun run(env.state.grid, env.state.gridPrizeList);
+    GridDraw run(env.state.grid, env.state.gridPrizeList);
     run.Open(1366);
-    QCOMPARE(run.AcrossCount(), 2);
-    QCOMPARE(run.DownCount(), 3);
-    QCOMPARE(run.CellCount(), 10);
+    QCOMPARE(run.acrossCount(), 2);
+    QCOMPARE(run.downCount(), 3);
+    QCOMPARE(run.cellCount(), 10);
     QCOMPARE(env.state.grid.cellCount, 10);
-    QCOMPARE(FromGbk(run.BackgroundPath()), QStringLiteral("/tmp/无此图.jpg"));
-    QVERIFY(run.RingBuilt());
+    QCOMPARE(FromGbk(run.backgroundPath()), QStringLiteral("/tmp/无此图.jpg"));
+    QVERIFY(run.ringBuilt());
 }
 
-void GridRunTest::settingsTheRingCannotHold_data()
+void GridDrawTest::settingsTheRingCannotHold_data()
 {
     QTest::addColumn<int>("across");
     QTest::addColumn<int>("down");
@@ -416,7 +416,7 @@ void GridRunTest::settingsTheRingCannotHold_data()
     QTest::newRow("fits: more prizes than cells") << 1 << 0 << 7 << QString();
 }
 
-void GridRunTest::settingsTheRingCannotHold()
+void GridDrawTest::settingsTheRingCannotHold()
 {
     QFETCH(int, across);
     QFETCH(int, down);
@@ -426,29 +426,29 @@ void GridRunTest::settingsTheRingCannotHold()
     GridState state;
     state.runPosition = 3;
     const TextList list = Prizes(prizes);
-    GridRun run(state, list);
+    GridDraw run(state, list);
     run.OpenWith(across, down, 1366);
     if (says.isEmpty()) {
-        QVERIFY(run.RingBuilt());
-        QVERIFY(run.Problem().isEmpty());
+        QVERIFY(run.ringBuilt());
+        QVERIFY(run.problem().isEmpty());
         return;
     }
-    QVERIFY(!run.RingBuilt());
-    const QString problem = FromGbk(run.Problem());
+    QVERIFY(!run.ringBuilt());
+    const QString problem = FromGbk(run.problem());
     QVERIFY2(problem.startsWith(QStringLiteral("宫格设置有误：")), qPrintable(problem));
     QVERIFY2(problem.contains(says), qPrintable(problem));
     QVERIFY(problem.contains(QStringLiteral("请在「宫格奖设置」页")));
     // Nothing runs and nothing reads past the list or the cells.
     run.Start();
-    QVERIFY(!run.Running());
+    QVERIFY(!run.running());
     run.Tick();
     run.Stop();
-    QVERIFY(run.ResultLog().isEmpty());
+    QVERIFY(run.resultLog().isEmpty());
     QVERIFY(env.sound.events.isEmpty());
-    QVERIFY(run.CellRect(1).isNull());
-    QVERIFY(run.PrizeOf(1).isEmpty());
+    QVERIFY(run.cellRect(1).isNull());
+    QVERIFY(run.prizeOf(1).isEmpty());
     QCOMPARE(state.runPosition, 3);
 }
 
-QTEST_MAIN(GridRunTest)
-#include "test_grid_run.moc"
+QTEST_MAIN(GridDrawTest)
+#include "test_grid_draw.moc"

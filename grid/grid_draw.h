@@ -18,7 +18,7 @@ class ResultsJournal;
 
 enum class GridFrame { Yellow, Passed, Highlight };
 
-class GridRun {
+class GridDraw {
 public:
     static constexpr int kCapacity = 50;     // most cells the ring holds
     static constexpr int kCellSize = 84;     // a cell's picture box
@@ -27,7 +27,7 @@ public:
     static constexpr int kTickMs = 16;       // one cell per tick
 
     // Works on the grid state and grid prize list of the program-wide state.
-    GridRun(GridState& state, const TextList& prizes);
+    GridDraw(GridState& state, const TextList& prizes);
 
     // Opening: ResultCounter 0, the log emptied, the counts and the background
     // read from "\宫格抽\gongge.ini", then the ring placed for the screen width.
@@ -35,34 +35,34 @@ public:
     // The same with given counts (no file read).
     void OpenWith(int across, int down, int screenWidth);
 
-    int AcrossCount() const { return state_->acrossCount; }
-    int DownCount() const { return state_->downCount; }
-    int CellCount() const { return state_->cellCount; }
-    int RunPosition() const { return state_->runPosition; }
-    int ResultCounter() const { return state_->resultCounter; }
-    int FirstLeft() const { return firstLeft_; }
+    int acrossCount() const { return state_->acrossCount; }
+    int downCount() const { return state_->downCount; }
+    int cellCount() const { return state_->cellCount; }
+    int runPosition() const { return state_->runPosition; }
+    int resultCounter() const { return state_->resultCounter; }
+    int firstLeft() const { return firstLeft_; }
 
-    // Whether the ring could be built. When not, Problem() says what is wrong
+    // Whether the ring could be built. When not, problem() says what is wrong
     // and what to change, no cell exists and Start does nothing.
-    bool RingBuilt() const { return built_; }
-    const Text& Problem() const { return problem_; }
+    bool ringBuilt() const { return built_; }
+    const Text& problem() const { return problem_; }
     // The background path named by the settings file ("" for the built-in one).
-    const Text& BackgroundPath() const { return backgroundPath_; }
+    const Text& backgroundPath() const { return backgroundPath_; }
 
-    // Cells are numbered 1..CellCount() clockwise from the top-left one.
-    QRect CellRect(int cell) const;
-    QRect FrameRect(int cell) const;
-    GridFrame Frame(int cell) const;
-    const Text& PrizeOf(int cell) const;
+    // Cells are numbered 1..cellCount() clockwise from the top-left one.
+    QRect cellRect(int cell) const;
+    QRect frameRect(int cell) const;
+    GridFrame frame(int cell) const;
+    const Text& prizeOf(int cell) const;
 
-    const Text& Headline() const { return headline_; }     // `透明标签1`
-    const Text& PrizeLine() const { return prizeLine_; }   // `透明标签2`
-    const Text& ResultLog() const { return log_; }
-    bool Running() const { return running_; }
+    const Text& headline() const { return headline_; }     // `透明标签1`
+    const Text& prizeLine() const { return prizeLine_; }   // `透明标签2`
+    const Text& resultLog() const { return log_; }
+    bool running() const { return running_; }
     // Stopped by the organiser, the highlight running on to the drawn cell.
-    bool Finishing() const { return target_ > 0; }
+    bool finishing() const { return target_ > 0; }
     // The cell the highlight shows (0: none since this Start).
-    int HighlightedCell() const;
+    int highlightedCell() const;
 
     // Start continues the run from where it stopped. Stop while running
     // draws the winning cell uniformly from the ring; the highlight runs on

@@ -7,7 +7,7 @@
 #include "support/chi_squared.h"
 #include "support/fakes.h"
 #include "support/scripted_random.h"
-#include "wheel/wheel_engine.h"
+#include "wheel/wheel_draw.h"
 #include "wheel/wheel_timers.h"
 
 #include <QElapsedTimer>
@@ -34,7 +34,7 @@ struct RecordingView : WheelView {
     void AppendResultLine(const Text& line) override { lines.append(line); }
 };
 
-int ArmedRingTimers(const WheelEngine& engine)
+int ArmedRingTimers(const WheelDraw& engine)
 {
     int armed = 0;
     for (int i = 0; i < 8; ++i)
@@ -43,7 +43,7 @@ int ArmedRingTimers(const WheelEngine& engine)
 }
 
 // Runs the ring's armed timer once; returns the level it set.
-int Step(WheelEngine& engine, const ProgramState& state)
+int Step(WheelDraw& engine, const ProgramState& state)
 {
     for (int i = 0; i < 8; ++i) {
         if (engine.period(static_cast<WheelTimer>(i)) > 0) {
@@ -55,7 +55,7 @@ int Step(WheelEngine& engine, const ProgramState& state)
 }
 
 // Opening announcement, a key, the wind-up end: the ring is running.
-void RunToRing(WheelEngine& engine)
+void RunToRing(WheelDraw& engine)
 {
     engine.Tick(WheelTimer::Announce);
     QVERIFY(engine.HandleKey(32));
@@ -73,7 +73,7 @@ QImage Pattern(int w, int h)
 
 } // namespace
 
-class WheelEngineTest : public QObject {
+class WheelDrawTest : public QObject {
     Q_OBJECT
 private slots:
     void openingAnnouncesTheIdlePictureOnce()
@@ -82,7 +82,7 @@ private slots:
         env.state.wheel.currentLevel = 7;
         env.state.wheel.spinBusy = 1;   // left by a window closed mid-spin
         RecordingView view;
-        WheelEngine engine(env.state, &view);
+        WheelDraw engine(env.state, &view);
         QCOMPARE(env.state.wheel.currentLevel, 0);
         QCOMPARE(env.state.wheel.spinBusy, 0);
         QCOMPARE(engine.phase(), WheelPhase::Opening);
@@ -95,7 +95,7 @@ private slots:
         QCOMPARE(view.idleShown, 1);
         QVERIFY(view.announcements.isEmpty());
         QVERIFY(view.lines.isEmpty());
-        QCOMPARE(engine.announcement(), WheelEngine::IdleAnnouncement());
+        QCOMPARE(engine.announcement(), WheelDraw::IdleAnnouncement());
         QCOMPARE(engine.period(WheelTimer::Announce), 0);
         QCOMPARE(engine.phase(), WheelPhase::Idle);
     }
@@ -103,7 +103,7 @@ private slots:
     void keysStartASpinOnlyWhenNoneIsUnderWay()
     {
         xl::testing::TestEnvironment env;
-        WheelEngine engine(env.state);
+        WheelDraw engine(env.state);
         // Opening: Space, Enter start; other keys never do.
         QVERIFY(!engine.HandleKey(65));
         QVERIFY(!engine.HandleKey(27));
@@ -137,7 +137,7 @@ private slots:
         env.writeRunFile(QStringLiteral("奖品/电视机.png"), png);
         env.state.currentPrize = gbk("笔记本");
         RecordingView view;
-        WheelEngine engine(env.state, &view);
+        WheelDraw engine(env.state, &view);
         ScriptedRandom random;
         random.values = {2, 0, 3, 0};   // the sectors of 时钟3 (六) and 时钟4 (三)
         engine.SetRandom(&random);
@@ -207,7 +207,7 @@ private slots:
     {
         xl::testing::TestEnvironment env;
         RecordingView view;
-        WheelEngine engine(env.state, &view);
+        WheelDraw engine(env.state, &view);
         ScriptedRandom random;
         random.values = {0, 0};   // the sector of 时钟1, stopped after 10 ms
         engine.SetRandom(&random);
@@ -238,7 +238,7 @@ private slots:
                 void TimerChanged(WheelTimer t, int ms) override { if (timers) timers->Set(t, ms); }
             } forward;
             forward.timers = &timers;
-            WheelEngine engine(env.state, &forward);
+            WheelDraw engine(env.state, &forward);
             timers.Bind(&engine);
             engine.stopTimeSource = [stopMs] { return stopMs; };
             engine.AnnounceTick();
@@ -284,7 +284,7 @@ private slots:
         for (int ring = 0; ring < 8; ++ring) {
             for (int pick : {0, 150, 100000}) {
                 RecordingView view;
-                WheelEngine engine(env.state, &view);
+                WheelDraw engine(env.state, &view);
                 ScriptedRandom random;
                 random.values = {ring, pick};
                 engine.SetRandom(&random);
@@ -312,7 +312,7 @@ private slots:
         SetRunDirectory(env.unwritableFolder());
         ResultsJournal journal(DrawKind::Wheel);
         RecordingView view;
-        WheelEngine engine(env.state, &view);
+        WheelDraw engine(env.state, &view);
         engine.SetJournal(&journal);
         RunToRing(engine);
         engine.Tick(WheelTimer::Stop);
@@ -329,7 +329,7 @@ private slots:
     {
         xl::testing::TestEnvironment env;
         RecordingView view;
-        WheelEngine engine(env.state, &view);
+        WheelDraw engine(env.state, &view);
         ScriptedRandom random;
         random.values = {6, 0};   // the sector of 时钟7 (八)
         engine.SetRandom(&random);
@@ -349,7 +349,7 @@ private slots:
     {
         xl::testing::TestEnvironment env;
         RecordingView view;
-        WheelEngine engine(env.state, &view);
+        WheelDraw engine(env.state, &view);
         ScriptedRandom random;
         random.values = {1, 0};   // the sector of 时钟2 (二)
         engine.SetRandom(&random);
@@ -408,7 +408,7 @@ private slots:
     void theCanvasTurnsDuringTheWindUpAndShowsThePlateAfter()
     {
         xl::testing::TestEnvironment env;
-        WheelEngine engine(env.state);
+        WheelDraw engine(env.state);
         const Bytes initial = engine.canvas().Capture();
         QCOMPARE(engine.canvas().size(), QSize(500, 500));
         engine.HandleKey(32);
@@ -423,5 +423,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(WheelEngineTest)
-#include "test_wheel_engine.moc"
+QTEST_MAIN(WheelDrawTest)
+#include "test_wheel_draw.moc"

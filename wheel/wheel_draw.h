@@ -70,7 +70,7 @@ public:
     // One "\r\n"-ended result line, already journaled.
     virtual void AppendResultLine(const Text& /*line*/) {}
     virtual void SetStartButtonEnabled(bool /*enabled*/) {}
-    // The canvas picture or size changed (see WheelEngine::canvas()).
+    // The canvas picture or size changed (see WheelDraw::canvas()).
     virtual void CanvasChanged() {}
     // A timer's period was written: > 0 (re)arms it from now, 0 stops it.
     virtual void TimerChanged(WheelTimer /*timer*/, int /*periodMs*/) {}
@@ -103,16 +103,16 @@ Bytes Bmp24Header(int width, int height);
 // the canvas resized to the turned size, the captured pixels rearranged.
 void QuarterTurn(WheelCanvas& canvas);
 
-class WheelEngine {
+class WheelDraw {
 public:
     // The window's creation: seeds the random generator with the uptime,
     // resets the level and busy flag, arms the opening announcement (200 ms)
     // and the working-set trim (500 ms), lays the initial canvas picture.
     // Spins on the wheel state and the prize under way of `state`.
-    explicit WheelEngine(ProgramState& state, WheelView* view = nullptr);
-    ~WheelEngine();
-    WheelEngine(const WheelEngine&) = delete;
-    WheelEngine& operator=(const WheelEngine&) = delete;
+    explicit WheelDraw(ProgramState& state, WheelView* view = nullptr);
+    ~WheelDraw();
+    WheelDraw(const WheelDraw&) = delete;
+    WheelDraw& operator=(const WheelDraw&) = delete;
 
     void SetJournal(ResultsJournal* journal) { journal_ = journal; }
     // Where each spin's sector and stop time come from (FairRandom() unless set).

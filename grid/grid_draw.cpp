@@ -1,4 +1,4 @@
-#include "grid/grid_run.h"
+#include "grid/grid_draw.h"
 
 #include "data/paths.h"
 #include "grid/grid_config.h"
@@ -29,9 +29,9 @@ Text GridSettingsProblem(qint64 across, qint64 down, qsizetype prizeCount)
     if (down < 0)
         return G("宫格设置有误：竖排个数为 ") + IntegerToText(down) + G("，不能小于 0。") + where
                + G("重新输入竖排的个数并点击「确  定」，然后重新打开宫格抽奖。");
-    if (cells > GridRun::kCapacity)
+    if (cells > GridDraw::kCapacity)
         return G("宫格设置有误：横排 ") + IntegerToText(across) + G("、竖排 ") + IntegerToText(down) + G(" 共需 ")
-               + IntegerToText(cells) + G(" 个格子，宫格最多只能放 ") + IntegerToText(GridRun::kCapacity) + G(" 个。")
+               + IntegerToText(cells) + G(" 个格子，宫格最多只能放 ") + IntegerToText(GridDraw::kCapacity) + G(" 个。")
                + where + G("减少横排或竖排的个数，然后重新打开宫格抽奖。");
     if (prizeCount < 2)
         return G("宫格设置有误：宫格奖品名单只有 ") + IntegerToText(prizeCount) + G(" 个奖品，至少要有 2 个。") + where
@@ -43,7 +43,7 @@ Text GridSettingsProblem(qint64 across, qint64 down, qsizetype prizeCount)
     return {};
 }
 
-GridRun::GridRun(GridState& state, const TextList& prizes)
+GridDraw::GridDraw(GridState& state, const TextList& prizes)
     : state_(&state), prizeSource_(&prizes), runMusic_(SoundPath("音效9.mp3")), stopJingle_(SoundPath("哦呵.mp3"))
 {
 }
@@ -61,14 +61,14 @@ const Text& Congratulations()
 }
 } // namespace
 
-void GridRun::Open(int screenWidth)
+void GridDraw::Open(int screenWidth)
 {
     const GridConfig config = ReadGridConfig();
     backgroundPath_ = config.background;
     OpenWith(config.across, config.down, screenWidth);
 }
 
-void GridRun::OpenWith(int across, int down, int screenWidth)
+void GridDraw::OpenWith(int across, int down, int screenWidth)
 {
     state_->resultCounter = 0;
     target_ = 0;
@@ -84,7 +84,7 @@ void GridRun::OpenWith(int across, int down, int screenWidth)
     Build(screenWidth);
 }
 
-void GridRun::Build(int screenWidth)
+void GridDraw::Build(int screenWidth)
 {
     cells_.clear();
     frames_.clear();
@@ -117,29 +117,29 @@ void GridRun::Build(int screenWidth)
     built_ = true;
 }
 
-QRect GridRun::CellRect(int cell) const
+QRect GridDraw::cellRect(int cell) const
 {
     return cell >= 1 && cell <= int(cells_.size()) ? cells_[cell - 1] : QRect();
 }
 
-QRect GridRun::FrameRect(int cell) const
+QRect GridDraw::frameRect(int cell) const
 {
-    const QRect r = CellRect(cell);
+    const QRect r = cellRect(cell);
     const int m = (kFrameSize - kCellSize) / 2;
     return r.isNull() ? r : r.adjusted(-m, -m, m, m);
 }
 
-GridFrame GridRun::Frame(int cell) const
+GridFrame GridDraw::frame(int cell) const
 {
     return cell >= 1 && cell <= int(frames_.size()) ? frames_[cell - 1] : GridFrame::Yellow;
 }
 
-const Text& GridRun::PrizeOf(int cell) const
+const Text& GridDraw::prizeOf(int cell) const
 {
     return cell >= 1 && cell <= prizes_.size() ? prizes_[cell - 1] : EmptyText();
 }
 
-void GridRun::SetFrame(int cell, GridFrame frame)
+void GridDraw::SetFrame(int cell, GridFrame frame)
 {
     if (cell < 1 || cell > int(frames_.size()) || frames_[cell - 1] == frame)
         return;
@@ -148,7 +148,7 @@ void GridRun::SetFrame(int cell, GridFrame frame)
         onFrameChanged(cell);
 }
 
-void GridRun::SetRunning(bool running)
+void GridDraw::SetRunning(bool running)
 {
     if (running_ == running)
         return;
@@ -157,13 +157,13 @@ void GridRun::SetRunning(bool running)
         onRunningChanged(running);
 }
 
-int GridRun::HighlightedCell() const
+int GridDraw::highlightedCell() const
 {
     const int pos = state_->runPosition;
     return pos >= 2 && pos <= state_->cellCount + 1 ? pos - 1 : 0;
 }
 
-void GridRun::Start()
+void GridDraw::Start()
 {
     // Once stopped, the drawn cell is announced before anything restarts.
     if (!built_ || target_ > 0)
@@ -178,7 +178,7 @@ void GridRun::Start()
     SetRunning(true);
 }
 
-void GridRun::Tick()
+void GridDraw::Tick()
 {
     if (!built_)
         return;
@@ -202,7 +202,7 @@ void GridRun::Tick()
         AnnounceWinner(target_);
 }
 
-void GridRun::Announce(int cell, const Text& prizeLine, const Text& headline)
+void GridDraw::Announce(int cell, const Text& prizeLine, const Text& headline)
 {
     const Text line = IntegerToText(state_->resultCounter + 1) + "  " + prizeLine + "\r\n";
     // The line is safe on disk before anybody sees it.
@@ -219,7 +219,7 @@ void GridRun::Announce(int cell, const Text& prizeLine, const Text& headline)
         onResultLogged();
 }
 
-void GridRun::AnnounceWinner(int cell)
+void GridDraw::AnnounceWinner(int cell)
 {
     target_ = 0;
     StopSound();
@@ -230,7 +230,7 @@ void GridRun::AnnounceWinner(int cell)
         onStopAnnounced(cell, true);
 }
 
-void GridRun::Stop()
+void GridDraw::Stop()
 {
     if (target_ > 0)
         return;   // already stopped: the highlight is on its way to the winner
@@ -238,7 +238,7 @@ void GridRun::Stop()
         // The winner does not depend on when the key was pressed: it is drawn
         // here, and the highlight runs on to it.
         target_ = random_->Int(1, state_->cellCount);
-        if (HighlightedCell() == target_)
+        if (highlightedCell() == target_)
             AnnounceWinner(target_);
         return;
     }
@@ -267,7 +267,7 @@ void GridRun::Stop()
         onStopAnnounced(w, false);
 }
 
-bool GridRun::Key(int keyCode)
+bool GridDraw::Key(int keyCode)
 {
     if (keyCode == 13) {
         Start();
