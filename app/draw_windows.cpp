@@ -4,38 +4,28 @@
 #include "roster/roster_draw_window.h"
 #include "wheel/wheel_draw_window.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-
 namespace xl {
 
-void OpenWheelDrawWindow(ProgramState& state, QWidget* owner)
+namespace {
+
+template <class Window>
+void Open(ProgramState& state, QWidget* owner)
 {
-    WheelDrawWindow window(state, owner);
+    Window window(state, owner);
     window.setWindowModality(Qt::ApplicationModal);
     window.ShowFilling();
     window.exec();
 }
 
-void OpenRosterDrawWindow(ProgramState& state, QWidget* owner)
-{
-    RosterDrawWindow window(state, owner);
-    // Cover the screen even where no window manager carries out the maximising.
-    if (QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen())
-        window.setGeometry(screen->availableGeometry());
-    window.setWindowState(Qt::WindowMaximized);
-    window.exec();
-}
+} // namespace
 
-void OpenGridDrawWindow(ProgramState& state, QWidget* owner)
+void OpenDrawWindow(DrawKind kind, ProgramState& state, QWidget* owner)
 {
-    GridDrawWindow window(state, owner);
-    window.setWindowModality(Qt::ApplicationModal);
-    // Covers the screen even where no window manager carries out the maximising.
-    if (QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen())
-        window.setGeometry(screen->availableGeometry());
-    window.showMaximized();
-    window.exec();
+    switch (kind) {
+    case DrawKind::Wheel: Open<WheelDrawWindow>(state, owner); break;
+    case DrawKind::Roster: Open<RosterDrawWindow>(state, owner); break;
+    case DrawKind::Grid: Open<GridDrawWindow>(state, owner); break;
+    }
 }
 
 } // namespace xl

@@ -1,14 +1,15 @@
 #pragma once
+#include "journal/journal.h"
+
 class QWidget;
 
 namespace xl {
 
 struct ProgramState;
 
-// Each opens its draw window afresh on `state`, maximised and modal over
-// `owner`, and returns when it has been closed.
-void OpenWheelDrawWindow(ProgramState& state, QWidget* owner);
-void OpenRosterDrawWindow(ProgramState& state, QWidget* owner);
-void OpenGridDrawWindow(ProgramState& state, QWidget* owner);
+// Opens the draw window of `kind` afresh on `state`, filling the screen and
+// modal over `owner`, and returns when it has been closed (each window offers
+// its results for saving as it closes).
+void OpenDrawWindow(DrawKind kind, ProgramState& state, QWidget* owner);
 
 } // namespace xl

@@ -165,9 +165,9 @@ MainWindow::MainWindow(ProgramState& state, QWidget* parent) : QWidget(parent), 
     connect(impl_->gridPage, &GridSettingsPage::prizeListsChanged, this, &MainWindow::ReloadMainLists);
     connect(impl_->toolbar, &MainToolbar::commandClicked, this, [this](ToolbarCommand command) {
         switch (command) {
-        case ToolbarCommand::WheelDraw: OpenWheelDrawWindow(impl_->state, this); break;
-        case ToolbarCommand::RosterDraw: OpenRosterDrawWindow(impl_->state, this); break;
-        case ToolbarCommand::GridDraw: OpenGridDrawWindow(impl_->state, this); break;
+        case ToolbarCommand::WheelDraw: OpenDrawWindow(DrawKind::Wheel, impl_->state, this); break;
+        case ToolbarCommand::RosterDraw: OpenDrawWindow(DrawKind::Roster, impl_->state, this); break;
+        case ToolbarCommand::GridDraw: OpenDrawWindow(DrawKind::Grid, impl_->state, this); break;
         case ToolbarCommand::About: impl_->tabs->setCurrentIndex(kAboutPage); break;
         }
     });

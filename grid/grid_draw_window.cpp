@@ -561,6 +561,15 @@ void GridDrawWindow::Start()
 
 void GridDrawWindow::Stop() { draw_.Stop(); }
 
+void GridDrawWindow::ShowFilling()
+{
+    // Covers the screen even where no window manager carries out the maximising.
+    QWidget* owner = parentWidget();
+    if (QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
+    showMaximized();
+}
+
 void GridDrawWindow::ShowWinnerCard()
 {
     if (!card_->isOn())

@@ -80,6 +80,9 @@ public:
     explicit GridDrawWindow(ProgramState& state, QWidget* parent = nullptr);
     ~GridDrawWindow() override;
 
+    // Sizes the window to the screen's available area and marks it maximised
+    // (a desktop without a window manager honours only the geometry).
+    void ShowFilling();
     GridDraw& draw() { return draw_; }
     DrawRecord& record() { return record_; }
     GridStage* stage() const { return stage_; }

@@ -541,6 +541,15 @@ void RosterDrawWindow::ShowWinnerCard(qsizetype resultsBefore)
         card_->ShowWinners(QStringLiteral("恭喜中奖！"), winners, prize);
 }
 
+void RosterDrawWindow::ShowFilling()
+{
+    // Cover the screen even where no window manager carries out the maximising.
+    QWidget* owner = parentWidget();
+    if (QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
+    setWindowState(Qt::WindowMaximized);
+}
+
 void RosterDrawWindow::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu menu(this);

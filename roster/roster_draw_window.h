@@ -32,6 +32,9 @@ public:
     explicit RosterDrawWindow(ProgramState& state, QWidget* parent = nullptr);
     ~RosterDrawWindow() override;
 
+    // Sizes the window to the screen's available area and marks it maximised
+    // (a desktop without a window manager honours only the geometry).
+    void ShowFilling();
     RosterDraw& draw() { return draw_; }
     const DesignStage& designStage() const { return stage_; }
     WinnerCard* winnerCard() const { return card_; }
