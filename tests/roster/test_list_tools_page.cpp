@@ -28,10 +28,7 @@ const QString kNumberingDone = QStringLiteral("自定义编号已生成！\r\n�
 template <typename W>
 W* Find(QWidget& page, const char* name)
 {
-    W* w = page.findChild<W*>(QString::fromUtf8(name));
-    if (!w)
-        qFatal("no control %s", name);
-    return w;
+    return xl::testing::FindControl<W>(page, name);
 }
 
 void Click(QWidget& page, const char* name) { Find<QPushButton>(page, name)->click(); }

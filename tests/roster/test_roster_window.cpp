@@ -30,10 +30,7 @@ namespace {
 template <typename W>
 W* Find(QWidget& window, const char* name)
 {
-    W* w = window.findChild<W*>(QString::fromUtf8(name));
-    if (!w)
-        qFatal("no control %s", name);
-    return w;
+    return xl::testing::FindControl<W>(window, name);
 }
 
 QString AccessibleName(QWidget* w)
