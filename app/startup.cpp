@@ -6,7 +6,6 @@
 #include "app/main_window.h"
 #include "data/data_folder.h"
 #include "data/paths.h"
-#include "journal/draw_record.h"
 #include "journal/journal.h"
 #include "kit/builtin.h"
 #include "kit/control_look.h"

@@ -152,26 +152,6 @@ XL_BENCH("roster_multi_10k")
     return {"roster_multi_10k", ms, ms / base, Goal("< 100 ms", ms < 100)};
 }
 
-XL_BENCH("roster_single_stop")
-{
-    TheSetup();
-    xl::RosterDraw draw(BenchState());
-    draw.Open();
-    const xl::TextList full = BenchState().roster.nameList;
-    // A stop on the whole list (the roll's position plays no part in it).
-    const double ms = PreparedMedianMs(
-        [&] {
-            BenchState().roster.nameList = full;
-            draw.StartDraw(xl::RosterMode::Name);
-            BenchState().roster.rollIndex = int(full.size()) - 1;
-            draw.RollTick();
-        },
-        [&] { draw.StopDraw("1"); });
-    // Baseline: one search of the whole list.
-    const double base = xl::bench::MedianMs([&] { (void)full.indexOf(full.last()); });
-    return {"roster_single_stop", ms, ms / base, "baseline: one search of the list"};
-}
-
 XL_BENCH("numbering_1m")
 {
     TheSetup();

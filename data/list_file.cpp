@@ -11,13 +11,12 @@
 
 namespace xl {
 
-ListFileRead ReadListEntries(const QString& path)
+ListFileRead ReadListEntries(const QString& path) { return ListEntriesIn(ReadFileBytes(path)); }
+
+ListFileRead ListEntriesIn(const QByteArray& fileBytes)
 {
     ListFileRead read;
-    const Text text = ReadFileText(path);
-    if (text.isEmpty())
-        return read;
-    TextList lines = SplitLines(text);
+    TextList lines = SplitLines(DecodeTextFile(fileBytes));
     read.entries.reserve(lines.size());
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (lines[i].size() > kMaxListEntryBytes)

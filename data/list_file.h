@@ -21,6 +21,8 @@ struct ListFileRead {
 // kMaxListEntryBytes. Blank entries are kept (each list says how it treats
 // them).
 ListFileRead ReadListEntries(const QString& path);
+// The same from a list file's bytes as they were read.
+ListFileRead ListEntriesIn(const QByteArray& fileBytes);
 
 // Tells the user which lines of the file were left out, if any.
 void TellRefusedEntries(const QString& path, const ListFileRead& read);

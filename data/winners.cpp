@@ -14,9 +14,12 @@ namespace xl {
 WriteResult AppendResultsToFile(const QString& path, const Text& log)
 {
     Text content;
-    if (QFileInfo::exists(path)) {
-        // A second save of the same day keeps the first one's results.
+    if (const QFileInfo earlier(path); earlier.exists()) {
+        // A second save of the same day keeps the first one's results; an
+        // earlier file that cannot be read is never replaced.
         content = ReadFileBytes(path);
+        if (content.isEmpty() && earlier.size() > 0)
+            return WriteResult{false, QStringLiteral("原有的同名文件无法读取，为免覆盖其中的中奖信息，没有写入")};
         if (!content.isEmpty() && !content.endsWith('\n'))
             content.append("\r\n");
     }

@@ -68,7 +68,6 @@ public:
     // One stop: `stop` holds its settings and outcome; the time and the
     // choices taken since the last stop are added here. Journaled at once.
     void AddStop(QJsonObject stop);
-    int stopCount() const { return int(stops_.size()); }
 
     // The opening as it stands; with `closing`, with the closing time and
     // the seed itself.

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QSysInfo>
 #include <QTimer>
 
 #include <zlib.h>
@@ -57,14 +58,19 @@ Text DrawName(DrawKind kind)
 
 QString LockPathFor(const QString& journalPath) { return journalPath + QStringLiteral(".lock"); }
 
-// Marks the lock as alive: a lock untouched for longer than
-// kJournalLockStaleAfter belongs to a copy of the program that stopped,
-// even on another computer (a program folder on a USB stick or a share).
-void TouchLock(const QString& lockPath)
+// A lock held by a copy of the program on another computer (a program
+// folder on a USB stick or a share) cannot be checked by its process: it is
+// taken as left behind once its journal's heartbeat has been silent for
+// kJournalLockStaleAfterMs.
+bool HeldElsewhereAndSilent(const QLockFile& lock, const QString& journalPath)
 {
-    QFile lock(lockPath);
-    if (lock.open(QIODevice::ReadWrite))
-        lock.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
+    qint64 pid = 0;
+    QString host;
+    QString app;
+    if (!lock.getLockInfo(&pid, &host, &app) || host.isEmpty() || host == QSysInfo::machineHostName())
+        return false;
+    const QDateTime lastAlive = QFileInfo(journalPath).lastModified();
+    return lastAlive.msecsTo(QDateTime::currentDateTime()) > kJournalLockStaleAfterMs;
 }
 
 bool ParseRecord(const char* p, qsizetype n, Text* line)
@@ -211,9 +217,11 @@ struct ResultsJournal::Impl {
             if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
                 lock = std::move(candidateLock);
                 SyncFolderToDisk(folder);
-                const QString lockPath = LockPathFor(path);
+                // The heartbeat: the open journal's time is kept fresh.
                 heartbeat.setInterval(kJournalHeartbeatMs);
-                QObject::connect(&heartbeat, &QTimer::timeout, [lockPath] { TouchLock(lockPath); });
+                QObject::connect(&heartbeat, &QTimer::timeout, [this] {
+                    file.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
+                });
                 heartbeat.start();
                 return true;
             }
@@ -299,13 +307,14 @@ void RecoverInterruptedDraws()
         // on this computer is taken at once; one from another computer once
         // its heartbeat has stopped for a clear while.
         const QString lockPath = LockPathFor(path);
-        const QFileInfo lockInfo(lockPath);
-        const bool lockLeftBehind = lockInfo.exists();
-        const QDateTime lastAlive = lockInfo.lastModified();
+        const bool lockLeftBehind = QFileInfo::exists(lockPath);
+        const QDateTime lastAlive = QFileInfo(path).lastModified();
         QLockFile lock(lockPath);
-        lock.setStaleLockTime(kJournalLockStaleAfterMs);
-        if (!lock.tryLock(0))
-            continue;
+        lock.setStaleLockTime(0);   // on this computer: stale only once its program has gone
+        if (!lock.tryLock(0)) {
+            if (!HeldElsewhereAndSilent(lock, path) || !lock.removeStaleLockFile() || !lock.tryLock(0))
+                continue;
+        }
         const QByteArray content = ReadFileBytes(path);
         const TextList lines = JournalLinesIn(content);
         if (lines.isEmpty()) {

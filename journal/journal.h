@@ -47,8 +47,9 @@ private:
 Text WinnersFileName(DrawKind kind);
 Text WinnersFileName(DrawKind kind, const QDateTime& when);
 
-// An open journal refreshes its lock this often; a lock not refreshed for
-// kJournalLockStaleAfterMs is taken as left behind by a stopped program.
+// An open journal refreshes its file time this often; a journal locked from
+// another computer and not refreshed for kJournalLockStaleAfterMs is taken
+// as left behind by a stopped program.
 inline constexpr int kJournalHeartbeatMs = 60 * 1000;
 inline constexpr int kJournalLockStaleAfterMs = 10 * 60 * 1000;
 

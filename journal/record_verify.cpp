@@ -1,5 +1,7 @@
 #include "journal/record_verify.h"
 
+#include "data/list_file.h"
+
 #include "journal/draw_record.h"
 #include "roster/roster_draw.h"
 #include "runtime/files.h"
@@ -100,7 +102,9 @@ ListFound FindList(const QJsonObject& list, const QString& folder, bool dropBlan
         if (Sha256Hex(bytes) != list.value("sha256").toString()) {
             found.problem = QStringLiteral("名单文件“%1”与记录的校验值不符（文件被改过或不是这次用的名单）").arg(file);
         } else {
-            found.entries = SplitText(BytesToText(bytes), "\r\n");
+            // Read as the draw read it: any encoding and line end, over-long
+            // lines left out.
+            found.entries = ListEntriesIn(bytes).entries;
             if (dropBlanks)
                 RemoveBlankEntries(found.entries);
             found.known = true;

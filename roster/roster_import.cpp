@@ -312,6 +312,12 @@ bool ImportRoster(QWidget* parent, ImportTarget preferred)
             return;
         if (plan.append) {
             existingText = ReadFileText(listPath);
+            if (existingText.isEmpty() && QFileInfo(listPath).size() > 0) {
+                // Appending to a list that cannot be read would replace it.
+                taken.ok = false;
+                taken.problem = QStringLiteral("原有名单文件无法读取：") + QDir::toNativeSeparators(listPath);
+                return;
+            }
             existing = SplitLines(existingText);
             RemoveBlankEntries(existing);
         }

@@ -7,7 +7,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QCoreApplication>
+#include <QMetaObject>
+#include <QMutex>
 #include <QSet>
+#include <QThread>
 
 #include <cerrno>
 #include <cstring>
@@ -29,15 +32,24 @@ namespace {
 // reads of it stay silent so that a timer reading it does not repeat it.
 void TellTooLargeOnce(const QString& path, qint64 size)
 {
+    static QMutex mutex;
     static QSet<QString> told;
     const QString key = QFileInfo(path).absoluteFilePath();
-    if (told.contains(key))
-        return;
-    told.insert(key);
-    ShowMessage(G("文件太大，无法读取：\r\n") + ToGbk(QDir::toNativeSeparators(path)) + G("\r\n大小 ")
-                    + IntegerToText(size / (1024 * 1024)) + G(" MB，超过了 ")
-                    + IntegerToText(kMaxReadableFileBytes / (1024 * 1024)) + G(" MB 的上限。"),
-                0, G("错误："));
+    {
+        const QMutexLocker lock(&mutex);
+        if (told.contains(key))
+            return;
+        told.insert(key);
+    }
+    const Text text = G("文件太大，无法读取：\r\n") + ToGbk(QDir::toNativeSeparators(path)) + G("\r\n大小 ")
+        + IntegerToText(size / (1024 * 1024)) + G(" MB，超过了 ")
+        + IntegerToText(kMaxReadableFileBytes / (1024 * 1024)) + G(" MB 的上限。");
+    // A read on a worker (an import) tells the user from the interface thread.
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread())
+        QMetaObject::invokeMethod(app, [text] { ShowMessage(text, 0, G("错误：")); }, Qt::QueuedConnection);
+    else
+        ShowMessage(text, 0, G("错误："));
 }
 
 } // namespace

@@ -421,6 +421,15 @@ void WheelDraw::StopSpin()
     stopping_ = true;
 }
 
+void WheelDraw::AbandonSpin()
+{
+    if (state_.wheel.spinBusy == 0)
+        return;
+    state_.wheel.spinBusy = 0;
+    state_.wheel.spinSpeed = 0;
+    view_->SetStartButtonEnabled(true);
+}
+
 void WheelDraw::Tick(WheelTimer timer)
 {
     // A tick of a timer that a handler has just stopped is stale: ignored.

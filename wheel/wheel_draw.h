@@ -132,6 +132,10 @@ public:
     void StartCanvasSpin();
     void StopCanvasSpin();
     void StopSpin();
+    // A spin cut off by the window's timers stopping (the window stayed open
+    // after its results could not be saved): nothing was drawn, the next key
+    // starts a new spin.
+    void AbandonSpin();
 
     // Runs the tick handler of a timer.
     void Tick(WheelTimer timer);

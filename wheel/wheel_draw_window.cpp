@@ -501,6 +501,7 @@ bool WheelDrawWindow::RunClosingSteps()
         // the journal stays, so the results are offered again at the next start.
         closed_ = false;
         timers_->Bind(draw_.get());
+        draw_->AbandonSpin();
         return false;
     }
     journal_->Finish();

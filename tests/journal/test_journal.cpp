@@ -174,15 +174,21 @@ private slots:
         QFETCH(int, minutesSinceHeartbeat);
         QFETCH(bool, offered);
         xl::testing::TestEnvironment env;
-        WriteJournal(env, QStringLiteral("journal-wheel.log"), JournalRecord(gbk("一等奖：李四")));
+        // The draw's time is in the journal; its file time is the heartbeat.
+        WriteJournal(env, QStringLiteral("journal-wheel.log"),
+                     JournalRecord(QByteArray("\x01") + env.clock.now.toString(Qt::ISODate).toLatin1())
+                         + JournalRecord(gbk("一等奖：李四")));
         const QString lockPath = env.runDir() + QStringLiteral("/journal-wheel.log.lock");
         QFile lock(lockPath);
         QVERIFY(lock.open(QIODevice::WriteOnly));
         lock.write("4242\nxinglan-draw\nanother-computer\n");
-        QVERIFY(lock.flush());
-        QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-60 * minutesSinceHeartbeat),
-                                 QFileDevice::FileModificationTime));
         lock.close();
+        // The journal's own time is its heartbeat.
+        QFile journal(env.runDir() + QStringLiteral("/journal-wheel.log"));
+        QVERIFY(journal.open(QIODevice::ReadWrite));
+        QVERIFY(journal.setFileTime(QDateTime::currentDateTime().addSecs(-60 * minutesSinceHeartbeat),
+                                    QFileDevice::FileModificationTime));
+        journal.close();
         RecoverInterruptedDraws();
         QCOMPARE(env.messages.shown.size(), offered ? 1 : 0);
         QCOMPARE(JournalFiles().isEmpty(), offered);

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSize>
+#include <QTest>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -124,6 +126,14 @@ ScopedFileSizeLimit::~ScopedFileSizeLimit()
 ScopedFileSizeLimit::ScopedFileSizeLimit(qint64) {}
 ScopedFileSizeLimit::~ScopedFileSizeLimit() {}
 #endif
+
+void AddScreenRows()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::newRow("1366x768") << QSize(1366, 768);
+    QTest::newRow("1920x1080") << QSize(1920, 1080);
+    QTest::newRow("3840x2160") << QSize(3840, 2160);
+}
 
 QByteArray gbk(const char* utf8) { return G(utf8); }
 

@@ -129,6 +129,10 @@ W* FindControl(QObject& parent, const char* name)
     return w;
 }
 
+// Data rows "screen" (QSize) of the screens the draw windows are checked
+// at: 1366x768, 1920x1080 and 3840x2160.
+void AddScreenRows();
+
 // GBK bytes of a UTF-8 literal (shorthand for tests).
 QByteArray gbk(const char* utf8);
 

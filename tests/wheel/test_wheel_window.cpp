@@ -125,10 +125,7 @@ private slots:
 
     void scalesToTheScreen_data()
     {
-        QTest::addColumn<QSize>("screen");
-        QTest::newRow("1366x768") << QSize(1366, 768);
-        QTest::newRow("1920x1080") << QSize(1920, 1080);
-        QTest::newRow("3840x2160") << QSize(3840, 2160);
+        xl::testing::AddScreenRows();
     }
 
     void scalesToTheScreen()
