@@ -293,6 +293,14 @@ void RosterDraw::PrizeStep(const Text& awarded)
         prizes.removeAt(at);
 }
 
+void RosterDraw::ReturnPrize(const Text& prize, qsizetype at)
+{
+    TextList& prizes = state_.prizeList;
+    if (at >= 0 && !prize.isEmpty())
+        prizes.insert(std::min(at, prizes.size()), prize);
+    nameButtonEnabled_ = true;
+}
+
 void RosterDraw::StopDraw(const Text& countText)
 {
     // Stop means stop: nothing rolls from here on, whatever is asked below.

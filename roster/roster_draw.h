@@ -60,6 +60,10 @@ public:
     // Lines telling what happened after a stop (a redraw for absent
     // winners): journaled and added to the results as result lines are.
     void AddNote(const Text& lines) { AddResults(lines); }
+    // A prize given back after a redraw for absent winners: it returns to
+    // its place in the prize list (at < 0: it never left it) and the name
+    // draw, closed when the prizes ran out, opens again.
+    void ReturnPrize(const Text& prize, qsizetype at);
 
     // Called with every batch of result lines before they join results();
     // the window writes them to its journal here.

@@ -256,10 +256,9 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
         prizeTimer_->stop();
         const qsizetype before = draw_.results().size();
         const TextList prizesBefore = state_.prizeList;
-        const qsizetype listBefore = ModeList().size();
         draw_.StopDraw(ToGbk(countBox_->text()));
         Sync();
-        RememberLastStop(before, prizesBefore, listBefore);
+        RememberLastStop(before, prizesBefore);
         ShowWinnerCard(before);
     });
     connect(combo_, &QComboBox::activated, this, [this](int index) {
@@ -397,13 +396,7 @@ void RosterDrawWindow::RosterRelayout()
         move(excludeBox_, at(noPictureLabel_).x(), at(excludeBox_).y());
 }
 
-TextList& RosterDrawWindow::ModeList()
-{
-    RosterState& roster = state_.roster;
-    return roster.drawMode == 1 ? roster.numberList : roster.nameList;
-}
-
-void RosterDrawWindow::RememberLastStop(qsizetype resultsBefore, const TextList& prizesBefore, qsizetype listBefore)
+void RosterDrawWindow::RememberLastStop(qsizetype resultsBefore, const TextList& prizesBefore)
 {
     // The winners of this stop, in order, and the prize it took from the list
     // (with its place there), for a redraw should they be absent.
@@ -425,8 +418,6 @@ void RosterDrawWindow::RememberLastStop(qsizetype resultsBefore, const TextList&
         lastPrize_ = prizesBefore[i];
         lastPrizeIndex_ = i;
     }
-    // A stop on the last entry of a list leaves it there.
-    lastStayedInList_ = ModeList().size() == listBefore;
     redrawButton_->setEnabled(!lastWinners_.isEmpty());
 }
 
@@ -450,14 +441,10 @@ void RosterDrawWindow::RedrawForAbsentWinners()
         line += G("奖品 ") + lastPrize_ + G(" ");
     line += G("重新抽取 △\r\n");
     draw_.AddNote(line);
-    // The prize goes back to its place in the list; the absent stay out of
-    // the pool for the rest of this opening.
-    if (lastPrizeIndex_ >= 0)
-        state_.prizeList.insert(std::min(lastPrizeIndex_, state_.prizeList.size()), lastPrize_);
-    if (lastStayedInList_) {
-        for (const Text& winner : lastWinners_)
-            ModeList().removeOne(winner);
-    }
+    // The prize goes back to its place in the list (the draw takes prizes
+    // again); the absent have left the pool with their stop and stay out of
+    // it for the rest of this opening.
+    draw_.ReturnPrize(lastPrize_, lastPrizeIndex_);
     lastWinners_.clear();
     redrawButton_->setEnabled(false);
     Sync();

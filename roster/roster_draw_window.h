@@ -68,8 +68,7 @@ private:
     void LeaveOutEarlierWinners();
     // "弃奖重抽": the winners of the last stop were absent; their prize is
     // drawn again.
-    TextList& ModeList();
-    void RememberLastStop(qsizetype resultsBefore, const TextList& prizesBefore, qsizetype listBefore);
+    void RememberLastStop(qsizetype resultsBefore, const TextList& prizesBefore);
     void RedrawForAbsentWinners();
 
     ProgramState& state_;
@@ -102,7 +101,6 @@ private:
     TextList lastWinners_;
     Text lastPrize_;
     qsizetype lastPrizeIndex_ = -1;
-    bool lastStayedInList_ = false;
     qsizetype excluded_ = 0;
     RosterMode keyMode_ = RosterMode::Name;   // the mode the keys start
 

@@ -404,6 +404,27 @@ private slots:
         QCOMPARE(env.readDesktopFile(QStringLiteral("2013年3月24日姓名号码抽奖中奖人员名单.txt")), window.draw().results());
     }
 
+    // The last prize closes the name draw; a redraw for its absent winner
+    // opens it again, the prize still in the list.
+    void redrawOfTheLastPrizeOpensTheDrawAgain()
+    {
+        TestEnvironment env;
+        env.writeRunFile("奖品名单/姓名抽奖名单.txt", gbk("张三\r\n李四\r\n王五\r\n"));
+        env.state.prizeList = {gbk("电视")};
+        RosterDrawWindow window(env.state);
+        window.show();
+        QPushButton* name = Find<QPushButton>(window, "按钮姓名抽奖");
+        name->click();
+        QTRY_VERIFY(!env.state.currentPrize.isEmpty());
+        Find<QPushButton>(window, "按钮姓名抽停止")->click();
+        QVERIFY(!name->isEnabled());
+        env.messages.answers = {0};
+        Find<QPushButton>(window, "按钮弃奖重抽")->click();
+        QVERIFY(name->isEnabled());
+        QCOMPARE(env.state.prizeList, TextList{gbk("电视")});
+        env.messages.answers = {1};
+    }
+
     void aFailedSaveKeepsTheJournal()
     {
         TestEnvironment env;
