@@ -43,8 +43,8 @@ Text GridSettingsProblem(qint64 across, qint64 down, qsizetype prizeCount)
     return {};
 }
 
-GridDraw::GridDraw(GridState& state, const TextList& prizes)
-    : state_(&state), prizeSource_(&prizes), runMusic_(SoundPath("音效9.mp3")), stopJingle_(SoundPath("哦呵.mp3"))
+GridDraw::GridDraw(GridState& state, const TextList& prizes, GridView* view)
+    : state_(&state), view_(view ? view : &fallbackView_), prizeSource_(&prizes), runMusic_(SoundPath("音效9.mp3")), stopJingle_(SoundPath("哦呵.mp3"))
 {
 }
 
@@ -144,8 +144,7 @@ void GridDraw::SetFrame(int cell, GridFrame frame)
     if (cell < 1 || cell > int(frames_.size()) || frames_[cell - 1] == frame)
         return;
     frames_[cell - 1] = frame;
-    if (onFrameChanged)
-        onFrameChanged(cell);
+    view_->FrameChanged(cell);
 }
 
 void GridDraw::SetRunning(bool running)
@@ -153,8 +152,7 @@ void GridDraw::SetRunning(bool running)
     if (running_ == running)
         return;
     running_ = running;
-    if (onRunningChanged)
-        onRunningChanged(running);
+    view_->RunningChanged(running);
 }
 
 int GridDraw::highlightedCell() const
@@ -171,8 +169,7 @@ void GridDraw::Start()
     PlayMp3(1000, runMusic_);
     headline_.clear();
     prizeLine_.clear();
-    if (onLabelsChanged)
-        onLabelsChanged();
+    view_->LabelsChanged();
     if (state_->runPosition < 1)
         state_->runPosition = 1;
     SetRunning(true);
@@ -196,8 +193,7 @@ void GridDraw::Tick()
     SetFrame(pos - 1, GridFrame::Passed);
     prizeLine_ = prizes_[pos - 1];
     ++pos;
-    if (onLabelsChanged)
-        onLabelsChanged();
+    view_->LabelsChanged();
     if (target_ > 0 && pos - 1 == target_)
         AnnounceWinner(target_);
 }
@@ -213,10 +209,8 @@ void GridDraw::Announce(int cell, const Text& prizeLine, const Text& headline)
     log_ += line;
     headline_ = headline;
     prizeLine_ = prizeLine;
-    if (onLabelsChanged)
-        onLabelsChanged();
-    if (onResultLogged)
-        onResultLogged();
+    view_->LabelsChanged();
+    view_->ResultLogged();
 }
 
 void GridDraw::AnnounceWinner(int cell)
@@ -226,8 +220,7 @@ void GridDraw::AnnounceWinner(int cell)
     PlayMp3(1, stopJingle_);
     SetRunning(false);
     Announce(cell, PrizeSaid() + prizes_[cell - 1] + "!", Congratulations());
-    if (onStopAnnounced)
-        onStopAnnounced(cell, true);
+    view_->Stopped(cell, true);
 }
 
 void GridDraw::Stop()
@@ -257,17 +250,15 @@ void GridDraw::Stop()
         // Left beyond this ring by an earlier, larger one: no cell was
         // highlighted, so no prize is claimed.
         Announce(n, G(" 再来一次!"), {});
-        if (onStopAnnounced)
-            onStopAnnounced(0, false);
+        view_->Stopped(0, false);
         return;
     }
     const int w = pos == 1 ? 1 : (pos <= n ? pos - 1 : n);
     Announce(w, PrizeSaid() + prizes_[w - 1] + "!", Congratulations());
-    if (onStopAnnounced)
-        onStopAnnounced(w, false);
+    view_->Stopped(w, false);
 }
 
-bool GridDraw::Key(int keyCode)
+bool GridDraw::HandleKey(int keyCode)
 {
     if (keyCode == 13) {
         Start();

@@ -9,7 +9,6 @@
 #include <QRect>
 #include <QString>
 
-#include <functional>
 #include <vector>
 
 namespace xl {
@@ -17,6 +16,25 @@ namespace xl {
 class ResultsJournal;
 
 enum class GridFrame { Yellow, Passed, Highlight };
+
+// What the draw tells its window. Every member has an empty default, so a
+// partial view (or none) is fine.
+class GridView {
+public:
+    virtual ~GridView() = default;
+    // A cell's frame changed (see GridDraw::frame()).
+    virtual void FrameChanged(int /*cell*/) {}
+    // The headline or the prize line changed.
+    virtual void LabelsChanged() {}
+    // The highlight started or stopped running: the window runs its tick
+    // timer (GridDraw::kTickMs) while it runs.
+    virtual void RunningChanged(bool /*running*/) {}
+    // A result line joined resultLog(), already journaled.
+    virtual void ResultLogged() {}
+    // A stop's cell is announced: drawn (true), or the cell on show named
+    // again by a Stop while idle (false; 0 when no cell could be named).
+    virtual void Stopped(int /*cell*/, bool /*drawn*/) {}
+};
 
 class GridDraw {
 public:
@@ -26,8 +44,11 @@ public:
     static constexpr int kFirstTop = 15;     // top of the top row
     static constexpr int kTickMs = 16;       // one cell per tick
 
-    // Works on the grid state and grid prize list of the program-wide state.
-    GridDraw(GridState& state, const TextList& prizes);
+    // Works on the grid state and grid prize list of the program-wide state
+    // and tells `view` what changed.
+    GridDraw(GridState& state, const TextList& prizes, GridView* view = nullptr);
+    GridDraw(const GridDraw&) = delete;
+    GridDraw& operator=(const GridDraw&) = delete;
 
     // Opening: ResultCounter 0, the log emptied, the counts and the background
     // read from "\宫格抽\gongge.ini", then the ring placed for the screen width.
@@ -76,19 +97,10 @@ public:
     // Where Stop takes the winning cell from (FairRandom() unless set).
     void SetRandom(RandomSource* source) { random_ = source ? source : &FairRandom(); }
     // Enter (13) starts, Space (32) stops; returns whether the key was used.
-    bool Key(int keyCode);
+    bool HandleKey(int keyCode);
 
     // Every result line is appended here before it shows.
     void SetJournal(ResultsJournal* journal) { journal_ = journal; }
-
-    // What the view is told. All optional.
-    std::function<void(int cell)> onFrameChanged;
-    std::function<void()> onLabelsChanged;
-    std::function<void(bool running)> onRunningChanged;
-    std::function<void()> onResultLogged;
-    // A Stop's cell is announced: drawn (true), or the cell on show named
-    // again by a Stop while idle (false; 0 when no cell could be named).
-    std::function<void(int cell, bool drawn)> onStopAnnounced;
 
 private:
     void Build(int screenWidth);
@@ -98,6 +110,8 @@ private:
     void AnnounceWinner(int cell);
 
     GridState* state_;
+    GridView fallbackView_;
+    GridView* view_;
     const TextList* prizeSource_;
     TextList prizes_;               // the cells' prizes, exactly CellCount of them
     std::vector<QRect> cells_;

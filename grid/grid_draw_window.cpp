@@ -363,7 +363,7 @@ void GridStage::paintEvent(QPaintEvent* event)
 // ---------------------------------------------------------------------------
 
 GridDrawWindow::GridDrawWindow(ProgramState& state, QWidget* parent)
-    : QDialog(parent), draw_(state.grid, state.gridPrizeList)
+    : QDialog(parent), draw_(state.grid, state.gridPrizeList, this)
 {
     setObjectName(QStringLiteral("GridDrawWindow"));
     setWindowTitle(QStringLiteral("  宫格抽  - 【星澜 · 欢乐抽奖】"));
@@ -424,19 +424,6 @@ GridDrawWindow::GridDrawWindow(ProgramState& state, QWidget* parent)
     connect(timer_, &QTimer::timeout, this, [this] { draw_.Tick(); });
     connect(startButton_, &QPushButton::clicked, this, &GridDrawWindow::Start);
     connect(stopButton_, &QPushButton::clicked, this, &GridDrawWindow::Stop);
-    draw_.onFrameChanged = [this](int cell) { stage_->update(design_.ToWindow(draw_.frameRect(cell)).adjusted(-1, -1, 1, 1)); };
-    draw_.onLabelsChanged = [this] { ShowLabels(); };
-    draw_.onRunningChanged = [this](bool running) {
-        if (running)
-            timer_->start();
-        else
-            timer_->stop();
-    };
-    draw_.onResultLogged = [this] {
-        logBox_->setPlainText(FromGbk(draw_.resultLog()));
-        ShowWinnerCard();
-    };
-    draw_.onStopAnnounced = [this](int cell, bool drawn) { record_.AddStop(GridStopJson(draw_, cell, drawn)); };
     card_ = new WinnerCard(this);
 
     LoadPictures();
@@ -471,6 +458,29 @@ void GridDrawWindow::LoadPictures()
     }
     stage_->SetCellPictures(std::move(pictures));
 }
+
+void GridDrawWindow::FrameChanged(int cell)
+{
+    stage_->update(design_.ToWindow(draw_.frameRect(cell)).adjusted(-1, -1, 1, 1));
+}
+
+void GridDrawWindow::LabelsChanged() { ShowLabels(); }
+
+void GridDrawWindow::RunningChanged(bool running)
+{
+    if (running)
+        timer_->start();
+    else
+        timer_->stop();
+}
+
+void GridDrawWindow::ResultLogged()
+{
+    logBox_->setPlainText(FromGbk(draw_.resultLog()));
+    ShowWinnerCard();
+}
+
+void GridDrawWindow::Stopped(int cell, bool drawn) { record_.AddStop(GridStopJson(draw_, cell, drawn)); }
 
 void GridDrawWindow::ShowLabels()
 {
@@ -619,7 +629,7 @@ bool GridDrawWindow::eventFilter(QObject* watched, QEvent* event)
             // The key is the whole action: the focused button is not clicked as well,
             // and a key held down does not repeat it.
             if (event->type() == QEvent::KeyPress && !key->isAutoRepeat())
-                draw_.Key(k == Qt::Key_Space ? 32 : 13);
+                draw_.HandleKey(k == Qt::Key_Space ? 32 : 13);
             return true;
         }
     }
@@ -633,7 +643,7 @@ void GridDrawWindow::keyPressEvent(QKeyEvent* event)
     const int k = event->key();
     if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Space) {
         if (!event->isAutoRepeat())
-            draw_.Key(k == Qt::Key_Space ? 32 : 13);
+            draw_.HandleKey(k == Qt::Key_Space ? 32 : 13);
         return;
     }
     // Escape does not close the draw: the close box does, through the save question.

@@ -73,7 +73,7 @@ private:
     QPixmap frames_[3];
 };
 
-class GridDrawWindow : public QDialog {
+class GridDrawWindow : public QDialog, public GridView {
     Q_OBJECT
 public:
     // Draws on the grid state and grid prize list of `state`.
@@ -89,6 +89,13 @@ public:
     QTimer* timer() const { return timer_; }
     const DesignStage& designStage() const { return design_; }
     WinnerCard* winnerCard() const { return card_; }
+
+    // GridView
+    void FrameChanged(int cell) override;
+    void LabelsChanged() override;
+    void RunningChanged(bool running) override;
+    void ResultLogged() override;
+    void Stopped(int cell, bool drawn) override;
 
 public slots:
     void Start();

@@ -25,8 +25,8 @@ TextList ReadList(const char* utf8File)
 
 } // namespace
 
-RosterDraw::RosterDraw(ProgramState& state)
-    : state_(state), rollMusic_(SoundPath("音效10.mp3")), stopSound_(SoundPath("dong.wav")) {}
+RosterDraw::RosterDraw(ProgramState& state, RosterView* view)
+    : state_(state), view_(view ? view : &fallbackView_), rollMusic_(SoundPath("音效10.mp3")), stopSound_(SoundPath("dong.wav")) {}
 
 Text RosterDraw::WinnerLine(const Text& winner)
 {
@@ -58,6 +58,7 @@ void RosterDraw::Open()
     TextList fixed = LoadListFile(RunPathU8(datafile::kFixedPrizeList));
     if (!fixed.isEmpty())
         roster.fixedPrizeList = std::move(fixed);
+    view_->Changed();
 }
 
 TextList& RosterDraw::CurrentList()
@@ -71,15 +72,18 @@ void RosterDraw::ShowPicture(RosterPicture kind, const Text& name)
     picture_ = kind;
     pictureName_ = name;
     ++pictureSerial_;
+    view_->PictureChanged();
 }
 
 void RosterDraw::AddResults(const Text& lines)
 {
     if (lines.isEmpty())
         return;
-    if (beforeResults)
-        beforeResults(lines);
+    // The lines are safe on disk before anybody sees them.
+    if (journal_)
+        journal_->Append(lines);
     results_.append(lines);
+    view_->Changed();
 }
 
 void RosterDraw::StartDraw(RosterMode mode)
@@ -112,6 +116,7 @@ void RosterDraw::StartDraw(RosterMode mode)
         state_.currentPrize.clear();
     }
     PlayMp3(10, rollMusic_);
+    view_->Changed();
 }
 
 void RosterDraw::RollTick()
@@ -126,6 +131,7 @@ void RosterDraw::RollTick()
     }
     ++roster.rollIndex;
     label_ = At(roster.drawPool, roster.rollIndex);
+    view_->LabelChanged();
 }
 
 void RosterDraw::PrizeRollTick()
@@ -179,11 +185,7 @@ std::vector<qsizetype> RosterDraw::DrawPositions(qsizetype size, qsizetype count
     return positions;
 }
 
-void RosterDraw::ShowNow()
-{
-    if (showNow)
-        showNow();
-}
+void RosterDraw::ShowNow() { view_->Changed(); }
 
 int RosterDraw::Say(const Text& text, int buttons, const Text& title)
 {
@@ -299,6 +301,7 @@ void RosterDraw::ReturnPrize(const Text& prize, qsizetype at)
     if (at >= 0 && !prize.isEmpty())
         prizes.insert(std::min(at, prizes.size()), prize);
     nameButtonEnabled_ = true;
+    view_->Changed();
 }
 
 void RosterDraw::StopDraw(const Text& countText)
@@ -316,6 +319,7 @@ void RosterDraw::StopDraw(const Text& countText)
         // "停止" with no draw under way: nobody is drawn, the prize is kept.
         Say(G("还没有开始抽奖，无人可抽！\r\n请先点【号码抽奖】或【姓名抽奖】开始抽奖。"));
         StopSound();
+        view_->Changed();
         return;
     }
     ProgramState& state = state_;
@@ -346,8 +350,8 @@ void RosterDraw::StopDraw(const Text& countText)
         PlayWave(stopSound_);
     if (!anybody)
         outcome_.winners.clear();
-    if (onStopped)
-        onStopped(outcome_);
+    view_->Changed();
+    view_->Stopped(outcome_);
 }
 
 void RosterDraw::ChooseFixedPrize(const Text& item)
@@ -355,6 +359,7 @@ void RosterDraw::ChooseFixedPrize(const Text& item)
     comboText_ = item;
     state_.currentPrize = item;
     ShowPicture(RosterPicture::Prize, item);
+    view_->Changed();
 }
 
 void RosterDraw::ToggleFixedPrize(bool checked)
@@ -370,6 +375,7 @@ void RosterDraw::ToggleFixedPrize(bool checked)
     } else {
         comboVisible_ = false;
     }
+    view_->Changed();
 }
 
 void RosterDraw::ToggleNoPicture(bool checked)
@@ -377,12 +383,14 @@ void RosterDraw::ToggleNoPicture(bool checked)
     noPicture_ = checked;
     if (!fixedPrize_)
         comboVisible_ = false;
+    view_->Changed();
 }
 
 SaveOutcome RosterDraw::Close()
 {
     rolling_ = false;
     prizeRolling_ = false;
+    view_->Changed();
     return OfferToSaveResults(results_, WinnersFileName(DrawKind::Roster));
 }
 

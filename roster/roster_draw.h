@@ -13,7 +13,6 @@
 
 #include <QString>
 
-#include <functional>
 #include <vector>
 
 namespace xl {
@@ -33,11 +32,34 @@ struct RosterStopOutcome {
     bool allDrawn = false;         // the rest of the list was drawn on request
 };
 
+// What the draw tells its window. Every member has an empty default, so a
+// partial view (or none) is fine.
+class RosterView {
+public:
+    virtual ~RosterView() = default;
+    // The rolling entry on show changed (RosterDraw::label()).
+    virtual void LabelChanged() {}
+    // The picture box's content changed (picture(), pictureName()).
+    virtual void PictureChanged() {}
+    // Anything else on show may have changed: the label, the caption, the
+    // results, the buttons, the fixed-prize box, whether the rolls run. Also
+    // called as soon as a stop has settled what the screen must show, before
+    // any message box or journal write, so every message is seen over the
+    // recorded winner and prize.
+    virtual void Changed() {}
+    // The end of every stop of a draw under way, winners or not.
+    virtual void Stopped(const RosterStopOutcome& /*stop*/) {}
+};
+
+class ResultsJournal;
+
 class RosterDraw {
 public:
     // Draws on the roster state, the prize list and the prize under way of
-    // `state`.
-    explicit RosterDraw(ProgramState& state);
+    // `state`, and tells `view` what changed.
+    explicit RosterDraw(ProgramState& state, RosterView* view = nullptr);
+    RosterDraw(const RosterDraw&) = delete;
+    RosterDraw& operator=(const RosterDraw&) = delete;
 
     // The window's creation: reads the number, name and fixed-prize lists
     // (blank entries dropped from the first two) and shows the welcome picture.
@@ -65,15 +87,8 @@ public:
     // draw, closed when the prizes ran out, opens again.
     void ReturnPrize(const Text& prize, qsizetype at);
 
-    // Called with every batch of result lines before they join results();
-    // the window writes them to its journal here.
-    std::function<void(const Text&)> beforeResults;
-    // Called whenever a stop has settled what the screen must show, before
-    // any message box or journal write: the window brings its controls up to
-    // date here, so every message is seen over the recorded winner and prize.
-    std::function<void()> showNow;
-    // Called at the end of every stop of a draw under way, winners or not.
-    std::function<void(const RosterStopOutcome&)> onStopped;
+    // Every batch of result lines is appended here before it joins results().
+    void SetJournal(ResultsJournal* journal) { journal_ = journal; }
 
     // Where the stops take their random choices from (FairRandom() unless
     // set; the source must outlive the draw).
@@ -96,7 +111,7 @@ public:
     RosterPicture picture() const { return picture_; }
     // The prize whose picture is on show when picture() is Prize.
     const Text& pictureName() const { return pictureName_; }
-    // Changes whenever the picture changes (the window redraws only then).
+    // Changes whenever the picture changes.
     quint64 pictureSerial() const { return pictureSerial_; }
 
     // The one-based positions of `count` distinct entries of a list of `size`
@@ -137,6 +152,9 @@ private:
     RandomSource* random_ = &FairRandom();
     RosterStopOutcome outcome_;
     ProgramState& state_;
+    RosterView fallbackView_;
+    RosterView* view_;
+    ResultsJournal* journal_ = nullptr;
     QString rollMusic_;
     QString stopSound_;
     RosterPicture picture_ = RosterPicture::Welcome;

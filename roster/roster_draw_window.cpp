@@ -152,7 +152,7 @@ const QImage& Picture(const char* name, QImage (*fallback)(), double pixelScale 
 } // namespace
 
 RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
-    : QDialog(parent), state_(state), draw_(state)
+    : QDialog(parent), state_(state), draw_(state, this)
 {
     setObjectName(QStringLiteral("RosterDrawWindow"));
     setWindowTitle(QStringLiteral("姓名号码抽奖"));
@@ -222,28 +222,21 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
     trimTimer_->start();
 
     journal_ = std::make_unique<ResultsJournal>(DrawKind::Roster);
-    draw_.beforeResults = [this](const Text& lines) { journal_->Append(lines); };
-    draw_.showNow = [this] { Sync(); };
+    draw_.SetJournal(journal_.get());
     // Every choice of this opening comes from its own seeded stream, and
     // every stop goes into the record.
     record_ = std::make_unique<DrawRecord>(DrawKind::Roster);
     draw_.SetRandom(&record_->random());
-    draw_.onStopped = [this](const RosterStopOutcome& stop) { record_->AddStop(RosterStopJson(stop)); };
 
-    connect(rollTimer_, &QTimer::timeout, this, &RosterDrawWindow::OnRollTick);
-    connect(prizeTimer_, &QTimer::timeout, this, [this] {
-        draw_.PrizeRollTick();
-        ShowPrizePicture();
-    });
+    connect(rollTimer_, &QTimer::timeout, this, [this] { draw_.RollTick(); });
+    connect(prizeTimer_, &QTimer::timeout, this, [this] { draw_.PrizeRollTick(); });
     connect(numberButton_, &QPushButton::clicked, this, [this] {
         LeaveOutEarlierWinners();
         draw_.StartDraw(RosterMode::Number);
-        Sync();
     });
     connect(nameButton_, &QPushButton::clicked, this, [this] {
         LeaveOutEarlierWinners();
         draw_.StartDraw(RosterMode::Name);
-        Sync();
     });
     connect(numberButton_, &QPushButton::clicked, this, [this] { keyMode_ = RosterMode::Number; });
     connect(numberButton_, &QPushButton::clicked, this, [this] { redrawButton_->setEnabled(false); });
@@ -257,23 +250,19 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
         const qsizetype before = draw_.results().size();
         const TextList prizesBefore = state_.prizeList;
         draw_.StopDraw(ToGbk(countBox_->text()));
-        Sync();
         RememberLastStop(before, prizesBefore);
         ShowWinnerCard(before);
     });
     connect(combo_, &QComboBox::activated, this, [this](int index) {
         draw_.ChooseFixedPrize(ToGbk(combo_->itemText(index)));
-        Sync();
     });
     // The boxes act on their state, however it was changed (mouse, keyboard,
     // assistive technology).
     connect(fixedBox_, &QCheckBox::toggled, this, [this](bool checked) {
         draw_.ToggleFixedPrize(checked);
-        Sync();
     });
     connect(noPictureBox_, &QCheckBox::toggled, this, [this](bool checked) {
         draw_.ToggleNoPicture(checked);
-        Sync();
     });
 
     card_ = new WinnerCard(this);
@@ -289,27 +278,22 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
     ShowScaledPictures();
     RecordRosterLists(*record_, state_);
     new CommitmentLabel(record_->shortCommitment(), this);
-    Sync();
     RosterRelayout();
 }
 
 RosterDrawWindow::~RosterDrawWindow() = default;
 
-void RosterDrawWindow::OnRollTick()
+void RosterDrawWindow::LabelChanged()
 {
-    // Constant work per tick: one list lookup and, when it changed, one label text.
-    draw_.RollTick();
+    // Constant work per roll tick: one label text when the entry changed.
     if (!draw_.label().isSharedWith(shownLabel_)) {
         shownLabel_ = draw_.label();
         rollLabel_->setText(FromGbk(shownLabel_));
     }
 }
 
-void RosterDrawWindow::ShowPrizePicture()
+void RosterDrawWindow::PictureChanged()
 {
-    if (draw_.pictureSerial() == shownPicture_)
-        return;
-    shownPicture_ = draw_.pictureSerial();
     switch (draw_.picture()) {
     case RosterPicture::Welcome:
         png_->SetImage(BuiltinImageFor("roster_welcome.png", stage_.pixelScale()));
@@ -331,7 +315,9 @@ void RosterDrawWindow::ShowPrizePicture()
     }
 }
 
-void RosterDrawWindow::Sync()
+void RosterDrawWindow::Stopped(const RosterStopOutcome& stop) { record_->AddStop(RosterStopJson(stop)); }
+
+void RosterDrawWindow::Changed()
 {
     if (draw_.label() != shownLabel_) {
         shownLabel_ = draw_.label();
@@ -366,7 +352,6 @@ void RosterDrawWindow::Sync()
     combo_->setVisible(draw_.comboVisible());
     if (combo_->isVisible())
         combo_->raise();
-    ShowPrizePicture();
 }
 
 void RosterDrawWindow::RosterRelayout()
@@ -447,7 +432,6 @@ void RosterDrawWindow::RedrawForAbsentWinners()
     draw_.ReturnPrize(lastPrize_, lastPrizeIndex_);
     lastWinners_.clear();
     redrawButton_->setEnabled(false);
-    Sync();
 }
 
 void RosterDrawWindow::MakeExcludeBox()
@@ -500,10 +484,8 @@ void RosterDrawWindow::ShowScaledPictures()
                                                               " QCheckBox::indicator { width: %2px; height: %2px; }")
                                                    .arg(stage_.ToWindow(13))
                                                    .arg(side));
-    if (draw_.picture() == RosterPicture::Welcome) {
-        shownPicture_ = ~quint64(0);
-        ShowPrizePicture();
-    }
+    if (draw_.picture() == RosterPicture::Welcome)
+        PictureChanged();
 }
 
 void RosterDrawWindow::ShowWinnerCard(qsizetype resultsBefore)

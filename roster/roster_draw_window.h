@@ -25,7 +25,7 @@ class PngControl;
 class WinnerCard;
 class ResultsJournal;
 
-class RosterDrawWindow : public QDialog {
+class RosterDrawWindow : public QDialog, public RosterView {
     Q_OBJECT
 public:
     // Draws on `state` (see RosterDraw).
@@ -41,8 +41,13 @@ public:
     DrawRecord& record() { return *record_; }
     // Moves the central column to the middle of the present width.
     void RosterRelayout();
+
+    // RosterView
+    void LabelChanged() override;
+    void PictureChanged() override;
     // Brings every control up to date with the draw's state.
-    void Sync();
+    void Changed() override;
+    void Stopped(const RosterStopOutcome& stop) override;
 
     void done(int result) override;
 
@@ -54,8 +59,6 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    void OnRollTick();
-    void ShowPrizePicture();
     // The pictures made for the present scale (large sources on big screens).
     void ShowScaledPictures();
     // The presenter's keys, full screen and the winner card; true when the
@@ -109,7 +112,6 @@ private:
     QHash<Text, QImage> prizeImages_;
     Text shownLabel_;
     qsizetype shownResults_ = 0;
-    quint64 shownPicture_ = ~quint64(0);
     TextList shownComboItems_;
     bool closed_ = false;
 };

@@ -513,8 +513,7 @@ void WheelDraw::AnnounceTick()
         view_->SetAnnouncement(announcement_);
         resultLog_.append(line);
         view_->AppendResultLine(line);
-        if (onAnnounced)
-            onAnnounced(level, wheel.prizeName);
+        view_->Stopped(level, wheel.prizeName);
     } else {
         view_->ShowIdlePicture();
     }

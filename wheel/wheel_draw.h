@@ -74,6 +74,8 @@ public:
     virtual void CanvasChanged() {}
     // A timer's period was written: > 0 (re)arms it from now, 0 stops it.
     virtual void TimerChanged(WheelTimer /*timer*/, int /*periodMs*/) {}
+    // A spin's level and prize are announced (after the result line).
+    virtual void Stopped(int /*level*/, const Text& /*prize*/) {}
 };
 
 // The canvas `画板2`: its size and its picture, kept as the 24-bit bottom-up
@@ -120,8 +122,6 @@ public:
     // Replaces the drawn stop time (the length of the run only; the sector
     // is drawn all the same). For tests and measurements.
     std::function<int()> stopTimeSource;
-    // Called when a spin's level and prize are announced.
-    std::function<void(int level, const Text& prize)> onAnnounced;
     // The level the running spin will announce (0 when none is drawn).
     int targetLevel() const { return targetLevel_; }
 

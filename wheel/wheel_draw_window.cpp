@@ -266,7 +266,6 @@ WheelDrawWindow::WheelDrawWindow(ProgramState& state, QWidget* owner) : QDialog(
     record_ = std::make_unique<DrawRecord>(DrawKind::Wheel);
     RecordWheelLists(*record_);
     draw_->SetRandom(&record_->random());
-    draw_->onAnnounced = [this](int level, const Text& prize) { record_->AddStop(WheelStopJson(level, prize)); };
     new CommitmentLabel(record_->shortCommitment(), this);
     timers_->Bind(draw_.get());
     label_->setText(FromGbk(WheelDraw::IdleAnnouncement()));
@@ -411,6 +410,8 @@ void WheelDrawWindow::SetStartButtonEnabled(bool enabled) { startButton_->setEna
 void WheelDrawWindow::CanvasChanged() { canvas_->Show(draw_->canvas().ToImage()); }
 
 void WheelDrawWindow::TimerChanged(WheelTimer timer, int periodMs) { timers_->Set(timer, periodMs); }
+
+void WheelDrawWindow::Stopped(int level, const Text& prize) { record_->AddStop(WheelStopJson(level, prize)); }
 
 // ---- events -----------------------------------------------------------------
 

@@ -89,6 +89,7 @@ public:
     void SetStartButtonEnabled(bool enabled) override;
     void CanvasChanged() override;
     void TimerChanged(WheelTimer timer, int periodMs) override;
+    void Stopped(int level, const Text& prize) override;
 
 public slots:
     void reject() override;

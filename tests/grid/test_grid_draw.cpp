@@ -125,9 +125,12 @@ void GridDrawTest::lapWrapsAndStopRightAfterAnnouncesCellOne()
     testing::TestEnvironment env;
     GridState state;
     const TextList prizes = Prizes(4);
-    GridDraw run(state, prizes);
-    QList<int> repainted;
-    run.onFrameChanged = [&](int cell) { repainted.append(cell); };
+    struct : GridView {
+        QList<int> repainted;
+        void FrameChanged(int cell) override { repainted.append(cell); }
+    } view;
+    QList<int>& repainted = view.repainted;
+    GridDraw run(state, prizes, &view);
     ScriptedRandom random;
     random.values = {4, 1};
     run.SetRandom(&random);
@@ -329,12 +332,15 @@ void GridDrawTest::stopBeforeAnyStartDoesNothing()
 {
     testing::TestEnvironment env;
     env.state.gridPrizeList = Prizes(4);
-    GridDraw run(env.state.grid, env.state.gridPrizeList);
-    int labelChanges = 0;
-    run.onLabelsChanged = [&] { ++labelChanges; };
+    struct : GridView {
+        int labelChanges = 0;
+        void LabelsChanged() override { ++labelChanges; }
+    } view;
+    GridDraw run(env.state.grid, env.state.gridPrizeList, &view);
+    const int& labelChanges = view.labelChanges;
     run.OpenWith(1, 1, 1366);
     run.Stop();
-    run.Key(32);
+    run.HandleKey(32);
     QVERIFY(run.resultLog().isEmpty());
     QCOMPARE(run.resultCounter(), 0);
     QVERIFY(run.headline().isEmpty());
@@ -373,12 +379,12 @@ void GridDrawTest::keysStartAndStop()
     random.values = {1};
     run.SetRandom(&random);
     run.OpenWith(1, 1, 1366);
-    QVERIFY(run.Key(13));
+    QVERIFY(run.HandleKey(13));
     QVERIFY(run.running());
     run.Tick();
-    QVERIFY(run.Key(32));
+    QVERIFY(run.HandleKey(32));
     QVERIFY(!run.running());
-    QVERIFY(!run.Key('A'));
+    QVERIFY(!run.HandleKey('A'));
     QCOMPARE(run.resultCounter(), 1);
 }
 

@@ -1,6 +1,8 @@
 // The number and name draw without its window: rolling, single and multiple
 // stops, prizes rolled, fixed or none, and the closing save.
 #include "data/program_state.h"
+#include "journal/journal.h"
+#include "runtime/files.h"
 #include "roster/roster_draw.h"
 #include "runtime/random.h"
 #include "support/chi_squared.h"
@@ -315,20 +317,40 @@ private slots:
 
     void resultsReachTheJournalBeforeTheScreen()
     {
+        // The journal's lines as the results column holds them.
+        static const auto Lines = [](const QByteArray& journal) {
+            Text lines;
+            for (const Text& line : JournalLinesIn(journal))
+                lines += line + "\r\n";
+            return lines;
+        };
         TestEnvironment env;
         env.writeRunFile(kNames, "A\r\nB\r\nC\r\n");
-        RosterDraw draw(env.state);
-        QByteArrayList journal;
-        draw.beforeResults = [&](const QByteArray& lines) {
-            QVERIFY(!draw.results().endsWith(lines));
-            journal << lines;
-        };
+        ResultsJournal journal(DrawKind::Roster);
+        // Whenever the window is told to show the draw, every result line
+        // it can show is already in the journal.
+        struct JournalCheck : RosterView {
+            const RosterDraw* draw = nullptr;
+            const ResultsJournal* journal = nullptr;
+            int checks = 0;
+            void Changed() override
+            {
+                const QByteArray onDisk = journal->FilePath().isEmpty() ? QByteArray() : ReadFileBytes(journal->FilePath());
+                QCOMPARE(Lines(onDisk), draw->results());
+                ++checks;
+            }
+        } view;
+        RosterDraw draw(env.state, &view);
+        view.draw = &draw;
+        view.journal = &journal;
+        draw.SetJournal(&journal);
         draw.Open();
         draw.StartDraw(RosterMode::Name);
         draw.RollTick();
         draw.StopDraw("2");
-        QCOMPARE(journal.size(), 1);
-        QCOMPARE(journal.join(), draw.results());
+        QVERIFY(view.checks >= 3);
+        QCOMPARE(draw.results().count('\n'), 2);
+        QCOMPARE(Lines(ReadFileBytes(journal.FilePath())), draw.results());
     }
 
     void closingOffersToSave()
