@@ -504,9 +504,11 @@ private:
     }
 
 public:
-    std::vector<TextTable::Place> formulas_;
+    // Formula cells that carry no stored value, in reading order.
+    std::vector<TextTable::Place>& formulasWithoutValue() { return formulas_; }
 
 private:
+    std::vector<TextTable::Place> formulas_;
     ReadProgress* progress_;
     ZipArchive zip_;
     QStringEncoder encoder_{"GB18030", QStringEncoder::Flag::Stateless};
@@ -535,7 +537,7 @@ TableRead ReadXlsxFile(const QString& path, ReadProgress* progress)
 {
     XlsxReader reader(path, progress);
     TableRead read = reader.Read();
-    read.table.formulasWithoutValue = std::move(reader.formulas_);
+    read.table.formulasWithoutValue = std::move(reader.formulasWithoutValue());
     return read;
 }
 

@@ -237,35 +237,35 @@ void QuarterTurn(WheelCanvas& canvas)
         const int r = side % 4;
         return r == 0 ? side : r <= 2 ? side - r : side + 1;
     };
-    const int W = round4(canvas.size().width());
-    const int H = round4(canvas.size().height());
-    canvas.Resize({W, H});
+    const int width = round4(canvas.size().width());
+    const int height = round4(canvas.size().height());
+    canvas.Resize({width, height});
     const Bytes src = canvas.Capture();
-    canvas.Resize({H, W});
-    if (W <= 0 || H <= 0) {
+    canvas.Resize({height, width});
+    if (width <= 0 || height <= 0) {
         canvas.SetBackgroundPicture(canvas.Capture());
         return;
     }
-    Bytes dst = Bmp24Header(H, W);
+    Bytes dst = Bmp24Header(height, width);
     dst.resize(src.size());   // every pixel byte below is written
     const uchar* s = reinterpret_cast<const uchar*>(src.constData()) + 54;
     uchar* d = reinterpret_cast<uchar*>(dst.data()) + 54;
-    const size_t srcRow = size_t(W) * 3;
+    const size_t srcRow = size_t(width) * 3;
 
     // Destination stored row i, column j takes source stored row j, column
-    // W - 1 - i: a quarter turn clockwise. Done in tiles to stay in cache;
+    // width - 1 - i: a quarter turn clockwise. Done in tiles to stay in cache;
     // a pixel moves as one 4-byte word whose fourth byte the next pixel of
     // the same destination row overwrites (the last column moves 3 bytes, so
     // nothing is read or written past either buffer).
     constexpr int kTile = 32;
-    for (int i0 = 0; i0 < W; i0 += kTile) {
-        const int iEnd = std::min(W, i0 + kTile);
-        for (int j0 = 0; j0 < H; j0 += kTile) {
-            const int jEnd = std::min(H, j0 + kTile);
-            const int jWide = std::min(jEnd, H - 1);
+    for (int i0 = 0; i0 < width; i0 += kTile) {
+        const int iEnd = std::min(width, i0 + kTile);
+        for (int j0 = 0; j0 < height; j0 += kTile) {
+            const int jEnd = std::min(height, j0 + kTile);
+            const int jWide = std::min(jEnd, height - 1);
             for (int i = i0; i < iEnd; ++i) {
-                uchar* drow = d + size_t(i) * H * 3;
-                const uchar* scol = s + size_t(W - 1 - i) * 3;
+                uchar* drow = d + size_t(i) * height * 3;
+                const uchar* scol = s + size_t(width - 1 - i) * 3;
                 int j = j0;
                 for (; j < jWide; ++j) {
                     quint32 pixel;
@@ -504,12 +504,12 @@ void WheelDraw::AnnounceTick()
     if (level >= 1 && level <= 8) {
         wheel.prizeName = ReadWheelPrize(level);
         view_->ShowPrizePicture(ReadFileBytes(PicturePath(datafile::kWheelPrizeFolder, wheel.prizeName, ".png")));
-        const Text L = LevelCharacter(level);
-        const Text line = NowText() + G("  中出") + L + G(" 等奖  一个 ，☆ 奖品为： ") + wheel.prizeName + G("  ☆\r\n");
+        const Text levelName = LevelCharacter(level);
+        const Text line = NowText() + G("  中出") + levelName + G(" 等奖  一个 ，☆ 奖品为： ") + wheel.prizeName + G("  ☆\r\n");
         // The result is on disk before anyone sees it.
         if (journal_)
             journal_->Append(line);
-        announcement_ = G("新鲜出炉！ ") + L + G(" 等奖  \r\n☆ 奖品为： ") + wheel.prizeName + G("  ☆");
+        announcement_ = G("新鲜出炉！ ") + levelName + G(" 等奖  \r\n☆ 奖品为： ") + wheel.prizeName + G("  ☆");
         view_->SetAnnouncement(announcement_);
         resultLog_.append(line);
         view_->AppendResultLine(line);

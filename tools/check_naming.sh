@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Checks identifier naming with clang-tidy (.clang-tidy) over the program's
+# sources. Needs a build folder configured with compile commands:
+#   cmake -S . -B build -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+#   tools/check_naming.sh [build folder]
+# About seven minutes on one core, so it is not part of the test command.
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${1:-$here/build}
+cd "$here"
+if [ ! -f "$build/compile_commands.json" ]; then
+  echo "no $build/compile_commands.json: configure with -DCMAKE_EXPORT_COMPILE_COMMANDS=ON" >&2
+  exit 2
+fi
+log=$(mktemp)
+git ls-files '*.cpp' | grep -v '^\(tests\|bench\|fuzz\|tools\)/' \
+  | xargs -P "$(nproc)" -n 8 clang-tidy -p "$build" --quiet >"$log" 2>&1 || true
+if grep -q 'warning:\|error:' "$log"; then
+  grep 'warning:\|error:' "$log" | sort -u >&2
+  rm -f "$log"
+  exit 1
+fi
+rm -f "$log"
+echo "Identifier naming: no findings."
