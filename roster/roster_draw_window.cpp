@@ -228,7 +228,9 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
     // every stop goes into the record.
     record_ = std::make_unique<DrawRecord>(DrawKind::Roster);
     draw_.SetRandom(&record_->random());
-    draw_.onStopped = [this](const RosterStopOutcome& stop) { record_->AddStop(RosterStopJson(stop)); };
+    draw_.onStopped = [this](const RosterStopOutcome& stop) {
+        record_->AddStop(listChanges_.Into(RosterStopJson(stop)));
+    };
 
     connect(rollTimer_, &QTimer::timeout, this, &RosterDrawWindow::OnRollTick);
     connect(prizeTimer_, &QTimer::timeout, this, [this] {
@@ -445,6 +447,7 @@ void RosterDrawWindow::RedrawForAbsentWinners()
     // again); the absent have left the pool with their stop and stay out of
     // it for the rest of this opening.
     draw_.ReturnPrize(lastPrize_, lastPrizeIndex_);
+    listChanges_.Redrawn(lastWinners_, lastPrize_, lastPrize_.isEmpty() ? 0 : lastPrizeIndex_ + 1);
     lastWinners_.clear();
     redrawButton_->setEnabled(false);
     Sync();
@@ -469,11 +472,18 @@ void RosterDrawWindow::LeaveOutEarlierWinners()
 {
     if (!excludeBox_->isChecked())
         return;
-    // Everyone who won today, wherever it was recorded, leaves both lists
-    // before the pool is taken.
-    const QSet<Text> winners = WinnersToday(draw_.results());
+    // Everyone who won today leaves both lists before the pool is taken.
+    // The lists only lose entries while the window is open, so the winners
+    // left out at an earlier start need no second look: only those found
+    // since are sought.
+    const QSet<Text> winners = earlierWinners_.NewToday(draw_.results(), journal_->FilePath());
     RosterState& roster = state_.roster;
-    excluded_ += LeaveOutWinners(roster.nameList, winners) + LeaveOutWinners(roster.numberList, winners);
+    for (const RosterMode mode : {RosterMode::Name, RosterMode::Number}) {
+        const LeftOutEntries out =
+            LeaveOutWinners(mode == RosterMode::Number ? roster.numberList : roster.nameList, winners);
+        excluded_ += out.entries.size();
+        listChanges_.LeftOut(mode, out);
+    }
     excludeBox_->setText(QStringLiteral("排除已中奖（已排除 %1 人）").arg(excluded_));
     excludeBox_->setAccessibleName(excludeBox_->text());
 }
