@@ -6,6 +6,7 @@
 #include "runtime/gbk.h"
 #include "runtime/platform.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace xl {
@@ -48,7 +49,10 @@ QSet<Text> EarlierWinners::NewToday(const Text& shown, const QString& ownJournal
 
     const QDateTime now = CurrentServices().clock->Now();
     QStringList journals = JournalFiles(DrawKind::Roster);
-    journals.removeAll(ownJournal);
+    if (!ownJournal.isEmpty()) {
+        const QString own = QDir::cleanPath(ownJournal);
+        journals.removeIf([&own](const QString& path) { return QDir::cleanPath(path) == own; });
+    }
     // Read where the closing save writes; a missing desktop folder or file
     // reads as nothing.
     const QString desktop = GetDesktopDirectory();
