@@ -16,6 +16,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace xl {
@@ -285,7 +286,7 @@ private:
             if (pair.size() != 2 || !pair[0].isDouble() || !pair[1].isString())
                 return QStringLiteral("排除已中奖一栏无法读取");
             const double at = pair[0].toDouble();
-            if (at != double(qint64(at)) || at <= before || at > double(left.size()))
+            if (!(at > before && at <= double(left.size())) || at != std::floor(at))
                 return QStringLiteral("排除已中奖的位置 %1 不在名单剩余的 %2 条之内").arg(pair[0].toVariant().toString()).arg(left.size());
             before = at;
             const qsizetype place = left.Find(qsizetype(at));

@@ -480,7 +480,7 @@ private slots:
         else if (tampering == "rename")
             edited = editFirstLeftOut([](QJsonArray& e) { e[1] = QStringLiteral("张三"); });
         else if (tampering == "far")
-            edited = editFirstLeftOut([](QJsonArray& e) { e[0] = 1000; });
+            edited = editFirstLeftOut([](QJsonArray& e) { e[0] = 1e300; });
         else if (tampering == "junk")
             edited = editFirstLeftOut([](QJsonArray& e) { e[0] = QStringLiteral("x"); });
         else if (tampering == "drop redraw")
@@ -520,13 +520,18 @@ private slots:
     void damagedRecordsNeverCrash()
     {
         TestEnvironment env;
-        const QByteArray record = SavedRosterRecord(env);
+        const QByteArray plain = SavedRosterRecord(env);
+        TestEnvironment changesEnv;
+        PrepareDayWithEarlierWinners(changesEnv);
+        RunRosterScript(changesEnv, QStringLiteral("exclude count=2 names stop redraw numbers stop"));
+        const QByteArray changes = changesEnv.readDesktopFile(kRosterRecord);
         std::mt19937 dice(15);
-        for (int round = 0; round < 300; ++round) {
+        for (int round = 0; round < 600; ++round) {
+            const QByteArray& record = round % 2 ? changes : plain;
             QByteArray damaged = record;
             for (int edits = 1 + int(dice() % 4); edits > 0; --edits)
                 damaged[qsizetype(dice() % quint32(damaged.size()))] = char("0123456789-e\"[]{}:,x"[dice() % 22]);
-            const RecordVerdict verdict = VerifyRecord(damaged, ListsFolder(env));
+            const RecordVerdict verdict = VerifyRecord(damaged, ListsFolder(round % 2 ? changesEnv : env));
             QVERIFY(verdict.exitCode >= 0 && verdict.exitCode <= 2);
             QVERIFY(!verdict.lines.isEmpty());
         }
