@@ -1,8 +1,11 @@
 // The number and name draw with a list of 1,000,000 names: loading, a stop
 // drawing 10,000 winners, a single stop, and the numbering tool; and one
-// rolling-display update on a 4K wall (roll_tick_4k).
+// rolling-display update on a 4K wall (roll_tick_4k); and the look for
+// earlier winners at a draw start (exclusion_restart_100k).
 #include "data/program_state.h"
 #include "bench/bench.h"
+#include "journal/journal.h"
+#include "roster/earlier_winners.h"
 #include "data/paths.h"
 #include "roster/list_tools_page.h"
 #include "roster/roster_draw.h"
@@ -245,4 +248,71 @@ XL_BENCH("roll_tick_4k")
     const double base = RollUpdateMs(QSize(1366, 768));
     const double ms = RollUpdateMs(QSize(3840, 2160));
     return {"roll_tick_4k", ms, ms / base, Goal("< 2 ms", ms < 2.0)};
+}
+
+namespace {
+
+class BenchDesktop final : public xl::Desktop {
+public:
+    QString DesktopFolder() override { return folder; }
+    int ScreenWidth() override { return 1366; }
+    QString folder;
+};
+
+} // namespace
+
+// "排除已中奖" at a start after a stop, on a day with 100,000 earlier
+// winners (a saved results file and another copy's journal of 50,000 each, a
+// wheel journal beside them): the look for winners not yet left out, the
+// files unchanged since the last start and one new winner in the column.
+// Against reading the two roster files once, which every start used to
+// cost. The note gives the pass over the 1,000,000-name list that leaves the
+// new winner out.
+XL_BENCH("exclusion_restart_100k")
+{
+    Setup& setup = TheSetup();
+    BenchDesktop desktop;
+    desktop.folder = QString::fromStdString(xl::bench::TempFolder()) + QStringLiteral("/desktop");
+    QDir().mkpath(desktop.folder);
+    xl::Services services;
+    services.desktop = &desktop;
+    xl::ScopedServices scope(services);
+    xl::Text saved;
+    QByteArray journal;
+    QByteArray wheel;
+    for (int i = 0; i < 50000; ++i) {
+        saved += xl::RosterDraw::WinnerLine(xl::G("来宾") + xl::IntegerToText(i));
+        journal += xl::JournalRecord(xl::RosterDraw::WinnerLine(xl::G("客人") + xl::IntegerToText(i)).chopped(2));
+        wheel += xl::JournalRecord(xl::G("转盘第") + xl::IntegerToText(i) + xl::G("次：一等奖"));
+    }
+    const QString results = desktop.folder + QLatin1Char('/') + xl::FromGbk(xl::WinnersFileName(xl::DrawKind::Roster));
+    const QString other = setup.folder + QStringLiteral("/journal-roster-2.log");
+    const QString wheelJournal = setup.folder + QStringLiteral("/journal-wheel.log");
+    xl::WriteFileBytes(results, saved);
+    xl::WriteFileBytes(other, journal);
+    xl::WriteFileBytes(wheelJournal, wheel);
+    xl::RosterDraw draw(BenchState());
+    draw.Open();
+    xl::EarlierWinners earlier;
+    xl::Text column;
+    (void)earlier.NewToday(column);
+    int stop = 0;
+    QSet<xl::Text> fresh;
+    const double ms = xl::bench::MedianMs([&] {
+        column += xl::RosterDraw::WinnerLine(xl::G("新客") + xl::IntegerToText(++stop));
+        fresh = earlier.NewToday(column);
+    });
+    const double base = xl::bench::MedianMs([&] {
+        (void)xl::ReadFileText(results);
+        (void)xl::ReadFileBytes(other);
+    });
+    xl::TextList& names = BenchState().roster.nameList;
+    const double pass = xl::bench::MedianMs([&] { (void)xl::LeaveOutWinners(names, fresh); });
+    QFile::remove(results);
+    QFile::remove(other);
+    QFile::remove(wheelJournal);
+    char note[160];
+    std::snprintf(note, sizeof note, "%lld winners known; leaving out of %lld names: %.1f ms",
+                  static_cast<long long>(earlier.known().size()), static_cast<long long>(names.size()), pass);
+    return {"exclusion_restart_100k", ms, ms / base, note};
 }

@@ -138,6 +138,19 @@ TextList JournalLinesIn(const QByteArray& content)
     return lines;
 }
 
+TextList JournalLinesOn(const QByteArray& content, const QDate& day, const QDate& undated)
+{
+    TextList lines;
+    bool onDay = undated == day;
+    for (const Text& record : AllRecordsIn(content)) {
+        if (IsTimeRecord(record))
+            onDay = QDateTime::fromString(QString::fromLatin1(record.mid(1)), Qt::ISODate).date() == day;
+        else if (onDay)
+            lines.append(record);
+    }
+    return lines;
+}
+
 QDateTime JournalTimeIn(const QByteArray& content)
 {
     const TextList records = AllRecordsIn(content);
@@ -179,18 +192,25 @@ TextList AllRecordsIn(const QByteArray& content)
 
 } // namespace
 
-QStringList JournalFiles()
+namespace {
+
+QStringList JournalFilesOf(const DrawKind* only)
 {
     QDir folder(RunDirectory());
     const QStringList names = folder.entryList({QStringLiteral("journal-*.log")}, QDir::Files | QDir::Hidden, QDir::Name);
     QStringList paths;
     for (const QString& name : names) {
         DrawKind kind;
-        if (KindFromFileName(name, &kind))
+        if (KindFromFileName(name, &kind) && (!only || kind == *only))
             paths.append(folder.filePath(name));
     }
     return paths;
 }
+
+} // namespace
+
+QStringList JournalFiles() { return JournalFilesOf(nullptr); }
+QStringList JournalFiles(DrawKind kind) { return JournalFilesOf(&kind); }
 
 struct ResultsJournal::Impl {
     DrawKind kind;

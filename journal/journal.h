@@ -57,12 +57,18 @@ inline constexpr int kJournalLockStaleAfterMs = 10 * 60 * 1000;
 // them, saves them to that draw's desktop file on request, or discards them).
 void RecoverInterruptedDraws();
 
-// The journal files present under RunDirectory (full paths, sorted).
+// The journal files present under RunDirectory (full paths, sorted); all
+// kinds, or those of one draw.
 QStringList JournalFiles();
+QStringList JournalFiles(DrawKind kind);
 // One journal record for a line (without its "\r\n").
 QByteArray JournalRecord(const Text& line);
 // Every complete, intact result line of a journal's content, in order.
 TextList JournalLinesIn(const QByteArray& content);
+// The result lines of a journal's content logged on `day`; lines with no
+// time before them (a journal of an older program) count as logged on
+// `undated`.
+TextList JournalLinesOn(const QByteArray& content, const QDate& day, const QDate& undated);
 // The time of the journal's last append; invalid when it holds none.
 QDateTime JournalTimeIn(const QByteArray& content);
 

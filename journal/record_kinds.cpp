@@ -56,6 +56,36 @@ QJsonObject RosterStopJson(const RosterStopOutcome& stop)
     return json;
 }
 
+void RosterListChanges::LeftOut(RosterMode list, const LeftOutEntries& entries)
+{
+    if (entries.places.empty())
+        return;
+    QJsonArray pairs;
+    for (size_t i = 0; i < entries.places.size(); ++i)
+        pairs.append(QJsonArray{double(entries.places[i]), RecordText(entries.entries[qsizetype(i)])});
+    leftOut_.append(QJsonObject{{"list", list == RosterMode::Number ? "numbers" : "names"}, {"entries", pairs}});
+}
+
+void RosterListChanges::Redrawn(const TextList& absent, const Text& prize, qsizetype place)
+{
+    redraw_ = QJsonObject{{"absent", RecordTexts(absent)}};
+    if (place > 0 && !prize.isEmpty()) {
+        redraw_.insert("prize", RecordText(prize));
+        redraw_.insert("place", double(place));
+    }
+}
+
+QJsonObject RosterListChanges::Into(QJsonObject stop)
+{
+    if (!redraw_.isEmpty())
+        stop.insert("redraw", redraw_);
+    if (!leftOut_.isEmpty())
+        stop.insert("leftOut", leftOut_);
+    redraw_ = QJsonObject();
+    leftOut_ = QJsonArray();
+    return stop;
+}
+
 void RecordGridLists(DrawRecord& record, const GridDraw& run)
 {
     TextList cells;

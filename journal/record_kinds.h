@@ -2,6 +2,7 @@
 // What each draw puts into its record: the lists an opening uses and the
 // form of one stop.
 #include "journal/draw_record.h"
+#include "roster/earlier_winners.h"
 #include "roster/roster_draw.h"
 
 namespace xl {
@@ -12,6 +13,30 @@ class GridDraw;
 // opening found it in memory.
 void RecordRosterLists(DrawRecord& record, const ProgramState& state);
 QJsonObject RosterStopJson(const RosterStopOutcome& stop);
+
+// The changes made to the lists between two stops, carried by the next
+// stop's record so that a check can replay them before the stop:
+//   "redraw": {"absent": [winners of the stop before], "prize": p, "place": k}
+//     "弃奖重抽": the winners of the stop before were absent; the prize it
+//     took goes back to place k of the prize list (no "prize": none went
+//     back). The absent stay out of the lists.
+//   "leftOut": [{"list": "names" | "numbers", "entries": [[place, text], ...]}, ...]
+//     "排除已中奖": earlier winners left out of a list, in the order it
+//     happened; each place is the entry's place in the list as it stood
+//     just before (counted as the stops' random values count), ascending.
+// A stop without these fields comes after no change.
+class RosterListChanges {
+public:
+    void LeftOut(RosterMode list, const LeftOutEntries& entries);
+    // `place` is one-based; 0 when no prize went back.
+    void Redrawn(const TextList& absent, const Text& prize, qsizetype place);
+    // `stop` with the changes since the stop before; they are cleared.
+    QJsonObject Into(QJsonObject stop);
+
+private:
+    QJsonArray leftOut_;
+    QJsonObject redraw_;
+};
 
 // The prizes of the ring's cells, in cell order.
 void RecordGridLists(DrawRecord& record, const GridDraw& run);

@@ -9,11 +9,14 @@
 #include "wheel/wheel_draw.h"
 
 #include <QDir>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace xl {
@@ -127,6 +130,31 @@ QJsonObject ListByRole(const QJsonObject& opening, const char* role)
     return {};
 }
 
+// The winners of each roster opening of a record, each with the time of
+// the first stop that drew it: the earlier winners a later opening of the
+// same day may leave out.
+using OpeningWinners = QHash<Text, QString>;
+std::vector<OpeningWinners> RosterWinnersOf(const QJsonArray& openings)
+{
+    std::vector<OpeningWinners> all(size_t(openings.size()));
+    for (qsizetype o = 0; o < openings.size(); ++o) {
+        const QJsonObject opening = openings[o].toObject();
+        if (opening.value("kind").toString() != QLatin1String("roster"))
+            continue;
+        for (const QJsonValue& stop : opening.value("stops").toArray()) {
+            const QString time = stop.toObject().value("time").toString();
+            for (const Text& winner : FromRecordTexts(stop.toObject().value("winners").toArray())) {
+                auto it = all[size_t(o)].find(winner);
+                if (it == all[size_t(o)].end())
+                    all[size_t(o)].insert(winner, time);
+                else if (time < *it)
+                    *it = time;
+            }
+        }
+    }
+    return all;
+}
+
 struct StopCheck {
     QString problem;         // empty: agrees
     bool unchecked = false;  // winners could not be compared by name
@@ -134,8 +162,11 @@ struct StopCheck {
 
 class Replay {
 public:
-    Replay(const QJsonObject& opening, const QString& folder, const QByteArray& seed)
-        : opening_(opening), folder_(folder), random_(seed)
+    // `others` holds the winners of every opening of the record, this one
+    // (`index`) among them; may be null.
+    Replay(const QJsonObject& opening, const QString& folder, const QByteArray& seed,
+           const std::vector<OpeningWinners>* others = nullptr, qsizetype index = -1)
+        : opening_(opening), folder_(folder), random_(seed), others_(others), index_(index)
     {
         kind_ = opening.value("kind").toString();
         if (kind_ == QLatin1String("roster")) {
@@ -166,8 +197,9 @@ public:
         TextList winners;
         Text prize;
         bool compareWinners = true;
+        QString changeProblem;
         if (kind_ == QLatin1String("roster"))
-            RosterStop(stop, &winners, &prize, &compareWinners);
+            RosterStop(stop, &winners, &prize, &compareWinners, &changeProblem);
         else if (kind_ == QLatin1String("grid"))
             GridStop(stop, &winners, &prize);
         else
@@ -176,7 +208,9 @@ public:
         bool ok = false;
         const std::vector<RandomDraw> recorded = FromRecordDraws(stop.value("values").toArray(), &ok);
         const std::vector<RandomDraw> drawn = random_.TakeDraws();
-        if (!ok) {
+        if (!changeProblem.isEmpty()) {
+            check.problem = changeProblem;
+        } else if (!ok) {
             check.problem = QStringLiteral("随机数一栏无法读取");
         } else if (recorded != drawn) {
             check.problem = QStringLiteral("随机数不符：记录为 %1，由种子算出 %2")
@@ -198,8 +232,92 @@ public:
     }
 
 private:
-    void RosterStop(const QJsonObject& stop, TextList* winners, Text* prize, bool* compareWinners)
+    // An earlier winner of the day: of an earlier stop of this opening, or
+    // drawn no later than `time` in another opening of the record.
+    bool EarlierWinner(const Text& text, const QString& time) const
     {
+        if (ownWinners_.contains(text))
+            return true;
+        for (size_t o = 0; others_ && o < others_->size(); ++o) {
+            if (qsizetype(o) == index_)
+                continue;
+            const auto it = (*others_)[o].constFind(text);
+            if (it != (*others_)[o].constEnd() && (time.isEmpty() || it->isEmpty() || *it <= time))
+                return true;
+        }
+        return false;
+    }
+
+    // "弃奖重抽" after the stop before: the prize it took goes back to its
+    // place. Returns what does not agree.
+    QString ReplayRedraw(const QJsonObject& redraw)
+    {
+        const TextList absent = FromRecordTexts(redraw.value("absent").toArray());
+        if (absent.isEmpty() || absent != lastWinners_)
+            return QStringLiteral("弃奖重抽的未到场者（%1）不是上一次的中奖者").arg(Joined(absent));
+        const bool returned = redraw.contains("prize");
+        const Text prize = FromRecordText(redraw.value("prize").toString());
+        const double place = redraw.value("place").toDouble(-1);
+        if (returned != (lastPrizePlace_ > 0) || (returned && (prize != lastPrizeTaken_ || place != double(lastPrizePlace_))))
+            return QStringLiteral("弃奖重抽退回的奖品“%1”（第 %2 位）不是上一次从奖品名单中取出的")
+                .arg(FromGbk(prize))
+                .arg(redraw.value("place").toVariant().toString());
+        if (returned)
+            prizes_.entries.insert(std::min(lastPrizePlace_ - 1, prizes_.entries.size()), prize);
+        lastWinners_.clear();
+        lastPrizePlace_ = 0;
+        return {};
+    }
+
+    // "排除已中奖" before this stop: earlier winners leave their list.
+    // Returns what does not agree.
+    QString ReplayLeftOut(const QJsonValue& batchValue, const QString& time)
+    {
+        const QJsonObject batch = batchValue.toObject();
+        const QString role = batch.value("list").toString();
+        if (role != QLatin1String("names") && role != QLatin1String("numbers"))
+            return QStringLiteral("排除已中奖一栏无法读取");
+        ListFound& list = role == QLatin1String("numbers") ? numbers_ : names_;
+        RemainingEntries& left = role == QLatin1String("numbers") ? numbersLeft_ : namesLeft_;
+        std::vector<qsizetype> places;
+        double before = 0;
+        for (const QJsonValue& value : batch.value("entries").toArray()) {
+            const QJsonArray pair = value.toArray();
+            if (pair.size() != 2 || !pair[0].isDouble() || !pair[1].isString())
+                return QStringLiteral("排除已中奖一栏无法读取");
+            const double at = pair[0].toDouble();
+            if (!(at > before && at <= double(left.size())) || at != std::floor(at))
+                return QStringLiteral("排除已中奖的位置 %1 不在名单剩余的 %2 条之内").arg(pair[0].toVariant().toString()).arg(left.size());
+            before = at;
+            const qsizetype place = left.Find(qsizetype(at));
+            const Text text = FromRecordText(pair[1].toString());
+            if (list.known && At(list.entries, place) != text)
+                return QStringLiteral("排除已中奖的第 %1 位是“%2”，记录为“%3”")
+                    .arg(qsizetype(at))
+                    .arg(FromGbk(At(list.entries, place)), FromGbk(text));
+            if (!EarlierWinner(text, time))
+                return QStringLiteral("排除的“%1”不是当天此前的中奖者").arg(FromGbk(text));
+            places.push_back(place);
+        }
+        for (qsizetype place : places)
+            left.Remove(place);
+        return {};
+    }
+
+    void RosterStop(const QJsonObject& stop, TextList* winners, Text* prize, bool* compareWinners,
+                    QString* changeProblem)
+    {
+        // The changes since the stop before come first, in the order they
+        // were made: a redraw right after that stop, then the starts.
+        if (stop.contains("redraw"))
+            *changeProblem = ReplayRedraw(stop.value("redraw").toObject());
+        for (const QJsonValue& batch : stop.value("leftOut").toArray())
+            if (changeProblem->isEmpty())
+                *changeProblem = ReplayLeftOut(batch, stop.value("time").toString());
+        lastWinners_ = FromRecordTexts(stop.value("winners").toArray());
+        for (const Text& winner : lastWinners_)
+            ownWinners_.insert(winner);
+        lastPrizePlace_ = 0;
         const bool numbers = stop.value("mode").toString() == QLatin1String("number");
         ListFound& list = numbers ? numbers_ : names_;
         RemainingEntries& left = numbers ? numbersLeft_ : namesLeft_;
@@ -243,8 +361,11 @@ private:
         }
         if (anybody && prizes_.entries.size() != 1 && !prize->isEmpty()) {
             const qsizetype at = prizes_.entries.indexOf(*prize);
-            if (at >= 0)
+            if (at >= 0) {
                 prizes_.entries.removeAt(at);
+                lastPrizeTaken_ = *prize;
+                lastPrizePlace_ = at + 1;
+            }
         }
     }
 
@@ -276,6 +397,12 @@ private:
     ListFound names_, numbers_, prizes_;
     RemainingEntries namesLeft_{0}, numbersLeft_{0};
     QStringList listProblems_;
+    const std::vector<OpeningWinners>* others_ = nullptr;
+    qsizetype index_ = -1;
+    QSet<Text> ownWinners_;        // recorded winners of the stops so far
+    TextList lastWinners_;         // recorded winners of the stop before
+    Text lastPrizeTaken_;          // the prize the stop before took from the list,
+    qsizetype lastPrizePlace_ = 0; // from this one-based place (0: none)
 };
 
 } // namespace
@@ -312,6 +439,7 @@ RecordVerdict VerifyRecord(const QByteArray& content, const QString& listsFolder
         return verdict;
     }
     int agreed = 0, disagreed = 0, unchecked = 0;
+    const std::vector<OpeningWinners> rosterWinners = RosterWinnersOf(openings);
     for (qsizetype o = 0; o < openings.size(); ++o) {
         const QJsonObject opening = openings[o].toObject();
         const QString round = QStringLiteral("第 %1 轮").arg(o + 1);
@@ -334,7 +462,7 @@ RecordVerdict VerifyRecord(const QByteArray& content, const QString& listsFolder
             continue;
         }
         verdict.lines.append(round + QStringLiteral("：一致：种子与校验码 %1 相符").arg(commitment.left(16)));
-        Replay replay(opening, listsFolder, seed);
+        Replay replay(opening, listsFolder, seed, &rosterWinners, o);
         if (!replay.knownKind()) {
             verdict.lines.append(round + QStringLiteral("：无法读取：未知的抽奖方式“%1”").arg(opening.value("kind").toString()));
             ++disagreed;

@@ -6,6 +6,9 @@
 #include "runtime/gbk.h"
 #include "runtime/platform.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace xl {
 
 QSet<Text> WinnersIn(const Text& results)
@@ -22,26 +25,85 @@ QSet<Text> WinnersIn(const Text& results)
     return winners;
 }
 
-QSet<Text> WinnersToday(const Text& shown)
+void EarlierWinners::Take(const QSet<Text>& found, QSet<Text>* fresh)
 {
-    QSet<Text> winners = WinnersIn(shown);
+    for (const Text& winner : found) {
+        if (!known_.contains(winner)) {
+            known_.insert(winner);
+            fresh->insert(winner);
+        }
+    }
+}
+
+QSet<Text> EarlierWinners::NewToday(const Text& shown, const QString& ownJournal)
+{
+    QSet<Text> fresh;
+    // The column only grows while the window is open, by whole lines.
+    if (shown.size() < shownRead_)
+        shownRead_ = 0;
+    const qsizetype lineEnd = shown.lastIndexOf('\n') + 1;
+    if (lineEnd > shownRead_) {
+        Take(WinnersIn(shown.mid(shownRead_, lineEnd - shownRead_)), &fresh);
+        shownRead_ = lineEnd;
+    }
+
+    const QDateTime now = CurrentServices().clock->Now();
+    QStringList journals = JournalFiles(DrawKind::Roster);
+    if (!ownJournal.isEmpty()) {
+        const QString own = QDir::cleanPath(ownJournal);
+        journals.removeIf([&own](const QString& path) { return QDir::cleanPath(path) == own; });
+    }
     // Read where the closing save writes; a missing desktop folder or file
     // reads as nothing.
     const QString desktop = GetDesktopDirectory();
-    if (!desktop.isEmpty())
-        winners.unite(WinnersIn(ReadFileText(desktop + FromGbk(WinnersFileName(DrawKind::Roster)))));
-    for (const QString& journal : JournalFiles()) {
-        for (const Text& line : JournalLinesIn(ReadFileBytes(journal)))
-            winners.unite(WinnersIn(line));
+    const QString results = desktop.isEmpty() ? QString() : desktop + FromGbk(WinnersFileName(DrawKind::Roster, now));
+    QStringList files = journals;
+    if (!results.isEmpty())
+        files.prepend(results);
+    for (const QString& path : files) {
+        const QFileInfo info(path);
+        if (!info.isFile())
+            continue;
+        FileState& state = read_[path];
+        if (state.size == info.size() && state.modified == info.lastModified())
+            continue;
+        state.size = info.size();
+        state.modified = info.lastModified();
+        if (path == results) {
+            Take(WinnersIn(ReadFileText(path)), &fresh);
+            continue;
+        }
+        // A journal left from an older program has no times: its lines count.
+        for (const Text& line : JournalLinesOn(ReadFileBytes(path), now.date(), now.date()))
+            Take(WinnersIn(line), &fresh);
     }
-    return winners;
+    return fresh;
 }
 
-qsizetype LeaveOutWinners(TextList& list, const QSet<Text>& winners)
+LeftOutEntries LeaveOutWinners(TextList& list, const QSet<Text>& winners)
 {
+    LeftOutEntries out;
     if (winners.isEmpty())
-        return 0;
-    return list.removeIf([&winners](const Text& entry) { return winners.contains(entry); });
+        return out;
+    qsizetype first = 0;
+    while (first < list.size() && !winners.contains(list.at(first)))
+        ++first;
+    if (first == list.size())
+        return out;   // nothing to leave out: the list is not copied
+    TextList kept;
+    kept.reserve(list.size());
+    for (qsizetype i = 0; i < first; ++i)
+        kept.append(list.at(i));
+    for (qsizetype i = first; i < list.size(); ++i) {
+        if (winners.contains(list.at(i))) {
+            out.places.push_back(i + 1);
+            out.entries.append(list.at(i));
+        } else {
+            kept.append(list.at(i));
+        }
+    }
+    list = std::move(kept);
+    return out;
 }
 
 } // namespace xl

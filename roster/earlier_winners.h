@@ -1,23 +1,58 @@
 #pragma once
-// "排除已中奖": the people who already won today, taken from every record
-// of today's draws, so that a draw can leave them out of its pool.
+// "排除已中奖": the people who already won the number and name draw today,
+// so that a draw can leave them out of its pool.
 #include "runtime/text.h"
 
+#include <QDateTime>
+#include <QHash>
 #include <QSet>
+#include <QString>
+
+#include <vector>
 
 namespace xl {
 
 // The winners named by the winner lines of a results text.
 QSet<Text> WinnersIn(const Text& results);
 
-// The winners of the number and name draw today: those of today's saved
-// results file on the desktop, of every results journal (a draw not saved,
-// or cut short; the open window's own among them) and of `shown`, the open
-// window's column.
-QSet<Text> WinnersToday(const Text& shown);
+// Today's winners of the number and name draw, as one opening of the draw
+// window sees them: those of today's results file on the desktop, of the
+// lines logged today in the draw's journals (a draw not saved or cut short,
+// or running in another copy of the program) and of the open window's own
+// result column. Journals of the other draws and lines of other days are no
+// winners of this draw today.
+class EarlierWinners {
+public:
+    // The winners found now that no earlier call returned. `shown` is the
+    // window's column, read on from where the last call left it;
+    // `ownJournal` is the window's own journal, which holds the column's
+    // lines and is not read. A file is read again only when its size or
+    // time has changed.
+    QSet<Text> NewToday(const Text& shown, const QString& ownJournal = QString());
+    // Every winner returned so far.
+    const QSet<Text>& known() const { return known_; }
 
-// Leaves every entry named in `winners` out of `list`; returns how many
-// entries were left out.
-qsizetype LeaveOutWinners(TextList& list, const QSet<Text>& winners);
+private:
+    struct FileState {
+        qint64 size = -1;
+        QDateTime modified;
+    };
+    void Take(const QSet<Text>& found, QSet<Text>* fresh);
+
+    QHash<QString, FileState> read_;
+    qsizetype shownRead_ = 0;
+    QSet<Text> known_;
+};
+
+// The entries a list lost to "排除已中奖": their one-based places in the
+// list as it stood before, in order, and their texts.
+struct LeftOutEntries {
+    std::vector<qsizetype> places;
+    TextList entries;
+};
+
+// Leaves every entry named in `winners` out of `list`, keeping the others in
+// their order.
+LeftOutEntries LeaveOutWinners(TextList& list, const QSet<Text>& winners);
 
 } // namespace xl

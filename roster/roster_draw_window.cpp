@@ -315,7 +315,11 @@ void RosterDrawWindow::PictureChanged()
     }
 }
 
-void RosterDrawWindow::Stopped(const RosterStopOutcome& stop) { record_->AddStop(RosterStopJson(stop)); }
+void RosterDrawWindow::Stopped(const RosterStopOutcome& stop)
+{
+    // The lists' changes since the stop before go with this stop.
+    record_->AddStop(listChanges_.Into(RosterStopJson(stop)));
+}
 
 void RosterDrawWindow::Changed()
 {
@@ -430,6 +434,7 @@ void RosterDrawWindow::RedrawForAbsentWinners()
     // again); the absent have left the pool with their stop and stay out of
     // it for the rest of this opening.
     draw_.ReturnPrize(lastPrize_, lastPrizeIndex_);
+    listChanges_.Redrawn(lastWinners_, lastPrize_, lastPrize_.isEmpty() ? 0 : lastPrizeIndex_ + 1);
     lastWinners_.clear();
     redrawButton_->setEnabled(false);
 }
@@ -453,11 +458,18 @@ void RosterDrawWindow::LeaveOutEarlierWinners()
 {
     if (!excludeBox_->isChecked())
         return;
-    // Everyone who won today, wherever it was recorded, leaves both lists
-    // before the pool is taken.
-    const QSet<Text> winners = WinnersToday(draw_.results());
+    // Everyone who won today leaves both lists before the pool is taken.
+    // The lists only lose entries while the window is open, so the winners
+    // left out at an earlier start need no second look: only those found
+    // since are sought.
+    const QSet<Text> winners = earlierWinners_.NewToday(draw_.results(), journal_->FilePath());
     RosterState& roster = state_.roster;
-    excluded_ += LeaveOutWinners(roster.nameList, winners) + LeaveOutWinners(roster.numberList, winners);
+    for (const RosterMode mode : {RosterMode::Name, RosterMode::Number}) {
+        const LeftOutEntries out =
+            LeaveOutWinners(mode == RosterMode::Number ? roster.numberList : roster.nameList, winners);
+        excluded_ += out.entries.size();
+        listChanges_.LeftOut(mode, out);
+    }
     excludeBox_->setText(QStringLiteral("排除已中奖（已排除 %1 人）").arg(excluded_));
     excludeBox_->setAccessibleName(excludeBox_->text());
 }

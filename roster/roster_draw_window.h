@@ -1,6 +1,8 @@
 #pragma once
 // The number and name draw window: a thin view over RosterDraw.
+#include "journal/record_kinds.h"
 #include "kit/design_stage.h"
+#include "roster/earlier_winners.h"
 #include "roster/roster_draw.h"
 
 #include <QDialog>
@@ -105,6 +107,9 @@ private:
     Text lastPrize_;
     qsizetype lastPrizeIndex_ = -1;
     qsizetype excluded_ = 0;
+    EarlierWinners earlierWinners_;
+    // What changed in the lists since the last stop, for its record.
+    RosterListChanges listChanges_;
     RosterMode keyMode_ = RosterMode::Name;   // the mode the keys start
 
     QPixmap background_;

@@ -11,6 +11,7 @@
 #include "support/fakes.h"
 #include "wheel/wheel_draw_window.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -84,14 +85,14 @@ QByteArray SavedRosterRecord(TestEnvironment& env)
 QJsonObject Json(const QByteArray& bytes) { return QJsonDocument::fromJson(bytes).object(); }
 QByteArray JsonBytes(const QJsonObject& o) { return QJsonDocument(o).toJson(); }
 
-// Applies `edit` to the first opening's object.
-QByteArray EditOpening(const QByteArray& record, const std::function<void(QJsonObject&)>& edit)
+// Applies `edit` to an opening's object (the first unless told).
+QByteArray EditOpening(const QByteArray& record, const std::function<void(QJsonObject&)>& edit, int index = 0)
 {
     QJsonObject root = Json(record);
     QJsonArray openings = root.value("openings").toArray();
-    QJsonObject opening = openings[0].toObject();
+    QJsonObject opening = openings[index].toObject();
     edit(opening);
-    openings[0] = opening;
+    openings[index] = opening;
     root.insert("openings", openings);
     return JsonBytes(root);
 }
@@ -104,6 +105,54 @@ QJsonObject EditStop(QJsonObject opening, int index, const std::function<void(QJ
     stops[index] = stop;
     opening.insert("stops", stops);
     return opening;
+}
+
+// Runs one roster opening by a script of steps and saves it: "exclude"
+// ticks 排除已中奖, "count=N" sets the winners per stop, "names" and
+// "numbers" start, "stop" stops, "redraw" confirms 弃奖重抽. Every question
+// is answered OK.
+void RunRosterScript(TestEnvironment& env, const QString& script)
+{
+    RosterDrawWindow window(env.state);
+    window.show();
+    env.messages.answers.clear();
+    for (const QString& step : script.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (step == QLatin1String("exclude"))
+            window.findChild<QCheckBox*>(QStringLiteral("选择框_排除已中奖"))->click();
+        else if (step.startsWith(QLatin1String("count=")))
+            window.findChild<QLineEdit*>(QStringLiteral("编辑框抽奖次数"))->setText(step.mid(6));
+        else if (step == QLatin1String("names"))
+            Click(window, "按钮姓名抽奖");
+        else if (step == QLatin1String("numbers"))
+            Click(window, "按钮号码抽奖");
+        else if (step == QLatin1String("stop"))
+            Click(window, "按钮姓名抽停止");
+        else if (step == QLatin1String("redraw"))
+            Click(window, "按钮弃奖重抽");
+        else
+            qFatal("unknown step %s", qPrintable(step));
+    }
+    window.close();
+}
+
+// Names that all occur twice, so that leaving out a winner's name also
+// leaves out its twin; an earlier opening of the day (one name, one number).
+void PrepareDayWithEarlierWinners(TestEnvironment& env)
+{
+    env.writeRunFile(QStringLiteral("奖品名单/姓名抽奖名单.txt"), Lines(8, "N") + Lines(8, "N"));
+    env.writeRunFile(QStringLiteral("奖品名单/号码抽奖名单.txt"), Lines(6, "0"));
+    env.state.prizeList = {gbk("电视"), gbk("手机"), gbk("音箱"), gbk("台灯"), gbk("相机")};
+    RunRosterScript(env, QStringLiteral("names stop numbers stop"));
+}
+
+// The index of the first stop of the opening that has `field`, or -1.
+int StopWith(const QByteArray& record, int opening, const char* field)
+{
+    const QJsonArray stops = Json(record).value("openings").toArray()[opening].toObject().value("stops").toArray();
+    for (int i = 0; i < stops.size(); ++i)
+        if (stops[i].toObject().contains(QLatin1String(field)))
+            return i;
+    return -1;
 }
 
 } // namespace
@@ -336,17 +385,153 @@ private slots:
         QVERIFY(!all.contains(QStringLiteral("全部一致")));
     }
 
+    // Openings that left earlier winners out or drew again for absent
+    // winners check, with the list files and without them.
+    void honestListChangesCheck_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<bool>("onePrize");
+        QTest::addColumn<bool>("leftOut");
+        QTest::addColumn<bool>("redraw");
+        QTest::newRow("exclusion, restarts and both lists")
+            << "exclude names stop count=3 names names stop numbers stop" << false << true << false;
+        QTest::newRow("exclusion, then the rest drawn at once")
+            << "exclude count=99 names stop" << false << true << false;
+        QTest::newRow("redraw once") << "count=2 names stop redraw names stop numbers stop" << false << false << true;
+        QTest::newRow("both") << "exclude count=2 names stop redraw numbers stop redraw names stop" << false << true << true;
+        QTest::newRow("redraw of the last prize") << "names stop redraw names stop" << true << false << true;
+    }
+    void honestListChangesCheck()
+    {
+        QFETCH(QString, script);
+        QFETCH(bool, onePrize);
+        QFETCH(bool, leftOut);
+        QFETCH(bool, redraw);
+        TestEnvironment env;
+        PrepareDayWithEarlierWinners(env);
+        if (onePrize)
+            env.state.prizeList = {gbk("电视")};
+        RunRosterScript(env, script);
+        const QByteArray record = env.readDesktopFile(kRosterRecord);
+        QCOMPARE(Json(record).value("openings").toArray().size(), 2);
+        QCOMPARE(StopWith(record, 1, "leftOut") >= 0, leftOut);
+        QCOMPARE(StopWith(record, 1, "redraw") >= 0, redraw);
+        const RecordVerdict verdict = VerifyRecord(record, ListsFolder(env));
+        QVERIFY2(verdict.exitCode == 0, qPrintable(verdict.lines.join('\n')));
+        const RecordVerdict blind = VerifyRecord(record, QString());
+        QVERIFY2(!blind.lines.join('\n').contains(QStringLiteral("：不一致")), qPrintable(blind.lines.join('\n')));
+    }
+
+    // The changes are checked, not taken on trust.
+    void tamperedListChangesFail_data()
+    {
+        QTest::addColumn<QString>("tampering");
+        QTest::addColumn<bool>("withLists");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("an exclusion dropped") << "drop leftOut" << true << QStringLiteral("：不一致：");
+        QTest::newRow("a winner changed after an exclusion") << "winner" << true << QStringLiteral("中奖者不符");
+        QTest::newRow("an excluded entry renamed") << "rename" << true << QStringLiteral("排除已中奖的第 ");
+        QTest::newRow("somebody who never won left out") << "rename" << false << QStringLiteral("不是当天此前的中奖者");
+        QTest::newRow("an exclusion beyond the list") << "far" << true << QStringLiteral("不在名单剩余");
+        QTest::newRow("an exclusion made unreadable") << "junk" << true << QStringLiteral("排除已中奖一栏无法读取");
+        QTest::newRow("a redraw dropped") << "drop redraw" << true << QStringLiteral("：不一致：");
+        QTest::newRow("other people absent") << "absent" << true << QStringLiteral("未到场者");
+        QTest::newRow("the prize given back elsewhere") << "place" << true << QStringLiteral("退回的奖品");
+        QTest::newRow("a redraw with no stop before") << "early redraw" << true << QStringLiteral("未到场者");
+        QTest::newRow("the earlier opening removed") << "no earlier" << false << QStringLiteral("不是当天此前的中奖者");
+    }
+    void tamperedListChangesFail()
+    {
+        QFETCH(QString, tampering);
+        QFETCH(bool, withLists);
+        QFETCH(QString, says);
+        TestEnvironment env;
+        PrepareDayWithEarlierWinners(env);
+        RunRosterScript(env, QStringLiteral("exclude count=2 names stop redraw numbers stop redraw names stop"));
+        const QByteArray record = env.readDesktopFile(kRosterRecord);
+        const int excluding = StopWith(record, 1, "leftOut");
+        const int redrawing = StopWith(record, 1, "redraw");
+        QVERIFY(excluding >= 0 && redrawing >= 0);
+        const auto editStop = [&](int stop, const std::function<void(QJsonObject&)>& edit) {
+            return EditOpening(record, [&](QJsonObject& o) { o = EditStop(o, stop, edit); }, 1);
+        };
+        const auto editFirstLeftOut = [&](const std::function<void(QJsonArray&)>& edit) {
+            return editStop(excluding, [&](QJsonObject& s) {
+                QJsonArray batches = s.value("leftOut").toArray();
+                QJsonObject batch = batches[0].toObject();
+                QJsonArray entries = batch.value("entries").toArray();
+                QJsonArray first = entries[0].toArray();
+                edit(first);
+                entries[0] = first;
+                batch.insert("entries", entries);
+                batches[0] = batch;
+                s.insert("leftOut", batches);
+            });
+        };
+        QByteArray edited;
+        if (tampering == "drop leftOut")
+            edited = editStop(excluding, [](QJsonObject& s) { s.remove("leftOut"); });
+        else if (tampering == "winner")
+            edited = editStop(excluding, [](QJsonObject& s) {
+                QJsonArray winners = s.value("winners").toArray();
+                winners[0] = QStringLiteral("N99");
+                s.insert("winners", winners);
+            });
+        else if (tampering == "rename")
+            edited = editFirstLeftOut([](QJsonArray& e) { e[1] = QStringLiteral("张三"); });
+        else if (tampering == "far")
+            edited = editFirstLeftOut([](QJsonArray& e) { e[0] = 1e300; });
+        else if (tampering == "junk")
+            edited = editFirstLeftOut([](QJsonArray& e) { e[0] = QStringLiteral("x"); });
+        else if (tampering == "drop redraw")
+            edited = editStop(redrawing, [](QJsonObject& s) { s.remove("redraw"); });
+        else if (tampering == "absent")
+            edited = editStop(redrawing, [](QJsonObject& s) {
+                QJsonObject redraw = s.value("redraw").toObject();
+                redraw.insert("absent", QJsonArray{QStringLiteral("N1")});
+                s.insert("redraw", redraw);
+            });
+        else if (tampering == "place")
+            edited = editStop(redrawing, [](QJsonObject& s) {
+                QJsonObject redraw = s.value("redraw").toObject();
+                redraw.insert("place", redraw.value("place").toInt() % 4 + 1);
+                s.insert("redraw", redraw);
+            });
+        else if (tampering == "early redraw")
+            edited = editStop(0, [&](QJsonObject& s) {
+                s.insert("redraw", Json(record).value("openings").toArray()[1].toObject().value("stops").toArray()
+                                       [redrawing].toObject().value("redraw"));
+            });
+        else if (tampering == "no earlier") {
+            QJsonObject root = Json(record);
+            QJsonArray openings = root.value("openings").toArray();
+            openings.removeAt(0);
+            root.insert("openings", openings);
+            edited = JsonBytes(root);
+        }
+        const RecordVerdict verdict = VerifyRecord(edited, withLists ? ListsFolder(env) : QString());
+        const QString all = verdict.lines.join('\n');
+        QVERIFY2(verdict.exitCode == 1, qPrintable(all));
+        QVERIFY2(all.contains(says), qPrintable(all));
+        QVERIFY(!all.contains(QStringLiteral("全部一致")));
+    }
+
     // Arbitrary damage gives a verdict, never a crash.
     void damagedRecordsNeverCrash()
     {
         TestEnvironment env;
-        const QByteArray record = SavedRosterRecord(env);
+        const QByteArray plain = SavedRosterRecord(env);
+        TestEnvironment changesEnv;
+        PrepareDayWithEarlierWinners(changesEnv);
+        RunRosterScript(changesEnv, QStringLiteral("exclude count=2 names stop redraw numbers stop"));
+        const QByteArray changes = changesEnv.readDesktopFile(kRosterRecord);
         std::mt19937 dice(15);
-        for (int round = 0; round < 300; ++round) {
+        for (int round = 0; round < 600; ++round) {
+            const QByteArray& record = round % 2 ? changes : plain;
             QByteArray damaged = record;
             for (int edits = 1 + int(dice() % 4); edits > 0; --edits)
                 damaged[qsizetype(dice() % quint32(damaged.size()))] = char("0123456789-e\"[]{}:,x"[dice() % 22]);
-            const RecordVerdict verdict = VerifyRecord(damaged, ListsFolder(env));
+            const RecordVerdict verdict = VerifyRecord(damaged, ListsFolder(round % 2 ? changesEnv : env));
             QVERIFY(verdict.exitCode >= 0 && verdict.exitCode <= 2);
             QVERIFY(!verdict.lines.isEmpty());
         }

@@ -6,6 +6,7 @@
 #include "roster/roster_draw_window.h"
 #include "runtime/gbk.h"
 #include "support/fakes.h"
+#include "support/scripted_random.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -330,30 +331,55 @@ private slots:
         env.messages.answers = {1};
     }
 
+    // Today's winners of this draw leave the lists: the saved results file
+    // and the draw's journals; neither another draw's journal nor lines of
+    // another day count. A later start leaves out who won since, and the
+    // caption keeps the count.
     void earlierWinnersOfTodayCanBeLeftOut()
     {
         TestEnvironment env;
-        env.writeRunFile("奖品名单/姓名抽奖名单.txt", gbk("张三\r\n李四\r\n王五\r\n赵六\r\n"));
+        env.writeRunFile("奖品名单/姓名抽奖名单.txt", gbk("张三\r\n李四\r\n王五\r\n赵六\r\n钱七\r\n孙八\r\n周九\r\n"));
         // 张三 won in a draw saved today, 李四 in one whose journal was not saved.
-        QFile saved(env.desktopDir() + QLatin1Char('/') + FromGbk(WinnersFileName(DrawKind::Roster)));
+        const QString savedPath = env.desktopDir() + QLatin1Char('/') + FromGbk(WinnersFileName(DrawKind::Roster));
+        QFile saved(savedPath);
         QVERIFY(saved.open(QIODevice::WriteOnly));
         saved.write(RosterDraw::WinnerLine(gbk("张三")) + RosterDraw::PrizeLine(gbk("电视")));
         saved.close();
         env.writeRunFile("journal-roster.log", JournalRecord(gbk("□  恭喜， 李四 中奖啦！ □ ")) + "\r\n");
+        env.writeRunFile("journal-wheel.log", JournalRecord(gbk("□  恭喜， 王五 中奖啦！ □ ")));
+        {
+            env.clock.now = env.clock.now.addDays(-1);
+            ResultsJournal yesterday(DrawKind::Roster);
+            QVERIFY(yesterday.Append(RosterDraw::WinnerLine(gbk("赵六"))));
+            env.clock.now = env.clock.now.addDays(1);
+        }
         {
             // Off at opening: the full list rolls.
             RosterDrawWindow window(env.state);
             Find<QPushButton>(window, "按钮姓名抽奖")->click();
-            QCOMPARE(env.state.roster.drawPool.size(), 4);
+            QCOMPARE(env.state.roster.drawPool.size(), 7);
         }
         RosterDrawWindow window(env.state);
+        xl::testing::ScriptedRandom first;   // every stop draws the first entry
+        window.draw().SetRandom(&first);
         QCheckBox* exclude = Find<QCheckBox>(window, "选择框_排除已中奖");
         QVERIFY(!exclude->isChecked());
         exclude->click();
-        Find<QPushButton>(window, "按钮姓名抽奖")->click();
-        QCOMPARE(env.state.roster.drawPool, (TextList{gbk("王五"), gbk("赵六")}));
+        QPushButton* names = Find<QPushButton>(window, "按钮姓名抽奖");
+        names->click();
+        QCOMPARE(env.state.roster.drawPool, (TextList{gbk("王五"), gbk("赵六"), gbk("钱七"), gbk("孙八"), gbk("周九")}));
         QCOMPARE(exclude->text(), QStringLiteral("排除已中奖（已排除 2 人）"));
         QCOMPARE(exclude->accessibleName(), exclude->text());
+        Find<QPushButton>(window, "按钮姓名抽停止")->click();   // 王五 wins
+        // Another copy of the program saves 钱七 meanwhile.
+        QVERIFY(saved.open(QIODevice::Append));
+        saved.write(RosterDraw::WinnerLine(gbk("钱七")));
+        saved.close();
+        for (int start = 0; start < 2; ++start) {
+            names->click();
+            QCOMPARE(env.state.roster.drawPool, (TextList{gbk("赵六"), gbk("孙八"), gbk("周九")}));
+            QCOMPARE(exclude->text(), QStringLiteral("排除已中奖（已排除 3 人）"));
+        }
         env.messages.answers = {1};
     }
 
