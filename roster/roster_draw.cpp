@@ -291,8 +291,10 @@ void RosterDraw::PrizeStep(const Text& awarded)
     if (awarded.isEmpty())
         return;
     const qsizetype at = prizes.indexOf(awarded);
-    if (at >= 0)
+    if (at >= 0) {
         prizes.removeAt(at);
+        outcome_.prizePlace = at;
+    }
 }
 
 void RosterDraw::ReturnPrize(const Text& prize, qsizetype at)

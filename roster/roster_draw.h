@@ -30,6 +30,7 @@ struct RosterStopOutcome {
     Text prize;                    // awarded with this stop (empty: none)
     TextList winners;              // in the order of the result lines
     bool allDrawn = false;         // the rest of the list was drawn on request
+    qsizetype prizePlace = -1;     // where the prize left the prize list (from 0); -1: it stayed
 };
 
 // What the draw tells its window. Every member has an empty default, so a

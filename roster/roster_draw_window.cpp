@@ -247,11 +247,10 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
         // label or the picture while a message of the stop is open.
         rollTimer_->stop();
         prizeTimer_->stop();
-        const qsizetype before = draw_.results().size();
-        const TextList prizesBefore = state_.prizeList;
+        // A stop with winners makes them the ones a redraw would replace.
+        lastWinners_.clear();
+        redrawButton_->setEnabled(false);
         draw_.StopDraw(ToGbk(countBox_->text()));
-        RememberLastStop(before, prizesBefore);
-        ShowWinnerCard(before);
     });
     connect(combo_, &QComboBox::activated, this, [this](int index) {
         draw_.ChooseFixedPrize(ToGbk(combo_->itemText(index)));
@@ -319,6 +318,8 @@ void RosterDrawWindow::Stopped(const RosterStopOutcome& stop)
 {
     // The lists' changes since the stop before go with this stop.
     record_->AddStop(listChanges_.Into(RosterStopJson(stop)));
+    RememberLastStop(stop);
+    ShowWinnerCard(stop);
 }
 
 void RosterDrawWindow::Changed()
@@ -385,28 +386,13 @@ void RosterDrawWindow::RosterRelayout()
         move(excludeBox_, at(noPictureLabel_).x(), at(excludeBox_).y());
 }
 
-void RosterDrawWindow::RememberLastStop(qsizetype resultsBefore, const TextList& prizesBefore)
+void RosterDrawWindow::RememberLastStop(const RosterStopOutcome& stop)
 {
     // The winners of this stop, in order, and the prize it took from the list
     // (with its place there), for a redraw should they be absent.
-    lastWinners_.clear();
-    static const Text before = G("□  恭喜， ");
-    static const Text after = G(" 中奖啦！ □ ");
-    for (const Text& line : draw_.results().mid(resultsBefore).split('\n')) {
-        const Text bare = line.endsWith('\r') ? line.chopped(1) : line;
-        if (bare.size() > before.size() + after.size() && bare.startsWith(before) && bare.endsWith(after))
-            lastWinners_.append(bare.mid(before.size(), bare.size() - before.size() - after.size()));
-    }
-    lastPrize_.clear();
-    lastPrizeIndex_ = -1;
-    const TextList& prizes = state_.prizeList;
-    if (prizes.size() + 1 == prizesBefore.size()) {
-        qsizetype i = 0;
-        while (i < prizes.size() && prizes[i] == prizesBefore[i])
-            ++i;
-        lastPrize_ = prizesBefore[i];
-        lastPrizeIndex_ = i;
-    }
+    lastWinners_ = stop.winners;
+    lastPrize_ = stop.prizePlace >= 0 ? stop.prize : Text();
+    lastPrizeIndex_ = stop.prizePlace;
     redrawButton_->setEnabled(!lastWinners_.isEmpty());
 }
 
@@ -500,25 +486,16 @@ void RosterDrawWindow::ShowScaledPictures()
         PictureChanged();
 }
 
-void RosterDrawWindow::ShowWinnerCard(qsizetype resultsBefore)
+void RosterDrawWindow::ShowWinnerCard(const RosterStopOutcome& stop)
 {
-    if (!card_->isOn())
+    if (!card_->isOn() || stop.winners.isEmpty())
         return;
-    // The lines this stop added: its winners and the prize they share.
-    QString added = FromGbk(draw_.results().mid(resultsBefore));
-    const QString winnerStart = QStringLiteral("□  恭喜， ");
-    const QString winnerEnd = QStringLiteral(" 中奖啦！ □ ");
-    const QString prizeStart = QStringLiteral("☆ 奖品为： ");
     QStringList winners;
-    QString prize;
-    for (const QString& line : added.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
-        if (line.startsWith(winnerStart) && line.endsWith(winnerEnd))
-            winners << line.mid(winnerStart.size(), line.size() - winnerStart.size() - winnerEnd.size());
-        else if (line.startsWith(prizeStart))
-            prize = QStringLiteral("奖品为：") + line.mid(prizeStart.size()).chopped(3).trimmed();
-    }
-    if (!winners.isEmpty())
-        card_->ShowWinners(QStringLiteral("恭喜中奖！"), winners, prize);
+    winners.reserve(stop.winners.size());
+    for (const Text& winner : stop.winners)
+        winners << FromGbk(winner);
+    const QString prize = stop.prize.isEmpty() ? QString() : QStringLiteral("奖品为：") + FromGbk(stop.prize).trimmed();
+    card_->ShowWinners(QStringLiteral("恭喜中奖！"), winners, prize);
 }
 
 void RosterDrawWindow::ShowFilling()

@@ -66,14 +66,14 @@ private:
     // The presenter's keys, full screen and the winner card; true when the
     // key was one of them.
     bool HandleStageKey(QKeyEvent* event);
-    void ShowWinnerCard(qsizetype resultsBefore);
+    void ShowWinnerCard(const RosterStopOutcome& stop);
     // "排除已中奖": with the box checked, today's earlier winners leave the
     // lists before a draw takes its pool.
     void MakeExcludeBox();
     void LeaveOutEarlierWinners();
     // "弃奖重抽": the winners of the last stop were absent; their prize is
     // drawn again.
-    void RememberLastStop(qsizetype resultsBefore, const TextList& prizesBefore);
+    void RememberLastStop(const RosterStopOutcome& stop);
     void RedrawForAbsentWinners();
 
     ProgramState& state_;
