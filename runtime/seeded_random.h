@@ -40,6 +40,9 @@ public:
     // The choices made since the last call, in order.
     std::vector<RandomDraw> TakeDraws();
     const QByteArray& seed() const { return seed_; }
+    // Starts over on the stream of another seed; the choices not yet taken
+    // are kept.
+    void Rekey(const QByteArray& seed);
 
 private:
     std::uint64_t NextWord();

@@ -267,7 +267,8 @@ WheelDrawWindow::WheelDrawWindow(ProgramState& state, QWidget* owner) : QDialog(
     RecordWheelLists(*record_);
     draw_->SetRandom(&record_->random());
     draw_->onAnnounced = [this](int level, const Text& prize) { record_->AddStop(WheelStopJson(level, prize)); };
-    new CommitmentLabel(record_->shortCommitment(), this);
+    auto* code = new CommitmentLabel(record_->shortCommitment(), this);
+    record_->onCommitmentRenewed = [code](const QString& shown) { code->SetCommitment(shown); };
     timers_->Bind(draw_.get());
     label_->setText(FromGbk(WheelDraw::IdleAnnouncement()));
     CanvasChanged();
