@@ -52,9 +52,9 @@ XL_BENCH("chain_open")
     const QByteArray root = xl::NewSeed();
     const double ms = xl::bench::MedianMs([&] { xl::StopKeyedRandom random(root); }, 7);
     const double hashMs = PlainSha256Ms();
-    char note[160];
-    std::snprintf(note, sizeof note, "%d keys, one kept every %d; %s", xl::KeyChain::kLength, xl::KeyChain::kSpacing,
-                  Goal("< 50 ms", ms < 50).c_str());
+    char note[200];
+    std::snprintf(note, sizeof note, "%d keys, one kept every %d, one SHA-256 %.3f us; %s", xl::KeyChain::kLength,
+                  xl::KeyChain::kSpacing, hashMs * 1000, Goal("< 50 ms", ms < 50).c_str());
     return {"chain_open", ms, ms / hashMs, note};
 }
 
@@ -78,9 +78,11 @@ XL_BENCH("chain_stop_key")
         fresh.push_back(std::make_unique<xl::KeyChain>(xl::NewSeed(), 2 * xl::KeyChain::kSpacing));
     size_t next = 0;
     const double worst = xl::bench::MedianMs([&] { (void)fresh[next++ % fresh.size()]->Key(1); }, 7);
-    char note[160];
-    std::snprintf(note, sizeof note, "a stop's key on average; the first stop of a stretch %.3f ms", worst);
-    return {"chain_stop_key", ms, ms / PlainSha256Ms(), note};
+    const double hashMs = PlainSha256Ms();
+    char note[200];
+    std::snprintf(note, sizeof note, "a stop's key %.3f us on average, one SHA-256 %.3f us; the first stop of a stretch %.3f ms",
+                  ms * 1000, hashMs * 1000, worst);
+    return {"chain_stop_key", ms, ms / hashMs, note};
 }
 
 XL_BENCH("record_stop")
