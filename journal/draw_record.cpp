@@ -90,8 +90,8 @@ std::vector<RandomDraw> FromRecordDraws(const QJsonArray& array, bool* ok)
     return draws;
 }
 
-DrawRecord::DrawRecord(DrawKind kind, const QByteArray& root, int chainLength)
-    : kind_(kind), random_(root, chainLength), commitment_(random_.commitment()), opened_(Now())
+DrawRecord::DrawRecord(DrawKind kind, const QByteArray& root)
+    : kind_(kind), random_(root), commitment_(random_.commitment()), opened_(Now())
 {
 }
 

@@ -61,7 +61,7 @@ std::vector<RandomDraw> FromRecordDraws(const QJsonArray& array, bool* ok);
 class DrawRecord {
 public:
     // `root`: the secret root of the opening's key chain.
-    explicit DrawRecord(DrawKind kind, const QByteArray& root = NewSeed(), int chainLength = KeyChain::kLength);
+    explicit DrawRecord(DrawKind kind, const QByteArray& root = NewSeed());
     ~DrawRecord();
     DrawRecord(const DrawRecord&) = delete;
     DrawRecord& operator=(const DrawRecord&) = delete;

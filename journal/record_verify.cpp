@@ -396,13 +396,22 @@ RecordVerdict VerifyRecord(const QByteArray& content, const QString& listsFolder
         }
         if (chained) {
             const QByteArray committed = KeyFrom(opening.value("commitment"));
-            const double length = opening.value("chain").toDouble(0);
-            if (committed.isEmpty() || !(length >= 1 && length <= 1e9) || length != double(qint64(length))) {
+            if (committed.isEmpty() || !opening.value("chain").isDouble()) {
                 verdict.lines.append(round + QStringLiteral("：不一致：记录中的校验码或密钥链长度无效，无法核对"));
                 ++disagreed;
                 continue;
             }
-            links.emplace(committed, int(length));
+            // The program's chains all have one length. Taken from the
+            // record, a shorter one would let a new chain, never shown on
+            // screen, stand in for the rest of the opening.
+            if (opening.value("chain").toDouble() != KeyChain::kLength) {
+                verdict.lines.append(round + QStringLiteral("：不一致：记录中的密钥链长度 %1 不是本程序所用的 %2（记录被改过）")
+                                                 .arg(opening.value("chain").toDouble())
+                                                 .arg(KeyChain::kLength));
+                ++disagreed;
+                continue;
+            }
+            links.emplace(committed, KeyChain::kLength);
             verdict.lines.append(round + QStringLiteral("：校验码 %1，每一次的密钥须与之相连").arg(commitment.left(16)));
         } else if (seed.size() != kSeedBytes) {
             verdict.lines.append(round + QStringLiteral("：不一致：记录中没有完整的种子，无法核对"));

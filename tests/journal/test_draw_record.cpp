@@ -284,6 +284,8 @@ private slots:
         QTest::newRow("the commitment changed") << 2 << "commitment" << 1 << QStringLiteral("密钥与校验码");
         QTest::newRow("a new chain before the end") << 2 << "early chain" << 1 << QStringLiteral("还没有用完");
         QTest::newRow("no chain length") << 2 << "no chain" << 1 << QStringLiteral("密钥链长度无效");
+        // A short chain would let a new one take over after the first stop.
+        QTest::newRow("a shorter chain") << 2 << "short chain" << 1 << QStringLiteral("不是本程序所用的");
         QTest::newRow("a list file changed") << 2 << "list file" << 1 << QStringLiteral("校验值不符");
         QTest::newRow("values not numbers") << 2 << "values junk" << 1 << QStringLiteral("无法读取");
         QTest::newRow("a list count out of reason") << 2 << "huge count" << 1 << QStringLiteral("条目数无效");
@@ -370,6 +372,11 @@ private slots:
             });
         else if (tampering == "no chain")
             edited = EditOpening(record, [](QJsonObject& o) { o.remove("chain"); });
+        else if (tampering == "short chain")
+            edited = EditOpening(record, [&](QJsonObject& o) {
+                o.insert("chain", 1);
+                o = EditStop(o, 0, [&](QJsonObject& s) { s.insert("nextCommitment", otherKey); });
+            });
         else if (tampering == "seed")
             edited = EditOpening(record, [&](QJsonObject& o) { o.insert("seed", otherKey); });
         else if (tampering == "seed and commitment")
@@ -491,31 +498,30 @@ private slots:
     void aSpentChainIsRecordedAndChecks()
     {
         TestEnvironment env;
-        DrawRecord record(DrawKind::Wheel, NewSeed(), 3);
+        DrawRecord record(DrawKind::Wheel);
         QStringList shown{record.shortCommitment()};
         record.onCommitmentRenewed = [&shown](const QString& code) { shown.append(code); };
-        for (int stop = 1; stop <= 7; ++stop) {
+        constexpr int kLast = KeyChain::kLength;
+        for (int stop = 1; stop <= kLast + 2; ++stop) {
             const WheelStop drawn = DrawWheelStop(record.random());
             record.AddStop(WheelStopJson(RingLevel(static_cast<WheelTimer>(drawn.ringIndex)), Text()));
         }
-        const QJsonObject opening = record.Opening(true);
-        QCOMPARE(shown.size(), 3);
-        QCOMPARE(shown.last(), record.shortCommitment());
-        const QJsonArray stops = opening.value("stops").toArray();
-        QCOMPARE(stops[2].toObject().value("nextCommitment").toString().left(16), shown[1]);
-        QCOMPARE(stops[5].toObject().value("nextCommitment").toString().left(16), shown[2]);
-        const QByteArray bytes = JsonBytes(RecordDocument(QJsonArray{opening}));
-        const RecordVerdict verdict = VerifyRecord(bytes, QString());
-        QVERIFY2(verdict.exitCode == 0, qPrintable(verdict.lines.join('\n')));
-        QVERIFY(verdict.lines[3].contains(shown[1]));
-
-        const QByteArray cut = EditOpening(bytes, [](QJsonObject& o) {
-            o = EditStop(o, 2, [](QJsonObject& s) { s.remove("nextCommitment"); });
-        });
-        const RecordVerdict broken = VerifyRecord(cut, QString());
-        QCOMPARE(broken.exitCode, 1);
-        QVERIFY2(broken.lines.join('\n').contains(QStringLiteral("没有新的校验码")), qPrintable(broken.lines.join('\n')));
         record.Finish();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown.last(), record.shortCommitment());
+        const QJsonObject opening = record.Opening(true);
+        const QJsonArray stops = opening.value("stops").toArray();
+        QCOMPARE(stops[kLast - 1].toObject().value("nextCommitment").toString().left(16), shown[1]);
+        QCOMPARE(Sha256(QByteArray::fromHex(stops[kLast].toObject().value("key").toString().toLatin1())).toHex().left(16),
+                 shown[1].toLatin1());
+        RecordVerdict verdict = VerifyRecord(JsonBytes(RecordDocument(QJsonArray{opening})), QString());
+        QCOMPARE(verdict.exitCode, 0);
+        QVERIFY2(verdict.lines[kLast].contains(shown[1]), qPrintable(verdict.lines[kLast]));
+
+        const QJsonObject cut = EditStop(opening, kLast - 1, [](QJsonObject& s) { s.remove("nextCommitment"); });
+        verdict = VerifyRecord(JsonBytes(RecordDocument(QJsonArray{cut})), QString());
+        QCOMPARE(verdict.exitCode, 1);
+        QVERIFY2(verdict.lines[kLast].contains(QStringLiteral("没有新的校验码")), qPrintable(verdict.lines[kLast]));
     }
 
     // Arbitrary damage gives a verdict, never a crash.
