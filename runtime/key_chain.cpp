@@ -1,27 +1,39 @@
 #include "runtime/key_chain.h"
 
+#include <nettle/sha2.h>
 #include <sodium.h>
 
 #include <algorithm>
 
 namespace xl {
 
+// The chain is hashed with nettle, which uses the processor's SHA
+// instructions where there are any: a whole chain costs a few milliseconds
+// instead of some twenty with libsodium's portable SHA-256.
 namespace {
-static_assert(crypto_hash_sha256_BYTES == kKeyBytes);
+static_assert(SHA256_DIGEST_SIZE == kKeyBytes);
+
+void Hash(unsigned char* out, const unsigned char* in, size_t size)
+{
+    sha256_ctx context;
+    sha256_init(&context);
+    sha256_update(&context, size, in);
+    sha256_digest(&context, SHA256_DIGEST_SIZE, out);
+    sodium_memzero(&context, sizeof context);   // it held the key
+}
 
 template <typename Out>
 void HashInto(Out& out, const unsigned char* in)
 {
-    crypto_hash_sha256(out.data(), in, kKeyBytes);
+    Hash(out.data(), in, kKeyBytes);
 }
 } // namespace
 
 QByteArray Sha256(const QByteArray& bytes)
 {
-    QByteArray digest(crypto_hash_sha256_BYTES, '\0');
-    crypto_hash_sha256(reinterpret_cast<unsigned char*>(digest.data()),
-                       reinterpret_cast<const unsigned char*>(bytes.constData()),
-                       static_cast<unsigned long long>(bytes.size()));
+    QByteArray digest(SHA256_DIGEST_SIZE, '\0');
+    Hash(reinterpret_cast<unsigned char*>(digest.data()), reinterpret_cast<const unsigned char*>(bytes.constData()),
+         size_t(bytes.size()));
     return digest;
 }
 

@@ -26,7 +26,7 @@ QByteArray Sha256(const QByteArray& bytes);
 class KeyChain {
 public:
     // Far more stops than any evening holds, while the chain is still built
-    // in about 20 ms when a draw window opens.
+    // in well under 10 ms when a draw window opens.
     static constexpr int kLength = 100000;
     // Every kSpacing-th key is kept; a key between two kept ones is
     // recomputed with the whole stretch below its upper kept key, so
