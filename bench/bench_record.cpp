@@ -1,4 +1,5 @@
-// The draw record: one stop written into the record and its journal, and
+// The draw record: the key chain built when a draw window opens and the key
+// of each stop, one stop written into the record and its journal, and
 // checking a record of 10,000 stops over a list of 1,000,000 names.
 #include "bench/bench.h"
 #include "data/paths.h"
@@ -8,6 +9,7 @@
 #include "roster/roster_draw.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
+#include "runtime/key_chain.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -16,6 +18,8 @@
 #include <QString>
 
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -27,7 +31,59 @@ QJsonObject SingleStop(const xl::Text& winner, const xl::Text& prize)
                        {"winners", QJsonArray{xl::RecordText(winner)}}};
 }
 
+// Baseline of the chain's figures: one plain SHA-256 of 32 bytes.
+double PlainSha256Ms()
+{
+    constexpr int kHashes = 100000;
+    QByteArray key(xl::kKeyBytes, 'k');
+    return xl::bench::MedianMs([&] {
+               for (int i = 0; i < kHashes; ++i)
+                   key = xl::Sha256(key);
+           }, 7)
+           / kHashes;
+}
+
 } // namespace
+
+XL_BENCH("chain_open")
+{
+    // The whole chain is hashed once when a window opens, keeping every
+    // kSpacing-th key.
+    const QByteArray root = xl::NewSeed();
+    const double ms = xl::bench::MedianMs([&] { xl::StopKeyedRandom random(root); }, 7);
+    const double hashMs = PlainSha256Ms();
+    char note[200];
+    std::snprintf(note, sizeof note, "%d keys, one kept every %d, one SHA-256 %.3f us; %s", xl::KeyChain::kLength,
+                  xl::KeyChain::kSpacing, hashMs * 1000, Goal("< 50 ms", ms < 50).c_str());
+    return {"chain_open", ms, ms / hashMs, note};
+}
+
+XL_BENCH("chain_stop_key")
+{
+    // The key of each stop in turn, over a whole chain: a stretch of kept
+    // keys is recomputed once every kSpacing stops.
+    constexpr int kStops = 20000;
+    xl::KeyChain chain(xl::NewSeed());
+    int k = 0;
+    const double ms = xl::bench::MedianMs([&] {
+                          for (int i = 0; i < kStops; ++i) {
+                              k = k % xl::KeyChain::kLength + 1;
+                              (void)chain.Key(k);
+                          }
+                      }, 7)
+                      / kStops;
+    // The stop that starts a stretch, on chains that have not computed one.
+    std::vector<std::unique_ptr<xl::KeyChain>> fresh;
+    for (int i = 0; i < 8; ++i)
+        fresh.push_back(std::make_unique<xl::KeyChain>(xl::NewSeed(), 2 * xl::KeyChain::kSpacing));
+    size_t next = 0;
+    const double worst = xl::bench::MedianMs([&] { (void)fresh[next++ % fresh.size()]->Key(1); }, 7);
+    const double hashMs = PlainSha256Ms();
+    char note[200];
+    std::snprintf(note, sizeof note, "a stop's key %.3f us on average, one SHA-256 %.3f us; the first stop of a stretch %.3f ms",
+                  ms * 1000, hashMs * 1000, worst);
+    return {"chain_stop_key", ms, ms / hashMs, note};
+}
 
 XL_BENCH("record_stop")
 {
@@ -88,12 +144,13 @@ XL_BENCH("verify_10k")
     QJsonArray stops;
     {
         xl::RemainingEntries left(list.size());
-        xl::SeededRandom& random = record.random();
+        xl::StopKeyedRandom& random = record.random();
         for (int s = 0; s < kStops; ++s) {
             const qsizetype place = left.Find(random.Int(1, int(left.size())));
             left.Remove(place);
             QJsonObject stop = SingleStop(list[place - 1], {});
             stop.insert("values", xl::RecordDraws(random.TakeDraws()));
+            stop.insert("key", QString::fromLatin1(random.EndStop().key.toHex()));
             stops.append(stop);
         }
     }

@@ -429,7 +429,8 @@ GridDrawWindow::GridDrawWindow(ProgramState& state, QWidget* parent)
     LoadPictures();
     ShowLabels();
     Layout();
-    new CommitmentLabel(record_.shortCommitment(), this);
+    auto* code = new CommitmentLabel(record_.shortCommitment(), this);
+    record_.onCommitmentRenewed = [code](const QString& shown) { code->SetCommitment(shown); };
     stopButton_->setFocus();
 }
 

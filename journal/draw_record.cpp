@@ -90,8 +90,8 @@ std::vector<RandomDraw> FromRecordDraws(const QJsonArray& array, bool* ok)
     return draws;
 }
 
-DrawRecord::DrawRecord(DrawKind kind, const QByteArray& seed)
-    : kind_(kind), random_(seed), commitment_(SeedCommitment(seed)), opened_(Now())
+DrawRecord::DrawRecord(DrawKind kind, const QByteArray& root)
+    : kind_(kind), random_(root), commitment_(random_.commitment()), opened_(Now())
 {
 }
 
@@ -117,12 +117,11 @@ QJsonObject DrawRecord::Opening(bool closing) const
                         {"generator", QString::fromLatin1(kRecordGenerator)},
                         {"opened", TimeStamp(opened_)},
                         {"commitment", commitment_},
+                        {"chain", random_.chainLength()},
                         {"lists", lists_},
                         {"stops", stops_}};
-    if (closing) {
+    if (closing)
         opening.insert("closed", TimeStamp(Now()));
-        opening.insert("seed", QString::fromLatin1(random_.seed().toHex()));
-    }
     return opening;
 }
 
@@ -130,8 +129,14 @@ void DrawRecord::AddStop(QJsonObject stop)
 {
     stop.insert("time", TimeStamp(Now()));
     stop.insert("values", RecordDraws(random_.TakeDraws()));
+    const StopKeyedRandom::Revealed revealed = random_.EndStop();
+    stop.insert("key", QString::fromLatin1(revealed.key.toHex()));
+    if (!revealed.nextCommitment.isEmpty())
+        stop.insert("nextCommitment", QString::fromLatin1(revealed.nextCommitment.toHex()));
     stops_.append(stop);
     Journal(stop);
+    if (!revealed.nextCommitment.isEmpty() && onCommitmentRenewed)
+        onCommitmentRenewed(shortCommitment());
 }
 
 void DrawRecord::Journal(const QJsonObject& line)
@@ -140,7 +145,7 @@ void DrawRecord::Journal(const QJsonObject& line)
         return;
     if (!journal_.isOpen()) {
         journalPath_ = RunDirectory() + QStringLiteral("/record-") + QLatin1String(DrawKindName(kind_))
-                       + QLatin1Char('-') + shortCommitment() + QStringLiteral(".jsonl");
+                       + QLatin1Char('-') + commitment_.left(16) + QStringLiteral(".jsonl");
         journal_.setFileName(journalPath_);
         lock_ = std::make_unique<QLockFile>(journalPath_ + QStringLiteral(".lock"));
         lock_->setStaleLockTime(0);
@@ -149,11 +154,10 @@ void DrawRecord::Journal(const QJsonObject& line)
             journalFailed_ = true;
             return;
         }
-        // The opening comes first, with the seed: without it a crash would
-        // leave stops nobody can check. The stops follow it.
+        // The opening comes first, the stops with their keys follow it: what
+        // a crash leaves checks as it stands.
         QJsonObject head = Opening(false);
         head.remove("stops");
-        head.insert("seed", QString::fromLatin1(random_.seed().toHex()));
         journal_.write(QJsonDocument(head).toJson(QJsonDocument::Compact) + "\n");
     }
     const QByteArray bytes = QJsonDocument(line).toJson(QJsonDocument::Compact) + "\n";

@@ -1,20 +1,26 @@
 #pragma once
 // The record of one opening of a draw window, which lets anyone check the
-// draw afterwards: the commitment shown before the first draw, the seed
-// (kept until the window closes), the digest of every list the opening
-// used, and each stop with its settings, the random choices it took and
-// what they gave.
+// draw afterwards: the commitment shown before the first draw, the digest of
+// every list the opening used, and each stop with its settings, the random
+// choices it took, what they gave, and the key they were taken with.
+//
+// The keys form a hash chain (KeyChain): the commitment is key 0, stop k
+// draws from key k, and key k is revealed in the stop's line once the stop
+// is recorded. The chain's root and every key not yet revealed stay in
+// memory; nothing on disk tells a coming draw.
 //
 // While the window is open every stop is appended to a record journal under
 // RunDirectory ("record-<kind>-<commitment>.jsonl": a first line with the
-// opening, then one line per stop), so a crash keeps the stops so far. Each
-// line is handed to the system at once; it is synced to the disk as soon as
-// the stop's handler has returned (the results journal's own line is synced
-// before anything shows), so the stop does not wait for a second disk flush. When the results are saved, the opening joins the file
-// beside them: same base name with ".record.json"; a second save of the
-// same file name adds a new opening to the file.
+// opening, then one line per stop), so a crash keeps the stops so far, and
+// they check without any secret. Each line is handed to the system at once;
+// it is synced to the disk as soon as the stop's handler has returned (the
+// results journal's own line is synced before anything shows), so the stop
+// does not wait for a second disk flush. When the results are saved, the
+// opening joins the file beside them: same base name with ".record.json"; a
+// second save of the same file name adds a new opening to the file.
 #include "journal/journal.h"
 #include "runtime/files.h"
+#include "runtime/key_chain.h"
 #include "runtime/seeded_random.h"
 #include "runtime/text.h"
 
@@ -26,14 +32,21 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace xl {
 
 inline constexpr const char* kRecordFormat = "xinglan-draw-record";
-inline constexpr int kRecordVersion = 1;
-// How the choices are made from the seed (see SeededRandom).
-inline constexpr const char* kRecordGenerator = "sha256-chacha20-blocks-4096/le64/multiply-reject";
+// Version 2: each stop carries its key of the opening's chain. Files of
+// version 1 (one seed for the whole opening, revealed at its closing) are
+// still read and checked; a file may hold openings of both kinds.
+inline constexpr int kRecordVersion = 2;
+// How the choices of a stop are made from its key (see StopKeyedRandom).
+inline constexpr const char* kRecordGenerator = "sha256-chain/sha256-chacha20-blocks-4096/le64/multiply-reject";
+// How the choices of a version-1 opening were made from its seed (see
+// SeededRandom).
+inline constexpr const char* kSeedRecordGenerator = "sha256-chacha20-blocks-4096/le64/multiply-reject";
 
 const char* DrawKindName(DrawKind kind);   // "wheel", "roster", "grid"
 
@@ -47,17 +60,23 @@ std::vector<RandomDraw> FromRecordDraws(const QJsonArray& array, bool* ok);
 
 class DrawRecord {
 public:
-    explicit DrawRecord(DrawKind kind, const QByteArray& seed = NewSeed());
+    // `root`: the secret root of the opening's key chain.
+    explicit DrawRecord(DrawKind kind, const QByteArray& root = NewSeed());
     ~DrawRecord();
     DrawRecord(const DrawRecord&) = delete;
     DrawRecord& operator=(const DrawRecord&) = delete;
 
     // The source every choice of this opening comes from.
-    SeededRandom& random() { return random_; }
+    StopKeyedRandom& random() { return random_; }
     DrawKind kind() const { return kind_; }
-    // SHA-256 of the seed in hex; the first 16 digits are shown on screen.
+    // Key 0 of the opening's chain in hex, as the record holds it.
     const QString& commitment() const { return commitment_; }
-    QString shortCommitment() const { return commitment_.left(16); }
+    // The code on screen: the first 16 digits of the commitment of the chain
+    // in use (a new chain follows one that is spent).
+    QString shortCommitment() const { return random_.commitment().left(16); }
+    // Called with the new code on screen when a spent chain was followed by a
+    // new one.
+    std::function<void(const QString& shortCommitment)> onCommitmentRenewed;
 
     // A list the opening uses, as loaded: its role ("names", "numbers",
     // "prizes", ...), the file it came from, the digest of `bytes` and the
@@ -65,12 +84,12 @@ public:
     // record with `items`, so the record checks without their files.
     void AddList(const QString& role, const QString& file, const QByteArray& bytes, qsizetype entries,
                  const TextList* items = nullptr);
-    // One stop: `stop` holds its settings and outcome; the time and the
-    // choices taken since the last stop are added here. Journaled at once.
+    // One stop: `stop` holds its settings and outcome; the time, the choices
+    // taken since the last stop and the key they came from are added here,
+    // and the next choices come from the next key. Journaled at once.
     void AddStop(QJsonObject stop);
 
-    // The opening as it stands; with `closing`, with the closing time and
-    // the seed itself.
+    // The opening as it stands; with `closing`, with the closing time.
     QJsonObject Opening(bool closing) const;
     // Adds the closed opening to the record file beside `resultsPath`.
     WriteResult SaveBeside(const QString& resultsPath) const;
@@ -85,7 +104,7 @@ private:
     void Journal(const QJsonObject& line);
 
     DrawKind kind_;
-    SeededRandom random_;
+    StopKeyedRandom random_;
     QString commitment_;
     QDateTime opened_;
     QJsonArray lists_;

@@ -6,6 +6,7 @@
 #include "roster/roster_draw.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
+#include "runtime/key_chain.h"
 #include "wheel/wheel_draw.h"
 
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 namespace xl {
 
@@ -186,6 +188,12 @@ public:
     }
 
     const QStringList& listProblems() const { return listProblems_; }
+    // The choices of the next stop come from the stream of its key.
+    void UseKey(const QByteArray& key)
+    {
+        random_.Rekey(key);
+        source_ = QStringLiteral("密钥");
+    }
     bool knownKind() const
     {
         return kind_ == QLatin1String("roster") || kind_ == QLatin1String("grid") || kind_ == QLatin1String("wheel");
@@ -213,8 +221,9 @@ public:
         } else if (!ok) {
             check.problem = QStringLiteral("随机数一栏无法读取");
         } else if (recorded != drawn) {
-            check.problem = QStringLiteral("随机数不符：记录为 %1，由种子算出 %2")
+            check.problem = QStringLiteral("随机数不符：记录为 %1，由%2算出 %3")
                                 .arg(DrawsText(recorded).isEmpty() ? QStringLiteral("无") : DrawsText(recorded),
+                                     source_,
                                      DrawsText(drawn).isEmpty() ? QStringLiteral("无") : DrawsText(drawn));
         } else if (FromRecordText(stop.value("prize").toString()) != prize) {
             check.problem = QStringLiteral("奖品不符：记录为“%1”，应为“%2”")
@@ -394,6 +403,7 @@ private:
     QString folder_;
     QString kind_;
     SeededRandom random_;
+    QString source_ = QStringLiteral("种子");
     ListFound names_, numbers_, prizes_;
     RemainingEntries namesLeft_{0}, numbersLeft_{0};
     QStringList listProblems_;
@@ -403,6 +413,62 @@ private:
     TextList lastWinners_;         // recorded winners of the stop before
     Text lastPrizeTaken_;          // the prize the stop before took from the list,
     qsizetype lastPrizePlace_ = 0; // from this one-based place (0: none)
+};
+
+// A key or commitment as the record writes it: 64 hex digits.
+QByteArray KeyFrom(const QJsonValue& value)
+{
+    const QString hex = value.toString();
+    if (hex.size() != 2 * kKeyBytes)
+        return {};
+    for (QChar c : hex)
+        if (!c.isDigit() && !(c >= QLatin1Char('a') && c <= QLatin1Char('f')) && !(c >= QLatin1Char('A') && c <= QLatin1Char('F')))
+            return {};
+    return QByteArray::fromHex(hex.toLatin1());
+}
+
+// The key chain of an opening, followed stop by stop: each revealed key must
+// hash to the key before it, the first to the commitment, and a new chain's
+// commitment may follow only the last key of a chain.
+class KeyLinks {
+public:
+    KeyLinks(const QByteArray& commitment, int length) : previous_(commitment), length_(length) {}
+
+    // The stop's key (empty when it has none) and what is wrong with it;
+    // `renewed` gets the short code of a new chain that starts after it.
+    QString Follow(const QJsonObject& stop, QByteArray* key, QString* renewed)
+    {
+        QString problem;
+        *key = KeyFrom(stop.value("key"));
+        if (key->isEmpty())
+            problem = QStringLiteral("记录中没有本次的密钥，或密钥无法读取");
+        else if (Sha256(*key) != previous_)
+            problem = position_ == 0 ? QStringLiteral("密钥与校验码 %1 不相连（密钥被改过，或之前少了一次）")
+                                           .arg(QString::fromLatin1(previous_.toHex().left(16)))
+                                     : QStringLiteral("密钥与上一次的密钥不相连（密钥被改过，或次序被打乱、中间少了一次）");
+        previous_ = *key;
+        ++position_;
+        const bool hasNext = stop.contains("nextCommitment");
+        if (position_ == length_) {
+            const QByteArray next = KeyFrom(stop.value("nextCommitment"));
+            if (next.isEmpty()) {
+                if (problem.isEmpty())
+                    problem = QStringLiteral("密钥链已用完，但记录中没有新的校验码");
+            } else {
+                previous_ = next;
+                position_ = 0;
+                *renewed = QString::fromLatin1(next.toHex().left(16));
+            }
+        } else if (hasNext && problem.isEmpty()) {
+            problem = QStringLiteral("密钥链还没有用完，记录中却换了新的校验码");
+        }
+        return problem;
+    }
+
+private:
+    QByteArray previous_;
+    int length_;
+    int position_ = 0;   // keys followed in the chain in use
 };
 
 } // namespace
@@ -425,8 +491,9 @@ RecordVerdict VerifyRecord(const QByteArray& content, const QString& listsFolder
         verdict.exitCode = 2;
         return verdict;
     }
-    if (root.value("version").toInt() != kRecordVersion) {
-        verdict.lines.append(QStringLiteral("无法读取：记录的格式版本为 %1，本程序只认得版本 %2（请用更新的程序核对）")
+    const int version = root.value("version").toInt();
+    if (version != 1 && version != kRecordVersion) {
+        verdict.lines.append(QStringLiteral("无法读取：记录的格式版本为 %1，本程序只认得版本 1 至 %2（请用更新的程序核对）")
                                  .arg(root.value("version").toVariant().toString())
                                  .arg(kRecordVersion));
         verdict.exitCode = 2;
@@ -445,23 +512,47 @@ RecordVerdict VerifyRecord(const QByteArray& content, const QString& listsFolder
         const QString round = QStringLiteral("第 %1 轮").arg(o + 1);
         const QByteArray seed = QByteArray::fromHex(opening.value("seed").toString().toLatin1());
         const QString commitment = opening.value("commitment").toString();
-        if (opening.value("generator").toString() != QLatin1String(kRecordGenerator)) {
+        const QString generator = opening.value("generator").toString();
+        // Version 2: a key per stop, chained to the commitment. Version 1:
+        // one seed for the opening, whose SHA-256 is the commitment.
+        const bool chained = generator == QLatin1String(kRecordGenerator);
+        std::optional<KeyLinks> links;
+        if (!chained && generator != QLatin1String(kSeedRecordGenerator)) {
             verdict.lines.append(round + QStringLiteral("：无法读取：随机数的算法不是本程序认得的"));
             ++disagreed;
             continue;
         }
-        if (seed.size() != kSeedBytes) {
+        if (chained) {
+            const QByteArray committed = KeyFrom(opening.value("commitment"));
+            if (committed.isEmpty() || !opening.value("chain").isDouble()) {
+                verdict.lines.append(round + QStringLiteral("：不一致：记录中的校验码或密钥链长度无效，无法核对"));
+                ++disagreed;
+                continue;
+            }
+            // The program's chains all have one length. Taken from the
+            // record, a shorter one would let a new chain, never shown on
+            // screen, stand in for the rest of the opening.
+            if (opening.value("chain").toDouble() != KeyChain::kLength) {
+                verdict.lines.append(round + QStringLiteral("：不一致：记录中的密钥链长度 %1 不是本程序所用的 %2（记录被改过）")
+                                                 .arg(opening.value("chain").toDouble())
+                                                 .arg(KeyChain::kLength));
+                ++disagreed;
+                continue;
+            }
+            links.emplace(committed, KeyChain::kLength);
+            verdict.lines.append(round + QStringLiteral("：校验码 %1，每一次的密钥须与之相连").arg(commitment.left(16)));
+        } else if (seed.size() != kSeedBytes) {
             verdict.lines.append(round + QStringLiteral("：不一致：记录中没有完整的种子，无法核对"));
             ++disagreed;
             continue;
-        }
-        if (SeedCommitment(seed) != commitment) {
+        } else if (SeedCommitment(seed) != commitment) {
             verdict.lines.append(round + QStringLiteral("：不一致：种子与抽奖前显示的校验码 %1 不符（种子被改过）")
                                              .arg(commitment.left(16)));
             ++disagreed;
             continue;
+        } else {
+            verdict.lines.append(round + QStringLiteral("：一致：种子与校验码 %1 相符").arg(commitment.left(16)));
         }
-        verdict.lines.append(round + QStringLiteral("：一致：种子与校验码 %1 相符").arg(commitment.left(16)));
         Replay replay(opening, listsFolder, seed, &rosterWinners, o);
         if (!replay.knownKind()) {
             verdict.lines.append(round + QStringLiteral("：无法读取：未知的抽奖方式“%1”").arg(opening.value("kind").toString()));
@@ -474,16 +565,26 @@ RecordVerdict VerifyRecord(const QByteArray& content, const QString& listsFolder
         }
         const QJsonArray stops = opening.value("stops").toArray();
         for (qsizetype s = 0; s < stops.size(); ++s) {
-            const StopCheck check = replay.Check(stops[s].toObject());
+            QString linkProblem;
+            QString renewed;
+            if (links) {
+                QByteArray key;
+                linkProblem = links->Follow(stops[s].toObject(), &key, &renewed);
+                replay.UseKey(key);   // replayed all the same, so later stops see the same lists
+            }
+            StopCheck check = replay.Check(stops[s].toObject());
+            if (!linkProblem.isEmpty())
+                check.problem = linkProblem;
             const QString where = round + QStringLiteral(" 第 %1 次：").arg(s + 1);
+            const QString then = renewed.isEmpty() ? QString() : QStringLiteral("（密钥链用完，此后的校验码为 %1）").arg(renewed);
             if (!check.problem.isEmpty()) {
                 verdict.lines.append(where + QStringLiteral("不一致：") + check.problem);
                 ++disagreed;
             } else if (check.unchecked) {
-                verdict.lines.append(where + QStringLiteral("随机数一致，但缺少名单文件，中奖者未能按名单核对（请用 --lists 指定名单所在的文件夹）"));
+                verdict.lines.append(where + QStringLiteral("随机数一致，但缺少名单文件，中奖者未能按名单核对（请用 --lists 指定名单所在的文件夹）") + then);
                 ++unchecked;
             } else {
-                verdict.lines.append(where + QStringLiteral("一致"));
+                verdict.lines.append(where + QStringLiteral("一致") + then);
                 ++agreed;
             }
         }

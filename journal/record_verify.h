@@ -1,6 +1,7 @@
 #pragma once
-// Checking a draw record: the commitment against the seed, every stop
-// recomputed from the seed and the lists, one line per stop.
+// Checking a draw record: each stop's key against the key before it and the
+// commitment (the seed against the commitment in records of version 1),
+// every stop recomputed from its key and the lists, one line per stop.
 #include <QString>
 #include <QStringList>
 

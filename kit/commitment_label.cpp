@@ -15,11 +15,18 @@ CommitmentLabel::CommitmentLabel(const QString& shortCommitment, QWidget* window
 {
     setObjectName(QStringLiteral("透明标签_本轮校验码"));
     setTextFormat(Qt::PlainText);
-    setText(Caption(shortCommitment));
+    SetCommitment(shortCommitment);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setStyleSheet(QStringLiteral("QLabel { color: rgba(255, 248, 220, 230); background: rgba(60, 0, 0, 120);"
                                  " border-radius: 4px; padding: 1px 6px; }"));
     window->installEventFilter(this);
+    Place();
+}
+
+void CommitmentLabel::SetCommitment(const QString& shortCommitment)
+{
+    setText(Caption(shortCommitment));
+    setAccessibleName(text());
     Place();
 }
 

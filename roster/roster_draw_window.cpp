@@ -276,7 +276,8 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
     draw_.Open();
     ShowScaledPictures();
     RecordRosterLists(*record_, state_);
-    new CommitmentLabel(record_->shortCommitment(), this);
+    auto* code = new CommitmentLabel(record_->shortCommitment(), this);
+    record_->onCommitmentRenewed = [code](const QString& shown) { code->SetCommitment(shown); };
     RosterRelayout();
 }
 

@@ -64,6 +64,13 @@ int SeededRandom::Int(int low, int high)
     return value;
 }
 
+void SeededRandom::Rekey(const QByteArray& seed)
+{
+    seed_ = seed;
+    used_ = sizeof block_;
+    blockIndex_ = 0;
+}
+
 std::vector<RandomDraw> SeededRandom::TakeDraws()
 {
     std::vector<RandomDraw> taken;

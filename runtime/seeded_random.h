@@ -1,8 +1,9 @@
 #pragma once
-// The random stream of one opening of a draw window: a fresh 256-bit seed
-// from the operating system, committed to on screen by its SHA-256 before
-// the first draw, and a ChaCha20 stream (libsodium) that every choice of the
-// opening is taken from. Given the seed, anyone can recompute every choice.
+// A reproducible random stream: a ChaCha20 stream (libsodium) from a 256-bit
+// seed. Each stop of a draw takes its choices from the stream of its own key
+// (see key_chain.h); records of the first version used one seed, from the
+// operating system, for a whole opening. Given the seed, anyone can
+// recompute every choice.
 #include "runtime/random.h"
 
 #include <QByteArray>
@@ -39,7 +40,9 @@ public:
     int Int(int low, int high) override;
     // The choices made since the last call, in order.
     std::vector<RandomDraw> TakeDraws();
-    const QByteArray& seed() const { return seed_; }
+    // Starts over on the stream of another seed; the choices not yet taken
+    // are kept.
+    void Rekey(const QByteArray& seed);
 
 private:
     std::uint64_t NextWord();

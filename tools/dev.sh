@@ -11,7 +11,7 @@ build=${XINGLAN_BUILD_DIR:-$here/build}
 packages=(build-essential cmake ccache pkg-config qt6-base-dev qt6-multimedia-dev zlib1g-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good fonts-wqy-microhei
   xvfb xauth xdotool imagemagick sox libsox-fmt-mp3 lame pulseaudio
-  libsodium-dev libuchardet-dev libxlsxwriter-dev libminizip-dev locales
+  libsodium-dev nettle-dev libuchardet-dev libxlsxwriter-dev libminizip-dev locales
   dpkg-dev fakeroot file lintian desktop-file-utils appstream qt6-svg-dev clang-format)
 
 install_missing() {

@@ -266,7 +266,8 @@ WheelDrawWindow::WheelDrawWindow(ProgramState& state, QWidget* owner) : QDialog(
     record_ = std::make_unique<DrawRecord>(DrawKind::Wheel);
     RecordWheelLists(*record_);
     draw_->SetRandom(&record_->random());
-    new CommitmentLabel(record_->shortCommitment(), this);
+    auto* code = new CommitmentLabel(record_->shortCommitment(), this);
+    record_->onCommitmentRenewed = [code](const QString& shown) { code->SetCommitment(shown); };
     timers_->Bind(draw_.get());
     label_->setText(FromGbk(WheelDraw::IdleAnnouncement()));
     CanvasChanged();

@@ -1,18 +1,25 @@
 // The draw record: the seeded stream, the commitment on screen, the record
-// beside the results, the journal a crash leaves, and the check that
-// recomputes every stop (with a table of tamperings it must catch).
+// beside the results with a key per stop, the journal a crash leaves and
+// that no file tells a coming draw, and the check that follows the keys and
+// recomputes every stop (with a table of tamperings it must catch), for
+// records of both versions.
 #include "data/program_state.h"
 #include "grid/grid_draw_window.h"
 #include "journal/draw_record.h"
+#include "journal/record_kinds.h"
 #include "journal/record_verify.h"
 #include "roster/roster_draw_window.h"
+#include "runtime/files.h"
 #include "runtime/gbk.h"
+#include "runtime/key_chain.h"
 #include "runtime/seeded_random.h"
+#include "wheel/wheel_draw.h"
 #include "support/fakes.h"
 #include "wheel/wheel_draw_window.h"
 
 #include <QCheckBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -20,6 +27,8 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QtTest>
 
 #include <random>
@@ -80,6 +89,15 @@ QByteArray SavedRosterRecord(TestEnvironment& env)
         window.close();
     }
     return env.readDesktopFile(kRosterRecord);
+}
+
+// A record of version 1 (one seed per opening) as the program wrote them
+// before each stop had its own key: "roster" is SavedRosterRecord's evening
+// over PrepareRoster's lists.
+QByteArray VersionOneRecord(const char* kind)
+{
+    const QString path = QFINDTESTDATA(QStringLiteral("records/version1-%1.record.json").arg(QLatin1String(kind)));
+    return ReadFileBytes(path);
 }
 
 QJsonObject Json(const QByteArray& bytes) { return QJsonDocument::fromJson(bytes).object(); }
@@ -187,8 +205,9 @@ private slots:
         QCOMPARE(SeedCommitment(QByteArray("abc")), QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
     }
 
-    // The code on screen before the first stop is the SHA-256 of the seed
-    // that the record reveals at closing; every stop of each draw checks.
+    // The code on screen before the first stop is key 0 of the opening's
+    // chain; the first stop's key hashes to it, no seed is written, and
+    // every stop of each draw checks.
     void rosterRoundTrip()
     {
         TestEnvironment env;
@@ -208,9 +227,15 @@ private slots:
             env.messages.answers = {0};
             window.close();
         }
-        const QJsonObject opening = Json(env.readDesktopFile(kRosterRecord)).value("openings").toArray()[0].toObject();
-        const QByteArray seed = QByteArray::fromHex(opening.value("seed").toString().toLatin1());
-        QCOMPARE(QStringLiteral("本轮校验码：") + Sha256Hex(seed).left(16), shown);
+        const QJsonObject root = Json(env.readDesktopFile(kRosterRecord));
+        QCOMPARE(root.value("version").toInt(), 2);
+        const QJsonObject opening = root.value("openings").toArray()[0].toObject();
+        QCOMPARE(QStringLiteral("本轮校验码：") + opening.value("commitment").toString().left(16), shown);
+        const QJsonObject first = opening.value("stops").toArray()[0].toObject();
+        QCOMPARE(Sha256(QByteArray::fromHex(first.value("key").toString().toLatin1())).toHex(),
+                 opening.value("commitment").toString().toLatin1());
+        QVERIFY(!opening.contains("seed"));
+        QCOMPARE(opening.value("chain").toInt(), KeyChain::kLength);
         QCOMPARE(opening.value("kind").toString(), QStringLiteral("roster"));
         QCOMPARE(opening.value("stops").toArray().size(), 4);
         QCOMPARE(opening.value("lists").toArray()[0].toObject().value("sha256").toString(),
@@ -290,35 +315,56 @@ private slots:
 
     void tamperingIsCaught_data()
     {
+        QTest::addColumn<int>("version");
         QTest::addColumn<QString>("tampering");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("says");
-        QTest::newRow("truncated") << "truncated" << 2 << QStringLiteral("无法读取");
-        QTest::newRow("not JSON") << "not json" << 2 << QStringLiteral("无法读取");
-        QTest::newRow("empty") << "empty" << 2 << QStringLiteral("无法读取");
-        QTest::newRow("newer version") << "newer" << 2 << QStringLiteral("版本");
-        QTest::newRow("a winner changed") << "winner" << 1 << QStringLiteral("中奖者不符");
-        QTest::newRow("a prize changed") << "prize" << 1 << QStringLiteral("奖品不符");
-        QTest::newRow("a stop removed") << "stop removed" << 1 << QStringLiteral("随机数不符");
-        QTest::newRow("a random value changed") << "value" << 1 << QStringLiteral("随机数不符");
-        QTest::newRow("the seed changed") << "seed" << 1 << QStringLiteral("校验码");
-        QTest::newRow("seed and commitment changed") << "seed and commitment" << 1 << QStringLiteral("随机数不符");
-        QTest::newRow("no seed") << "no seed" << 1 << QStringLiteral("种子");
-        QTest::newRow("a list file changed") << "list file" << 1 << QStringLiteral("校验值不符");
-        QTest::newRow("values not numbers") << "values junk" << 1 << QStringLiteral("无法读取");
-        QTest::newRow("a list count out of reason") << "huge count" << 1 << QStringLiteral("条目数无效");
-        QTest::newRow("a list count changed") << "count" << 1 << QStringLiteral("条目数与记录不符");
+        QTest::newRow("truncated") << 2 << "truncated" << 2 << QStringLiteral("无法读取");
+        QTest::newRow("not JSON") << 2 << "not json" << 2 << QStringLiteral("无法读取");
+        QTest::newRow("empty") << 2 << "empty" << 2 << QStringLiteral("无法读取");
+        QTest::newRow("newer version") << 2 << "newer" << 2 << QStringLiteral("版本");
+        QTest::newRow("a winner changed") << 2 << "winner" << 1 << QStringLiteral("中奖者不符");
+        QTest::newRow("a prize changed") << 2 << "prize" << 1 << QStringLiteral("奖品不符");
+        QTest::newRow("a stop removed") << 2 << "stop removed" << 1 << QStringLiteral("不相连");
+        QTest::newRow("a random value changed") << 2 << "value" << 1 << QStringLiteral("随机数不符");
+        QTest::newRow("a key changed") << 2 << "key" << 1 << QStringLiteral("密钥与校验码");
+        QTest::newRow("two keys swapped") << 2 << "keys swapped" << 1 << QStringLiteral("次序被打乱");
+        QTest::newRow("a key missing") << 2 << "no key" << 1 << QStringLiteral("没有本次的密钥");
+        QTest::newRow("the commitment changed") << 2 << "commitment" << 1 << QStringLiteral("密钥与校验码");
+        QTest::newRow("a new chain before the end") << 2 << "early chain" << 1 << QStringLiteral("还没有用完");
+        QTest::newRow("no chain length") << 2 << "no chain" << 1 << QStringLiteral("密钥链长度无效");
+        // A short chain would let a new one take over after the first stop.
+        QTest::newRow("a shorter chain") << 2 << "short chain" << 1 << QStringLiteral("不是本程序所用的");
+        QTest::newRow("a list file changed") << 2 << "list file" << 1 << QStringLiteral("校验值不符");
+        QTest::newRow("values not numbers") << 2 << "values junk" << 1 << QStringLiteral("无法读取");
+        QTest::newRow("a list count out of reason") << 2 << "huge count" << 1 << QStringLiteral("条目数无效");
+        QTest::newRow("a list count changed") << 2 << "count" << 1 << QStringLiteral("条目数与记录不符");
+        // Records of version 1: one seed for the opening.
+        QTest::newRow("v1: a winner changed") << 1 << "winner" << 1 << QStringLiteral("中奖者不符");
+        QTest::newRow("v1: a stop removed") << 1 << "stop removed" << 1 << QStringLiteral("随机数不符");
+        QTest::newRow("v1: the seed changed") << 1 << "seed" << 1 << QStringLiteral("校验码");
+        QTest::newRow("v1: seed and commitment changed") << 1 << "seed and commitment" << 1 << QStringLiteral("由种子算出");
+        QTest::newRow("v1: no seed") << 1 << "no seed" << 1 << QStringLiteral("种子");
+        QTest::newRow("v1: a list file changed") << 1 << "list file" << 1 << QStringLiteral("校验值不符");
     }
     void tamperingIsCaught()
     {
+        QFETCH(int, version);
         QFETCH(QString, tampering);
         QFETCH(int, exitCode);
         QFETCH(QString, says);
         TestEnvironment env;
-        const QByteArray record = SavedRosterRecord(env);
+        QByteArray record;
+        if (version == 1) {
+            PrepareRoster(env);
+            record = VersionOneRecord("roster");
+        } else {
+            record = SavedRosterRecord(env);
+        }
         QVERIFY(!record.isEmpty());
         QByteArray edited;
         const QByteArray otherSeed = NewSeed();
+        const QString otherKey = QString::fromLatin1(otherSeed.toHex());
         if (tampering == "truncated")
             edited = record.left(record.size() / 2);
         else if (tampering == "not json")
@@ -327,7 +373,7 @@ private slots:
             edited = "";
         else if (tampering == "newer") {
             QJsonObject root = Json(record);
-            root.insert("version", 2);
+            root.insert("version", 3);
             edited = JsonBytes(root);
         } else if (tampering == "winner")
             edited = EditOpening(record, [](QJsonObject& o) {
@@ -353,11 +399,38 @@ private slots:
                     s.insert("values", values);
                 });
             });
+        else if (tampering == "key")
+            edited = EditOpening(record, [&](QJsonObject& o) {
+                o = EditStop(o, 0, [&](QJsonObject& s) { s.insert("key", otherKey); });
+            });
+        else if (tampering == "keys swapped")
+            edited = EditOpening(record, [](QJsonObject& o) {
+                const QJsonArray stops = o.value("stops").toArray();
+                const QJsonValue second = stops[1].toObject().value("key");
+                const QJsonValue third = stops[2].toObject().value("key");
+                o = EditStop(o, 1, [&](QJsonObject& s) { s.insert("key", third); });
+                o = EditStop(o, 2, [&](QJsonObject& s) { s.insert("key", second); });
+            });
+        else if (tampering == "no key")
+            edited = EditOpening(record, [](QJsonObject& o) { o = EditStop(o, 1, [](QJsonObject& s) { s.remove("key"); }); });
+        else if (tampering == "commitment")
+            edited = EditOpening(record, [&](QJsonObject& o) { o.insert("commitment", otherKey); });
+        else if (tampering == "early chain")
+            edited = EditOpening(record, [&](QJsonObject& o) {
+                o = EditStop(o, 0, [&](QJsonObject& s) { s.insert("nextCommitment", otherKey); });
+            });
+        else if (tampering == "no chain")
+            edited = EditOpening(record, [](QJsonObject& o) { o.remove("chain"); });
+        else if (tampering == "short chain")
+            edited = EditOpening(record, [&](QJsonObject& o) {
+                o.insert("chain", 1);
+                o = EditStop(o, 0, [&](QJsonObject& s) { s.insert("nextCommitment", otherKey); });
+            });
         else if (tampering == "seed")
-            edited = EditOpening(record, [&](QJsonObject& o) { o.insert("seed", QString::fromLatin1(otherSeed.toHex())); });
+            edited = EditOpening(record, [&](QJsonObject& o) { o.insert("seed", otherKey); });
         else if (tampering == "seed and commitment")
             edited = EditOpening(record, [&](QJsonObject& o) {
-                o.insert("seed", QString::fromLatin1(otherSeed.toHex()));
+                o.insert("seed", otherKey);
                 o.insert("commitment", SeedCommitment(otherSeed));
             });
         else if (tampering == "no seed")
@@ -514,6 +587,121 @@ private slots:
         QVERIFY2(verdict.exitCode == 1, qPrintable(all));
         QVERIFY2(all.contains(says), qPrintable(all));
         QVERIFY(!all.contains(QStringLiteral("全部一致")));
+    }
+
+    // Records of version 1, which users keep, check exactly as before; a
+    // save of the same day adds an opening with keys to such a file, and
+    // both openings check.
+    void versionOneRecordsStillVerify()
+    {
+        TestEnvironment env;
+        PrepareRoster(env);
+        const RecordVerdict roster = VerifyRecord(VersionOneRecord("roster"), ListsFolder(env));
+        QCOMPARE(roster.lines, QStringList({QStringLiteral("第 1 轮：一致：种子与校验码 350a4dede05a27ee 相符"),
+                                            QStringLiteral("第 1 轮 第 1 次：一致"), QStringLiteral("第 1 轮 第 2 次：一致"),
+                                            QStringLiteral("第 1 轮 第 3 次：一致"), QStringLiteral("第 1 轮 第 4 次：一致"),
+                                            QStringLiteral("共 4 项一致，0 项不一致，0 项未能核对。全部一致。")}));
+        QCOMPARE(roster.exitCode, 0);
+        for (const char* kind : {"grid", "wheel"}) {
+            const RecordVerdict verdict = VerifyRecord(VersionOneRecord(kind), QString());
+            QVERIFY2(verdict.exitCode == 0, qPrintable(verdict.lines.join('\n')));
+            QVERIFY(verdict.lines.first().contains(QStringLiteral("种子与校验码")));
+        }
+
+        QVERIFY(WriteFileBytes(env.desktopDir() + QLatin1Char('/') + kRosterRecord, VersionOneRecord("roster")));
+        {
+            RosterDrawWindow window(env.state);
+            window.show();
+            Click(window, "按钮姓名抽奖");
+            Click(window, "按钮姓名抽停止");
+            env.messages.answers = {0};
+            window.close();
+        }
+        const QJsonObject both = Json(env.readDesktopFile(kRosterRecord));
+        QCOMPARE(both.value("version").toInt(), 2);
+        QCOMPARE(both.value("openings").toArray().size(), 2);
+        const RecordVerdict verdict = VerifyRecord(env.readDesktopFile(kRosterRecord), ListsFolder(env));
+        QVERIFY2(verdict.exitCode == 0, qPrintable(verdict.lines.join('\n')));
+        QCOMPARE(verdict.lines.size(), 1 + 4 + 1 + 1 + 1);
+    }
+
+    // While a draw runs, no file under the program folder holds the chain's
+    // root or the key of a stop not yet recorded, in bytes or in hex; the
+    // keys of the stops recorded are there, and what a crash would leave
+    // checks without any secret.
+    void nothingOnDiskTellsAComingDraw()
+    {
+        TestEnvironment env;
+        const QByteArray root = NewSeed();
+        KeyChain chain(root);
+        QSet<QByteArray> secret{root};
+        for (int k = 1; k <= KeyChain::kLength; ++k)
+            secret.insert(chain.Key(k));
+        // Every 32-byte stretch of every file, and every 64 hex digits in it.
+        const auto keysIn = [&env] {
+            QSet<QByteArray> found;
+            QDirIterator files(env.runDir(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (files.hasNext()) {
+                const QByteArray bytes = ReadFileBytes(files.next());
+                for (qsizetype i = 0; i + kKeyBytes <= bytes.size(); ++i)
+                    found.insert(bytes.mid(i, kKeyBytes));
+                const QRegularExpression hex(QStringLiteral("[0-9a-fA-F]{64,}"));
+                for (const QRegularExpressionMatch& run : hex.globalMatch(QString::fromLatin1(bytes)))
+                    for (qsizetype i = 0; i + 2 * kKeyBytes <= run.capturedLength(); ++i)
+                        found.insert(QByteArray::fromHex(run.captured().mid(i, 2 * kKeyBytes).toLatin1()));
+            }
+            return found;
+        };
+
+        DrawRecord record(DrawKind::Wheel, root);
+        QCOMPARE(record.commitment(), QString::fromLatin1(chain.Key(0).toHex()));
+        QSet<QByteArray> revealed;
+        for (int stop = 1; stop <= 4; ++stop) {
+            const WheelStop drawn = DrawWheelStop(record.random());
+            record.AddStop(WheelStopJson(RingLevel(static_cast<WheelTimer>(drawn.ringIndex)), Text()));
+            revealed.insert(chain.Key(stop));
+            const QSet<QByteArray> found = keysIn();
+            QVERIFY2(found.contains(chain.Key(stop)), "the stop's key is in its journal line");
+            for (const QByteArray& key : found)
+                QVERIFY2(!secret.contains(key) || revealed.contains(key), qPrintable(QString::fromLatin1(key.toHex())));
+        }
+        const QJsonObject crashed = OpeningFromJournal(ReadFileBytes(record.JournalPath()));
+        QCOMPARE(crashed.value("stops").toArray().size(), 4);
+        const RecordVerdict verdict = VerifyRecord(JsonBytes(RecordDocument(QJsonArray{crashed})), QString());
+        QVERIFY2(verdict.exitCode == 0, qPrintable(verdict.lines.join('\n')));
+        record.Finish();
+    }
+
+    // A spent chain is followed by a new one: its commitment is in the stop
+    // that spent the chain and goes to the screen, and the check follows it;
+    // a record that leaves it out fails.
+    void aSpentChainIsRecordedAndChecks()
+    {
+        TestEnvironment env;
+        DrawRecord record(DrawKind::Wheel);
+        QStringList shown{record.shortCommitment()};
+        record.onCommitmentRenewed = [&shown](const QString& code) { shown.append(code); };
+        constexpr int kLast = KeyChain::kLength;
+        for (int stop = 1; stop <= kLast + 2; ++stop) {
+            const WheelStop drawn = DrawWheelStop(record.random());
+            record.AddStop(WheelStopJson(RingLevel(static_cast<WheelTimer>(drawn.ringIndex)), Text()));
+        }
+        record.Finish();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown.last(), record.shortCommitment());
+        const QJsonObject opening = record.Opening(true);
+        const QJsonArray stops = opening.value("stops").toArray();
+        QCOMPARE(stops[kLast - 1].toObject().value("nextCommitment").toString().left(16), shown[1]);
+        QCOMPARE(Sha256(QByteArray::fromHex(stops[kLast].toObject().value("key").toString().toLatin1())).toHex().left(16),
+                 shown[1].toLatin1());
+        RecordVerdict verdict = VerifyRecord(JsonBytes(RecordDocument(QJsonArray{opening})), QString());
+        QCOMPARE(verdict.exitCode, 0);
+        QVERIFY2(verdict.lines[kLast].contains(shown[1]), qPrintable(verdict.lines[kLast]));
+
+        const QJsonObject cut = EditStop(opening, kLast - 1, [](QJsonObject& s) { s.remove("nextCommitment"); });
+        verdict = VerifyRecord(JsonBytes(RecordDocument(QJsonArray{cut})), QString());
+        QCOMPARE(verdict.exitCode, 1);
+        QVERIFY2(verdict.lines[kLast].contains(QStringLiteral("没有新的校验码")), qPrintable(verdict.lines[kLast]));
     }
 
     // Arbitrary damage gives a verdict, never a crash.
