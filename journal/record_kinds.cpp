@@ -118,4 +118,9 @@ QJsonObject WheelStopJson(int level, const Text& prize)
     return QJsonObject{{"level", level}, {"prize", RecordText(prize)}, {"winners", QJsonArray{QString::number(level)}}};
 }
 
+QJsonObject WheelAbandonedStopJson()
+{
+    return QJsonObject{{"level", 0}, {"abandoned", true}, {"prize", QString()}, {"winners", QJsonArray{}}};
+}
+
 } // namespace xl

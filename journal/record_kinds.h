@@ -47,5 +47,8 @@ QJsonObject GridStopJson(const GridDraw& run, int cell, bool drawn);
 // The prize of each of the eight levels, from the wheel's prize file.
 void RecordWheelLists(DrawRecord& record);
 QJsonObject WheelStopJson(int level, const Text& prize);
+// A spin cut off after its sector was drawn (the window stayed open after
+// its results could not be saved): its choices, and no winner.
+QJsonObject WheelAbandonedStopJson();
 
 } // namespace xl

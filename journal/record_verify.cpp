@@ -390,9 +390,12 @@ private:
         }
     }
 
-    void WheelStop(const QJsonObject&, TextList* winners, Text* prize)
+    void WheelStop(const QJsonObject& stop, TextList* winners, Text* prize)
     {
         const xl::WheelStop drawn = DrawWheelStop(random_);
+        // A spin cut off before its announcement took its choices and won nothing.
+        if (stop.value("abandoned").toBool())
+            return;
         const int level = RingLevel(static_cast<WheelTimer>(drawn.ringIndex));
         winners->append(Text::number(level));
         if (level <= prizes_.entries.size())
@@ -584,7 +587,9 @@ RecordVerdict VerifyRecord(const QByteArray& content, const QString& listsFolder
                 verdict.lines.append(where + QStringLiteral("随机数一致，但缺少名单文件，中奖者未能按名单核对（请用 --lists 指定名单所在的文件夹）") + then);
                 ++unchecked;
             } else {
-                verdict.lines.append(where + QStringLiteral("一致") + then);
+                const bool abandoned = stops[s].toObject().value("abandoned").toBool();
+                verdict.lines.append(where + QStringLiteral("一致") + (abandoned ? QStringLiteral("（转盘未停稳即中止，无人中奖）") : QString())
+                                     + then);
                 ++agreed;
             }
         }

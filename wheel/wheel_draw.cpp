@@ -427,6 +427,11 @@ void WheelDraw::AbandonSpin()
         return;
     state_.wheel.spinBusy = 0;
     state_.wheel.spinSpeed = 0;
+    targetLevel_ = 0;
+    if (drawnUnannounced_) {
+        drawnUnannounced_ = false;
+        view_->SpinAbandoned();
+    }
     view_->SetStartButtonEnabled(true);
 }
 
@@ -457,6 +462,7 @@ void WheelDraw::WindUpEndTick()
     // end there.
     const WheelStop stop = DrawWheelStop(*random_);
     targetLevel_ = RingLevel(static_cast<WheelTimer>(stop.ringIndex));
+    drawnUnannounced_ = true;
     SetPeriod(WheelTimer::Stop, stopTimeSource ? stopTimeSource() : stop.stopMs);
 }
 
@@ -513,6 +519,7 @@ void WheelDraw::AnnounceTick()
         view_->SetAnnouncement(announcement_);
         resultLog_.append(line);
         view_->AppendResultLine(line);
+        drawnUnannounced_ = false;
         view_->Stopped(level, wheel.prizeName);
     } else {
         view_->ShowIdlePicture();

@@ -76,6 +76,9 @@ public:
     virtual void TimerChanged(WheelTimer /*timer*/, int /*periodMs*/) {}
     // A spin's level and prize are announced (after the result line).
     virtual void Stopped(int /*level*/, const Text& /*prize*/) {}
+    // A spin whose sector was drawn was cut off before its announcement
+    // (see WheelDraw::AbandonSpin): nothing was won.
+    virtual void SpinAbandoned() {}
 };
 
 // The canvas `画板2`: its size and its picture, kept as the 24-bit bottom-up
@@ -176,6 +179,7 @@ private:
     bool stopping_ = false;    // stopped, announcement pending
     RandomSource* random_ = &FairRandom();
     int targetLevel_ = 0;      // the drawn level of the spin under way
+    bool drawnUnannounced_ = false;   // a sector is drawn and not yet announced
 };
 
 } // namespace xl

@@ -414,6 +414,8 @@ void WheelDrawWindow::TimerChanged(WheelTimer timer, int periodMs) { timers_->Se
 
 void WheelDrawWindow::Stopped(int level, const Text& prize) { record_->AddStop(WheelStopJson(level, prize)); }
 
+void WheelDrawWindow::SpinAbandoned() { record_->AddStop(WheelAbandonedStopJson()); }
+
 // ---- events -----------------------------------------------------------------
 
 void WheelDrawWindow::paintEvent(QPaintEvent* event)

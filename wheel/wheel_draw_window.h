@@ -90,6 +90,7 @@ public:
     void CanvasChanged() override;
     void TimerChanged(WheelTimer timer, int periodMs) override;
     void Stopped(int level, const Text& prize) override;
+    void SpinAbandoned() override;
 
 public slots:
     void reject() override;

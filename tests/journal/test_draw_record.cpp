@@ -313,6 +313,45 @@ private slots:
         QCOMPARE(verdict.lines.size(), 1 + 5 + 1);
     }
 
+    // A wheel that stayed open after its results could not be saved cuts
+    // off the spin under way; the record says so, and the opening checks.
+    void anAbandonedSpinChecks()
+    {
+        TestEnvironment env;
+        env.writeRunFile(QStringLiteral("奖品/jiangpi.ini"), gbk("[奖品]\r\n100=汽车\r\n500=台灯\r\n800=谢谢参与\r\n"));
+        const QString desktop = env.desktop.folder;
+        {
+            WheelDrawWindow window(env.state);
+            window.show();
+            WheelDraw& engine = window.draw();
+            engine.Tick(WheelTimer::Announce);
+            const auto spin = [&engine](bool toTheEnd) {
+                QVERIFY(engine.HandleKey(32));
+                engine.Tick(WheelTimer::WindUpEnd);   // the sector is drawn
+                if (!toTheEnd)
+                    return;
+                engine.Tick(WheelTimer::Stop);
+                engine.Tick(WheelTimer::Announce);
+            };
+            spin(true);
+            spin(false);   // still running when the window is closed
+            env.desktop.folder = env.unwritableFolder();
+            env.messages.answers = {0, 1};   // save; the failure: save elsewhere, cancelled
+            window.close();
+            QVERIFY(window.isVisible());
+            QCOMPARE(engine.phase(), WheelPhase::Idle);
+            spin(true);
+            env.desktop.folder = desktop;
+            env.messages.answers = {0};
+            window.close();
+        }
+        const RecordVerdict verdict
+            = VerifyRecord(env.readDesktopFile(QStringLiteral("2013年3月24日转盘抽奖中奖人员名单.record.json")), QString());
+        QVERIFY2(verdict.exitCode == 0, qPrintable(verdict.lines.join('\n')));
+        QCOMPARE(verdict.lines.size(), 1 + 3 + 1);
+        QVERIFY2(verdict.lines[2].contains(QStringLiteral("无人中奖")), qPrintable(verdict.lines[2]));
+    }
+
     void tamperingIsCaught_data()
     {
         QTest::addColumn<int>("version");
