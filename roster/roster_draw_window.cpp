@@ -223,8 +223,8 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
 
     journal_ = std::make_unique<ResultsJournal>(DrawKind::Roster);
     draw_.SetJournal(journal_.get());
-    // Every choice of this opening comes from its own seeded stream, and
-    // every stop goes into the record.
+    // Every choice of a stop comes from that stop's key of the record's
+    // chain, and every stop goes into the record.
     record_ = std::make_unique<DrawRecord>(DrawKind::Roster);
     draw_.SetRandom(&record_->random());
 

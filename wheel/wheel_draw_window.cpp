@@ -261,7 +261,7 @@ WheelDrawWindow::WheelDrawWindow(ProgramState& state, QWidget* owner) : QDialog(
     // announcement and the trim timer, shows the upright pointer.
     draw_ = std::make_unique<WheelDraw>(state_, this);
     draw_->SetJournal(journal_.get());
-    // Every spin of this opening draws from its own seeded stream, and every
+    // Every spin draws from its own key of the record's chain, and every
     // announcement goes into the record.
     record_ = std::make_unique<DrawRecord>(DrawKind::Wheel);
     RecordWheelLists(*record_);
