@@ -78,6 +78,17 @@ void PrepareRoster(TestEnvironment& env)
     env.state.prizeList = {gbk("电视"), gbk("手机"), gbk("音箱"), gbk("台灯"), gbk("相机")};
 }
 
+// One more opening of the roster draw, with one stop, saved.
+void SaveOneStopOpening(TestEnvironment& env)
+{
+    RosterDrawWindow window(env.state);
+    window.show();
+    Click(window, "按钮姓名抽奖");
+    Click(window, "按钮姓名抽停止");
+    env.messages.answers = {0};
+    window.close();
+}
+
 QByteArray SavedRosterRecord(TestEnvironment& env)
 {
     PrepareRoster(env);
@@ -253,14 +264,7 @@ private slots:
         QVERIFY(!blind.lines.join('\n').contains(QStringLiteral("：不一致")));
 
         // A second save the same day adds an opening to the record.
-        {
-            RosterDrawWindow window(env.state);
-            window.show();
-            Click(window, "按钮姓名抽奖");
-            Click(window, "按钮姓名抽停止");
-            env.messages.answers = {0};
-            window.close();
-        }
+        SaveOneStopOpening(env);
         QCOMPARE(Json(env.readDesktopFile(kRosterRecord)).value("openings").toArray().size(), 2);
         QCOMPARE(VerifyRecord(env.readDesktopFile(kRosterRecord), ListsFolder(env)).exitCode, 0);
     }
@@ -648,14 +652,7 @@ private slots:
         }
 
         QVERIFY(WriteFileBytes(env.desktopDir() + QLatin1Char('/') + kRosterRecord, VersionOneRecord("roster")));
-        {
-            RosterDrawWindow window(env.state);
-            window.show();
-            Click(window, "按钮姓名抽奖");
-            Click(window, "按钮姓名抽停止");
-            env.messages.answers = {0};
-            window.close();
-        }
+        SaveOneStopOpening(env);
         const QJsonObject both = Json(env.readDesktopFile(kRosterRecord));
         QCOMPARE(both.value("version").toInt(), 2);
         QCOMPARE(both.value("openings").toArray().size(), 2);
