@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -76,6 +77,13 @@ xl--MainWindow QTabBar::tab:selected {
     border-color: #b80d12;
 }
 )";
+
+// The pages are made inside the tab control's page stack: moving a page made
+// elsewhere into it would style every control on it a second time.
+QWidget* PageHolder(QTabWidget* tabs)
+{
+    return tabs->findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly);
+}
 
 void InstallMainWindowLook()
 {
@@ -145,7 +153,7 @@ MainWindow::MainWindow(ProgramState& state, QWidget* parent) : QWidget(parent), 
     impl_->tabs->setGeometry(2, 156, 730, 311);
     impl_->tabs->tabBar()->setFont(UiFont(13));
     impl_->tabs->tabBar()->setCursor(Qt::PointingHandCursor);
-    impl_->wheelPage = new WheelSettingsPage;
+    impl_->wheelPage = new WheelSettingsPage(PageHolder(impl_->tabs));
     FitPageToTab(impl_->wheelPage);
     impl_->tabs->addTab(impl_->wheelPage, QStringLiteral("转盘奖设置"));
     // The other pages are made when their tab is first chosen (or a page is
@@ -228,18 +236,18 @@ QWidget* MainWindow::EnsurePage(int index) const
     case kRosterPage:
         if (impl_->listToolsPage)
             return impl_->listToolsPage;
-        page = impl_->listToolsPage = new ListToolsPage;
+        page = impl_->listToolsPage = new ListToolsPage(PageHolder(impl_->tabs));
         break;
     case kGridPage:
         if (impl_->gridPage)
             return impl_->gridPage;
-        page = impl_->gridPage = new GridSettingsPage(impl_->state);
+        page = impl_->gridPage = new GridSettingsPage(impl_->state, PageHolder(impl_->tabs));
         connect(impl_->gridPage, &GridSettingsPage::prizeListsChanged, this, &MainWindow::ReloadMainLists);
         break;
     case kAboutPage:
         if (impl_->helpPage)
             return impl_->helpPage;
-        page = impl_->helpPage = new HelpPage;
+        page = impl_->helpPage = new HelpPage(PageHolder(impl_->tabs));
         break;
     default: return nullptr;
     }
