@@ -270,9 +270,18 @@ QWidget* MainWindow::EnsurePage(int index) const
 
 QTabWidget* MainWindow::tabs() const { return impl_->tabs; }
 WheelSettingsPage* MainWindow::wheelPage() const { return impl_->wheelPage; }
-ListToolsPage* MainWindow::listToolsPage() const { return static_cast<ListToolsPage*>(EnsurePage(kRosterPage)); }
-GridSettingsPage* MainWindow::gridPage() const { return static_cast<GridSettingsPage*>(EnsurePage(kGridPage)); }
+ListToolsPage* MainWindow::listToolsPage() const
+{
+    return static_cast<ListToolsPage*>(EnsurePage(kRosterPage));
+}
+GridSettingsPage* MainWindow::gridPage() const
+{
+    return static_cast<GridSettingsPage*>(EnsurePage(kGridPage));
+}
 MainToolbar* MainWindow::toolbar() const { return impl_->toolbar; }
-HelpPage* MainWindow::helpPage() const { return static_cast<HelpPage*>(EnsurePage(kAboutPage)); }
+HelpPage* MainWindow::helpPage() const
+{
+    return static_cast<HelpPage*>(EnsurePage(kAboutPage));
+}
 
 } // namespace xl

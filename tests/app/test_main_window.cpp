@@ -365,7 +365,7 @@ void MainWindowTest::pagesMadeLaterTakeTheirTabQuietly()
 
     GridSettingsPage* grid = window.gridPage();
     QVERIFY(grid);
-    QCOMPARE(window.gridPage(), grid);   // made once
+    QCOMPARE(window.gridPage(), grid); // made once
     QCOMPARE(tabs->widget(2), static_cast<QWidget*>(grid));
     QCOMPARE(tabs->currentIndex(), 0);
     QCOMPARE(changes.count(), 0);
