@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -76,6 +77,13 @@ xl--MainWindow QTabBar::tab:selected {
     border-color: #b80d12;
 }
 )";
+
+// The pages are made inside the tab control's page stack: moving a page made
+// elsewhere into it would style every control on it a second time.
+QWidget* PageHolder(QTabWidget* tabs)
+{
+    return tabs->findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly);
+}
 
 void InstallMainWindowLook()
 {
@@ -145,24 +153,22 @@ MainWindow::MainWindow(ProgramState& state, QWidget* parent) : QWidget(parent), 
     impl_->tabs->setGeometry(2, 156, 730, 311);
     impl_->tabs->tabBar()->setFont(UiFont(13));
     impl_->tabs->tabBar()->setCursor(Qt::PointingHandCursor);
-    impl_->wheelPage = new WheelSettingsPage;
-    impl_->listToolsPage = new ListToolsPage;
-    impl_->gridPage = new GridSettingsPage(state);
-    impl_->helpPage = new HelpPage;
+    impl_->wheelPage = new WheelSettingsPage(PageHolder(impl_->tabs));
+    FitPageToTab(impl_->wheelPage);
     impl_->tabs->addTab(impl_->wheelPage, QStringLiteral("转盘奖设置"));
-    impl_->tabs->addTab(impl_->listToolsPage, QStringLiteral("号码奖设置"));
-    impl_->tabs->addTab(impl_->gridPage, QStringLiteral("宫格奖设置"));
-    impl_->tabs->addTab(impl_->helpPage, QStringLiteral("关于"));
-    // The designed texts and boxes made to fit the pages as they are here.
-    for (QWidget* page : {static_cast<QWidget*>(impl_->wheelPage), static_cast<QWidget*>(impl_->listToolsPage),
-                          static_cast<QWidget*>(impl_->gridPage)})
-        FitPageToTab(page);
+    // The other pages are made when their tab is first chosen (or a page is
+    // asked for): until then their tab holds an empty stand-in, which is
+    // never painted, as it is swapped for the page before the tab shows.
+    for (const char* title : {"号码奖设置", "宫格奖设置", "关于"})
+        impl_->tabs->addTab(new QWidget, QString::fromUtf8(title));
     impl_->tabs->setCurrentIndex(kWheelPage);
 
     // Emitted only when the selected page really changes.
-    connect(impl_->tabs, &QTabWidget::currentChanged, this,
-            [this](int index) { impl_->gridPage->FillPrizeBox(index == kGridPage); });
-    connect(impl_->gridPage, &GridSettingsPage::prizeListsChanged, this, &MainWindow::ReloadMainLists);
+    connect(impl_->tabs, &QTabWidget::currentChanged, this, [this](int index) {
+        EnsurePage(index);
+        if (impl_->gridPage)
+            impl_->gridPage->FillPrizeBox(index == kGridPage);
+    });
     connect(impl_->toolbar, &MainToolbar::commandClicked, this, [this](ToolbarCommand command) {
         switch (command) {
         case ToolbarCommand::WheelDraw: OpenDrawWindow(DrawKind::Wheel, impl_->state, this); break;
@@ -222,11 +228,60 @@ void MainWindow::resizeEvent(QResizeEvent* event)
         impl_->toolbar->move(3, 82);
 }
 
+QWidget* MainWindow::EnsurePage(int index) const
+{
+    QWidget* page = nullptr;
+    switch (index) {
+    case kWheelPage: return impl_->wheelPage;
+    case kRosterPage:
+        if (impl_->listToolsPage)
+            return impl_->listToolsPage;
+        page = impl_->listToolsPage = new ListToolsPage(PageHolder(impl_->tabs));
+        break;
+    case kGridPage:
+        if (impl_->gridPage)
+            return impl_->gridPage;
+        page = impl_->gridPage = new GridSettingsPage(impl_->state, PageHolder(impl_->tabs));
+        connect(impl_->gridPage, &GridSettingsPage::prizeListsChanged, this, &MainWindow::ReloadMainLists);
+        break;
+    case kAboutPage:
+        if (impl_->helpPage)
+            return impl_->helpPage;
+        page = impl_->helpPage = new HelpPage(PageHolder(impl_->tabs));
+        break;
+    default: return nullptr;
+    }
+    // The designed texts and boxes made to fit the page as it is shown.
+    if (index != kAboutPage)
+        FitPageToTab(page);
+    // The page takes the stand-in's place; the chosen tab stays chosen and
+    // the swap itself is no change of page.
+    QTabWidget* tabs = impl_->tabs;
+    const QSignalBlocker quiet(tabs);
+    const int current = tabs->currentIndex();
+    const QString title = tabs->tabText(index);
+    QWidget* standIn = tabs->widget(index);
+    tabs->removeTab(index);
+    delete standIn;
+    tabs->insertTab(index, page, title);
+    tabs->setCurrentIndex(current);
+    return page;
+}
+
 QTabWidget* MainWindow::tabs() const { return impl_->tabs; }
 WheelSettingsPage* MainWindow::wheelPage() const { return impl_->wheelPage; }
-ListToolsPage* MainWindow::listToolsPage() const { return impl_->listToolsPage; }
-GridSettingsPage* MainWindow::gridPage() const { return impl_->gridPage; }
+ListToolsPage* MainWindow::listToolsPage() const
+{
+    return static_cast<ListToolsPage*>(EnsurePage(kRosterPage));
+}
+GridSettingsPage* MainWindow::gridPage() const
+{
+    return static_cast<GridSettingsPage*>(EnsurePage(kGridPage));
+}
 MainToolbar* MainWindow::toolbar() const { return impl_->toolbar; }
-HelpPage* MainWindow::helpPage() const { return impl_->helpPage; }
+HelpPage* MainWindow::helpPage() const
+{
+    return static_cast<HelpPage*>(EnsurePage(kAboutPage));
+}
 
 } // namespace xl

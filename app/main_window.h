@@ -28,6 +28,7 @@ public:
     void ReloadMainLists();
 
     QTabWidget* tabs() const;
+    // The pages not on show at the start are made when first asked for.
     WheelSettingsPage* wheelPage() const;
     ListToolsPage* listToolsPage() const;
     GridSettingsPage* gridPage() const;
@@ -39,6 +40,8 @@ protected:
 
 private:
     void RunCreationSteps();
+    // The page of tab `index`, made and put in its tab if it is not yet.
+    QWidget* EnsurePage(int index) const;
     struct Impl;
     Impl* impl_;
 };

@@ -15,6 +15,7 @@
 #include "runtime/platform.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
@@ -25,6 +26,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <utility>
 
 namespace xl {
 
@@ -51,13 +54,48 @@ long PeakMemoryKb()
 
 void ReportShownAndQuit()
 {
-    QCoreApplication::processEvents();
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
     std::printf("shown %lld %ld\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()),
                 PeakMemoryKb());
     std::fflush(stdout);
     QCoreApplication::exit(0);
 }
+
+// Runs `work` once `window` has painted for the first time, so that the user
+// sees the window before it is done. A window that is never painted (started
+// hidden or minimised on some desktops) runs it after a while all the same.
+class AfterFirstPaint final : public QObject {
+public:
+    AfterFirstPaint(QWidget& window, std::function<void()> work) : QObject(&window), work_(std::move(work))
+    {
+        window.installEventFilter(this);
+        QTimer::singleShot(kLongestWaitMs, this, &AfterFirstPaint::Run);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Queued: it runs once this paint is on the screen.
+        if (event->type() == QEvent::Paint && watched == parent())
+            QTimer::singleShot(0, this, &AfterFirstPaint::Run);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static constexpr int kLongestWaitMs = 2000;
+
+    void Run()
+    {
+        if (!work_)
+            return;
+        parent()->removeEventFilter(this);
+        const std::function<void()> work = std::move(work_);
+        work_ = nullptr;
+        deleteLater();
+        work();
+    }
+
+    std::function<void()> work_;
+};
 
 void CentreOnPrimaryScreen(QWidget& window)
 {
@@ -76,7 +114,7 @@ int RunProgram(QApplication& app)
         QWidget bare;
         bare.resize(734, 495);
         bare.show();
-        QTimer::singleShot(0, &app, &ReportShownAndQuit);
+        new AfterFirstPaint(bare, &ReportShownAndQuit);
         return app.exec();
     }
 
@@ -97,9 +135,8 @@ int RunProgram(QApplication& app)
     if (!quitAfterShow)
         TellDataFolderProblems(dataProblems);
 
-    // The desktop entry and the window icon of every window.
+    // The desktop entry (the window icon follows once the window shows).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.xinglan.Draw"));
-    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(BuiltinImage("app_icon.png"))));
 
     // The skin kit: the program's font and the control look for every window.
     QApplication::setFont(UiFont(12));
@@ -109,13 +146,15 @@ int RunProgram(QApplication& app)
     CentreOnPrimaryScreen(window);
     window.show();
 
-    // Once the window shows: results left behind by an interrupted draw.
-    QTimer::singleShot(0, &window, [] {
+    // Once the window shows: the window icon of every window (a large
+    // picture to decode), and results left behind by an interrupted draw.
+    new AfterFirstPaint(window, [quitAfterShow] {
+        if (quitAfterShow)
+            ReportShownAndQuit();
+        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(BuiltinImage("app_icon.png"))));
         RecoverInterruptedDraws();
         RecoverInterruptedRecords();
     });
-    if (quitAfterShow)
-        QTimer::singleShot(0, &app, &ReportShownAndQuit);
     return app.exec();
 }
 

@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "app/toolbar.h"
 #include "grid/grid_settings_page.h"
+#include "roster/list_tools_page.h"
 #include "kit/control_look.h"
 #include "kit/page_fit.h"
 #include "kit/smart_skin.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
@@ -85,6 +87,7 @@ private slots:
     void frameAfterSkinning();
     void helpPage();
     void settingsPagesFitTheirTab();
+    void pagesMadeLaterTakeTheirTabQuietly();
 };
 
 void MainWindowTest::levelBoxesListThePrizesInFileOrder()
@@ -346,6 +349,36 @@ void MainWindowTest::settingsPagesFitTheirTab()
     QVERIFY(note && suffix);
     QVERIFY(QFontMetrics(note->font()).horizontalAdvance(note->text()) <= note->contentsRect().width());
     QVERIFY(!note->geometry().intersects(suffix->geometry()));
+}
+
+
+void MainWindowTest::pagesMadeLaterTakeTheirTabQuietly()
+{
+    // Only the first page is made with the window; the others are made when
+    // asked for or chosen, in their own tab, without a change of page.
+    TestEnvironment env;
+    MainWindow window(env.state);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTabWidget* tabs = window.tabs();
+    QSignalSpy changes(tabs, &QTabWidget::currentChanged);
+
+    GridSettingsPage* grid = window.gridPage();
+    QVERIFY(grid);
+    QCOMPARE(window.gridPage(), grid); // made once
+    QCOMPARE(tabs->widget(2), static_cast<QWidget*>(grid));
+    QCOMPARE(tabs->currentIndex(), 0);
+    QCOMPARE(changes.count(), 0);
+
+    tabs->setCurrentIndex(1);
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(tabs->currentWidget(), static_cast<QWidget*>(window.listToolsPage()));
+    QTRY_VERIFY(window.listToolsPage()->isVisible());
+    QVERIFY(window.listToolsPage()->findChild<QPlainTextEdit*>(QStringLiteral("编辑框编号")));
+    const QStringList titles{"转盘奖设置", "号码奖设置", "宫格奖设置", "关于"};
+    QCOMPARE(tabs->count(), 4);
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(tabs->tabText(i), titles[i]);
 }
 
 #include "test_main_window.moc"
