@@ -10,8 +10,14 @@ ProgramState& Instance()
 }
 } // namespace
 
-ProgramState& State() { return Instance(); }
+ProgramState& State()
+{
+    return Instance();
+}
 
-void ResetProgramState() { Instance() = ProgramState{}; }
+void ResetProgramState()
+{
+    Instance() = ProgramState{};
+}
 
 } // namespace xl

@@ -45,7 +45,8 @@ QString HelpPage::HelpText()
         "11. 宫格奖品在“宫格奖设置”页设置，各奖品之间用“,”分隔，留空的格子为“谢谢参与”。\n"
         "\n"
         "12. 更换宫格抽奖的背景后，如奖品图片显示不正常，请重新启动程序。\n"
-        "\n"        "13. 抽奖窗口右下角的“本轮校验码”在第一次抽奖之前就已显示，请记下或拍照。"
+        "\n"
+        "13. 抽奖窗口右下角的“本轮校验码”在第一次抽奖之前就已显示，请记下或拍照。"
         "每一次抽奖都用自己的密钥，抽完并记下之后才公开这把密钥；它与前一把密钥、直到校验码环环相扣，"
         "事先谁也无法从电脑上的文件推算出下一次的结果。"
         "保存中奖名单时，桌面上同名的 .record.json 文件记录了所用名单的校验值、每一次抽奖和它的密钥。"
@@ -71,17 +72,16 @@ namespace {
 
 QString ArtPanelHtml()
 {
-    return QStringLiteral(
-        "<div align='center' style='line-height:120%;'>"
-        "<span style='color:#d9a21b; font-size:15px;'>✦ ━━━━ ✧ ━━━━ ✦</span><br>"
-        "<span style='color:#c8102e; font-size:44px; font-weight:bold;'>星澜</span><br>"
-        "<span style='color:#c8102e; font-size:20px; font-weight:bold;'>转盘抽奖软件</span><br>"
-        "<span style='color:#d9a21b; font-size:15px;'>━━━━━ ❀ ━━━━━</span><br>"
-        "<span style='color:#8a1a0c; font-size:15px;'>转盘 · 号码 · 姓名 · 宫格</span><br>"
-        "<span style='color:#8a1a0c; font-size:15px;'>一键开抽　公平随机</span><br>"
-        "<span style='color:#b5121b; font-size:17px; font-weight:bold;'>好运连连　奖品多多</span><br>"
-        "<span style='color:#d9a21b; font-size:15px;'>✦ ━━━━ ✧ ━━━━ ✦</span>"
-        "</div>");
+    return QStringLiteral("<div align='center' style='line-height:120%;'>"
+                          "<span style='color:#d9a21b; font-size:15px;'>✦ ━━━━ ✧ ━━━━ ✦</span><br>"
+                          "<span style='color:#c8102e; font-size:44px; font-weight:bold;'>星澜</span><br>"
+                          "<span style='color:#c8102e; font-size:20px; font-weight:bold;'>转盘抽奖软件</span><br>"
+                          "<span style='color:#d9a21b; font-size:15px;'>━━━━━ ❀ ━━━━━</span><br>"
+                          "<span style='color:#8a1a0c; font-size:15px;'>转盘 · 号码 · 姓名 · 宫格</span><br>"
+                          "<span style='color:#8a1a0c; font-size:15px;'>一键开抽　公平随机</span><br>"
+                          "<span style='color:#b5121b; font-size:17px; font-weight:bold;'>好运连连　奖品多多</span><br>"
+                          "<span style='color:#d9a21b; font-size:15px;'>✦ ━━━━ ✧ ━━━━ ✦</span>"
+                          "</div>");
 }
 
 } // namespace
@@ -141,8 +141,9 @@ void HelpPage::AddDataFolderBlock()
     dataFolderLabel_->setStyleSheet(QStringLiteral("QLabel { color: #8a1a0c; background: transparent; }"));
     const QString caption = QStringLiteral("数据文件夹：");
     const QFontMetrics metrics(dataFolderLabel_->font());
-    const QString text = caption + metrics.elidedText(shown, Qt::ElideMiddle,
-                                                      kDataFolderLabelRect.width() - 4 - metrics.horizontalAdvance(caption));
+    const QString text = caption
+        + metrics.elidedText(shown, Qt::ElideMiddle,
+                             kDataFolderLabelRect.width() - 4 - metrics.horizontalAdvance(caption));
     dataFolderLabel_->setText(text);
     dataFolderLabel_->setAccessibleName(text);
     dataFolderLabel_->setToolTip(QDir::toNativeSeparators(folder));

@@ -120,8 +120,8 @@ static Text WelcomeText()
 struct MainWindow::Impl {
     explicit Impl(ProgramState& programState) : state(programState) {}
     ProgramState& state;
-    SmartSkin frameSkin;    // skins the window and sets the theme colour
-    SmartSkin statusSkin;   // sets the status text only
+    SmartSkin frameSkin; // skins the window and sets the theme colour
+    SmartSkin statusSkin; // sets the status text only
     MainToolbar* toolbar = nullptr;
     QTabWidget* tabs = nullptr;
     WheelSettingsPage* wheelPage = nullptr;
@@ -218,7 +218,10 @@ void MainWindow::RunCreationSteps()
         state.gridPrizeList = std::move(gridPrizes);
 }
 
-void MainWindow::ReloadMainLists() { RunCreationSteps(); }
+void MainWindow::ReloadMainLists()
+{
+    RunCreationSteps();
+}
 
 void MainWindow::resizeEvent(QResizeEvent* event)
 {
@@ -268,8 +271,14 @@ QWidget* MainWindow::EnsurePage(int index) const
     return page;
 }
 
-QTabWidget* MainWindow::tabs() const { return impl_->tabs; }
-WheelSettingsPage* MainWindow::wheelPage() const { return impl_->wheelPage; }
+QTabWidget* MainWindow::tabs() const
+{
+    return impl_->tabs;
+}
+WheelSettingsPage* MainWindow::wheelPage() const
+{
+    return impl_->wheelPage;
+}
 ListToolsPage* MainWindow::listToolsPage() const
 {
     return static_cast<ListToolsPage*>(EnsurePage(kRosterPage));
@@ -278,7 +287,10 @@ GridSettingsPage* MainWindow::gridPage() const
 {
     return static_cast<GridSettingsPage*>(EnsurePage(kGridPage));
 }
-MainToolbar* MainWindow::toolbar() const { return impl_->toolbar; }
+MainToolbar* MainWindow::toolbar() const
+{
+    return impl_->toolbar;
+}
 HelpPage* MainWindow::helpPage() const
 {
     return static_cast<HelpPage*>(EnsurePage(kAboutPage));

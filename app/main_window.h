@@ -32,8 +32,8 @@ public:
     WheelSettingsPage* wheelPage() const;
     ListToolsPage* listToolsPage() const;
     GridSettingsPage* gridPage() const;
-    MainToolbar* toolbar() const;   // `工具条1`
-    HelpPage* helpPage() const;     // the page "关于"
+    MainToolbar* toolbar() const; // `工具条1`
+    HelpPage* helpPage() const; // the page "关于"
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

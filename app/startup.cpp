@@ -55,7 +55,8 @@ long PeakMemoryKb()
 void ReportShownAndQuit()
 {
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    std::printf("shown %lld %ld\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()),
+    std::printf("shown %lld %ld\n",
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()),
                 PeakMemoryKb());
     std::fflush(stdout);
     QCoreApplication::exit(0);
@@ -131,7 +132,8 @@ int RunProgram(QApplication& app)
     // is wrong with it is told now, naming the folder.
     const QStringList dataProblems = PrepareRunDirectory(CurrentRunDirectoryChoice());
     for (const QString& problem : dataProblems)
-        std::fprintf(stderr, "xinglan-draw: %s\n", qPrintable(QString(problem).replace(QStringLiteral("\r\n"), QStringLiteral(" "))));
+        std::fprintf(stderr, "xinglan-draw: %s\n",
+                     qPrintable(QString(problem).replace(QStringLiteral("\r\n"), QStringLiteral(" "))));
     if (!quitAfterShow)
         TellDataFolderProblems(dataProblems);
 

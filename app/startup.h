@@ -5,4 +5,4 @@ namespace xl {
 // Start-up in order: program-wide state, region codes, data folders, the
 // skin, the main window centred and shown, then the message loop.
 int RunProgram(QApplication& app);
-}
+} // namespace xl

@@ -76,7 +76,8 @@ MainToolbar::MainToolbar(QWidget* parent) : QToolBar(parent)
         QToolButton* button = nullptr;
         if (entry.dropDown) {
             auto* dropDown = new DropDownToolButton(this);
-            connect(dropDown, &DropDownToolButton::arrowClicked, this, [this, c = entry.command] { emit arrowClicked(c); });
+            connect(dropDown, &DropDownToolButton::arrowClicked, this,
+                    [this, c = entry.command] { emit arrowClicked(c); });
             button = dropDown;
         } else {
             button = new QToolButton(this);
@@ -109,6 +110,9 @@ QToolButton* MainToolbar::button(int index) const
     return index >= 0 && index < kEntryCount ? buttons_[index] : nullptr;
 }
 
-bool MainToolbar::isSeparator(int index) const { return index >= 0 && index < kEntryCount && !buttons_[index]; }
+bool MainToolbar::isSeparator(int index) const
+{
+    return index >= 0 && index < kEntryCount && !buttons_[index];
+}
 
 } // namespace xl

@@ -15,6 +15,7 @@ public:
     QRect arrowRect() const;
 signals:
     void arrowClicked();
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
 };
@@ -36,6 +37,7 @@ signals:
     void commandClicked(ToolbarCommand command);
     // The drop-down arrow of a draw's entry was clicked.
     void arrowClicked(ToolbarCommand command);
+
 private:
     QToolButton* buttons_[kEntryCount] = {};
 };

@@ -12,7 +12,7 @@ struct Figure {
     std::string name;
     double medianMs = 0;
     double ratio = 0;
-    std::string note;   // optional extra text printed after the ratio
+    std::string note; // optional extra text printed after the ratio
 };
 
 using BenchFn = std::function<Figure()>;
@@ -31,7 +31,8 @@ std::string TempFolder();
 
 #define XL_BENCH_CONCAT2(a, b) a##b
 #define XL_BENCH_CONCAT(a, b) XL_BENCH_CONCAT2(a, b)
-#define XL_BENCH(name) \
-    static xl::bench::Figure XL_BENCH_CONCAT(bench_fn_, __LINE__)(); \
-    static const bool XL_BENCH_CONCAT(bench_reg_, __LINE__) = xl::bench::Register(name, &XL_BENCH_CONCAT(bench_fn_, __LINE__)); \
+#define XL_BENCH(name)                                                                                                 \
+    static xl::bench::Figure XL_BENCH_CONCAT(bench_fn_, __LINE__)();                                                   \
+    static const bool XL_BENCH_CONCAT(bench_reg_, __LINE__) =                                                          \
+        xl::bench::Register(name, &XL_BENCH_CONCAT(bench_fn_, __LINE__));                                              \
     static xl::bench::Figure XL_BENCH_CONCAT(bench_fn_, __LINE__)()

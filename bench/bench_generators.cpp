@@ -55,16 +55,20 @@ XL_BENCH("gen_names_100k")
 
 XL_BENCH("region_load")
 {
-    const double ms = xl::bench::MedianMs([] {
-        xl::TextList table;
-        xl::ParseRegionBlock(xl::kRegionCodeBlock, xl::kRegionCodeBlockSize, &table, nullptr);
-    }, 21);
+    const double ms = xl::bench::MedianMs(
+        [] {
+            xl::TextList table;
+            xl::ParseRegionBlock(xl::kRegionCodeBlock, xl::kRegionCodeBlockSize, &table, nullptr);
+        },
+        21);
     // Baseline: copying the expanded text once (what a table kept unpacked costs).
     xl::Text text;
     xl::ExpandRegionBlock(xl::kRegionCodeBlock, xl::kRegionCodeBlockSize, &text, nullptr);
-    const double base = xl::bench::MedianMs([&] {
-        QByteArray copy(text.constData(), text.size());
-        (void)copy;
-    }, 21);
+    const double base = xl::bench::MedianMs(
+        [&] {
+            QByteArray copy(text.constData(), text.size());
+            (void)copy;
+        },
+        21);
     return {"region_load", ms, ms / (base > 0 ? base : 1e-6), "inflate + split of 3,520 codes"};
 }

@@ -61,7 +61,8 @@ struct GridBench {
         for (int i = 1; i <= 50; ++i)
             prizes.append(xl::G("奖品") + QByteArray::number(i));
         BenchState().gridPrizeList = prizes;
-        scope = std::make_unique<xl::ScopedServices>(xl::Services{&messages, nullptr, &sound, nullptr, nullptr, nullptr, nullptr});
+        scope = std::make_unique<xl::ScopedServices>(
+            xl::Services{&messages, nullptr, &sound, nullptr, nullptr, nullptr, nullptr});
     }
     ~GridBench() { xl::SetRunDirectory(QString()); }
 };
@@ -79,11 +80,12 @@ XL_BENCH("grid_tick")
     QApplication::processEvents();
 
     const double tickMs = xl::bench::MedianMs([&] {
-        for (int i = 0; i < kTicksPerSample; ++i) {
-            window.draw().Tick();
-            QApplication::processEvents();   // the repaint of the two frames and the label
-        }
-    }) / kTicksPerSample;
+                              for (int i = 0; i < kTicksPerSample; ++i) {
+                                  window.draw().Tick();
+                                  QApplication::processEvents(); // the repaint of the two frames and the label
+                              }
+                          })
+        / kTicksPerSample;
 
     // The baseline: a plain label in a plain window of the same size.
     QWidget plain;
@@ -94,11 +96,12 @@ XL_BENCH("grid_tick")
     QApplication::processEvents();
     int n = 0;
     const double labelMs = xl::bench::MedianMs([&] {
-        for (int i = 0; i < kTicksPerSample; ++i) {
-            label->setText(QString::number(++n));
-            QApplication::processEvents();
-        }
-    }) / kTicksPerSample;
+                               for (int i = 0; i < kTicksPerSample; ++i) {
+                                   label->setText(QString::number(++n));
+                                   QApplication::processEvents();
+                               }
+                           })
+        / kTicksPerSample;
 
     xl::bench::Figure f;
     f.medianMs = tickMs;
@@ -135,7 +138,13 @@ static xl::bench::Figure GridRate(QSize size)
     return f;
 }
 
-XL_BENCH("grid_rate") { return GridRate(QSize(1366, 768)); }
+XL_BENCH("grid_rate")
+{
+    return GridRate(QSize(1366, 768));
+}
 
 // The same on a 4K wall: frames, cells and backdrop drawn 2.8 times as large.
-XL_BENCH("grid_rate_4k") { return GridRate(QSize(3840, 2160)); }
+XL_BENCH("grid_rate_4k")
+{
+    return GridRate(QSize(3840, 2160));
+}

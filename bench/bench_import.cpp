@@ -25,7 +25,10 @@ std::string Goal(const char* what, bool met)
     return buf;
 }
 
-QString Folder() { return QString::fromStdString(bench::TempFolder()); }
+QString Folder()
+{
+    return QString::fromStdString(bench::TempFolder());
+}
 
 // An HR export: 工号,姓名,部门 with a title row, UTF-8 as spreadsheets save
 // CSV; and the names alone as a GB18030 list (the baseline).

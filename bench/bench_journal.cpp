@@ -23,7 +23,8 @@ XL_BENCH("journal_line")
         ms = xl::bench::MedianMs([&] {
                  for (int i = 0; i < kLines; ++i)
                      journal.Append(line);
-             }) / kLines;
+             })
+            / kLines;
         journal.Finish();
     }
     xl::SetRunDirectory(QString());
@@ -34,7 +35,8 @@ XL_BENCH("journal_line")
                             for (int i = 0; i < kAppends; ++i)
                                 log += shown;
                             log.clear();
-                        }) / kAppends;
+                        })
+        / kAppends;
     char note[96];
     std::snprintf(note, sizeof note, "%.3f ms a line (grid tick 16 ms), QString append %.5f ms", ms, base);
     return {"journal_line", ms, ms / base, note};

@@ -23,11 +23,17 @@
 
 namespace {
 
-std::string Goal(const char* what, bool met) { return std::string("goal ") + what + (met ? ": met" : ": MISSED"); }
+std::string Goal(const char* what, bool met)
+{
+    return std::string("goal ") + what + (met ? ": met" : ": MISSED");
+}
 
 QJsonObject SingleStop(const xl::Text& winner, const xl::Text& prize)
 {
-    return QJsonObject{{"mode", "name"}, {"count", 1}, {"prizeMode", "rolled"}, {"prize", xl::RecordText(prize)},
+    return QJsonObject{{"mode", "name"},
+                       {"count", 1},
+                       {"prizeMode", "rolled"},
+                       {"prize", xl::RecordText(prize)},
                        {"winners", QJsonArray{xl::RecordText(winner)}}};
 }
 
@@ -36,11 +42,13 @@ double PlainSha256Ms()
 {
     constexpr int kHashes = 100000;
     QByteArray key(xl::kKeyBytes, 'k');
-    return xl::bench::MedianMs([&] {
-               for (int i = 0; i < kHashes; ++i)
-                   key = xl::Sha256(key);
-           }, 7)
-           / kHashes;
+    return xl::bench::MedianMs(
+               [&] {
+                   for (int i = 0; i < kHashes; ++i)
+                       key = xl::Sha256(key);
+               },
+               7)
+        / kHashes;
 }
 
 } // namespace
@@ -65,13 +73,15 @@ XL_BENCH("chain_stop_key")
     constexpr int kStops = 20000;
     xl::KeyChain chain(xl::NewSeed());
     int k = 0;
-    const double ms = xl::bench::MedianMs([&] {
-                          for (int i = 0; i < kStops; ++i) {
-                              k = k % xl::KeyChain::kLength + 1;
-                              (void)chain.Key(k);
-                          }
-                      }, 7)
-                      / kStops;
+    const double ms = xl::bench::MedianMs(
+                          [&] {
+                              for (int i = 0; i < kStops; ++i) {
+                                  k = k % xl::KeyChain::kLength + 1;
+                                  (void)chain.Key(k);
+                              }
+                          },
+                          7)
+        / kStops;
     // The stop that starts a stretch, on chains that have not computed one.
     std::vector<std::unique_ptr<xl::KeyChain>> fresh;
     for (int i = 0; i < 8; ++i)
@@ -80,7 +90,8 @@ XL_BENCH("chain_stop_key")
     const double worst = xl::bench::MedianMs([&] { (void)fresh[next++ % fresh.size()]->Key(1); }, 7);
     const double hashMs = PlainSha256Ms();
     char note[200];
-    std::snprintf(note, sizeof note, "a stop's key %.3f us on average, one SHA-256 %.3f us; the first stop of a stretch %.3f ms",
+    std::snprintf(note, sizeof note,
+                  "a stop's key %.3f us on average, one SHA-256 %.3f us; the first stop of a stretch %.3f ms",
                   ms * 1000, hashMs * 1000, worst);
     return {"chain_stop_key", ms, ms / hashMs, note};
 }
@@ -104,14 +115,16 @@ XL_BENCH("record_stop")
         journalMs = xl::bench::MedianMs([&] {
                         for (int i = 0; i < kStops; ++i)
                             journal.Append(line);
-                    }) / kStops;
+                    })
+            / kStops;
         bothMs = xl::bench::MedianMs([&] {
                      for (int i = 0; i < kStops; ++i) {
                          record.random().Int(1, 20);
                          record.random().Int(1, 1000);
                          record.AddStop(SingleStop(xl::G("张三"), xl::G("笔记本电脑")));
                      }
-                 }) / kStops;
+                 })
+            / kStops;
         journal.Finish();
         record.Finish();
     }
@@ -161,8 +174,8 @@ XL_BENCH("verify_10k")
     int exitCode = -1;
     const double ms = xl::bench::MedianMs([&] { exitCode = xl::VerifyRecord(bytes, folder).exitCode; }, 3);
     // Baseline: reading and splitting the list file alone.
-    const double base =
-        xl::bench::MedianMs([&] { (void)xl::SplitText(xl::ReadFileText(folder + QStringLiteral("/姓名抽奖名单.txt")), "\r\n"); }, 3);
+    const double base = xl::bench::MedianMs(
+        [&] { (void)xl::SplitText(xl::ReadFileText(folder + QStringLiteral("/姓名抽奖名单.txt")), "\r\n"); }, 3);
     char note[140];
     std::snprintf(note, sizeof note, "%d stops over %d names, verdict %s; %s", kStops, kNames,
                   exitCode == 0 ? "all agree" : "DISAGREES", Goal("< 2000 ms", ms < 2000 && exitCode == 0).c_str());

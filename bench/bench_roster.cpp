@@ -91,7 +91,10 @@ Setup& TheSetup()
     return setup;
 }
 
-double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Ms(std::chrono::steady_clock::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 std::string Goal(const char* what, bool met)
 {
@@ -164,7 +167,8 @@ XL_BENCH("numbering_1m")
     page.findChild<QLineEdit*>(QStringLiteral("编辑框_后缀"))->setText(QStringLiteral("号"));
     const double ms = xl::bench::MedianMs([&] { page.Numbering(); }, 3);
     // Baseline: building the same text alone, without the box and the file.
-    const double base = xl::bench::MedianMs([] { (void)xl::ListToolsPage::NumberingText(1000000, "A", xl::G("号")); }, 3);
+    const double base =
+        xl::bench::MedianMs([] { (void)xl::ListToolsPage::NumberingText(1000000, "A", xl::G("号")); }, 3);
     return {"numbering_1m", ms, ms / base, Goal("< 1000 ms", ms < 1000)};
 }
 
@@ -234,7 +238,8 @@ static double RollUpdateMs(QSize size)
                      label->setText(xl::FromGbk(draw.label()));
                      label->repaint();
                  }
-             }) / kUpdates;
+             })
+            / kUpdates;
         draw.StopDraw("1");
         window.hide();
     }

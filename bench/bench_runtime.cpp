@@ -110,13 +110,15 @@ XL_BENCH("ini_read")
         ini += "key" + QByteArray::number(i) + "=value" + QByteArray::number(i) + "\r\n";
     WriteFileText(path, ini);
     const double ours = bench::MedianMs([&] {
-        for (int i = 0; i < 100; ++i)
-            (void)ReadIniValue(path, "s", "key999");
-    }) / 100;
+                            for (int i = 0; i < 100; ++i)
+                                (void)ReadIniValue(path, "s", "key999");
+                        })
+        / 100;
     const double base = bench::MedianMs([&] {
-        for (int i = 0; i < 100; ++i)
-            (void)ReadFileBytes(path);
-    }) / 100;
+                            for (int i = 0; i < 100; ++i)
+                                (void)ReadFileBytes(path);
+                        })
+        / 100;
     return {"ini_read", ours, ours / base, "one lookup of the last of 1000 keys, against reading the file"};
 }
 

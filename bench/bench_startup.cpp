@@ -22,7 +22,8 @@ QString ProgramPath()
     if (!fromEnv.isEmpty())
         return fromEnv;
     const QDir here(QCoreApplication::applicationDirPath());
-    for (const QString& candidate : {here.filePath(QStringLiteral("../xinglan-draw")), here.filePath(QStringLiteral("xinglan-draw"))}) {
+    for (const QString& candidate :
+         {here.filePath(QStringLiteral("../xinglan-draw")), here.filePath(QStringLiteral("xinglan-draw"))}) {
         if (QFileInfo(candidate).isExecutable())
             return QFileInfo(candidate).canonicalFilePath();
     }
@@ -82,9 +83,9 @@ XL_BENCH("startup")
     QDir().mkpath(runDir);
     std::vector<double> full, bare;
     long fullPeak = 0, barePeak = 0;
-    StartOnce(program, false, runDir);   // warm the file cache
+    StartOnce(program, false, runDir); // warm the file cache
     StartOnce(program, true, runDir);
-    for (int i = 0; i < 7; ++i) {   // interleaved, so both see the same machine load
+    for (int i = 0; i < 7; ++i) { // interleaved, so both see the same machine load
         const Run b = StartOnce(program, true, runDir);
         const Run f = StartOnce(program, false, runDir);
         if (b.ms < 0 || f.ms < 0) {

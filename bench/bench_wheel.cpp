@@ -114,7 +114,13 @@ static xl::bench::Figure RingRate(const char* name, QSize size)
     return {name, steps > 0 ? elapsedMs / steps : 0, rate / 50.0, note};
 }
 
-XL_BENCH("ring_rate") { return RingRate("ring_rate", QSize(1366, 768)); }
+XL_BENCH("ring_rate")
+{
+    return RingRate("ring_rate", QSize(1366, 768));
+}
 
 // The same on a 4K wall: the pointer, wheel and backdrop drawn 2.8 times as large.
-XL_BENCH("ring_rate_4k") { return RingRate("ring_rate_4k", QSize(3840, 2160)); }
+XL_BENCH("ring_rate_4k")
+{
+    return RingRate("ring_rate_4k", QSize(3840, 2160));
+}

@@ -17,7 +17,10 @@ namespace xl {
 
 namespace {
 
-QString Shown(const QString& path) { return QDir::toNativeSeparators(path); }
+QString Shown(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
 
 // Why a folder could not be made, in one plain sentence.
 QString FolderFailureReason(int error)
@@ -56,8 +59,7 @@ QString CannotCreate(const QString& folder, const QString& reason)
 // a private temporary name first and is then renamed, which never replaces.
 WriteResult WriteNewFile(const QString& path, const QByteArray& bytes)
 {
-    const QString temporary =
-        path + QStringLiteral(".%1.new").arg(QCoreApplication::applicationPid());
+    const QString temporary = path + QStringLiteral(".%1.new").arg(QCoreApplication::applicationPid());
     WriteResult written = WriteFileBytes(temporary, bytes);
     if (!written) {
         QFile::remove(temporary);
@@ -74,8 +76,7 @@ WriteResult WriteNewFile(const QString& path, const QByteArray& bytes)
 // Checks that the folder takes a new file: a small file written and removed.
 WriteResult ProbeWrite(const QString& folder)
 {
-    const QString probe =
-        folder + QStringLiteral("/.write-check-%1").arg(QCoreApplication::applicationPid());
+    const QString probe = folder + QStringLiteral("/.write-check-%1").arg(QCoreApplication::applicationPid());
     WriteResult written = WriteFileBytes(probe, QByteArrayLiteral("xinglan-draw\n"));
     QFile::remove(probe);
     return written;
@@ -88,30 +89,30 @@ QString FillFromStarter(const QString& starterFolder, const QString& target)
     const QDir starter(starterFolder);
     for (const QString& name : DataFolderNames()) {
         if (name.contains(QLatin1Char('/')))
-            continue;   // walked with its parent
+            continue; // walked with its parent
         QDirIterator files(starter.filePath(name), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         while (files.hasNext()) {
             const QString source = files.next();
             const QString destination = target + QLatin1Char('/') + starter.relativeFilePath(source);
             const QFileInfo there(destination);
             if (there.exists() || there.isSymLink())
-                continue;   // the user's file, or one laid before, stays as it is
+                continue; // the user's file, or one laid before, stays as it is
             const QString folder = there.absolutePath();
             const QString folderProblem = MakeFolder(folder);
             if (!folderProblem.isEmpty())
                 return CannotCreate(folder, folderProblem);
             QFile in(source);
             if (!in.open(QIODevice::ReadOnly))
-                return QStringLiteral("无法读取随程序安装的初始数据文件：\r\n") + Shown(source) +
-                       QStringLiteral("\r\n原因：") + in.errorString();
+                return QStringLiteral("无法读取随程序安装的初始数据文件：\r\n") + Shown(source)
+                    + QStringLiteral("\r\n原因：") + in.errorString();
             const QByteArray bytes = in.readAll();
             if (in.error() != QFileDevice::NoError)
-                return QStringLiteral("无法读取随程序安装的初始数据文件：\r\n") + Shown(source) +
-                       QStringLiteral("\r\n原因：") + in.errorString();
+                return QStringLiteral("无法读取随程序安装的初始数据文件：\r\n") + Shown(source)
+                    + QStringLiteral("\r\n原因：") + in.errorString();
             const WriteResult written = WriteNewFile(destination, bytes);
             if (!written)
-                return QStringLiteral("无法把初始数据复制到数据文件夹：\r\n") + Shown(destination) +
-                       QStringLiteral("\r\n原因：") + written.reason;
+                return QStringLiteral("无法把初始数据复制到数据文件夹：\r\n") + Shown(destination)
+                    + QStringLiteral("\r\n原因：") + written.reason;
         }
     }
     return {};
@@ -139,7 +140,7 @@ QStringList PrepareRunDirectory(const RunDirectoryChoice& choice)
             const QString fillProblem = FillFromStarter(choice.starterFolder, folder);
             fillFailed = !fillProblem.isEmpty();
             if (fillFailed)
-                problems.append(fillProblem);   // the next start fills in the rest
+                problems.append(fillProblem); // the next start fills in the rest
             else
                 WriteFileBytes(folder + QLatin1Char('/') + QLatin1String(kStarterLaidMarker),
                                QByteArrayLiteral("The starter data of Xinglan Draw was laid in this folder.\n"));
@@ -170,7 +171,7 @@ void TellDataFolderProblems(const QStringList& problems)
     if (problems.isEmpty())
         return;
     const QString text = problems.join(QStringLiteral("\r\n\r\n"))
-                         + QStringLiteral("\r\n\r\n程序仍可使用，但名单、设置和抽奖结果可能无法读取或保存。");
+        + QStringLiteral("\r\n\r\n程序仍可使用，但名单、设置和抽奖结果可能无法读取或保存。");
     ShowMessage(ToGbk(text), 0, G("错误："));
 }
 

@@ -11,7 +11,10 @@
 
 namespace xl {
 
-ListFileRead ReadListEntries(const QString& path) { return ListEntriesIn(ReadFileBytes(path)); }
+ListFileRead ReadListEntries(const QString& path)
+{
+    return ListEntriesIn(ReadFileBytes(path));
+}
 
 ListFileRead ListEntriesIn(const QByteArray& fileBytes)
 {
@@ -47,7 +50,8 @@ TextList LoadListFile(const QString& path)
 {
     // A list of a million names takes a moment to read: the cursor says so.
     constexpr qint64 kLargeList = 4 * 1024 * 1024;
-    const bool large = QFileInfo(path).size() > kLargeList && qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    const bool large =
+        QFileInfo(path).size() > kLargeList && qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     if (large)
         QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     ListFileRead read = ReadListEntries(path);

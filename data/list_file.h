@@ -13,8 +13,8 @@ namespace xl {
 inline constexpr qsizetype kMaxListEntryBytes = 400;
 
 struct ListFileRead {
-    TextList entries;          // the list, longer entries left out
-    QList<qsizetype> refused;  // 1-based line numbers of the entries left out
+    TextList entries; // the list, longer entries left out
+    QList<qsizetype> refused; // 1-based line numbers of the entries left out
 };
 
 // Reads and splits the list file at `path`, leaving out entries longer than

@@ -16,7 +16,10 @@ QString& Override()
     return folder;
 }
 
-QString Clean(const QString& folder) { return folder.isEmpty() ? folder : QDir::cleanPath(folder); }
+QString Clean(const QString& folder)
+{
+    return folder.isEmpty() ? folder : QDir::cleanPath(folder);
+}
 
 // The choice made from the executable's folder and the user's data folder,
 // made once a run (the environment variable and SetRunDirectory are looked at
@@ -90,8 +93,7 @@ RunDirectoryPlaces CurrentRunDirectoryPlaces()
     RunDirectoryPlaces places;
     places.set = Override();
     places.environment = qEnvironmentVariable(kRunDirEnv);
-    places.programFolder =
-        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+    places.programFolder = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
     places.programFolderWritable = QFileInfo(places.programFolder).isWritable();
     const QString shared = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (!shared.isEmpty())
@@ -125,7 +127,10 @@ QString RunDirectory()
     return QDir::cleanPath(folder);
 }
 
-void SetRunDirectory(const QString& folder) { Override() = folder; }
+void SetRunDirectory(const QString& folder)
+{
+    Override() = folder;
+}
 
 QString NativeName(const Text& gbkRelative)
 {
@@ -142,7 +147,10 @@ QString RunPath(const Text& gbkRelative)
     return QDir::cleanPath(RunDirectory() + QLatin1Char('/') + rel);
 }
 
-QString RunPathU8(const char* utf8Relative) { return RunPath(G(utf8Relative)); }
+QString RunPathU8(const char* utf8Relative)
+{
+    return RunPath(G(utf8Relative));
+}
 
 bool IsSafeFileName(const Text& name)
 {
@@ -175,7 +183,10 @@ QString PicturePath(const char* utf8Folder, const Text& name, const char* extens
     return path;
 }
 
-QString SoundPath(const char* utf8Name) { return RunPath(G(datafile::kMusicFolder) + G(utf8Name)); }
+QString SoundPath(const char* utf8Name)
+{
+    return RunPath(G(datafile::kMusicFolder) + G(utf8Name));
+}
 
 QStringList EnsureDataFolders()
 {

@@ -28,15 +28,15 @@ enum class RunDirectorySource { Set, Environment, Portable, UserData };
 
 // What the choice is made from.
 struct RunDirectoryPlaces {
-    QString set;                        // SetRunDirectory; empty when none
-    QString environment;                // $XINGLAN_RUN_DIR; empty when unset
-    QString programFolder;              // the folder of the executable
+    QString set; // SetRunDirectory; empty when none
+    QString environment; // $XINGLAN_RUN_DIR; empty when unset
+    QString programFolder; // the folder of the executable
     bool programFolderWritable = false;
-    QString userDataFolder;             // the user's data folder for the program
+    QString userDataFolder; // the user's data folder for the program
 };
 
 struct RunDirectoryChoice {
-    QString folder;                     // RunDirectory, no trailing separator
+    QString folder; // RunDirectory, no trailing separator
     RunDirectorySource source = RunDirectorySource::UserData;
     // For the user's data folder: the starter data it is filled from at its
     // first start. The installed share/xinglan-draw beside the program's bin

@@ -9,10 +9,10 @@ namespace xl {
 // The wheel draw's state, kept for the whole run (the window resets level and
 // busy flag when it is created).
 struct WheelState {
-    int currentLevel = 0;   // prize level 1..8 the pointer shows, 0 before the first step
-    int spinSpeed = 0;      // ms each pointer step arms on the next ring timer
-    int spinBusy = 0;       // 1 while a spin is under way
-    Text prizeName;         // prize name read at the last announcement
+    int currentLevel = 0; // prize level 1..8 the pointer shows, 0 before the first step
+    int spinSpeed = 0; // ms each pointer step arms on the next ring timer
+    int spinBusy = 0; // 1 while a spin is under way
+    Text prizeName; // prize name read at the last announcement
 };
 
 // The grid draw's state, kept for the whole run of the program.
@@ -20,8 +20,8 @@ struct GridState {
     int acrossCount = 0;
     int downCount = 0;
     int cellCount = 0;
-    int runPosition = 0;     // never reset by opening or closing the window
-    int resultCounter = 0;   // reset at each opening
+    int runPosition = 0; // never reset by opening or closing the window
+    int resultCounter = 0; // reset at each opening
 };
 
 // The number and name draw's state, kept for the whole run of the program.
@@ -30,15 +30,15 @@ struct RosterState {
     TextList nameList;
     TextList fixedPrizeList;
     TextList drawPool;
-    int drawMode = 0;        // 1 numbers, 0 names
+    int drawMode = 0; // 1 numbers, 0 names
     int rollIndex = 0;
     int prizeRollIndex = 0;
 };
 
 struct ProgramState {
-    TextList prizeList;         // "\奖品名单\抽奖奖品.txt"
-    TextList gridPrizeList;     // "\奖品名单\宫格抽奖奖品.txt"
-    Text currentPrize;          // prize of the number and name draw under way
+    TextList prizeList; // "\奖品名单\抽奖奖品.txt"
+    TextList gridPrizeList; // "\奖品名单\宫格抽奖奖品.txt"
+    Text currentPrize; // prize of the number and name draw under way
     WheelState wheel;
     GridState grid;
     RosterState roster;

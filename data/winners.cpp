@@ -32,7 +32,7 @@ QString DesktopResultsPath(const Text& fileName)
     const QString desktop = GetDesktopDirectory();
     if (desktop.isEmpty())
         return {};
-    QDir().mkpath(desktop);   // a desktop folder that was never made is made now
+    QDir().mkpath(desktop); // a desktop folder that was never made is made now
     return desktop + FromGbk(fileName);
 }
 
@@ -54,17 +54,20 @@ QHash<Text, QString>& SavedPaths()
 
 } // namespace
 
-QString SavedResultsPath(const Text& fileName) { return SavedPaths().value(fileName); }
+QString SavedResultsPath(const Text& fileName)
+{
+    return SavedPaths().value(fileName);
+}
 
 SaveOutcome SaveResultsWithRetry(const Text& fileName, const Text& log)
 {
     QString path = DesktopResultsPath(fileName);
-    WriteResult written = path.isEmpty() ? WriteResult{false, QStringLiteral("找不到桌面文件夹")}
-                                         : AppendResultsToFile(path, log);
+    WriteResult written =
+        path.isEmpty() ? WriteResult{false, QStringLiteral("找不到桌面文件夹")} : AppendResultsToFile(path, log);
     while (!written) {
         const Text shownPath = path.isEmpty() ? fileName : ToGbk(QDir::toNativeSeparators(path));
-        const Text question = G("保存失败：中奖信息未能保存到文件\r\n") + shownPath + G("\r\n原因：") + ToGbk(written.reason)
-            + G("\r\n\r\n中奖信息仍保留在抽奖窗口和备份记录中，原有的文件没有改动。\r\n")
+        const Text question = G("保存失败：中奖信息未能保存到文件\r\n") + shownPath + G("\r\n原因：")
+            + ToGbk(written.reason) + G("\r\n\r\n中奖信息仍保留在抽奖窗口和备份记录中，原有的文件没有改动。\r\n")
             + G("点【确定】再试一次（例如清理出磁盘空间后），点【取消】另选位置保存。");
         if (ShowMessage(question, 1, G("保存失败：")) == 0) {
             if (path.isEmpty())
@@ -97,8 +100,9 @@ SaveOutcome OfferToSaveResults(const Text& log, const Text& fileName)
         else
             outcome = SaveResultsWithRetry(fileName, log);
         if (outcome == SaveOutcome::Failed)
-            ShowMessage(G("中奖信息没有保存。\r\n抽奖窗口保持打开，中奖信息仍在窗口中；程序意外退出时，下次启动程序会再次提示保存。"),
-                        0, G("温馨提示："));
+            ShowMessage(
+                G("中奖信息没有保存。\r\n抽奖窗口保持打开，中奖信息仍在窗口中；程序意外退出时，下次启动程序会再次提示保存。"),
+                0, G("温馨提示："));
     }
     StopSound();
     return outcome;

@@ -22,10 +22,10 @@ QString DesktopResultsPath(const Text& fileName);
 WriteResult SaveResultsToDesktop(const Text& fileName, const Text& log);
 
 enum class SaveOutcome {
-    NothingToSave,   // the log was empty: nothing was asked
-    Declined,        // the organiser answered Cancel
-    Saved,           // on the desktop, or where the organiser chose
-    Failed,          // the organiser gave up after a failed write (the user was told)
+    NothingToSave, // the log was empty: nothing was asked
+    Declined, // the organiser answered Cancel
+    Saved, // on the desktop, or where the organiser chose
+    Failed, // the organiser gave up after a failed write (the user was told)
 };
 
 // Saves `log` to the desktop file `fileName`; when that fails, says which

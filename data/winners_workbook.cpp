@@ -137,9 +137,8 @@ QList<WinnerRow> ResultRows(ResultsKind kind, const Text& log, const Text& time)
 QString WorkbookPathFor(const QString& textPath)
 {
     const QFileInfo info(textPath);
-    const QString base = info.suffix().compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0
-        ? info.completeBaseName()
-        : info.fileName();
+    const QString base = info.suffix().compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0 ? info.completeBaseName()
+                                                                                               : info.fileName();
     return info.dir().filePath(base + QStringLiteral(".xlsx"));
 }
 
@@ -201,7 +200,8 @@ WriteResult AppendRowsToWorkbook(const QString& path, const QList<WinnerRow>& ad
     }
     const lxw_error closed = workbook_close(book);
     if (closed != LXW_NO_ERROR)
-        return WriteResult{false, QStringLiteral("无法生成 Excel 工作簿（%1）").arg(QString::fromUtf8(lxw_strerror(closed)))};
+        return WriteResult{false,
+                           QStringLiteral("无法生成 Excel 工作簿（%1）").arg(QString::fromUtf8(lxw_strerror(closed)))};
     QFile made(scratch.filePath(QStringLiteral("winners.xlsx")));
     if (!made.open(QIODevice::ReadOnly))
         return WriteResult{false, QStringLiteral("无法读取生成的 Excel 工作簿（%1）").arg(made.errorString())};

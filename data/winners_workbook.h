@@ -12,10 +12,10 @@
 namespace xl {
 
 struct WinnerRow {
-    Text time;      // when the draw was made or saved
-    Text method;    // "转盘抽奖", "宫格抽奖", "姓名号码抽奖"
-    Text winner;    // the person or number; the level for the wheel
-    Text prize;     // empty when the draw had none
+    Text time; // when the draw was made or saved
+    Text method; // "转盘抽奖", "宫格抽奖", "姓名号码抽奖"
+    Text winner; // the person or number; the level for the wheel
+    Text prize; // empty when the draw had none
     bool operator==(const WinnerRow&) const = default;
 };
 

@@ -3,7 +3,16 @@
 #include "runtime/files.h"
 
 namespace xl {
-Bytes ReadFileBytes(const QString&) { return {}; }
-Text ReadFileText(const QString&) { return {}; }
-WriteResult WriteFileText(const QString&, const Text&) { return {}; }
+Bytes ReadFileBytes(const QString&)
+{
+    return {};
+}
+Text ReadFileText(const QString&)
+{
+    return {};
+}
+WriteResult WriteFileText(const QString&, const Text&)
+{
+    return {};
+}
 } // namespace xl

@@ -25,7 +25,10 @@ const Text& BackgroundSection()
 }
 } // namespace
 
-QString GridConfigPath() { return RunPathU8(datafile::kGridConfigFile); }
+QString GridConfigPath()
+{
+    return RunPathU8(datafile::kGridConfigFile);
+}
 
 GridConfig ReadGridConfig()
 {

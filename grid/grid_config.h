@@ -10,9 +10,9 @@
 namespace xl {
 
 struct GridConfig {
-    int across = 0;      // cells along the top and the bottom row
-    int down = 0;        // cells down each side
-    Text background;     // the background picture's path as stored (GBK)
+    int across = 0; // cells along the top and the bottom row
+    int down = 0; // cells down each side
+    Text background; // the background picture's path as stored (GBK)
 };
 
 QString GridConfigPath();

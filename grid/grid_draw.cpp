@@ -25,28 +25,28 @@ Text GridSettingsProblem(qint64 across, qint64 down, qsizetype prizeCount)
     const Text where = G("\r\n请在「宫格奖设置」页");
     if (across < 1)
         return G("宫格设置有误：横排个数为 ") + IntegerToText(across) + G("，至少要有 1 个。") + where
-               + G("输入横排和竖排的个数并点击「确  定」，然后重新打开宫格抽奖。");
+            + G("输入横排和竖排的个数并点击「确  定」，然后重新打开宫格抽奖。");
     if (down < 0)
         return G("宫格设置有误：竖排个数为 ") + IntegerToText(down) + G("，不能小于 0。") + where
-               + G("重新输入竖排的个数并点击「确  定」，然后重新打开宫格抽奖。");
+            + G("重新输入竖排的个数并点击「确  定」，然后重新打开宫格抽奖。");
     if (cells > GridDraw::kCapacity)
         return G("宫格设置有误：横排 ") + IntegerToText(across) + G("、竖排 ") + IntegerToText(down) + G(" 共需 ")
-               + IntegerToText(cells) + G(" 个格子，宫格最多只能放 ") + IntegerToText(GridDraw::kCapacity) + G(" 个。")
-               + where + G("减少横排或竖排的个数，然后重新打开宫格抽奖。");
+            + IntegerToText(cells) + G(" 个格子，宫格最多只能放 ") + IntegerToText(GridDraw::kCapacity) + G(" 个。")
+            + where + G("减少横排或竖排的个数，然后重新打开宫格抽奖。");
     if (prizeCount < 2)
         return G("宫格设置有误：宫格奖品名单只有 ") + IntegerToText(prizeCount) + G(" 个奖品，至少要有 2 个。") + where
-               + G("点击「更新奖品名单」或「设置奖品」，然后重新打开宫格抽奖。");
+            + G("点击「更新奖品名单」或「设置奖品」，然后重新打开宫格抽奖。");
     if (prizeCount < cells)
         return G("宫格设置有误：宫格共有 ") + IntegerToText(cells) + G(" 个格子，但宫格奖品名单只有 ")
-               + IntegerToText(prizeCount) + G(" 个奖品。") + where + G("设置 ") + IntegerToText(cells)
-               + G(" 个奖品（空缺的可用「谢谢参与」补齐），或减少行列个数，然后重新打开宫格抽奖。");
+            + IntegerToText(prizeCount) + G(" 个奖品。") + where + G("设置 ") + IntegerToText(cells)
+            + G(" 个奖品（空缺的可用「谢谢参与」补齐），或减少行列个数，然后重新打开宫格抽奖。");
     return {};
 }
 
 GridDraw::GridDraw(GridState& state, const TextList& prizes, GridView* view)
-    : state_(&state), view_(view ? view : &fallbackView_), prizeSource_(&prizes), runMusic_(SoundPath("音效9.mp3")), stopJingle_(SoundPath("哦呵.mp3"))
-{
-}
+    : state_(&state), view_(view ? view : &fallbackView_), prizeSource_(&prizes), runMusic_(SoundPath("音效9.mp3")),
+      stopJingle_(SoundPath("哦呵.mp3"))
+{}
 
 namespace {
 const Text& PrizeSaid()
@@ -226,7 +226,7 @@ void GridDraw::AnnounceWinner(int cell)
 void GridDraw::Stop()
 {
     if (target_ > 0)
-        return;   // already stopped: the highlight is on its way to the winner
+        return; // already stopped: the highlight is on its way to the winner
     if (running_ && built_) {
         // The winner does not depend on when the key was pressed: it is drawn
         // here, and the highlight runs on to it.

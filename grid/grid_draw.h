@@ -38,11 +38,11 @@ public:
 
 class GridDraw {
 public:
-    static constexpr int kCapacity = 50;     // most cells the ring holds
-    static constexpr int kCellSize = 84;     // a cell's picture box
-    static constexpr int kFrameSize = 120;   // a cell's frame, 18 larger on every side
-    static constexpr int kFirstTop = 15;     // top of the top row
-    static constexpr int kTickMs = 16;       // one cell per tick
+    static constexpr int kCapacity = 50; // most cells the ring holds
+    static constexpr int kCellSize = 84; // a cell's picture box
+    static constexpr int kFrameSize = 120; // a cell's frame, 18 larger on every side
+    static constexpr int kFirstTop = 15; // top of the top row
+    static constexpr int kTickMs = 16; // one cell per tick
 
     // Works on the grid state and grid prize list of the program-wide state
     // and tells `view` what changed.
@@ -76,8 +76,8 @@ public:
     GridFrame frame(int cell) const;
     const Text& prizeOf(int cell) const;
 
-    const Text& headline() const { return headline_; }     // `透明标签1`
-    const Text& prizeLine() const { return prizeLine_; }   // `透明标签2`
+    const Text& headline() const { return headline_; } // `透明标签1`
+    const Text& prizeLine() const { return prizeLine_; } // `透明标签2`
     const Text& resultLog() const { return log_; }
     bool running() const { return running_; }
     // Stopped by the organiser, the highlight running on to the drawn cell.
@@ -113,7 +113,7 @@ private:
     GridView fallbackView_;
     GridView* view_;
     const TextList* prizeSource_;
-    TextList prizes_;               // the cells' prizes, exactly CellCount of them
+    TextList prizes_; // the cells' prizes, exactly CellCount of them
     std::vector<QRect> cells_;
     std::vector<GridFrame> frames_;
     int firstLeft_ = 0;
@@ -126,7 +126,7 @@ private:
     Text log_;
     ResultsJournal* journal_ = nullptr;
     RandomSource* random_ = &FairRandom();
-    int target_ = 0;   // the drawn cell the highlight runs on to, 0 when none
+    int target_ = 0; // the drawn cell the highlight runs on to, 0 when none
     QString runMusic_;
     QString stopJingle_;
 };

@@ -88,7 +88,10 @@ QImage PaintedBackdrop()
     }
     // Sparkles.
     quint32 seed = 12345;
-    auto next = [&seed] { seed = seed * 1664525u + 1013904223u; return seed >> 8; };
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
     for (int i = 0; i < 260; ++i) {
         const QPointF at(next() % 1500, next() % 930);
         const int alpha = 60 + next() % 150;
@@ -114,8 +117,8 @@ QPixmap PaintedFrame(GridFrame kind)
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor colour = kind == GridFrame::Yellow ? QColor(255, 205, 40)
-                          : kind == GridFrame::Passed ? QColor(70, 220, 90)
-                                                      : QColor(140, 255, 120);
+        : kind == GridFrame::Passed                 ? QColor(70, 220, 90)
+                                                    : QColor(140, 255, 120);
     if (kind == GridFrame::Highlight)
         p.fillRect(QRect(18, 18, 84, 84), QColor(220, 20, 20));
     const int layers = kind == GridFrame::Highlight ? 9 : 7;
@@ -169,7 +172,8 @@ QPixmap CellPicture(const QImage& picture, const QString& name, int pixels)
     p.drawRect(0, 0, s, s);
     if (!picture.isNull()) {
         const QSizeF fitted = QSizeF(picture.size()).scaled(QSizeF(s, s), Qt::KeepAspectRatio);
-        p.drawImage(QRectF((s - fitted.width()) / 2, (s - fitted.height()) / 2, fitted.width(), fitted.height()), picture);
+        p.drawImage(QRectF((s - fitted.width()) / 2, (s - fitted.height()) / 2, fitted.width(), fitted.height()),
+                    picture);
     } else {
         QFont font = UiFont(name.size() > 6 ? 12 : 15, QFont::Bold);
         p.setFont(font);
@@ -195,7 +199,10 @@ QString ButtonLook(double factor)
         .arg(px(6));
 }
 
-int FrameIndex(GridFrame frame) { return frame == GridFrame::Yellow ? 0 : frame == GridFrame::Passed ? 1 : 2; }
+int FrameIndex(GridFrame frame)
+{
+    return frame == GridFrame::Yellow ? 0 : frame == GridFrame::Passed ? 1 : 2;
+}
 
 } // namespace
 
@@ -327,9 +334,9 @@ void GridStage::paintEvent(QPaintEvent* event)
             scaled_ = QPixmap();
         } else {
             const QImage cover = ScaledPixels(background_, pixels, Qt::KeepAspectRatioByExpanding);
-            scaled_ = QPixmap::fromImage(cover.copy((cover.width() - pixels.width()) / 2,
-                                                    (cover.height() - pixels.height()) / 2, pixels.width(),
-                                                    pixels.height()));
+            scaled_ =
+                QPixmap::fromImage(cover.copy((cover.width() - pixels.width()) / 2,
+                                              (cover.height() - pixels.height()) / 2, pixels.width(), pixels.height()));
             scaled_.setDevicePixelRatio(dpr);
         }
     }
@@ -465,7 +472,10 @@ void GridDrawWindow::FrameChanged(int cell)
     stage_->update(design_.ToWindow(draw_.frameRect(cell)).adjusted(-1, -1, 1, 1));
 }
 
-void GridDrawWindow::LabelsChanged() { ShowLabels(); }
+void GridDrawWindow::LabelsChanged()
+{
+    ShowLabels();
+}
 
 void GridDrawWindow::RunningChanged(bool running)
 {
@@ -481,7 +491,10 @@ void GridDrawWindow::ResultLogged()
     ShowWinnerCard();
 }
 
-void GridDrawWindow::Stopped(int cell, bool drawn) { record_.AddStop(GridStopJson(draw_, cell, drawn)); }
+void GridDrawWindow::Stopped(int cell, bool drawn)
+{
+    record_.AddStop(GridStopJson(draw_, cell, drawn));
+}
 
 void GridDrawWindow::ShowLabels()
 {
@@ -570,7 +583,10 @@ void GridDrawWindow::Start()
         stopButton_->setFocus();
 }
 
-void GridDrawWindow::Stop() { draw_.Stop(); }
+void GridDrawWindow::Stop()
+{
+    draw_.Stop();
+}
 
 void GridDrawWindow::ShowFilling()
 {

@@ -44,7 +44,7 @@ class GridStage : public QWidget {
     Q_OBJECT
 public:
     struct CellSource {
-        QImage picture;   // the prize picture; null when there is none
+        QImage picture; // the prize picture; null when there is none
         QString name;
     };
     GridStage(const GridDraw& run, const DesignStage& design, QWidget* parent);
@@ -61,13 +61,13 @@ private:
     const GridDraw& draw_;
     const DesignStage& design_;
     QImage background_;
-    QPixmap scaled_;           // the backdrop at the stage's size, made once per size
+    QPixmap scaled_; // the backdrop at the stage's size, made once per size
     QSize scaledFor_;
     double scaledDpr_ = 0;
     int scalings_ = 0;
     static constexpr int kInset = 11;
     std::vector<CellSource> sources_;
-    double madeFor_ = 0;       // the pixel scale the pictures below were made for
+    double madeFor_ = 0; // the pixel scale the pictures below were made for
     std::vector<QPixmap> pictures_;
     std::vector<QPixmap> insetPictures_;
     QPixmap frames_[3];
@@ -119,7 +119,7 @@ private:
     static int DesignScreenWidth();
     void LoadPictures();
     void ShowLabels();
-    bool Closing();   // false: the results could not be saved, the window stays
+    bool Closing(); // false: the results could not be saved, the window stays
 
     GridDraw draw_;
     DesignStage design_{this};

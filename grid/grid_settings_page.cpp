@@ -49,7 +49,10 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* text, int
     return button;
 }
 
-Text BoxText(const QLineEdit* box) { return ToGbk(box->text()); }
+Text BoxText(const QLineEdit* box)
+{
+    return ToGbk(box->text());
+}
 
 // The multi-line box keeps "\n" line ends; the program's texts use "\r\n".
 Text BoxText(const QPlainTextEdit* box)
@@ -76,7 +79,8 @@ GridSettingsPage::GridSettingsPage(ProgramState& state, QWidget* parent) : QWidg
     downBox_ = MakeEdit(group, "编辑框_宫格列", 167, 23, 48, 24);
     MakeLabel(group, "透明标签19", "列", 222, 27, 24, 16);
     auto* sizeButton = MakeButton(group, "按钮_宫格行列设置", "确  定", 208, 52, 77, 27);
-    auto* note = MakeLabel(group, "透明标签20", "注：行列设置个数太多会超出屏幕，那么请重新再设就可以了！", 8, 53, 184, 40);
+    auto* note =
+        MakeLabel(group, "透明标签20", "注：行列设置个数太多会超出屏幕，那么请重新再设就可以了！", 8, 53, 184, 40);
     note->setWordWrap(true);
     note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QFont small = note->font();
@@ -183,7 +187,8 @@ void GridSettingsPage::SetPrizes()
     }
     Text list;
     if (items.size() < n) {
-        if (ShowMessage(G("设置奖品过少！！，请设置 ") + count + G(" 个奖项\r\n如果省略，将用[谢谢参与]替代！"), 1) != 0) {
+        if (ShowMessage(G("设置奖品过少！！，请设置 ") + count + G(" 个奖项\r\n如果省略，将用[谢谢参与]替代！"), 1)
+            != 0) {
             prizeBox_->setFocus();
             return;
         }

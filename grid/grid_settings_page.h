@@ -22,13 +22,13 @@ public:
     // least two entries, list the grid prizes each followed by ",".
     void FillPrizeBox(bool gridPageShown);
 
-    QLineEdit* acrossBox() const { return acrossBox_; }        // `编辑框_宫格行`
-    QLineEdit* downBox() const { return downBox_; }            // `编辑框_宫格列`
-    QLabel* countLabel() const { return countLabel_; }         // `透明标签_总奖个数`
+    QLineEdit* acrossBox() const { return acrossBox_; } // `编辑框_宫格行`
+    QLineEdit* downBox() const { return downBox_; } // `编辑框_宫格列`
+    QLabel* countLabel() const { return countLabel_; } // `透明标签_总奖个数`
     QLineEdit* backgroundBox() const { return backgroundBox_; } // `编辑框1`
-    QPlainTextEdit* prizeBox() const { return prizeBox_; }     // `编辑框_宫格奖品`
-    QRadioButton* randomChoice() const { return randomChoice_; }   // `单选框_随机`
-    QRadioButton* customChoice() const { return customChoice_; }   // `单选框_自定义`
+    QPlainTextEdit* prizeBox() const { return prizeBox_; } // `编辑框_宫格奖品`
+    QRadioButton* randomChoice() const { return randomChoice_; } // `单选框_随机`
+    QRadioButton* customChoice() const { return customChoice_; } // `单选框_自定义`
 
 public slots:
     // "确  定": stores both counts as typed and shows how many prizes the ring needs.
@@ -56,7 +56,7 @@ private:
     QRadioButton* randomChoice_ = nullptr;
     QRadioButton* customChoice_ = nullptr;
     QPushButton* updateButton_ = nullptr;
-    bool listing_ = false;   // "更新奖品名单" is listing the pictures
+    bool listing_ = false; // "更新奖品名单" is listing the pictures
 };
 
 } // namespace xl

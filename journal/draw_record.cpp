@@ -22,7 +22,10 @@ QDateTime Now()
     return clock ? clock->Now() : QDateTime::currentDateTime();
 }
 
-QString TimeStamp(const QDateTime& when) { return when.toString(Qt::ISODate); }
+QString TimeStamp(const QDateTime& when)
+{
+    return when.toString(Qt::ISODate);
+}
 
 WriteResult AddOpeningTo(const QString& path, const QJsonObject& opening)
 {
@@ -47,8 +50,14 @@ const char* DrawKindName(DrawKind kind)
     return "";
 }
 
-QString RecordText(const Text& text) { return FromGbk(text); }
-Text FromRecordText(const QString& text) { return ToGbk(text); }
+QString RecordText(const Text& text)
+{
+    return FromGbk(text);
+}
+Text FromRecordText(const QString& text)
+{
+    return ToGbk(text);
+}
 
 QJsonArray RecordTexts(const TextList& texts)
 {
@@ -81,7 +90,8 @@ std::vector<RandomDraw> FromRecordDraws(const QJsonArray& array, bool* ok)
     *ok = true;
     for (const QJsonValue& v : array) {
         const QJsonArray triple = v.toArray();
-        if (!v.isArray() || triple.size() != 3 || !triple[0].isDouble() || !triple[1].isDouble() || !triple[2].isDouble()) {
+        if (!v.isArray() || triple.size() != 3 || !triple[0].isDouble() || !triple[1].isDouble()
+            || !triple[2].isDouble()) {
             *ok = false;
             return {};
         }
@@ -92,8 +102,7 @@ std::vector<RandomDraw> FromRecordDraws(const QJsonArray& array, bool* ok)
 
 DrawRecord::DrawRecord(DrawKind kind, const QByteArray& root)
     : kind_(kind), random_(root), commitment_(random_.commitment()), opened_(Now())
-{
-}
+{}
 
 DrawRecord::~DrawRecord()
 {
@@ -145,7 +154,7 @@ void DrawRecord::Journal(const QJsonObject& line)
         return;
     if (!journal_.isOpen()) {
         journalPath_ = RunDirectory() + QStringLiteral("/record-") + QLatin1String(DrawKindName(kind_))
-                       + QLatin1Char('-') + commitment_.left(16) + QStringLiteral(".jsonl");
+            + QLatin1Char('-') + commitment_.left(16) + QStringLiteral(".jsonl");
         journal_.setFileName(journalPath_);
         lock_ = std::make_unique<QLockFile>(journalPath_ + QStringLiteral(".lock"));
         lock_->setStaleLockTime(0);
@@ -162,7 +171,7 @@ void DrawRecord::Journal(const QJsonObject& line)
     }
     const QByteArray bytes = QJsonDocument(line).toJson(QJsonDocument::Compact) + "\n";
     if (journal_.write(bytes) != bytes.size() || !journal_.flush()) {
-        journalFailed_ = true;   // the results journal tells the user about a failing disk
+        journalFailed_ = true; // the results journal tells the user about a failing disk
         return;
     }
     if (!syncPending_) {
@@ -194,7 +203,8 @@ QString RecordPathFor(const QString& resultsPath)
 
 QJsonObject RecordDocument(const QJsonArray& openings)
 {
-    return QJsonObject{{"format", QString::fromLatin1(kRecordFormat)}, {"version", kRecordVersion}, {"openings", openings}};
+    return QJsonObject{
+        {"format", QString::fromLatin1(kRecordFormat)}, {"version", kRecordVersion}, {"openings", openings}};
 }
 
 WriteResult DrawRecord::SaveBeside(const QString& resultsPath) const
@@ -249,7 +259,7 @@ int RecoverInterruptedRecords()
         QLockFile lock(path + QStringLiteral(".lock"));
         lock.setStaleLockTime(0);
         if (!lock.tryLock(0))
-            continue;   // a running copy's draw
+            continue; // a running copy's draw
         const QJsonObject opening = OpeningFromJournal(ReadFileBytes(path));
         const QString kind = opening.value("kind").toString();
         if (opening.value("stops").toArray().isEmpty()) {
@@ -262,12 +272,13 @@ int RecoverInterruptedRecords()
         if (kind == QLatin1String("wheel"))
             fileName = day + G("转盘抽奖中奖人员名单.txt");
         else if (kind == QLatin1String("grid"))
-            fileName = DateTimeText(opened.isValid() ? opened : QDateTime::currentDateTime()) + G("宫格抽奖中奖名单.txt");
+            fileName =
+                DateTimeText(opened.isValid() ? opened : QDateTime::currentDateTime()) + G("宫格抽奖中奖名单.txt");
         else
             fileName = day + G("姓名号码抽奖中奖人员名单.txt");
         const QString results = DesktopResultsPath(fileName);
         if (results.isEmpty())
-            continue;   // kept for the next start
+            continue; // kept for the next start
         const WriteResult written = AddOpeningTo(RecordPathFor(results), opening);
         if (!written) {
             TellWriteFailed(RecordPathFor(results), written.reason);

@@ -48,7 +48,7 @@ inline constexpr const char* kRecordGenerator = "sha256-chain/sha256-chacha20-bl
 // SeededRandom).
 inline constexpr const char* kSeedRecordGenerator = "sha256-chacha20-blocks-4096/le64/multiply-reject";
 
-const char* DrawKindName(DrawKind kind);   // "wheel", "roster", "grid"
+const char* DrawKindName(DrawKind kind); // "wheel", "roster", "grid"
 
 // Texts go into the record as Unicode; list digests are over the exact bytes.
 QString RecordText(const Text& text);
@@ -111,10 +111,10 @@ private:
     QJsonArray stops_;
     QString journalPath_;
     QFile journal_;
-    std::unique_ptr<QLockFile> lock_;   // tells a second running copy the journal is in use
+    std::unique_ptr<QLockFile> lock_; // tells a second running copy the journal is in use
     bool journalFailed_ = false;
     bool syncPending_ = false;
-    QObject syncContext_;   // the deferred sync dies with the record
+    QObject syncContext_; // the deferred sync dies with the record
 };
 
 // "<results base>.record.json" beside a results file.

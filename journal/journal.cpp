@@ -56,7 +56,10 @@ Text DrawName(DrawKind kind)
     return {};
 }
 
-QString LockPathFor(const QString& journalPath) { return journalPath + QStringLiteral(".lock"); }
+QString LockPathFor(const QString& journalPath)
+{
+    return journalPath + QStringLiteral(".lock");
+}
 
 // A lock held by a copy of the program on another computer (a program
 // folder on a USB stick or a share) cannot be checked by its process: it is
@@ -93,7 +96,10 @@ bool ParseRecord(const char* p, qsizetype n, Text* line)
 
 } // namespace
 
-Text WinnersFileName(DrawKind kind) { return WinnersFileName(kind, CurrentServices().clock->Now()); }
+Text WinnersFileName(DrawKind kind)
+{
+    return WinnersFileName(kind, CurrentServices().clock->Now());
+}
 
 Text WinnersFileName(DrawKind kind, const QDateTime& when)
 {
@@ -120,7 +126,10 @@ namespace {
 // of their own, which start with a byte no result line starts with.
 constexpr char kTimeMark = '\x01';
 
-bool IsTimeRecord(const Text& line) { return line.startsWith(kTimeMark); }
+bool IsTimeRecord(const Text& line)
+{
+    return line.startsWith(kTimeMark);
+}
 
 Text TimeRecord(const QDateTime& when)
 {
@@ -173,7 +182,7 @@ TextList AllRecordsIn(const QByteArray& content)
     while (start < content.size()) {
         const qsizetype end = content.indexOf("\r\n", start);
         if (end < 0)
-            break;   // a record cut short by the crash: not complete, not counted
+            break; // a record cut short by the crash: not complete, not counted
         const char* p = content.constData() + start;
         const qsizetype n = end - start;
         Text line;
@@ -197,7 +206,8 @@ namespace {
 QStringList JournalFilesOf(const DrawKind* only)
 {
     QDir folder(RunDirectory());
-    const QStringList names = folder.entryList({QStringLiteral("journal-*.log")}, QDir::Files | QDir::Hidden, QDir::Name);
+    const QStringList names =
+        folder.entryList({QStringLiteral("journal-*.log")}, QDir::Files | QDir::Hidden, QDir::Name);
     QStringList paths;
     for (const QString& name : names) {
         DrawKind kind;
@@ -209,8 +219,14 @@ QStringList JournalFilesOf(const DrawKind* only)
 
 } // namespace
 
-QStringList JournalFiles() { return JournalFilesOf(nullptr); }
-QStringList JournalFiles(DrawKind kind) { return JournalFilesOf(&kind); }
+QStringList JournalFiles()
+{
+    return JournalFilesOf(nullptr);
+}
+QStringList JournalFiles(DrawKind kind)
+{
+    return JournalFilesOf(&kind);
+}
 
 struct ResultsJournal::Impl {
     DrawKind kind;
@@ -227,8 +243,8 @@ struct ResultsJournal::Impl {
         // An existing journal belongs to an interrupted draw or to another
         // running copy: it is never overwritten, a new file is taken instead.
         for (int n = 1; n < 1000; ++n) {
-            const QString path = folder + QLatin1Char('/') + base
-                + (n == 1 ? QString() : QStringLiteral("-%1").arg(n)) + QStringLiteral(".log");
+            const QString path = folder + QLatin1Char('/') + base + (n == 1 ? QString() : QStringLiteral("-%1").arg(n))
+                + QStringLiteral(".log");
             auto candidateLock = std::make_unique<QLockFile>(LockPathFor(path));
             candidateLock->setStaleLockTime(0);
             if (!candidateLock->tryLock(0))
@@ -247,7 +263,7 @@ struct ResultsJournal::Impl {
             }
             candidateLock->unlock();
             if (!QFileInfo::exists(path))
-                return false;   // the folder cannot be written
+                return false; // the folder cannot be written
         }
         return false;
     }
@@ -257,8 +273,9 @@ struct ResultsJournal::Impl {
         if (told)
             return;
         told = true;
-        ShowMessage(G("无法写入中奖记录的备份文件，程序意外退出时本次的中奖记录可能丢失。\r\n请在关闭抽奖窗口时保存中奖信息。"),
-                    0, G("温馨提示："));
+        ShowMessage(
+            G("无法写入中奖记录的备份文件，程序意外退出时本次的中奖记录可能丢失。\r\n请在关闭抽奖窗口时保存中奖信息。"),
+            0, G("温馨提示："));
     }
 };
 
@@ -330,7 +347,7 @@ void RecoverInterruptedDraws()
         const bool lockLeftBehind = QFileInfo::exists(lockPath);
         const QDateTime lastAlive = QFileInfo(path).lastModified();
         QLockFile lock(lockPath);
-        lock.setStaleLockTime(0);   // on this computer: stale only once its program has gone
+        lock.setStaleLockTime(0); // on this computer: stale only once its program has gone
         if (!lock.tryLock(0)) {
             if (!HeldElsewhereAndSilent(lock, path) || !lock.removeStaleLockFile() || !lock.tryLock(0))
                 continue;
@@ -338,7 +355,7 @@ void RecoverInterruptedDraws()
         const QByteArray content = ReadFileBytes(path);
         const TextList lines = JournalLinesIn(content);
         if (lines.isEmpty()) {
-            QFile::remove(path);   // nothing complete was logged before the stop
+            QFile::remove(path); // nothing complete was logged before the stop
             continue;
         }
         Text log;
@@ -353,15 +370,15 @@ void RecoverInterruptedDraws()
         constexpr qsizetype kShown = 20;
         Text shown;
         if (lines.size() > kShown)
-            shown = G("……（共 ") + IntegerToText(lines.size()) + G(" 条，以下为最后 ") + IntegerToText(kShown) + G(" 条）\r\n");
+            shown = G("……（共 ") + IntegerToText(lines.size()) + G(" 条，以下为最后 ") + IntegerToText(kShown)
+                + G(" 条）\r\n");
         for (qsizetype i = std::max<qsizetype>(0, lines.size() - kShown); i < lines.size(); ++i)
             shown.append(lines[i]).append("\r\n");
-        const Text stale = lockLeftBehind
-            ? G("（该抽奖的运行标记最后更新于 ") + DateTimeText(lastAlive)
+        const Text stale = lockLeftBehind ? G("（该抽奖的运行标记最后更新于 ") + DateTimeText(lastAlive)
                 + G("，此后已停止，可能是在这台或另一台电脑上意外中断。）\r\n")
-            : Text();
-        const Text question = G("发现上次") + DrawName(kind) + G("意外中断时留下的中奖记录：\r\n") + stale + G("\r\n") + shown
-            + G("\r\n是否保存到桌面文件“") + fileName + G("”？");
+                                          : Text();
+        const Text question = G("发现上次") + DrawName(kind) + G("意外中断时留下的中奖记录：\r\n") + stale + G("\r\n")
+            + shown + G("\r\n是否保存到桌面文件“") + fileName + G("”？");
         if (ShowMessage(question, 1, G("温馨提示：")) == 0) {
             if (SaveResultsWithRetry(fileName, log) == SaveOutcome::Saved) {
                 QFile::remove(path);

@@ -25,7 +25,7 @@ enum class DrawKind { Wheel, Roster, Grid };
 class ResultsJournal {
 public:
     explicit ResultsJournal(DrawKind kind);
-    ~ResultsJournal();   // does not remove the file: only Finish() does
+    ~ResultsJournal(); // does not remove the file: only Finish() does
     ResultsJournal(const ResultsJournal&) = delete;
     ResultsJournal& operator=(const ResultsJournal&) = delete;
 

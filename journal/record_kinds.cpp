@@ -43,9 +43,9 @@ void RecordRosterLists(DrawRecord& record, const ProgramState& state)
 
 QJsonObject RosterStopJson(const RosterStopOutcome& stop)
 {
-    const char* source = stop.prizeSource == RosterStopOutcome::PrizeSource::Rolled  ? "rolled"
-                         : stop.prizeSource == RosterStopOutcome::PrizeSource::Fixed ? "fixed"
-                                                                                     : "none";
+    const char* source = stop.prizeSource == RosterStopOutcome::PrizeSource::Rolled ? "rolled"
+        : stop.prizeSource == RosterStopOutcome::PrizeSource::Fixed                 ? "fixed"
+                                                                                    : "none";
     QJsonObject json{{"mode", stop.mode == RosterMode::Number ? "number" : "name"},
                      {"count", stop.count},
                      {"prizeMode", source},

@@ -75,9 +75,9 @@ QString DrawsText(const std::vector<RandomDraw>& draws)
 
 struct ListFound {
     TextList entries;
-    bool known = false;      // the entries themselves are at hand
-    QString problem;         // why a given list file does not agree
-    qsizetype count = 0;     // entries at the opening
+    bool known = false; // the entries themselves are at hand
+    QString problem; // why a given list file does not agree
+    qsizetype count = 0; // entries at the opening
 };
 
 // A list of the opening: its items kept in the record, or its file in the
@@ -99,7 +99,7 @@ ListFound FindList(const QJsonObject& list, const QString& folder, bool dropBlan
         found.known = true;
         if (found.entries.size() != entries)
             found.problem = QStringLiteral("记录中的%1条目数与记录不符").arg(list.value("role").toString());
-        return found;   // the items themselves are what the draw used
+        return found; // the items themselves are what the draw used
     }
     const QString file = list.value("file").toString();
     if (!folder.isEmpty() && !file.isEmpty() && QFileInfo::exists(QDir(folder).filePath(file))) {
@@ -158,8 +158,8 @@ std::vector<OpeningWinners> RosterWinnersOf(const QJsonArray& openings)
 }
 
 struct StopCheck {
-    QString problem;         // empty: agrees
-    bool unchecked = false;  // winners could not be compared by name
+    QString problem; // empty: agrees
+    bool unchecked = false; // winners could not be compared by name
 };
 
 class Replay {
@@ -223,19 +223,21 @@ public:
         } else if (recorded != drawn) {
             check.problem = QStringLiteral("随机数不符：记录为 %1，由%2算出 %3")
                                 .arg(DrawsText(recorded).isEmpty() ? QStringLiteral("无") : DrawsText(recorded),
-                                     source_,
-                                     DrawsText(drawn).isEmpty() ? QStringLiteral("无") : DrawsText(drawn));
+                                     source_, DrawsText(drawn).isEmpty() ? QStringLiteral("无") : DrawsText(drawn));
         } else if (FromRecordText(stop.value("prize").toString()) != prize) {
-            check.problem = QStringLiteral("奖品不符：记录为“%1”，应为“%2”")
-                                .arg(stop.value("prize").toString(), FromGbk(prize));
+            check.problem =
+                QStringLiteral("奖品不符：记录为“%1”，应为“%2”").arg(stop.value("prize").toString(), FromGbk(prize));
         } else {
             const TextList recordedWinners = FromRecordTexts(stop.value("winners").toArray());
             if (recordedWinners.size() != winners.size())
-                check.problem = QStringLiteral("中奖人数不符：记录为 %1 人，应为 %2 人").arg(recordedWinners.size()).arg(winners.size());
+                check.problem = QStringLiteral("中奖人数不符：记录为 %1 人，应为 %2 人")
+                                    .arg(recordedWinners.size())
+                                    .arg(winners.size());
             else if (!compareWinners)
                 check.unchecked = !winners.isEmpty();
             else if (recordedWinners != winners)
-                check.problem = QStringLiteral("中奖者不符：记录为 %1，应为 %2").arg(Joined(recordedWinners), Joined(winners));
+                check.problem =
+                    QStringLiteral("中奖者不符：记录为 %1，应为 %2").arg(Joined(recordedWinners), Joined(winners));
         }
         return check;
     }
@@ -267,7 +269,8 @@ private:
         const bool returned = redraw.contains("prize");
         const Text prize = FromRecordText(redraw.value("prize").toString());
         const double place = redraw.value("place").toDouble(-1);
-        if (returned != (lastPrizePlace_ > 0) || (returned && (prize != lastPrizeTaken_ || place != double(lastPrizePlace_))))
+        if (returned != (lastPrizePlace_ > 0)
+            || (returned && (prize != lastPrizeTaken_ || place != double(lastPrizePlace_))))
             return QStringLiteral("弃奖重抽退回的奖品“%1”（第 %2 位）不是上一次从奖品名单中取出的")
                 .arg(FromGbk(prize))
                 .arg(redraw.value("place").toVariant().toString());
@@ -296,7 +299,9 @@ private:
                 return QStringLiteral("排除已中奖一栏无法读取");
             const double at = pair[0].toDouble();
             if (!(at > before && at <= double(left.size())) || at != std::floor(at))
-                return QStringLiteral("排除已中奖的位置 %1 不在名单剩余的 %2 条之内").arg(pair[0].toVariant().toString()).arg(left.size());
+                return QStringLiteral("排除已中奖的位置 %1 不在名单剩余的 %2 条之内")
+                    .arg(pair[0].toVariant().toString())
+                    .arg(left.size());
             before = at;
             const qsizetype place = left.Find(qsizetype(at));
             const Text text = FromRecordText(pair[1].toString());
@@ -412,9 +417,9 @@ private:
     QStringList listProblems_;
     const std::vector<OpeningWinners>* others_ = nullptr;
     qsizetype index_ = -1;
-    QSet<Text> ownWinners_;        // recorded winners of the stops so far
-    TextList lastWinners_;         // recorded winners of the stop before
-    Text lastPrizeTaken_;          // the prize the stop before took from the list,
+    QSet<Text> ownWinners_; // recorded winners of the stops so far
+    TextList lastWinners_; // recorded winners of the stop before
+    Text lastPrizeTaken_; // the prize the stop before took from the list,
     qsizetype lastPrizePlace_ = 0; // from this one-based place (0: none)
 };
 
@@ -425,7 +430,8 @@ QByteArray KeyFrom(const QJsonValue& value)
     if (hex.size() != 2 * kKeyBytes)
         return {};
     for (QChar c : hex)
-        if (!c.isDigit() && !(c >= QLatin1Char('a') && c <= QLatin1Char('f')) && !(c >= QLatin1Char('A') && c <= QLatin1Char('F')))
+        if (!c.isDigit() && !(c >= QLatin1Char('a') && c <= QLatin1Char('f'))
+            && !(c >= QLatin1Char('A') && c <= QLatin1Char('F')))
             return {};
     return QByteArray::fromHex(hex.toLatin1());
 }
@@ -446,9 +452,10 @@ public:
         if (key->isEmpty())
             problem = QStringLiteral("记录中没有本次的密钥，或密钥无法读取");
         else if (Sha256(*key) != previous_)
-            problem = position_ == 0 ? QStringLiteral("密钥与校验码 %1 不相连（密钥被改过，或之前少了一次）")
-                                           .arg(QString::fromLatin1(previous_.toHex().left(16)))
-                                     : QStringLiteral("密钥与上一次的密钥不相连（密钥被改过，或次序被打乱、中间少了一次）");
+            problem = position_ == 0
+                ? QStringLiteral("密钥与校验码 %1 不相连（密钥被改过，或之前少了一次）")
+                      .arg(QString::fromLatin1(previous_.toHex().left(16)))
+                : QStringLiteral("密钥与上一次的密钥不相连（密钥被改过，或次序被打乱、中间少了一次）");
         previous_ = *key;
         ++position_;
         const bool hasNext = stop.contains("nextCommitment");
@@ -471,7 +478,7 @@ public:
 private:
     QByteArray previous_;
     int length_;
-    int position_ = 0;   // keys followed in the chain in use
+    int position_ = 0; // keys followed in the chain in use
 };
 
 } // namespace
@@ -496,9 +503,10 @@ RecordVerdict VerifyRecord(const QByteArray& content, const QString& listsFolder
     }
     const int version = root.value("version").toInt();
     if (version != 1 && version != kRecordVersion) {
-        verdict.lines.append(QStringLiteral("无法读取：记录的格式版本为 %1，本程序只认得版本 1 至 %2（请用更新的程序核对）")
-                                 .arg(root.value("version").toVariant().toString())
-                                 .arg(kRecordVersion));
+        verdict.lines.append(
+            QStringLiteral("无法读取：记录的格式版本为 %1，本程序只认得版本 1 至 %2（请用更新的程序核对）")
+                .arg(root.value("version").toVariant().toString())
+                .arg(kRecordVersion));
         verdict.exitCode = 2;
         return verdict;
     }
@@ -536,21 +544,25 @@ RecordVerdict VerifyRecord(const QByteArray& content, const QString& listsFolder
             // record, a shorter one would let a new chain, never shown on
             // screen, stand in for the rest of the opening.
             if (opening.value("chain").toDouble() != KeyChain::kLength) {
-                verdict.lines.append(round + QStringLiteral("：不一致：记录中的密钥链长度 %1 不是本程序所用的 %2（记录被改过）")
-                                                 .arg(opening.value("chain").toDouble())
-                                                 .arg(KeyChain::kLength));
+                verdict.lines.append(
+                    round
+                    + QStringLiteral("：不一致：记录中的密钥链长度 %1 不是本程序所用的 %2（记录被改过）")
+                          .arg(opening.value("chain").toDouble())
+                          .arg(KeyChain::kLength));
                 ++disagreed;
                 continue;
             }
             links.emplace(committed, KeyChain::kLength);
-            verdict.lines.append(round + QStringLiteral("：校验码 %1，每一次的密钥须与之相连").arg(commitment.left(16)));
+            verdict.lines.append(round
+                                 + QStringLiteral("：校验码 %1，每一次的密钥须与之相连").arg(commitment.left(16)));
         } else if (seed.size() != kSeedBytes) {
             verdict.lines.append(round + QStringLiteral("：不一致：记录中没有完整的种子，无法核对"));
             ++disagreed;
             continue;
         } else if (SeedCommitment(seed) != commitment) {
-            verdict.lines.append(round + QStringLiteral("：不一致：种子与抽奖前显示的校验码 %1 不符（种子被改过）")
-                                             .arg(commitment.left(16)));
+            verdict.lines.append(
+                round
+                + QStringLiteral("：不一致：种子与抽奖前显示的校验码 %1 不符（种子被改过）").arg(commitment.left(16)));
             ++disagreed;
             continue;
         } else {
@@ -558,7 +570,8 @@ RecordVerdict VerifyRecord(const QByteArray& content, const QString& listsFolder
         }
         Replay replay(opening, listsFolder, seed, &rosterWinners, o);
         if (!replay.knownKind()) {
-            verdict.lines.append(round + QStringLiteral("：无法读取：未知的抽奖方式“%1”").arg(opening.value("kind").toString()));
+            verdict.lines.append(
+                round + QStringLiteral("：无法读取：未知的抽奖方式“%1”").arg(opening.value("kind").toString()));
             ++disagreed;
             continue;
         }
@@ -573,29 +586,36 @@ RecordVerdict VerifyRecord(const QByteArray& content, const QString& listsFolder
             if (links) {
                 QByteArray key;
                 linkProblem = links->Follow(stops[s].toObject(), &key, &renewed);
-                replay.UseKey(key);   // replayed all the same, so later stops see the same lists
+                replay.UseKey(key); // replayed all the same, so later stops see the same lists
             }
             StopCheck check = replay.Check(stops[s].toObject());
             if (!linkProblem.isEmpty())
                 check.problem = linkProblem;
             const QString where = round + QStringLiteral(" 第 %1 次：").arg(s + 1);
-            const QString then = renewed.isEmpty() ? QString() : QStringLiteral("（密钥链用完，此后的校验码为 %1）").arg(renewed);
+            const QString then =
+                renewed.isEmpty() ? QString() : QStringLiteral("（密钥链用完，此后的校验码为 %1）").arg(renewed);
             if (!check.problem.isEmpty()) {
                 verdict.lines.append(where + QStringLiteral("不一致：") + check.problem);
                 ++disagreed;
             } else if (check.unchecked) {
-                verdict.lines.append(where + QStringLiteral("随机数一致，但缺少名单文件，中奖者未能按名单核对（请用 --lists 指定名单所在的文件夹）") + then);
+                verdict.lines.append(
+                    where
+                    + QStringLiteral(
+                        "随机数一致，但缺少名单文件，中奖者未能按名单核对（请用 --lists 指定名单所在的文件夹）")
+                    + then);
                 ++unchecked;
             } else {
                 const bool abandoned = stops[s].toObject().value("abandoned").toBool();
-                verdict.lines.append(where + QStringLiteral("一致") + (abandoned ? QStringLiteral("（转盘未停稳即中止，无人中奖）") : QString())
+                verdict.lines.append(where + QStringLiteral("一致")
+                                     + (abandoned ? QStringLiteral("（转盘未停稳即中止，无人中奖）") : QString())
                                      + then);
                 ++agreed;
             }
         }
     }
-    verdict.lines.append(QStringLiteral("共 %1 项一致，%2 项不一致，%3 项未能核对。").arg(agreed).arg(disagreed).arg(unchecked)
-                         + (disagreed == 0 && unchecked == 0 ? QStringLiteral("全部一致。") : QString()));
+    verdict.lines.append(
+        QStringLiteral("共 %1 项一致，%2 项不一致，%3 项未能核对。").arg(agreed).arg(disagreed).arg(unchecked)
+        + (disagreed == 0 && unchecked == 0 ? QStringLiteral("全部一致。") : QString()));
     verdict.exitCode = disagreed == 0 && unchecked == 0 ? 0 : 1;
     return verdict;
 }

@@ -30,8 +30,8 @@ private:
 };
 
 struct RecordVerdict {
-    QStringList lines;   // one per stop, then a summary
-    int exitCode = 0;    // 0 only when everything agrees; 1 disagrees; 2 unreadable
+    QStringList lines; // one per stop, then a summary
+    int exitCode = 0; // 0 only when everything agrees; 1 disagrees; 2 unreadable
 };
 
 // `listsFolder` (may be empty) holds the list files of the draw; with them

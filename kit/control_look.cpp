@@ -59,7 +59,8 @@ public:
                 tick.moveTo(box.left() + side * 0.22, box.top() + side * 0.52);
                 tick.lineTo(box.left() + side * 0.42, box.top() + side * 0.72);
                 tick.lineTo(box.left() + side * 0.78, box.top() + side * 0.28);
-                painter->setPen(QPen(mark, std::max<qreal>(1.6, side * 0.14), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                painter->setPen(
+                    QPen(mark, std::max<qreal>(1.6, side * 0.14), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
                 painter->setBrush(Qt::NoBrush);
                 painter->drawPath(tick);
             }
@@ -79,9 +80,14 @@ QString ArrowFolder()
     folder = std::make_unique<QTemporaryDir>();
     if (!folder->isValid())
         return path;
-    const struct { const char* name; bool up; QColor colour; } arrows[] = {
-        {"down.png", false, QColor(96, 118, 58)}, {"up.png", true, QColor(96, 118, 58)},
-        {"down_off.png", false, QColor(185, 185, 185)}, {"up_off.png", true, QColor(185, 185, 185)}};
+    const struct {
+        const char* name;
+        bool up;
+        QColor colour;
+    } arrows[] = {{"down.png", false, QColor(96, 118, 58)},
+                  {"up.png", true, QColor(96, 118, 58)},
+                  {"down_off.png", false, QColor(185, 185, 185)},
+                  {"up_off.png", true, QColor(185, 185, 185)}};
     for (const auto& arrow : arrows) {
         QImage image(9, 5, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
@@ -114,7 +120,8 @@ QComboBox::down-arrow:disabled, QAbstractSpinBox::down-arrow:disabled { image: u
 QAbstractSpinBox::up-arrow { image: url(%1/up.png); width: 9px; height: 5px; }
 QAbstractSpinBox::up-arrow:disabled { image: url(%1/up_off.png); }
 QComboBox::down-arrow:on { top: 1px; }
-)").arg(folder);
+)")
+        .arg(folder);
 }
 
 } // namespace

@@ -29,11 +29,20 @@ bool DesignStage::Fit()
     return changed;
 }
 
-double DesignStage::pixelScale() const { return factor_ * window_->devicePixelRatioF(); }
+double DesignStage::pixelScale() const
+{
+    return factor_ * window_->devicePixelRatioF();
+}
 
-int DesignStage::designWidth() const { return int(std::trunc(window_->width() / factor_ + 1e-9)); }
+int DesignStage::designWidth() const
+{
+    return int(std::trunc(window_->width() / factor_ + 1e-9));
+}
 
-int DesignStage::designHeight() const { return int(std::trunc(window_->height() / factor_ + 1e-9)); }
+int DesignStage::designHeight() const
+{
+    return int(std::trunc(window_->height() / factor_ + 1e-9));
+}
 
 DesignStage::Entry* DesignStage::Find(const QWidget* control)
 {
@@ -111,7 +120,10 @@ QFont DesignStage::DesignFont(const QWidget* control) const
     return entry && entry->hasFont ? entry->font : control->font();
 }
 
-int DesignStage::ToWindow(int designLength) const { return int(std::lround(designLength * factor_)); }
+int DesignStage::ToWindow(int designLength) const
+{
+    return int(std::lround(designLength * factor_));
+}
 
 QRect DesignStage::ToWindow(const QRect& design) const
 {

@@ -24,11 +24,11 @@ namespace {
 int TextRoom(const QWidget* control)
 {
     if (qobject_cast<const QPushButton*>(control))
-        return 18;   // padding and border of the control look
+        return 18; // padding and border of the control look
     if (qobject_cast<const QCheckBox*>(control) || qobject_cast<const QRadioButton*>(control)) {
         const QStyle* style = control->style();
         return style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, control)
-               + style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, control) + 2;
+            + style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, control) + 2;
     }
     return 0;
 }
@@ -49,7 +49,8 @@ bool Fits(const QWidget* control, const QString& text, const QFont& font, bool w
                 return false;
         return lines.size() * metrics.height() <= std::max(box.height(), metrics.height());
     }
-    const QRect needed = metrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap | Qt::TextWrapAnywhere, text);
+    const QRect needed =
+        metrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap | Qt::TextWrapAnywhere, text);
     return needed.width() <= width && needed.height() <= box.height();
 }
 
@@ -57,7 +58,8 @@ QString ShownText(const QWidget* control, bool* wraps)
 {
     *wraps = false;
     if (auto* label = qobject_cast<const QLabel*>(control)) {
-        if (label->textFormat() == Qt::RichText || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
+        if (label->textFormat() == Qt::RichText
+            || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
             return {};
         QString text = label->text();
         text.remove(QLatin1Char('\r'));
@@ -65,8 +67,8 @@ QString ShownText(const QWidget* control, bool* wraps)
         // a tall box is meant to wrap.
         const QFontMetrics metrics(label->font());
         const int width = label->contentsRect().width();
-        *wraps = label->wordWrap() && !text.contains(QLatin1Char('\n'))
-                 && metrics.horizontalAdvance(text) > width * 3 / 2;
+        *wraps =
+            label->wordWrap() && !text.contains(QLatin1Char('\n')) && metrics.horizontalAdvance(text) > width * 3 / 2;
         return text;
     }
     if (auto* button = qobject_cast<const QAbstractButton*>(control))
@@ -150,6 +152,9 @@ int FittingPixelSize(const QWidget* control, int minimumPixels)
     return present;
 }
 
-void FitPageToTab(QWidget* page) { new PageFitter(page); }
+void FitPageToTab(QWidget* page)
+{
+    new PageFitter(page);
+}
 
 } // namespace xl

@@ -38,8 +38,8 @@ void PngControl::SetImage(const QImage& image)
     // A picture at its natural size repaints only where the old or the new
     // one has ink: a turning pointer on a big screen repaints its arrows,
     // not its whole box.
-    const bool narrow = box_ && backType_ == 0 && !image.isNull() && !image_.isNull()
-                        && natural_.contains(image_.cacheKey());
+    const bool narrow =
+        box_ && backType_ == 0 && !image.isNull() && !image_.isNull() && natural_.contains(image_.cacheKey());
     const QRect before = narrow ? inked_.value(image_.cacheKey()) : QRect();
     image_ = image;
     scaled_ = QPixmap();
@@ -115,7 +115,10 @@ QRect InkedRect(const QImage& picture, double dpr)
 
 } // namespace
 
-QPixmap PngControl::Natural() { return NaturalOf(image_); }
+QPixmap PngControl::Natural()
+{
+    return NaturalOf(image_);
+}
 
 void PngControl::PrepareNatural(const QImage& image)
 {

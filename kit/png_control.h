@@ -48,7 +48,7 @@ private:
     QPixmap NaturalOf(const QImage& image);
     QPointer<QWidget> box_;
     QImage image_;
-    QPixmap scaled_;     // the picture as last drawn, reused while the box keeps its size
+    QPixmap scaled_; // the picture as last drawn, reused while the box keeps its size
     QSize scaledFor_;
     double scaledDpr_ = 1.0;
     int backType_ = 0;
@@ -56,7 +56,7 @@ private:
     // Natural-size pictures made for the present scale, by picture: a pointer
     // that turns through eight pictures is scaled once per picture.
     QHash<qint64, QPixmap> natural_;
-    QHash<qint64, QRect> inked_;   // where each of them has ink, in the box
+    QHash<qint64, QRect> inked_; // where each of them has ink, in the box
     double naturalFor_ = 0;
 };
 

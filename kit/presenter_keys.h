@@ -8,11 +8,11 @@
 namespace xl {
 
 enum class StageKey {
-    None,        // not one of these keys
-    Main,        // PageDown, Right: the window's main key
-    Back,        // PageUp, Left: accepted and ignored, never harmful
-    FullScreen,  // F11
-    WinnerCard,  // F9: the winner card on or off
+    None, // not one of these keys
+    Main, // PageDown, Right: the window's main key
+    Back, // PageUp, Left: accepted and ignored, never harmful
+    FullScreen, // F11
+    WinnerCard, // F9: the winner card on or off
 };
 
 StageKey ClassifyStageKey(const QKeyEvent* event);

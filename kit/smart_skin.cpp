@@ -124,15 +124,9 @@ protected:
         if (watched != window_)
             return false;
         switch (event->type()) {
-        case QEvent::Paint:
-            Paint();
-            return false;   // the window's own painting follows (over the body)
-        case QEvent::Resize:
-            PlaceButtons();
-            return false;
-        case QEvent::WindowTitleChange:
-            window_->update(0, 0, window_->width(), SmartSkin::kBannerHeight);
-            return false;
+        case QEvent::Paint: Paint(); return false; // the window's own painting follows (over the body)
+        case QEvent::Resize: PlaceButtons(); return false;
+        case QEvent::WindowTitleChange: window_->update(0, 0, window_->width(), SmartSkin::kBannerHeight); return false;
         case QEvent::MouseButtonPress: {
             auto* e = static_cast<QMouseEvent*>(event);
             if (e->button() == Qt::LeftButton && e->position().y() < SmartSkin::kBannerHeight) {
@@ -155,8 +149,7 @@ protected:
                 return true;
             }
             return false;
-        default:
-            return false;
+        default: return false;
         }
     }
 
@@ -266,7 +259,8 @@ void SmartSkin::SkinWindow(QWidget* window)
     const bool wasVisible = window->isVisible();
     if (!(window->windowFlags() & Qt::FramelessWindowHint))
         window->setWindowFlag(Qt::FramelessWindowHint, true);
-    window->setMinimumSize(std::max(window->minimumWidth(), kMinimumWidth), std::max(window->minimumHeight(), kMinimumHeight));
+    window->setMinimumSize(std::max(window->minimumWidth(), kMinimumWidth),
+                           std::max(window->minimumHeight(), kMinimumHeight));
     new SkinFrame(window);
     // The frame takes over: the window gets a size event as the system frame would send.
     QResizeEvent resized(window->size(), window->size());
@@ -291,9 +285,15 @@ void SmartSkin::SetStatusText(QWidget* window, const Text& text)
     window->window()->update(StatusTextRect(window->window()->size()));
 }
 
-QColor SmartSkin::ThemeColour() { return Theme(); }
+QColor SmartSkin::ThemeColour()
+{
+    return Theme();
+}
 
-bool SmartSkin::IsSkinned(const QWidget* window) { return window && SkinFrame::Of(window) != nullptr; }
+bool SmartSkin::IsSkinned(const QWidget* window)
+{
+    return window && SkinFrame::Of(window) != nullptr;
+}
 
 Text SmartSkin::StatusText(const QWidget* window)
 {

@@ -24,7 +24,10 @@ namespace xl {
 namespace {
 
 // The program's own settings, beside its data: section "大屏", key "显示中奖者".
-QString SettingsFile() { return RunPathU8("\\xinglan.ini"); }
+QString SettingsFile()
+{
+    return RunPathU8("\\xinglan.ini");
+}
 
 const QColor kGold(255, 214, 90);
 
@@ -77,7 +80,10 @@ void WinnerCard::ShowWinners(const QString& headline, const QStringList& winners
     update();
 }
 
-void WinnerCard::Dismiss() { hide(); }
+void WinnerCard::Dismiss()
+{
+    hide();
+}
 
 void WinnerCard::mousePressEvent(QMouseEvent* event)
 {
@@ -97,8 +103,9 @@ void WinnerCard::Arrange()
     l.prizePixels = prize_.isEmpty() ? 0 : std::max(12, int(h * 0.06));
     l.headline = QRect(inner.left(), inner.top(), inner.width(), int(l.headlinePixels * 1.4));
     l.prize = QRect(inner.left(), inner.bottom() - int(l.prizePixels * 1.4), inner.width(), int(l.prizePixels * 1.4));
-    l.names = QRect(inner.left(), l.headline.bottom() + margin / 2, inner.width(),
-                    (prize_.isEmpty() ? inner.bottom() : l.prize.top() - margin / 2) - l.headline.bottom() - margin / 2);
+    l.names =
+        QRect(inner.left(), l.headline.bottom() + margin / 2, inner.width(),
+              (prize_.isEmpty() ? inner.bottom() : l.prize.top() - margin / 2) - l.headline.bottom() - margin / 2);
 
     // The most columns is not the aim: the largest text that fits is. One
     // winner gets up to a fifth of the window's height.
@@ -113,7 +120,7 @@ void WinnerCard::Arrange()
     for (int columns = 1; columns <= n; ++columns) {
         const int rows = (n + columns - 1) / columns;
         if (columns > 1 && (n + columns - 2) / (columns - 1) == rows)
-            continue;   // more columns, same rows: no gain
+            continue; // more columns, same rows: no gain
         const double lineHeight = double(l.names.height()) / rows;
         const double columnWidth = double(l.names.width()) / columns;
         const int byHeight = int(lineHeight / 1.3);

@@ -89,7 +89,7 @@ LeftOutEntries LeaveOutWinners(TextList& list, const QSet<Text>& winners)
     while (first < list.size() && !winners.contains(list.at(first)))
         ++first;
     if (first == list.size())
-        return out;   // nothing to leave out: the list is not copied
+        return out; // nothing to leave out: the list is not copied
     TextList kept;
     kept.reserve(list.size());
     for (qsizetype i = 0; i < first; ++i)

@@ -20,8 +20,7 @@ const char* const kGivenNames =
 
 std::uint32_t ReadU32(const unsigned char* p)
 {
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16)
-        | (std::uint32_t(p[3]) << 24);
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
 }
 
 // GB 11643 (ISO 7064 MOD 11-2): weights of positions 1..17 and the check
@@ -91,7 +90,7 @@ bool ExpandRegionBlock(const unsigned char* block, std::size_t size, Text* text,
         Fail(error, QStringLiteral("记录的长度 %1 不合理。").arg(expected));
         return false;
     }
-    Text out(qsizetype(expected) + 1, Qt::Uninitialized);   // one spare byte reveals a longer stream
+    Text out(qsizetype(expected) + 1, Qt::Uninitialized); // one spare byte reveals a longer stream
     z_stream stream{};
     if (inflateInit(&stream) != Z_OK) {
         Fail(error, QStringLiteral("解压缩无法启动。"));
@@ -105,9 +104,9 @@ bool ExpandRegionBlock(const unsigned char* block, std::size_t size, Text* text,
     const uLong produced = stream.total_out;
     inflateEnd(&stream);
     if (rc != Z_STREAM_END) {
-        Fail(error, rc == Z_BUF_ERROR && produced > expected
-                        ? QStringLiteral("解压后的长度超过记录的 %1 字节。").arg(expected)
-                        : QStringLiteral("压缩数据不完整或已损坏。"));
+        Fail(error,
+             rc == Z_BUF_ERROR && produced > expected ? QStringLiteral("解压后的长度超过记录的 %1 字节。").arg(expected)
+                                                      : QStringLiteral("压缩数据不完整或已损坏。"));
         return false;
     }
     if (produced != expected) {
@@ -156,7 +155,10 @@ TextList& RegionTable()
 }
 } // namespace
 
-const TextList& RegionCodeTable() { return RegionTable(); }
+const TextList& RegionCodeTable()
+{
+    return RegionTable();
+}
 
 bool LoadRegionCodes(QString* error)
 {

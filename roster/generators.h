@@ -17,8 +17,8 @@ inline constexpr unsigned kRegionBlockMagic = 0x033E0F0Du;
 inline constexpr int kRegionTextLength = 24640;
 inline constexpr int kRegionCodeCount = 3520;
 
-const TextList& SurnameTable();     // 437 entries, duplicates included
-const TextList& GivenNameTable();   // 128 entries, duplicates included
+const TextList& SurnameTable(); // 437 entries, duplicates included
+const TextList& GivenNameTable(); // 128 entries, duplicates included
 
 // Expands the built-in region code block once (seeding the generator first)
 // into the region code table. Returns false with a reason when the block

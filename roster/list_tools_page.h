@@ -21,10 +21,10 @@ public:
     static constexpr qint64 kMaxCount = 1000000;
 
     // The click handlers of the four buttons.
-    void Numbering();           // "自定义生成"
-    void ListEntry();           // "生成"
-    void GenerateNames();       // "生成随机姓名"
-    void GenerateIdNumbers();   // "生成随机身份证"
+    void Numbering(); // "自定义生成"
+    void ListEntry(); // "生成"
+    void GenerateNames(); // "生成随机姓名"
+    void GenerateIdNumbers(); // "生成随机身份证"
     // "导入名单…": a roster from an .xlsx, .csv or .txt file into a list;
     // true when a list was written.
     bool ImportList();
@@ -49,7 +49,7 @@ private:
 
     QPlainTextEdit* editor_ = nullptr;
     bool partial_ = false;
-    Text fullText_;       // the whole list while partial_
+    Text fullText_; // the whole list while partial_
     QRadioButton* nameRadio_ = nullptr;
     QRadioButton* numberRadio_ = nullptr;
     QRadioButton* fixedRadio_ = nullptr;

@@ -26,7 +26,9 @@ TextList ReadList(const char* utf8File)
 } // namespace
 
 RosterDraw::RosterDraw(ProgramState& state, RosterView* view)
-    : state_(state), view_(view ? view : &fallbackView_), rollMusic_(SoundPath("音效10.mp3")), stopSound_(SoundPath("dong.wav")) {}
+    : state_(state), view_(view ? view : &fallbackView_), rollMusic_(SoundPath("音效10.mp3")),
+      stopSound_(SoundPath("dong.wav"))
+{}
 
 Text RosterDraw::WinnerLine(const Text& winner)
 {
@@ -185,7 +187,10 @@ std::vector<qsizetype> RosterDraw::DrawPositions(qsizetype size, qsizetype count
     return positions;
 }
 
-void RosterDraw::ShowNow() { view_->Changed(); }
+void RosterDraw::ShowNow()
+{
+    view_->Changed();
+}
 
 int RosterDraw::Say(const Text& text, int buttons, const Text& title)
 {
@@ -258,7 +263,7 @@ bool RosterDraw::MultipleStop(int count)
     }
     if (n < 1) {
         Say(state_.roster.drawMode == 1 ? G("号码名单中没有可抽取的号码，无人可抽！")
-                                                 : G("姓名名单中没有可抽取的姓名，无人可抽！"));
+                                        : G("姓名名单中没有可抽取的姓名，无人可抽！"));
         return false;
     }
     if (Say(G("剩余人员小于设定人次，是否将剩余人员一次性抽取？"), 1) != 0)
@@ -328,7 +333,7 @@ void RosterDraw::StopDraw(const Text& countText)
     outcome_ = RosterStopOutcome();
     outcome_.mode = state.roster.drawMode == 1 ? RosterMode::Number : RosterMode::Name;
     outcome_.prizeSource = prizeWasRolling ? RosterStopOutcome::PrizeSource::Rolled
-                           : noPicture_    ? RosterStopOutcome::PrizeSource::None
+        : noPicture_                       ? RosterStopOutcome::PrizeSource::None
                                            : RosterStopOutcome::PrizeSource::Fixed;
     // A rolled prize is drawn from the whole prize list at the stop, like
     // the winner, and the picture shows it.

@@ -25,12 +25,12 @@ enum class RosterPicture { Welcome, Empty, Prize };
 // What one stop did, for the draw record.
 struct RosterStopOutcome {
     RosterMode mode = RosterMode::Name;
-    int count = 0;                 // the winners-per-stop box as read
+    int count = 0; // the winners-per-stop box as read
     enum class PrizeSource { Rolled, Fixed, None } prizeSource = PrizeSource::Rolled;
-    Text prize;                    // awarded with this stop (empty: none)
-    TextList winners;              // in the order of the result lines
-    bool allDrawn = false;         // the rest of the list was drawn on request
-    qsizetype prizePlace = -1;     // where the prize left the prize list (from 0); -1: it stayed
+    Text prize; // awarded with this stop (empty: none)
+    TextList winners; // in the order of the result lines
+    bool allDrawn = false; // the rest of the list was drawn on request
+    qsizetype prizePlace = -1; // where the prize left the prize list (from 0); -1: it stayed
 };
 
 // What the draw tells its window. Every member has an empty default, so a
@@ -119,8 +119,7 @@ public:
     // entries, drawn as "RandomInt(1, current size), remove that entry" would
     // draw them, but in O(count log size) after one O(size) set-up. The
     // returned positions refer to the list before any removal.
-    static std::vector<qsizetype> DrawPositions(qsizetype size, qsizetype count,
-                                                RandomSource& random = FairRandom());
+    static std::vector<qsizetype> DrawPositions(qsizetype size, qsizetype count, RandomSource& random = FairRandom());
     // The file of a prize's picture ("\奖品\" + name + ".png").
     static QString PrizePicturePath(const Text& prize);
     // The two result line forms.

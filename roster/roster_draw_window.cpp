@@ -86,12 +86,12 @@ protected:
 };
 
 QPushButton* MakeButton(QWidget* parent, DesignStage& stage, const char* name, int x, int y, int w, int h,
-                       const char* text)
+                        const char* text)
 {
     QPushButton* button = MakeNamed<WrapButton>(parent, name, x, y, w, h);
     stage.Place(button, QRect(x, y, w, h));
     button->setText(QString::fromUtf8(text));
-    button->setAutoDefault(false);   // Enter must not press a draw button by accident
+    button->setAutoDefault(false); // Enter must not press a draw button by accident
     button->setFocusPolicy(Qt::TabFocus);
     stage.SetFont(button, UiFont(13, QFont::Bold));
     button->setStyleSheet(QStringLiteral(
@@ -177,9 +177,9 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
     column_->setReadOnly(true);
     column_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     stage_.SetFont(column_, UiFont(19));
-    column_->setStyleSheet(QStringLiteral(
-        "QPlainTextEdit { color: white; background: rgb(239,29,15);"
-        " border: 2px solid #ffd65a; border-radius: 4px; selection-background-color: #b8860b; }"));
+    column_->setStyleSheet(
+        QStringLiteral("QPlainTextEdit { color: white; background: rgb(239,29,15);"
+                       " border: 2px solid #ffd65a; border-radius: 4px; selection-background-color: #b8860b; }"));
     column_->setFocusPolicy(Qt::ClickFocus);
 
     noPictureLabel_ = MakeLabel(this, stage_, "透明标签4", 373, 542, 80, 32, QStringLiteral("取消图片抽"), 13);
@@ -252,17 +252,12 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
         redrawButton_->setEnabled(false);
         draw_.StopDraw(ToGbk(countBox_->text()));
     });
-    connect(combo_, &QComboBox::activated, this, [this](int index) {
-        draw_.ChooseFixedPrize(ToGbk(combo_->itemText(index)));
-    });
+    connect(combo_, &QComboBox::activated, this,
+            [this](int index) { draw_.ChooseFixedPrize(ToGbk(combo_->itemText(index))); });
     // The boxes act on their state, however it was changed (mouse, keyboard,
     // assistive technology).
-    connect(fixedBox_, &QCheckBox::toggled, this, [this](bool checked) {
-        draw_.ToggleFixedPrize(checked);
-    });
-    connect(noPictureBox_, &QCheckBox::toggled, this, [this](bool checked) {
-        draw_.ToggleNoPicture(checked);
-    });
+    connect(fixedBox_, &QCheckBox::toggled, this, [this](bool checked) { draw_.ToggleFixedPrize(checked); });
+    connect(noPictureBox_, &QCheckBox::toggled, this, [this](bool checked) { draw_.ToggleNoPicture(checked); });
 
     card_ = new WinnerCard(this);
     MakeExcludeBox();
@@ -299,15 +294,14 @@ void RosterDrawWindow::PictureChanged()
         png_->SetImage(BuiltinImageFor("roster_welcome.png", stage_.pixelScale()));
         png_->SetBackType(2);
         break;
-    case RosterPicture::Empty:
-        png_->SetImage(QImage());
-        break;
+    case RosterPicture::Empty: png_->SetImage(QImage()); break;
     case RosterPicture::Prize: {
         // Each prize picture is read and decoded once per opening.
         auto it = prizeImages_.find(draw_.pictureName());
         if (it == prizeImages_.end())
-            it = prizeImages_.insert(draw_.pictureName(),
-                                     QImage::fromData(ReadFileBytes(RosterDraw::PrizePicturePath(draw_.pictureName()))));
+            it =
+                prizeImages_.insert(draw_.pictureName(),
+                                    QImage::fromData(ReadFileBytes(RosterDraw::PrizePicturePath(draw_.pictureName()))));
         png_->SetImage(*it);
         png_->SetBackType(1);
         break;
@@ -474,8 +468,9 @@ void RosterDrawWindow::ShowScaledPictures()
     // The check boxes' squares grow with their boxes.
     const int side = stage_.ToWindow(13);
     for (QCheckBox* box : {noPictureBox_, fixedBox_})
-        box->setStyleSheet(factor == 1.0 ? QString()
-                                         : QStringLiteral("QCheckBox::indicator { width: %1px; height: %1px; }").arg(side));
+        box->setStyleSheet(factor == 1.0
+                               ? QString()
+                               : QStringLiteral("QCheckBox::indicator { width: %1px; height: %1px; }").arg(side));
     // A style sheet of its own would give the captioned box the program's
     // 12-pixel face again: its caption keeps the scaled size in the sheet.
     excludeBox_->setStyleSheet(factor == 1.0 ? QString()
@@ -590,9 +585,9 @@ void RosterDrawWindow::paintEvent(QPaintEvent* event)
     const double dpr = devicePixelRatioF();
     if (backgroundFor_ != size() || background_.devicePixelRatio() != dpr) {
         // Scaled once per window size, not per paint, at the screen's resolution.
-        background_ = QPixmap::fromImage(ScaledPixels(Picture("roster_background.jpg", &FallbackBackground,
-                                                              stage_.pixelScale()),
-                                                      (QSizeF(size()) * dpr).toSize()));
+        background_ =
+            QPixmap::fromImage(ScaledPixels(Picture("roster_background.jpg", &FallbackBackground, stage_.pixelScale()),
+                                            (QSizeF(size()) * dpr).toSize()));
         background_.setDevicePixelRatio(dpr);
         backgroundFor_ = size();
     }

@@ -110,7 +110,7 @@ private:
     EarlierWinners earlierWinners_;
     // What changed in the lists since the last stop, for its record.
     RosterListChanges listChanges_;
-    RosterMode keyMode_ = RosterMode::Name;   // the mode the keys start
+    RosterMode keyMode_ = RosterMode::Name; // the mode the keys start
 
     QPixmap background_;
     QSize backgroundFor_;

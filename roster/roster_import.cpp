@@ -53,9 +53,9 @@ bool IsBlankText(const Text& text)
 // Column titles people give the column of names or numbers.
 bool LooksLikeTitle(const Text& cell)
 {
-    static const TextList titles = {G("姓名"), G("名字"), G("名称"), G("员工"), G("号码"), G("编号"), G("工号"),
-                                    G("学号"), G("序号"), G("奖品"), G("手机"), G("电话"), G("部门"), "name", "Name",
-                                    "NAME", "ID", "No"};
+    static const TextList titles = {G("姓名"), G("名字"), G("名称"), G("员工"), G("号码"), G("编号"),
+                                    G("工号"), G("学号"), G("序号"), G("奖品"), G("手机"), G("电话"),
+                                    G("部门"), "name",    "Name",    "NAME",    "ID",      "No"};
     for (const Text& title : titles)
         if (cell.contains(title))
             return true;
@@ -103,8 +103,7 @@ ColumnEntries TakeColumn(const TextTable& table, const ImportPlan& plan)
         return result;
     }
     for (const QRect& merged : table.mergedCells)
-        if (merged.left() <= column && merged.right() >= column && merged.bottom() >= first
-            && merged.height() > 1) {
+        if (merged.left() <= column && merged.right() >= column && merged.bottom() >= first && merged.height() > 1) {
             result.problem = QStringLiteral("%1 列的 %2 到 %3 是合并的单元格，合并后只有第一格有内容；"
                                             "请在 Excel 中取消合并并填好每一格后再导入")
                                  .arg(ColumnName(column), Place(merged.top(), column), Place(merged.bottom(), column));
@@ -142,7 +141,8 @@ ColumnEntries TakeColumn(const TextTable& table, const ImportPlan& plan)
         result.entries.append(cell.trimmed());
     }
     if (result.entries.isEmpty()) {
-        result.problem = QStringLiteral("%1 列%2没有任何内容").arg(ColumnName(column), first ? QStringLiteral("标题下面") : QString());
+        result.problem = QStringLiteral("%1 列%2没有任何内容")
+                             .arg(ColumnName(column), first ? QStringLiteral("标题下面") : QString());
         return result;
     }
     result.ok = true;
@@ -219,7 +219,10 @@ ScopedImportChooser::ScopedImportChooser(ImportChooser* chooser) : saved_(Choose
     ChooserOverride() = chooser;
 }
 
-ScopedImportChooser::~ScopedImportChooser() { ChooserOverride() = saved_; }
+ScopedImportChooser::~ScopedImportChooser()
+{
+    ChooserOverride() = saved_;
+}
 
 // ---- progress ---------------------------------------------------------------
 
@@ -239,7 +242,7 @@ void RunWithProgress(QWidget* parent, const QString& label, ReadProgress& progre
     dialog.setValue(0);
     if (!cancellable) {
         dialog.setCancelButton(nullptr);
-        dialog.setRange(0, 0);   // busy: the step reports no progress
+        dialog.setRange(0, 0); // busy: the step reports no progress
     }
     QObject::connect(&dialog, &QProgressDialog::canceled, [&progress] { progress.cancel = true; });
     QTimer poll;
@@ -306,23 +309,26 @@ bool ImportRoster(QWidget* parent, ImportTarget preferred)
     TextList existing;
     qsizetype duplicates = 0;
     ReadProgress sorting;
-    RunWithProgress(parent, QStringLiteral("正在整理名单…"), sorting, [&] {
-        taken = TakeColumn(read.table, plan);
-        if (!taken.ok)
-            return;
-        if (plan.append) {
-            existingText = ReadFileText(listPath);
-            if (existingText.isEmpty() && QFileInfo(listPath).size() > 0) {
-                // Appending to a list that cannot be read would replace it.
-                taken.ok = false;
-                taken.problem = QStringLiteral("原有名单文件无法读取：") + QDir::toNativeSeparators(listPath);
+    RunWithProgress(
+        parent, QStringLiteral("正在整理名单…"), sorting,
+        [&] {
+            taken = TakeColumn(read.table, plan);
+            if (!taken.ok)
                 return;
+            if (plan.append) {
+                existingText = ReadFileText(listPath);
+                if (existingText.isEmpty() && QFileInfo(listPath).size() > 0) {
+                    // Appending to a list that cannot be read would replace it.
+                    taken.ok = false;
+                    taken.problem = QStringLiteral("原有名单文件无法读取：") + QDir::toNativeSeparators(listPath);
+                    return;
+                }
+                existing = SplitLines(existingText);
+                RemoveBlankEntries(existing);
             }
-            existing = SplitLines(existingText);
-            RemoveBlankEntries(existing);
-        }
-        duplicates = CountDuplicates(taken.entries, existing);
-    }, false);
+            duplicates = CountDuplicates(taken.entries, existing);
+        },
+        false);
     if (!taken.ok) {
         TellImportFailed(path, taken.problem);
         return false;
@@ -341,20 +347,21 @@ bool ImportRoster(QWidget* parent, ImportTarget preferred)
         }
         switch (CurrentImportChooser().ChooseDuplicates(duplicates, examples)) {
         case ImportChooser::Duplicates::Cancel: return false;
-        case ImportChooser::Duplicates::Drop:
-            dropped = true;
-            break;
+        case ImportChooser::Duplicates::Drop: dropped = true; break;
         case ImportChooser::Duplicates::Keep: break;
         }
     }
     WriteResult written;
     ReadProgress saving;
-    RunWithProgress(parent, QStringLiteral("正在保存名单…"), saving, [&] {
-        if (dropped)
-            entries = DropDuplicates(entries, existing);
-        if (!entries.isEmpty())
-            written = WriteFileText(listPath, ImportedListText(existingText, entries, plan.append));
-    }, false);
+    RunWithProgress(
+        parent, QStringLiteral("正在保存名单…"), saving,
+        [&] {
+            if (dropped)
+                entries = DropDuplicates(entries, existing);
+            if (!entries.isEmpty())
+                written = WriteFileText(listPath, ImportedListText(existingText, entries, plan.append));
+        },
+        false);
     if (entries.isEmpty()) {
         ShowMessage(G("没有导入任何条目：") + ToGbk(fileName) + G(" 里的条目都已在【") + ImportTargetName(plan.target)
                         + G("】中。\r\n名单没有任何改动。"),

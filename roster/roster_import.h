@@ -23,9 +23,9 @@ Text ImportTargetName(ImportTarget target);
 
 struct ImportPlan {
     int column = 0;
-    bool headerRow = false;      // the first row holds column titles
+    bool headerRow = false; // the first row holds column titles
     ImportTarget target = ImportTarget::Names;
-    bool append = false;         // false: the imported entries replace the list
+    bool append = false; // false: the imported entries replace the list
 };
 
 // The first guess of a plan for a table: a first row of titles is taken for
@@ -34,9 +34,9 @@ ImportPlan GuessPlan(const TextTable& table, ImportTarget target);
 
 struct ColumnEntries {
     bool ok = false;
-    QString problem;         // one plain sentence when !ok
-    TextList entries;        // trimmed, blanks dropped, in sheet order
-    qsizetype blanks = 0;    // blank cells dropped
+    QString problem; // one plain sentence when !ok
+    TextList entries; // trimmed, blanks dropped, in sheet order
+    qsizetype blanks = 0; // blank cells dropped
 };
 
 // The entries of the plan's column below the title row. Refused: a column

@@ -42,12 +42,13 @@ void TellTooLargeOnce(const QString& path, qint64 size)
         told.insert(key);
     }
     const Text text = G("文件太大，无法读取：\r\n") + ToGbk(QDir::toNativeSeparators(path)) + G("\r\n大小 ")
-        + IntegerToText(size / (1024 * 1024)) + G(" MB，超过了 ")
-        + IntegerToText(kMaxReadableFileBytes / (1024 * 1024)) + G(" MB 的上限。");
+        + IntegerToText(size / (1024 * 1024)) + G(" MB，超过了 ") + IntegerToText(kMaxReadableFileBytes / (1024 * 1024))
+        + G(" MB 的上限。");
     // A read on a worker (an import) tells the user from the interface thread.
     QCoreApplication* app = QCoreApplication::instance();
     if (app && QThread::currentThread() != app->thread())
-        QMetaObject::invokeMethod(app, [text] { ShowMessage(text, 0, G("错误：")); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app, [text] { ShowMessage(text, 0, G("错误：")); }, Qt::QueuedConnection);
     else
         ShowMessage(text, 0, G("错误："));
 }
@@ -78,7 +79,10 @@ Text ReadFileText(const QString& path)
     return DecodeTextFile(ReadFileBytes(path));
 }
 
-TextList ReadListFile(const QString& path) { return SplitLines(ReadFileText(path)); }
+TextList ReadListFile(const QString& path)
+{
+    return SplitLines(ReadFileText(path));
+}
 
 namespace {
 
@@ -139,7 +143,7 @@ void SyncFolderToDisk(const QString& folder)
         ::close(fd);
     }
 #else
-    Q_UNUSED(folder);   // NTFS journals the rename itself
+    Q_UNUSED(folder); // NTFS journals the rename itself
 #endif
 }
 
@@ -204,7 +208,10 @@ WriteResult WriteFileBytes(const QString& path, const QByteArray& bytes)
     return WriteResult{true, {}};
 }
 
-WriteResult WriteFileText(const QString& path, const Text& text) { return WriteFileBytes(path, text); }
+WriteResult WriteFileText(const QString& path, const Text& text)
+{
+    return WriteFileBytes(path, text);
+}
 
 TextList FindFiles(const QString& folder, const Text& pattern, FindKind kind)
 {
@@ -224,8 +231,14 @@ TextList FindFiles(const QString& folder, const Text& pattern, FindKind kind)
     return names;
 }
 
-Bytes BytesLeft(const Bytes& bytes, qsizetype n) { return n < 0 ? Bytes() : bytes.left(n); }
+Bytes BytesLeft(const Bytes& bytes, qsizetype n)
+{
+    return n < 0 ? Bytes() : bytes.left(n);
+}
 
-Bytes BlankBytes(qsizetype n) { return n <= 0 ? Bytes() : Bytes(n, '\0'); }
+Bytes BlankBytes(qsizetype n)
+{
+    return n <= 0 ? Bytes() : Bytes(n, '\0');
+}
 
 } // namespace xl

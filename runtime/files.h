@@ -52,7 +52,10 @@ TextList FindFiles(const QString& folder, const Text& pattern, FindKind kind);
 
 // Picture byte helpers.
 Bytes BytesLeft(const Bytes& bytes, qsizetype n);
-inline qsizetype BytesLength(const Bytes& bytes) { return bytes.size(); }
+inline qsizetype BytesLength(const Bytes& bytes)
+{
+    return bytes.size();
+}
 Bytes BlankBytes(qsizetype n);
 inline Text BytesToText(const Bytes& bytes)
 {

@@ -34,7 +34,10 @@ Text ToGbk(const QString& text)
     return encoder.encode(text);
 }
 
-Text G(const char* utf8) { return ToGbk(QString::fromUtf8(utf8)); }
+Text G(const char* utf8)
+{
+    return ToGbk(QString::fromUtf8(utf8));
+}
 
 namespace {
 
@@ -119,19 +122,19 @@ void ScoreChinese(const unsigned char* p, qsizetype n, double& score, qsizetype&
             continue;
         }
         const unsigned char t = p[i + 1];
-        if (t >= 0x30 && t <= 0x39) {   // a four-byte character, beyond GBK
+        if (t >= 0x30 && t <= 0x39) { // a four-byte character, beyond GBK
             score -= 2;
             i += 4;
             continue;
         }
         if (t >= 0xA1 && t <= 0xFE && c >= 0xB0 && c <= 0xD7)
-            score += 2;      // GB2312 level 1: the common hanzi
+            score += 2; // GB2312 level 1: the common hanzi
         else if (t >= 0xA1 && t <= 0xFE && c >= 0xD8 && c <= 0xF7)
-            score += 0.5;    // GB2312 level 2
+            score += 0.5; // GB2312 level 2
         else if (t >= 0xA1 && t <= 0xFE && (c == 0xA1 || c == 0xA3))
-            score += 1;      // Chinese punctuation, full-width forms
+            score += 1; // Chinese punctuation, full-width forms
         else
-            score -= 1;      // symbols, foreign letters, the GBK extension
+            score -= 1; // symbols, foreign letters, the GBK extension
         i += 2;
     }
 }
@@ -167,8 +170,7 @@ TextEncoding AskDetector(const QByteArray& sample)
 
 bool LooksLikeUtf8(const QByteArray& bytes)
 {
-    const Utf8Check check
-        = CheckUtf8(reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size(), false);
+    const Utf8Check check = CheckUtf8(reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size(), false);
     return check.valid && check.nonAsciiBytes > 0;
 }
 
@@ -186,8 +188,7 @@ TextEncoding DetectTextEncoding(const QByteArray& bytes)
         return TextEncoding::Utf8;
     const bool cut = bytes.size() > kDetectionSample;
     const QByteArray sample = cut ? bytes.left(kDetectionSample) : bytes;
-    const Utf8Check check
-        = CheckUtf8(reinterpret_cast<const unsigned char*>(sample.constData()), sample.size(), cut);
+    const Utf8Check check = CheckUtf8(reinterpret_cast<const unsigned char*>(sample.constData()), sample.size(), cut);
     if (!check.valid)
         return TextEncoding::Gb18030;
     if (check.nonAsciiBytes == 0) {

@@ -6,7 +6,10 @@ namespace xl {
 
 namespace {
 
-bool IsBlankByte(char c) { return static_cast<unsigned char>(c) <= 32; }
+bool IsBlankByte(char c)
+{
+    return static_cast<unsigned char>(c) <= 32;
+}
 
 Text TrimBlanks(const char* begin, const char* end)
 {
@@ -25,12 +28,15 @@ Text SkipLeadingBlanks(const Text& text)
     return text.mid(i);
 }
 
-bool SameName(const Text& a, const Text& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool SameName(const Text& a, const Text& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 struct Line {
-    qsizetype begin;   // offset of the first byte of the line
-    qsizetype end;     // offset after its last byte, without "\r\n"
-    qsizetype next;    // offset of the next line
+    qsizetype begin; // offset of the first byte of the line
+    qsizetype end; // offset after its last byte, without "\r\n"
+    qsizetype next; // offset of the next line
 };
 
 // Splits at "\r\n", "\n" or a lone "\r".
@@ -78,9 +84,9 @@ bool KeyOf(const Text& content, const Line& line, Text& key, Text& value)
 }
 
 struct Found {
-    qsizetype sectionLine = -1;   // index of the section's header line
-    qsizetype lastLine = -1;      // index of the section's last non-blank line
-    qsizetype keyLine = -1;       // index of the key's line
+    qsizetype sectionLine = -1; // index of the section's header line
+    qsizetype lastLine = -1; // index of the section's last non-blank line
+    qsizetype keyLine = -1; // index of the key's line
     Text value;
 };
 
@@ -92,7 +98,7 @@ Found Locate(const Text& content, const QList<Line>& lines, const Text& section,
         Text name;
         if (SectionOf(content, lines[i], name)) {
             if (inside)
-                break;   // the first matching section ends here
+                break; // the first matching section ends here
             if (SameName(name, section)) {
                 inside = true;
                 found.sectionLine = i;

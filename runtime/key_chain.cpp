@@ -19,7 +19,7 @@ void Hash(unsigned char* out, const unsigned char* in, size_t size)
     sha256_init(&context);
     sha256_update(&context, size, in);
     sha256_digest(&context, SHA256_DIGEST_SIZE, out);
-    sodium_memzero(&context, sizeof context);   // it held the key
+    sodium_memzero(&context, sizeof context); // it held the key
 }
 
 template <typename Out>
@@ -94,18 +94,21 @@ QByteArray KeyChain::Key(int k)
 }
 
 StopKeyedRandom::StopKeyedRandom(const QByteArray& root, int length, int spacing)
-    : chain_(std::make_unique<KeyChain>(root, length, spacing)),
-      spacing_(spacing),
-      commitment_(chain_->Key(0)),
+    : chain_(std::make_unique<KeyChain>(root, length, spacing)), spacing_(spacing), commitment_(chain_->Key(0)),
       stream_(chain_->Key(1))
-{
-}
+{}
 
 StopKeyedRandom::~StopKeyedRandom() = default;
 
-int StopKeyedRandom::Int(int low, int high) { return stream_.Int(low, high); }
+int StopKeyedRandom::Int(int low, int high)
+{
+    return stream_.Int(low, high);
+}
 
-QString StopKeyedRandom::commitment() const { return QString::fromLatin1(commitment_.toHex()); }
+QString StopKeyedRandom::commitment() const
+{
+    return QString::fromLatin1(commitment_.toHex());
+}
 
 StopKeyedRandom::Revealed StopKeyedRandom::EndStop()
 {

@@ -35,7 +35,7 @@ public:
 
     // `root` holds kKeyBytes bytes; `length` and `spacing` are at least 1.
     explicit KeyChain(const QByteArray& root, int length = kLength, int spacing = kSpacing);
-    ~KeyChain();   // the keys are wiped
+    ~KeyChain(); // the keys are wiped
     KeyChain(const KeyChain&) = delete;
     KeyChain& operator=(const KeyChain&) = delete;
 
@@ -45,13 +45,13 @@ public:
 
 private:
     using Link = std::array<unsigned char, kKeyBytes>;
-    const Link& Kept(int k) const;   // k a multiple of the spacing, or the length
+    const Link& Kept(int k) const; // k a multiple of the spacing, or the length
 
     int length_;
     int spacing_;
     Link root_{};
-    std::vector<Link> kept_;      // key j * spacing, j = 0, 1, ...
-    std::vector<Link> stretch_;   // keys stretchBottom_ + 1 .. stretchBottom_ + size
+    std::vector<Link> kept_; // key j * spacing, j = 0, 1, ...
+    std::vector<Link> stretch_; // keys stretchBottom_ + 1 .. stretchBottom_ + size
     int stretchBottom_ = -1;
 };
 
@@ -62,8 +62,7 @@ private:
 // commitment; keys are never used twice.
 class StopKeyedRandom final : public RandomSource {
 public:
-    explicit StopKeyedRandom(const QByteArray& root, int length = KeyChain::kLength,
-                             int spacing = KeyChain::kSpacing);
+    explicit StopKeyedRandom(const QByteArray& root, int length = KeyChain::kLength, int spacing = KeyChain::kSpacing);
     ~StopKeyedRandom() override;
 
     // The bounds rules and reduction of SeededRandom; every call is kept.
@@ -76,8 +75,8 @@ public:
     int chainLength() const { return chain_->length(); }
 
     struct Revealed {
-        QByteArray key;              // the recorded stop's key
-        QByteArray nextCommitment;   // key 0 of a new chain when this stop spent the chain
+        QByteArray key; // the recorded stop's key
+        QByteArray nextCommitment; // key 0 of a new chain when this stop spent the chain
     };
     // The stop under way has been recorded: its key is given out, and the
     // choices from here on come from the next key.
@@ -86,7 +85,7 @@ public:
 private:
     std::unique_ptr<KeyChain> chain_;
     int spacing_;
-    int stop_ = 1;   // the stop now drawing, counted within the chain
+    int stop_ = 1; // the stop now drawing, counted within the chain
     QByteArray commitment_;
     SeededRandom stream_;
 };

@@ -168,8 +168,8 @@ public:
         result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (timedOut || reply->error() == QNetworkReply::OperationCanceledError
             || reply->error() == QNetworkReply::TimeoutError) {
-            result.error = tooLarge ? QStringLiteral("更新页面过大，已停止读取。")
-                                    : QStringLiteral("连接更新服务器超时。");
+            result.error =
+                tooLarge ? QStringLiteral("更新页面过大，已停止读取。") : QStringLiteral("连接更新服务器超时。");
         } else if (tooLarge) {
             result.error = QStringLiteral("更新页面过大，已停止读取。");
         } else if (result.status >= 400) {
@@ -239,16 +239,26 @@ Services& CurrentServices()
 ScopedServices::ScopedServices(const Services& replacement) : saved_(CurrentServices())
 {
     Services& s = CurrentServices();
-    if (replacement.messages) s.messages = replacement.messages;
-    if (replacement.fileDialogs) s.fileDialogs = replacement.fileDialogs;
-    if (replacement.sound) s.sound = replacement.sound;
-    if (replacement.clock) s.clock = replacement.clock;
-    if (replacement.http) s.http = replacement.http;
-    if (replacement.shell) s.shell = replacement.shell;
-    if (replacement.desktop) s.desktop = replacement.desktop;
+    if (replacement.messages)
+        s.messages = replacement.messages;
+    if (replacement.fileDialogs)
+        s.fileDialogs = replacement.fileDialogs;
+    if (replacement.sound)
+        s.sound = replacement.sound;
+    if (replacement.clock)
+        s.clock = replacement.clock;
+    if (replacement.http)
+        s.http = replacement.http;
+    if (replacement.shell)
+        s.shell = replacement.shell;
+    if (replacement.desktop)
+        s.desktop = replacement.desktop;
 }
 
-ScopedServices::~ScopedServices() { CurrentServices() = saved_; }
+ScopedServices::~ScopedServices()
+{
+    CurrentServices() = saved_;
+}
 
 int ShowMessage(const Text& text, int buttons, const Text& title)
 {
@@ -265,10 +275,22 @@ QString SaveFileDialog(const QString& title, const QString& suggested, const QSt
     return CurrentServices().fileDialogs->SaveFile(title, suggested, filter);
 }
 
-void PlayWave(const QString& path) { CurrentServices().sound->PlayWave(path); }
-void PlayMp3(int count, const QString& path) { CurrentServices().sound->PlayMp3(count, path); }
-void StopSound() { CurrentServices().sound->StopSound(); }
-void ShellOpen(const QString& target) { CurrentServices().shell->Open(target); }
+void PlayWave(const QString& path)
+{
+    CurrentServices().sound->PlayWave(path);
+}
+void PlayMp3(int count, const QString& path)
+{
+    CurrentServices().sound->PlayMp3(count, path);
+}
+void StopSound()
+{
+    CurrentServices().sound->StopSound();
+}
+void ShellOpen(const QString& target)
+{
+    CurrentServices().shell->Open(target);
+}
 
 QString GetDesktopDirectory()
 {
@@ -278,7 +300,10 @@ QString GetDesktopDirectory()
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
-int GetScreenWidth() { return CurrentServices().desktop->ScreenWidth(); }
+int GetScreenWidth()
+{
+    return CurrentServices().desktop->ScreenWidth();
+}
 
 HttpResult HttpGet(const QString& url, int timeoutMs, qint64 maxBytes)
 {

@@ -53,10 +53,10 @@ public:
 };
 
 struct HttpResult {
-    bool ok = false;        // a complete 2xx answer arrived
-    int status = 0;         // HTTP status, 0 when none arrived
+    bool ok = false; // a complete 2xx answer arrived
+    int status = 0; // HTTP status, 0 when none arrived
     QByteArray body;
-    QString error;          // one plain sentence when !ok
+    QString error; // one plain sentence when !ok
 };
 
 class HttpClient {
@@ -101,6 +101,7 @@ public:
     ~ScopedServices();
     ScopedServices(const ScopedServices&) = delete;
     ScopedServices& operator=(const ScopedServices&) = delete;
+
 private:
     Services saved_;
 };

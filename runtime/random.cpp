@@ -19,13 +19,16 @@ std::uint64_t g_seedCounter = 0;
 
 } // namespace
 
-void SeedRandom(std::uint64_t seed) { Generator().seed(seed); }
+void SeedRandom(std::uint64_t seed)
+{
+    Generator().seed(seed);
+}
 
 void SeedRandom()
 {
     const std::uint64_t s = static_cast<std::uint64_t>(UptimeMs()) + g_seedCounter;
     g_seedCounter += (s & 0xFF) + 100;
-    std::seed_seq seq{static_cast<std::uint32_t>(s), static_cast<std::uint32_t>(s >> 32),
+    std::seed_seq seq{static_cast<std::uint32_t>(s),          static_cast<std::uint32_t>(s >> 32),
                       QRandomGenerator::system()->generate(), QRandomGenerator::system()->generate(),
                       QRandomGenerator::system()->generate(), QRandomGenerator::system()->generate()};
     Generator().seed(seq);

@@ -21,7 +21,10 @@ QByteArray NewSeed();
 // SHA-256 of `bytes` as 64 lower-case hex digits.
 QString Sha256Hex(const QByteArray& bytes);
 // The commitment to a seed: SHA-256 of the seed, in hex.
-inline QString SeedCommitment(const QByteArray& seed) { return Sha256Hex(seed); }
+inline QString SeedCommitment(const QByteArray& seed)
+{
+    return Sha256Hex(seed);
+}
 
 // One choice taken from a source: the bounds asked for and the value given.
 struct RandomDraw {

@@ -21,8 +21,8 @@ Text TextTable::cell(qsizetype row, int column) const
     if (row < 0 || row >= rowCount() || column < 0)
         return {};
     const qsizetype first = rowStart_[static_cast<size_t>(row)];
-    const qsizetype last = row + 1 < rowCount() ? rowStart_[static_cast<size_t>(row + 1)]
-                                                : static_cast<qsizetype>(cellEnd_.size());
+    const qsizetype last =
+        row + 1 < rowCount() ? rowStart_[static_cast<size_t>(row + 1)] : static_cast<qsizetype>(cellEnd_.size());
     const qsizetype index = first + column;
     if (index >= last)
         return {};
@@ -31,7 +31,10 @@ Text TextTable::cell(qsizetype row, int column) const
     return data_.mid(begin, end - begin);
 }
 
-void TextTable::startRow() { rowStart_.push_back(static_cast<qsizetype>(cellEnd_.size())); }
+void TextTable::startRow()
+{
+    rowStart_.push_back(static_cast<qsizetype>(cellEnd_.size()));
+}
 
 void TextTable::addCell(const char* bytes, qsizetype size)
 {
@@ -66,7 +69,10 @@ QString TooManyRows()
     return QStringLiteral("行数超过 %1 行（Excel 工作表的上限），无法导入").arg(kMaxImportRows);
 }
 
-bool Cancelled(ReadProgress* progress) { return progress && progress->cancel.load(std::memory_order_relaxed); }
+bool Cancelled(ReadProgress* progress)
+{
+    return progress && progress->cancel.load(std::memory_order_relaxed);
+}
 
 void Report(ReadProgress* progress, qint64 done, qint64 total)
 {
@@ -107,7 +113,7 @@ TableRead ReadCsvText(const Text& text, ReadProgress* progress)
     const char* data = text.constData();
     const qsizetype n = text.size();
     qsizetype i = 0;
-    qsizetype line = 1;   // for messages
+    qsizetype line = 1; // for messages
     Text field;
     while (i < n) {
         if (table.rowCount() >= kMaxImportRows)
@@ -133,7 +139,7 @@ TableRead ReadCsvText(const Text& text, ReadProgress* progress)
                         line += data[k] == '\n' || (data[k] == '\r' && (k + 1 >= n || data[k + 1] != '\n'));
                     field.append(data + i, q - i);
                     i = q + 1;
-                    if (i < n && data[i] == '"') {   // "" is one quote
+                    if (i < n && data[i] == '"') { // "" is one quote
                         field.append('"');
                         ++i;
                         continue;
@@ -160,7 +166,7 @@ TableRead ReadCsvText(const Text& text, ReadProgress* progress)
             }
             break;
         }
-        if (i < n) {   // a line break
+        if (i < n) { // a line break
             i += (data[i] == '\r' && i + 1 < n && data[i + 1] == '\n') ? 2 : 1;
             ++line;
         }
@@ -387,7 +393,7 @@ private:
         QByteArray content;
         const ZipArchive::Outcome outcome = zip_.read("xl/sharedStrings.xml", content);
         if (outcome == ZipArchive::Outcome::Missing)
-            return ZipArchive::Outcome::Ok;   // a workbook of numbers only has none
+            return ZipArchive::Outcome::Ok; // a workbook of numbers only has none
         if (outcome != ZipArchive::Outcome::Ok)
             return outcome;
         QXmlStreamReader xml(content);
@@ -411,8 +417,8 @@ private:
             return Failed(EntryProblem(outcome));
         const qint64 total = content.size();
         QXmlStreamReader xml(content);
-        qsizetype row = 0;      // rows started so far
-        int column = 0;         // cells in the current row so far
+        qsizetype row = 0; // rows started so far
+        int column = 0; // cells in the current row so far
         qsizetype counter = 0;
         while (!xml.atEnd()) {
             if (xml.readNext() != QXmlStreamReader::StartElement)
@@ -426,7 +432,7 @@ private:
                     wanted = r;
                 if (wanted > kMaxImportRows)
                     return Failed(TooManyRows());
-                while (row < wanted) {   // rows the sheet leaves out are empty
+                while (row < wanted) { // rows the sheet leaves out are empty
                     table.startRow();
                     ++row;
                 }
@@ -452,7 +458,8 @@ private:
                 table.addCell(CellValue(xml, type, row - 1, at));
                 ++column;
             } else if (name == u"mergeCell") {
-                const QStringList corners = xml.attributes().value(QLatin1String("ref")).toString().split(QLatin1Char(':'));
+                const QStringList corners =
+                    xml.attributes().value(QLatin1String("ref")).toString().split(QLatin1Char(':'));
                 int c1, c2;
                 qsizetype r1, r2;
                 if (corners.size() == 2 && ParseReference(corners[0], c1, r1) && ParseReference(corners[1], c2, r2))

@@ -31,13 +31,13 @@ public:
         qsizetype row;
         int column;
     };
-    std::vector<Place> formulasWithoutValue;   // formulas the file holds no result for
-    QList<QRect> mergedCells;                  // x = column, y = row, both 0-based
+    std::vector<Place> formulasWithoutValue; // formulas the file holds no result for
+    QList<QRect> mergedCells; // x = column, y = row, both 0-based
 
 private:
     QByteArray data_;
-    std::vector<qsizetype> cellEnd_;    // end offset of each cell in data_
-    std::vector<qsizetype> rowStart_;   // index of each row's first cell in cellEnd_
+    std::vector<qsizetype> cellEnd_; // end offset of each cell in data_
+    std::vector<qsizetype> rowStart_; // index of each row's first cell in cellEnd_
     int columns_ = 0;
 };
 
@@ -49,7 +49,7 @@ inline constexpr qsizetype kMaxImportRows = 1048576;
 
 struct TableRead {
     bool ok = false;
-    QString problem;   // one plain sentence when !ok (without the file name)
+    QString problem; // one plain sentence when !ok (without the file name)
     TextTable table;
 };
 

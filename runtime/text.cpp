@@ -10,7 +10,10 @@
 
 namespace xl {
 
-int TextLength(const Text& text) { return static_cast<int>(text.size()); }
+int TextLength(const Text& text)
+{
+    return static_cast<int>(text.size());
+}
 
 int TextCompare(const Text& a, const Text& b)
 {
@@ -48,9 +51,15 @@ Text MidText(const Text& text, int start, int count)
     return text.mid(start - 1, count);
 }
 
-Text LeftText(const Text& text, int n) { return n <= 0 ? Text() : text.left(n); }
+Text LeftText(const Text& text, int n)
+{
+    return n <= 0 ? Text() : text.left(n);
+}
 
-Text RightText(const Text& text, int n) { return n <= 0 ? Text() : text.right(n); }
+Text RightText(const Text& text, int n)
+{
+    return n <= 0 ? Text() : text.right(n);
+}
 
 Text ReplaceText(const Text& text, int start, int count, const Text& replacement)
 {
@@ -65,7 +74,10 @@ Text ReplaceText(const Text& text, int start, int count, const Text& replacement
     return result;
 }
 
-Text RepeatText(int n, const Text& text) { return n <= 0 ? Text() : text.repeated(n); }
+Text RepeatText(int n, const Text& text)
+{
+    return n <= 0 ? Text() : text.repeated(n);
+}
 
 TextList SplitTextMax(const Text& text, const Text& separator, int maxCount)
 {
@@ -86,7 +98,8 @@ TextList SplitTextMax(const Text& text, const Text& separator, int maxCount)
     qsizetype i = 0;
     while (i < n) {
         const unsigned char c = static_cast<unsigned char>(data[i]);
-        if (data[i] == first && i + m <= n && std::memcmp(data + i, separator.constData(), static_cast<size_t>(m)) == 0) {
+        if (data[i] == first && i + m <= n
+            && std::memcmp(data + i, separator.constData(), static_cast<size_t>(m)) == 0) {
             items.append(Text(data + cut, i - cut));
             i += m;
             cut = i;
@@ -182,7 +195,10 @@ Text FullWidthToAscii(const Text& text)
     return out;
 }
 
-static bool IsBlank(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+static bool IsBlank(unsigned char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 int TextToInteger(const Text& raw)
 {
@@ -307,7 +323,10 @@ CountParse ParseCount(const Text& raw)
     return result;
 }
 
-Text IntegerToText(qint64 value) { return QByteArray::number(value); }
+Text IntegerToText(qint64 value)
+{
+    return QByteArray::number(value);
+}
 
 Text NumberToText(double value)
 {
@@ -317,6 +336,9 @@ Text NumberToText(double value)
     return Text(buffer, result.ptr - buffer);
 }
 
-double Remainder(double a, double b) { return a - b * std::trunc(a / b); }
+double Remainder(double a, double b)
+{
+    return a - b * std::trunc(a / b);
+}
 
 } // namespace xl

@@ -14,10 +14,16 @@ using Bytes = QByteArray;
 // in code, entry i is list[i - 1] (see At()).
 using TextList = QList<QByteArray>;
 
-inline const Text& At(const TextList& list, qsizetype oneBased) { return list[oneBased - 1]; }
+inline const Text& At(const TextList& list, qsizetype oneBased)
+{
+    return list[oneBased - 1];
+}
 
 // True for a byte that starts a double-byte GBK character.
-inline bool IsLeadByte(unsigned char c) { return c >= 0x80; }
+inline bool IsLeadByte(unsigned char c)
+{
+    return c >= 0x80;
+}
 
 int TextLength(const Text& text);
 int TextCompare(const Text& a, const Text& b);
@@ -50,8 +56,8 @@ double TextToNumber(const Text& text);
 // Reads an integer count: like TextToInteger but tells whether the text was a
 // plain integer at all and clamps huge values (no 32-bit wrap-around).
 struct CountParse {
-    bool valid = false;     // the text (after trimming blanks) is an optional sign and digits
-    qint64 value = 0;       // clamped to +-9e18
+    bool valid = false; // the text (after trimming blanks) is an optional sign and digits
+    qint64 value = 0; // clamped to +-9e18
 };
 CountParse ParseCount(const Text& text);
 Text IntegerToText(qint64 value);

@@ -23,10 +23,19 @@ Text DateTimeText(const QDateTime& when)
     return DateText(when.date()) + ToGbk(time);
 }
 
-Text NowText() { return DateTimeText(CurrentServices().clock->Now()); }
+Text NowText()
+{
+    return DateTimeText(CurrentServices().clock->Now());
+}
 
-Text TodayText() { return DateText(CurrentServices().clock->Now().date()); }
+Text TodayText()
+{
+    return DateText(CurrentServices().clock->Now().date());
+}
 
-std::uint32_t UptimeMs() { return CurrentServices().clock->UptimeMs(); }
+std::uint32_t UptimeMs()
+{
+    return CurrentServices().clock->UptimeMs();
+}
 
 } // namespace xl

@@ -35,15 +35,18 @@
 namespace {
 
 struct Picture {
-    QString name;                      // file name under builtin/ (or a starter path)
-    const char* format;                // "PNG", "JPG" or "BMP"
-    int quality;                       // JPEG quality; -1 otherwise
+    QString name; // file name under builtin/ (or a starter path)
+    const char* format; // "PNG", "JPG" or "BMP"
+    int quality; // JPEG quality; -1 otherwise
     std::function<QImage()> paint;
     int width;
     int height;
 };
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+QString U(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 // The eight wheel prizes (jiangpi.ini keys 100..800 in this order) and the
 // ten grid prizes in ring order (2 x (3 + 2) cells).
@@ -51,10 +54,10 @@ const char* const kWheelPrizes[8] = {"笔记本电脑", "智能手机", "平板�
                                      "智能手表",   "电饭煲",   "购物卡",   "保温杯"};
 const char* const kGridPrizes[10] = {"现金红包", "蓝牙音箱", "空气炸锅", "电动牙刷", "充电宝",
                                      "谢谢参与", "加湿器",   "护眼台灯", "晴雨伞",   "毛绒公仔"};
-const char* const kNames[30] = {"王建国", "李晓梅", "张伟",   "刘芳",   "陈志强", "杨丽娟", "赵明",   "黄静",
-                                "周海涛", "吴婷婷", "徐磊",   "孙悦",   "胡俊杰", "朱晓燕", "高峰",   "林佳怡",
-                                "何振宇", "郭雪",   "马骏",   "罗敏",   "梁浩然", "宋佳",   "郑凯",   "谢雨桐",
-                                "韩冬",   "唐诗琪", "冯毅",   "许婧",   "邓子豪", "曹欣然"};
+const char* const kNames[30] = {"王建国", "李晓梅", "张伟", "刘芳", "陈志强", "杨丽娟", "赵明", "黄静",
+                                "周海涛", "吴婷婷", "徐磊", "孙悦", "胡俊杰", "朱晓燕", "高峰", "林佳怡",
+                                "何振宇", "郭雪",   "马骏", "罗敏", "梁浩然", "宋佳",   "郑凯", "谢雨桐",
+                                "韩冬",   "唐诗琪", "冯毅", "许婧", "邓子豪", "曹欣然"};
 
 std::vector<Picture> BuiltinPictures()
 {
@@ -102,10 +105,17 @@ std::vector<Picture> BuiltinPictures()
 
     // The large sources for big screens: the pictures of the draw windows
     // painted three times as large ("name@3x"); BMPs become PNGs.
-    const QStringList large{U("wheel_background.jpg"), U("grid_background.jpg"), U("roster_background.jpg"),
-                            U("start_pointer.png"),    U("idle.png"),            U("wheel_banner.bmp"),
-                            U("frame_yellow.png"),     U("frame_passed.png"),    U("frame_highlight.png"),
-                            U("roster_banner.png"),    U("roster_welcome.png")};
+    const QStringList large{U("wheel_background.jpg"),
+                            U("grid_background.jpg"),
+                            U("roster_background.jpg"),
+                            U("start_pointer.png"),
+                            U("idle.png"),
+                            U("wheel_banner.bmp"),
+                            U("frame_yellow.png"),
+                            U("frame_passed.png"),
+                            U("frame_highlight.png"),
+                            U("roster_banner.png"),
+                            U("roster_welcome.png")};
     const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
         const Picture p = list[i];
@@ -231,7 +241,8 @@ void WriteStarterTexts(const QString& starter)
     for (const char* name : kNames)
         names << U(name);
     WriteGbkLines(starter + U("/奖品名单/姓名抽奖名单.txt"), names);
-    WriteGbkLines(starter + U("/奖品名单/固定抽奖名单.txt"), {U(kWheelPrizes[0]), U(kWheelPrizes[1]), U(kWheelPrizes[2])});
+    WriteGbkLines(starter + U("/奖品名单/固定抽奖名单.txt"),
+                  {U(kWheelPrizes[0]), U(kWheelPrizes[1]), U(kWheelPrizes[2])});
 }
 
 // The icon for the icon theme: PNG at the sizes of the theme's folders, and
@@ -279,7 +290,8 @@ int main(int argc, char** argv)
         return 2;
     }
     if (!QFontDatabase::families().contains(QStringLiteral("WenQuanYi Micro Hei")))
-        Fail(QStringLiteral("the font \"WenQuanYi Micro Hei\" is missing: install the Debian package fonts-wqy-microhei"));
+        Fail(QStringLiteral(
+            "the font \"WenQuanYi Micro Hei\" is missing: install the Debian package fonts-wqy-microhei"));
 
     QElapsedTimer total;
     total.start();
@@ -293,10 +305,12 @@ int main(int argc, char** argv)
         std::vector<Picture> starter = StarterPictures();
         for (Picture& p : pictures)
             if (args.contains(p.name))
-                chosen.push_back({QStringLiteral("builtin/") + p.name, p.format, p.quality, p.paint, p.width, p.height});
+                chosen.push_back(
+                    {QStringLiteral("builtin/") + p.name, p.format, p.quality, p.paint, p.width, p.height});
         for (Picture& p : starter)
             if (args.contains(p.name) || args.contains(QStringLiteral("starter")))
-                chosen.push_back({QStringLiteral("starter/") + p.name, p.format, p.quality, p.paint, p.width, p.height});
+                chosen.push_back(
+                    {QStringLiteral("starter/") + p.name, p.format, p.quality, p.paint, p.width, p.height});
         PaintAll(chosen, out);
         return 0;
     }

@@ -32,7 +32,8 @@ int main(int argc, char** argv)
     uLongf packed_len = compressBound(static_cast<uLong>(text.size()));
     std::vector<unsigned char> packed(packed_len);
     if (compress2(packed.data(), &packed_len, reinterpret_cast<const Bytef*>(text.data()),
-                  static_cast<uLong>(text.size()), Z_BEST_COMPRESSION) != Z_OK) {
+                  static_cast<uLong>(text.size()), Z_BEST_COMPRESSION)
+        != Z_OK) {
         std::fprintf(stderr, "xl_regionpack: compression failed\n");
         return 1;
     }

@@ -78,8 +78,14 @@ QString UpdatePageAddress()
     return QString::fromLatin1(kDefaultUpdatePage);
 }
 
-void SetUpdateTimeoutMs(int ms) { g_timeoutMs = ms > 0 ? ms : kUpdateTimeoutMs; }
-int UpdateTimeoutMs() { return g_timeoutMs; }
+void SetUpdateTimeoutMs(int ms)
+{
+    g_timeoutMs = ms > 0 ? ms : kUpdateTimeoutMs;
+}
+int UpdateTimeoutMs()
+{
+    return g_timeoutMs;
+}
 
 Text PageToText(const QByteArray& bytes)
 {
@@ -174,7 +180,7 @@ UpdateVerdict EvaluateUpdatePage(const HttpResult& fetched)
 
 void RunUpdateCheck(QWidget* busyWidget)
 {
-    if (g_running)   // a second click while the first check still waits
+    if (g_running) // a second click while the first check still waits
         return;
     g_running = true;
     const QString address = UpdatePageAddress();
@@ -192,14 +198,10 @@ void RunUpdateCheck(QWidget* busyWidget)
     switch (verdict.kind) {
     case UpdateVerdict::Newer:
         ShowMessage(verdict.message, 1);
-        ShellOpen(address);   // whatever the answer
+        ShellOpen(address); // whatever the answer
         break;
-    case UpdateVerdict::Latest:
-        ShowMessage(verdict.message, 0);
-        break;
-    case UpdateVerdict::Failed:
-        ShowMessage(verdict.message, 0, G("错误："));
-        break;
+    case UpdateVerdict::Latest: ShowMessage(verdict.message, 0); break;
+    case UpdateVerdict::Failed: ShowMessage(verdict.message, 0, G("错误：")); break;
     }
 }
 

@@ -39,8 +39,8 @@ int CompareVersions(const Text& a, const Text& b, bool* valid = nullptr);
 
 struct UpdateVerdict {
     enum Kind { Newer, Latest, Failed } kind = Failed;
-    Text version;       // the version announced on the page
-    Text message;       // what the user is told (GBK)
+    Text version; // the version announced on the page
+    Text message; // what the user is told (GBK)
 };
 // The decision for one fetch result (no dialogs, no network).
 UpdateVerdict EvaluateUpdatePage(const HttpResult& fetched);

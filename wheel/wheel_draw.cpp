@@ -24,7 +24,10 @@ namespace {
 // Colour of the canvas where no picture covers it.
 constexpr QRgb kCanvasColour = qRgb(232, 29, 15);
 
-int RowBytes(int width) { return (width * 3 + 3) & ~3; }
+int RowBytes(int width)
+{
+    return (width * 3 + 3) & ~3;
+}
 
 void PutLe32(char* p, quint32 v)
 {
@@ -95,9 +98,9 @@ const QImage& PlatePicture()
 
 const char* WheelTimerName(WheelTimer timer)
 {
-    static const char* const names[kWheelTimerCount] = {
-        "时钟1", "时钟2", "时钟3", "时钟4", "时钟5", "时钟6", "时钟7", "时钟8",
-        "时钟9", "时钟10", "时钟11", "时钟12", "时钟优化"};
+    static const char* const names[kWheelTimerCount] = {"时钟1",  "时钟2",  "时钟3",   "时钟4", "时钟5",
+                                                        "时钟6",  "时钟7",  "时钟8",   "时钟9", "时钟10",
+                                                        "时钟11", "时钟12", "时钟优化"};
     return names[static_cast<int>(timer)];
 }
 
@@ -141,7 +144,7 @@ Bytes Bmp24Header(int width, int height)
     PutLe16(p + 26, 1);
     PutLe16(p + 28, 24);
     PutLe32(p + 34, imageBytes);
-    PutLe32(p + 38, 2835);   // 72 dpi
+    PutLe32(p + 38, 2835); // 72 dpi
     PutLe32(p + 42, 2835);
     return header;
 }
@@ -151,7 +154,7 @@ void WheelCanvas::SetBackgroundPicture(const Bytes& bytes)
     int w = 0;
     int h = 0;
     if (IsPlainBmp24(bytes, &w, &h)) {
-        bmp_ = bytes;   // already in capture form: kept as it is
+        bmp_ = bytes; // already in capture form: kept as it is
         return;
     }
     SetBackgroundImage(bytes.isEmpty() ? QImage() : QImage::fromData(bytes));
@@ -247,7 +250,7 @@ void QuarterTurn(WheelCanvas& canvas)
         return;
     }
     Bytes dst = Bmp24Header(height, width);
-    dst.resize(src.size());   // every pixel byte below is written
+    dst.resize(src.size()); // every pixel byte below is written
     const uchar* s = reinterpret_cast<const uchar*>(src.constData()) + 54;
     uchar* d = reinterpret_cast<uchar*>(dst.data()) + 54;
     const size_t srcRow = size_t(width) * 3;
@@ -287,8 +290,14 @@ constexpr int kStepMs = 20;
 constexpr int kLongestStopMs = 6000;
 // Stop times q * 20 + 1 .. q * 20 + 19 end on ring index q mod 8; the first
 // block starts at 10 ms, the shortest stop.
-int FirstBlock(int ringIndex) { return ringIndex == 0 ? 8 : ringIndex; }
-int FullBlocks(int ringIndex) { return (kLongestStopMs / kStepMs - 1 - FirstBlock(ringIndex)) / 8 + 1; }
+int FirstBlock(int ringIndex)
+{
+    return ringIndex == 0 ? 8 : ringIndex;
+}
+int FullBlocks(int ringIndex)
+{
+    return (kLongestStopMs / kStepMs - 1 - FirstBlock(ringIndex)) / 8 + 1;
+}
 } // namespace
 
 int RingIndexAfter(int stopMs)
@@ -303,7 +312,7 @@ WheelStop DrawWheelStop(RandomSource& random)
 {
     WheelStop stop;
     stop.ringIndex = random.Int(0, 7);
-    const int shortOnes = stop.ringIndex == 0 ? 10 : 0;   // 10..19 ms
+    const int shortOnes = stop.ringIndex == 0 ? 10 : 0; // 10..19 ms
     const int count = shortOnes + FullBlocks(stop.ringIndex) * (kStepMs - 1);
     const int pick = random.Int(0, count - 1);
     if (pick < shortOnes) {
@@ -318,8 +327,7 @@ WheelStop DrawWheelStop(RandomSource& random)
 
 // ---- engine ---------------------------------------------------------------
 
-WheelDraw::WheelDraw(ProgramState& state, WheelView* view)
-    : state_(state), view_(view ? view : &fallbackView_)
+WheelDraw::WheelDraw(ProgramState& state, WheelView* view) : state_(state), view_(view ? view : &fallbackView_)
 {
     SeedRandom(UptimeMs());
     state_.wheel.currentLevel = 0;
@@ -400,7 +408,10 @@ void WheelDraw::StartSpin()
     state_.currentPrize.clear();
 }
 
-void WheelDraw::StartCanvasSpin() { SetPeriod(WheelTimer::Canvas, 20); }
+void WheelDraw::StartCanvasSpin()
+{
+    SetPeriod(WheelTimer::Canvas, 20);
+}
 
 void WheelDraw::StopCanvasSpin()
 {
@@ -511,7 +522,8 @@ void WheelDraw::AnnounceTick()
         wheel.prizeName = ReadWheelPrize(level);
         view_->ShowPrizePicture(ReadFileBytes(PicturePath(datafile::kWheelPrizeFolder, wheel.prizeName, ".png")));
         const Text levelName = LevelCharacter(level);
-        const Text line = NowText() + G("  中出") + levelName + G(" 等奖  一个 ，☆ 奖品为： ") + wheel.prizeName + G("  ☆\r\n");
+        const Text line =
+            NowText() + G("  中出") + levelName + G(" 等奖  一个 ，☆ 奖品为： ") + wheel.prizeName + G("  ☆\r\n");
         // The result is on disk before anyone sees it.
         if (journal_)
             journal_->Append(line);

@@ -19,12 +19,19 @@ class ResultsJournal;
 
 // The named timers of the wheel window. Ring1..Ring8 are `时钟1`..`时钟8`.
 enum class WheelTimer {
-    Ring1, Ring2, Ring3, Ring4, Ring5, Ring6, Ring7, Ring8,
-    Announce,   // `时钟9`
-    Canvas,     // `时钟10`
-    WindUpEnd,  // `时钟11`
-    Stop,       // `时钟12`
-    Trim,       // `时钟优化`
+    Ring1,
+    Ring2,
+    Ring3,
+    Ring4,
+    Ring5,
+    Ring6,
+    Ring7,
+    Ring8,
+    Announce, // `时钟9`
+    Canvas, // `时钟10`
+    WindUpEnd, // `时钟11`
+    Stop, // `时钟12`
+    Trim, // `时钟优化`
 };
 inline constexpr int kWheelTimerCount = 13;
 // The control name of a timer ("时钟1" .. "时钟12", "时钟优化"), UTF-8.
@@ -99,7 +106,7 @@ public:
 
 private:
     QSize size_{500, 500};
-    Bytes bmp_;   // 24-bit picture; its own size may differ from size_
+    Bytes bmp_; // 24-bit picture; its own size may differ from size_
 };
 
 // The BMP file and info header of a 24-bit bottom-up picture of w x h.
@@ -175,11 +182,11 @@ private:
     Text resultLog_;
     Text announcement_;
     const char* pointer_ = nullptr;
-    bool opened_ = false;      // the opening announcement has run
-    bool stopping_ = false;    // stopped, announcement pending
+    bool opened_ = false; // the opening announcement has run
+    bool stopping_ = false; // stopped, announcement pending
     RandomSource* random_ = &FairRandom();
-    int targetLevel_ = 0;      // the drawn level of the spin under way
-    bool drawnUnannounced_ = false;   // a sector is drawn and not yet announced
+    int targetLevel_ = 0; // the drawn level of the spin under way
+    bool drawnUnannounced_ = false; // a sector is drawn and not yet announced
 };
 
 } // namespace xl

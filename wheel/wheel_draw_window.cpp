@@ -102,10 +102,9 @@ QPixmap Backdrop(QSize logical, double devicePixelRatio, double pixelScale)
 
 SideMenu::SideMenu(const QImage& side, QWidget* parent) : QMenu(parent), side_(side)
 {
-    setStyleSheet(QStringLiteral(
-        "QMenu { background: #fff8e7; border: 1px solid #b8860b; padding: 3px 3px 3px %1px; }"
-        "QMenu::item { color: #8b0000; padding: 6px 28px 6px 14px; }"
-        "QMenu::item:selected { background: #d81e06; color: #ffe08a; }")
+    setStyleSheet(QStringLiteral("QMenu { background: #fff8e7; border: 1px solid #b8860b; padding: 3px 3px 3px %1px; }"
+                                 "QMenu::item { color: #8b0000; padding: 6px 28px 6px 14px; }"
+                                 "QMenu::item:selected { background: #d81e06; color: #ffe08a; }")
                       .arg(kStripWidth + 1));
     setFont(UiFont(15));
 }
@@ -226,7 +225,7 @@ WheelDrawWindow::WheelDrawWindow(ProgramState& state, QWidget* owner) : QDialog(
     stage_.Place(label_, QRect(24, 344, 456, 152));
     stage_.SetFont(label_, UiFont(19));
     label_->setWordWrap(true);
-    label_->setTextFormat(Qt::PlainText);   // prize names are never markup
+    label_->setTextFormat(Qt::PlainText); // prize names are never markup
     label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label_->setAttribute(Qt::WA_TranslucentBackground);
     label_->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -382,8 +381,7 @@ void WheelDrawWindow::ShowWinnerCard()
     const int level = state_.wheel.currentLevel;
     if (level < 1 || level > 8)
         return;
-    card_->ShowWinners(QStringLiteral("恭喜中奖！"),
-                       {QString::fromUtf8(kLevels[level - 1]) + QStringLiteral("等奖")},
+    card_->ShowWinners(QStringLiteral("恭喜中奖！"), {QString::fromUtf8(kLevels[level - 1]) + QStringLiteral("等奖")},
                        QStringLiteral("奖品为：") + FromGbk(state_.wheel.prizeName));
 }
 
@@ -406,15 +404,30 @@ bool WheelDrawWindow::HandleStageKey(QKeyEvent* event)
     return key == StageKey::Back;
 }
 
-void WheelDrawWindow::SetStartButtonEnabled(bool enabled) { startButton_->setEnabled(enabled); }
+void WheelDrawWindow::SetStartButtonEnabled(bool enabled)
+{
+    startButton_->setEnabled(enabled);
+}
 
-void WheelDrawWindow::CanvasChanged() { canvas_->Show(draw_->canvas().ToImage()); }
+void WheelDrawWindow::CanvasChanged()
+{
+    canvas_->Show(draw_->canvas().ToImage());
+}
 
-void WheelDrawWindow::TimerChanged(WheelTimer timer, int periodMs) { timers_->Set(timer, periodMs); }
+void WheelDrawWindow::TimerChanged(WheelTimer timer, int periodMs)
+{
+    timers_->Set(timer, periodMs);
+}
 
-void WheelDrawWindow::Stopped(int level, const Text& prize) { record_->AddStop(WheelStopJson(level, prize)); }
+void WheelDrawWindow::Stopped(int level, const Text& prize)
+{
+    record_->AddStop(WheelStopJson(level, prize));
+}
 
-void WheelDrawWindow::SpinAbandoned() { record_->AddStop(WheelAbandonedStopJson()); }
+void WheelDrawWindow::SpinAbandoned()
+{
+    record_->AddStop(WheelAbandonedStopJson());
+}
 
 // ---- events -----------------------------------------------------------------
 
@@ -475,7 +488,10 @@ void WheelDrawWindow::mousePressEvent(QMouseEvent* event)
     QDialog::mousePressEvent(event);
 }
 
-void WheelDrawWindow::reject() { close(); }
+void WheelDrawWindow::reject()
+{
+    close();
+}
 
 void WheelDrawWindow::closeEvent(QCloseEvent* event)
 {

@@ -50,7 +50,7 @@ protected:
 
 private:
     QImage picture_;
-    QPixmap pixmap_;   // the picture at the box's size, made when first painted
+    QPixmap pixmap_; // the picture at the box's size, made when first painted
 };
 
 class WheelDrawWindow : public QDialog, public WheelView {
@@ -140,7 +140,7 @@ private:
     DesignStage stage_{this};
     QByteArray shownPointer_;
     bool idleShown_ = false;
-    QPixmap background_;   // the backdrop scaled to the current size
+    QPixmap background_; // the backdrop scaled to the current size
     bool closed_ = false;
 };
 

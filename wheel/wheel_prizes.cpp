@@ -14,12 +14,21 @@ const Text& Section()
     static const Text section = G("奖品");
     return section;
 }
-Text KeyOf(int level) { return IntegerToText(level * 100); }
+Text KeyOf(int level)
+{
+    return IntegerToText(level * 100);
+}
 } // namespace
 
-QString WheelPrizesPath() { return RunPathU8(datafile::kWheelPrizeFile); }
+QString WheelPrizesPath()
+{
+    return RunPathU8(datafile::kWheelPrizeFile);
+}
 
-Text ReadWheelPrize(int level) { return ReadIniValue(WheelPrizesPath(), Section(), KeyOf(level)); }
+Text ReadWheelPrize(int level)
+{
+    return ReadIniValue(WheelPrizesPath(), Section(), KeyOf(level));
+}
 
 TextList ReadWheelPrizes()
 {

@@ -112,7 +112,10 @@ QComboBox* WheelSettingsPage::levelBox(int level) const
     return level >= 1 && level <= 8 ? levelBoxes_[level - 1] : nullptr;
 }
 
-QPlainTextEdit* WheelSettingsPage::listingBuffer() const { return buffer_; }
+QPlainTextEdit* WheelSettingsPage::listingBuffer() const
+{
+    return buffer_;
+}
 
 void WheelSettingsPage::SaveCustomPrizes()
 {

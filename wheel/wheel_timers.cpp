@@ -31,7 +31,7 @@ void WheelTimers::Set(WheelTimer timer, int periodMs)
         t->stop();
         return;
     }
-    int interval = periodMs;   // writing a period re-arms the timer from now
+    int interval = periodMs; // writing a period re-arms the timer from now
     if (static_cast<int>(timer) < 8) {
         const qint64 now = clock_.elapsed();
         if (inRingTick_ && ringDue_ + periodMs > now - periodMs) {

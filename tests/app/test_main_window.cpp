@@ -47,8 +47,8 @@ QList<QComboBox*> LevelBoxes(const MainWindow& window)
     return boxes;
 }
 
-#define REQUIRE_LEVEL_BOXES(window)                                              \
-    if (!(window).wheelPage()->levelBox(1))                                       \
+#define REQUIRE_LEVEL_BOXES(window)                                                                                    \
+    if (!(window).wheelPage()->levelBox(1))                                                                            \
         QSKIP("the wheel settings page has no level boxes yet");
 
 QPlainTextEdit* GridPrizeBox(const MainWindow& window)
@@ -101,7 +101,7 @@ void MainWindowTest::levelBoxesListThePrizesInFileOrder()
     for (QComboBox* box : LevelBoxes(window)) {
         QVERIFY(box);
         QCOMPARE(Items(box), expected);
-        QCOMPARE(box->currentText(), QString());   // the boxes start with empty text
+        QCOMPARE(box->currentText(), QString()); // the boxes start with empty text
     }
     QVERIFY(env.messages.shown.isEmpty());
 }
@@ -113,9 +113,9 @@ void MainWindowTest::reloadRefillsTheBoxesKeepingTheirText()
     MainWindow window(env.state);
     REQUIRE_LEVEL_BOXES(window);
     const QList<QComboBox*> boxes = LevelBoxes(window);
-    boxes[0]->setCurrentIndex(1);                 // chose "乙"
+    boxes[0]->setCurrentIndex(1); // chose "乙"
     if (boxes[1]->isEditable())
-        boxes[1]->setEditText(QStringLiteral("自备奖品"));   // typed
+        boxes[1]->setEditText(QStringLiteral("自备奖品")); // typed
 
     env.writeRunFile("奖品名单/抽奖奖品.txt", gbk("丙\r\n甲\r\n乙\r\n"));
     // The grid page says the lists changed (after writing its prize file).
@@ -129,7 +129,7 @@ void MainWindowTest::reloadRefillsTheBoxesKeepingTheirText()
     QCOMPARE(boxes[2]->currentText(), QString());
     QCOMPARE(env.state.prizeList.size(), 3);
     QVERIFY(SmartSkin::IsSkinned(&window));
-    QCOMPARE(window.findChildren<QObject*>(QStringLiteral("xl_skin_close")).size(), 1);   // skinned once
+    QCOMPARE(window.findChildren<QObject*>(QStringLiteral("xl_skin_close")).size(), 1); // skinned once
 }
 
 void MainWindowTest::missingOrEmptyListFilesChangeNothingAndSayNothing()
@@ -212,7 +212,7 @@ void MainWindowTest::dropDownArrowsSelectTheSettingsPages()
     window.tabs()->setCurrentIndex(3);
     ClickArrow(window.toolbar(), entry);
     QCOMPARE(window.tabs()->currentIndex(), page);
-    QVERIFY(!QApplication::activePopupWidget());   // no menu
+    QVERIFY(!QApplication::activePopupWidget()); // no menu
 }
 
 void MainWindowTest::buttonPartsOpenWindowsAndAboutSelectsHelp()
@@ -244,13 +244,13 @@ void MainWindowTest::gridPageFillsItsPrizeBoxOnlyOnARealChange()
     QCOMPARE(box->toPlainText(), QStringLiteral("电视,冰箱,"));
 
     box->setPlainText(QStringLiteral("改过的"));
-    ClickArrow(window.toolbar(), 5);           // already shown: no change
+    ClickArrow(window.toolbar(), 5); // already shown: no change
     QCOMPARE(box->toPlainText(), QStringLiteral("改过的"));
 
     ClickArrow(window.toolbar(), 1);
     QCOMPARE(box->toPlainText(), QString());
 
-    env.state.prizeList = {gbk("甲")};          // fewer than two prizes: the box stays empty
+    env.state.prizeList = {gbk("甲")}; // fewer than two prizes: the box stays empty
     ClickArrow(window.toolbar(), 5);
     QCOMPARE(box->toPlainText(), QString());
 }
@@ -267,7 +267,7 @@ void MainWindowTest::frameAfterSkinning()
     QVERIFY(SmartSkin::IsSkinned(&window));
     QCOMPARE(SmartSkin::ThemeColour(), QColor(255, 0, 0));
     QCOMPARE(window.toolbar()->pos(), QPoint(3, 82));
-    QVERIFY(window.toolbar()->geometry().bottom() < 156);   // clear of the tab control
+    QVERIFY(window.toolbar()->geometry().bottom() < 156); // clear of the tab control
     QCOMPARE(window.tabs()->geometry(), QRect(2, 156, 730, 311));
     QCOMPARE(window.tabs()->objectName(), QStringLiteral("高级选择夹1"));
     const QStringList pages{"转盘奖设置", "号码奖设置", "宫格奖设置", "关于"};
@@ -338,7 +338,8 @@ void MainWindowTest::settingsPagesFitTheirTab()
             const QRect onPage(control->mapTo(page, QPoint(0, 0)), control->size());
             QVERIFY2(page->rect().contains(onPage), qPrintable(control->objectName()));
             const int fitting = FittingPixelSize(control);
-            QVERIFY2(fitting < 0 || fitting == QFontInfo(control->font()).pixelSize(), qPrintable(control->objectName()));
+            QVERIFY2(fitting < 0 || fitting == QFontInfo(control->font()).pixelSize(),
+                     qPrintable(control->objectName()));
         }
     }
     // The numbering note keeps to its own line below the suffix row.

@@ -31,7 +31,10 @@ QByteArray ReadFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+QString U(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 // A small starter tree as the installation lays it under share/xinglan-draw.
 void LayStarter(const QString& folder)
@@ -46,7 +49,7 @@ void LayStarter(const QString& folder)
 }
 
 const char* const kStarterFiles[] = {"奖品名单/抽奖奖品.txt", "奖品名单/姓名抽奖名单.txt", "奖品/jiangpi.ini",
-                                     "奖品/智能手机.png", "宫格抽/gongge.ini", "宫格抽/奖品/现金红包.jpg",
+                                     "奖品/智能手机.png",     "宫格抽/gongge.ini",         "宫格抽/奖品/现金红包.jpg",
                                      "Music/dong.wav"};
 
 } // namespace
@@ -58,12 +61,12 @@ private slots:
     // Which folder is RunDirectory, for each way the program can be set up.
     void runDirectoryChoice_data()
     {
-        QTest::addColumn<QString>("layout");      // what is on disk, see below
+        QTest::addColumn<QString>("layout"); // what is on disk, see below
         QTest::addColumn<QString>("set");
         QTest::addColumn<QString>("environment");
-        QTest::addColumn<QString>("program");      // relative to the scratch root
+        QTest::addColumn<QString>("program"); // relative to the scratch root
         QTest::addColumn<bool>("writable");
-        QTest::addColumn<QString>("expectFolder");  // "program", "user", "env" or "set"
+        QTest::addColumn<QString>("expectFolder"); // "program", "user", "env" or "set"
         QTest::addColumn<int>("expectSource");
         QTest::addColumn<QString>("expectStarter"); // "share", "program" or ""
 
@@ -73,19 +76,38 @@ private slots:
         // already exists; "bare" = prefix/bin/ alone (starter data missing).
         const int set = int(RunDirectorySource::Set), env = int(RunDirectorySource::Environment),
                   portable = int(RunDirectorySource::Portable), user = int(RunDirectorySource::UserData);
-        QTest::newRow("portable, writable") << "portable" << "" << "" << "app" << true << "program" << portable << "";
-        QTest::newRow("portable, read-only") << "portable" << "" << "" << "app" << false << "user" << user << "program";
-        QTest::newRow("installed, no user folder yet")
-            << "installed" << "" << "" << "prefix/bin" << true << "user" << user << "share";
-        QTest::newRow("installed, user folder present")
-            << "installed+user" << "" << "" << "prefix/bin" << false << "user" << user << "share";
-        QTest::newRow("installed, starter data missing") << "bare" << "" << "" << "prefix/bin" << false << "user" << user << "";
-        QTest::newRow("environment wins over portable")
-            << "portable" << "" << "elsewhere" << "app" << true << "env" << env << "";
-        QTest::newRow("environment wins over installed")
-            << "installed" << "" << "elsewhere" << "prefix/bin" << false << "env" << env << "";
-        QTest::newRow("set folder wins over the environment")
-            << "portable" << "tests" << "elsewhere" << "app" << true << "set" << set << "";
+        QTest::newRow("portable, writable") << "portable"
+                                            << ""
+                                            << ""
+                                            << "app" << true << "program" << portable << "";
+        QTest::newRow("portable, read-only") << "portable"
+                                             << ""
+                                             << ""
+                                             << "app" << false << "user" << user << "program";
+        QTest::newRow("installed, no user folder yet") << "installed"
+                                                       << ""
+                                                       << ""
+                                                       << "prefix/bin" << true << "user" << user << "share";
+        QTest::newRow("installed, user folder present") << "installed+user"
+                                                        << ""
+                                                        << ""
+                                                        << "prefix/bin" << false << "user" << user << "share";
+        QTest::newRow("installed, starter data missing") << "bare"
+                                                         << ""
+                                                         << ""
+                                                         << "prefix/bin" << false << "user" << user << "";
+        QTest::newRow("environment wins over portable") << "portable"
+                                                        << ""
+                                                        << "elsewhere"
+                                                        << "app" << true << "env" << env << "";
+        QTest::newRow("environment wins over installed") << "installed"
+                                                         << ""
+                                                         << "elsewhere"
+                                                         << "prefix/bin" << false << "env" << env << "";
+        QTest::newRow("set folder wins over the environment") << "portable"
+                                                              << "tests"
+                                                              << "elsewhere"
+                                                              << "app" << true << "set" << set << "";
     }
 
     void runDirectoryChoice()
@@ -112,7 +134,8 @@ private slots:
 
         RunDirectoryPlaces places;
         places.set = set.isEmpty() ? QString() : base + QLatin1Char('/') + set;
-        places.environment = environment.isEmpty() ? QString() : base + QLatin1Char('/') + environment + QLatin1Char('/');
+        places.environment =
+            environment.isEmpty() ? QString() : base + QLatin1Char('/') + environment + QLatin1Char('/');
         places.programFolder = base + QLatin1Char('/') + program;
         places.programFolderWritable = writable;
         places.userDataFolder = userFolder;
@@ -122,11 +145,12 @@ private slots:
                                              {QStringLiteral("user"), userFolder},
                                              {QStringLiteral("env"), base + QLatin1Char('/') + environment},
                                              {QStringLiteral("set"), places.set}};
-        QCOMPARE(choice.folder, folders.value(expectFolder));   // no trailing separator
+        QCOMPARE(choice.folder, folders.value(expectFolder)); // no trailing separator
         QCOMPARE(int(choice.source), expectSource);
-        const QMap<QString, QString> starters{{QStringLiteral("share"), base + QStringLiteral("/prefix/share/xinglan-draw")},
-                                              {QStringLiteral("program"), places.programFolder},
-                                              {QString(), QString()}};
+        const QMap<QString, QString> starters{
+            {QStringLiteral("share"), base + QStringLiteral("/prefix/share/xinglan-draw")},
+            {QStringLiteral("program"), places.programFolder},
+            {QString(), QString()}};
         QCOMPARE(choice.starterFolder, starters.value(expectStarter));
         if (choice.source == RunDirectorySource::UserData && program == QStringLiteral("prefix/bin"))
             QCOMPARE(choice.installedStarterFolder, base + QStringLiteral("/prefix/share/xinglan-draw"));

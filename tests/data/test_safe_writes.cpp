@@ -54,8 +54,8 @@ QStringList LeftoverTemporaryFiles(const QString& folder)
 
 struct WriteCase {
     const char* name;
-    const char* file;                           // under the program folder
-    std::function<void(TestEnvironment&)> act;  // the organiser's action that writes `file`
+    const char* file; // under the program folder
+    std::function<void(TestEnvironment&)> act; // the organiser's action that writes `file`
 };
 
 QList<WriteCase> EveryWrite()
@@ -135,7 +135,8 @@ private slots:
         QVERIFY(WriteFileBytes(path, "second"));
         QCOMPARE(env.readRunFile(QStringLiteral("list.txt")), QByteArray("second"));
         // The replacement keeps the file's permissions.
-        const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+        const auto others =
+            QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
         QCOMPARE(QFile::permissions(path) & others, QFileDevice::ReadGroup);
         QVERIFY(WriteFileBytes(path, QByteArray()));
         QCOMPARE(QFileInfo(path).size(), 0);
@@ -272,7 +273,7 @@ private slots:
         const QString elsewhere = env.runDir() + QStringLiteral("/U盘/结果.txt");
         QVERIFY(QDir().mkpath(QFileInfo(elsewhere).path()));
         env.fileDialogs.answers = {elsewhere};
-        env.messages.answers = {0, 1};   // save; the failure: save elsewhere
+        env.messages.answers = {0, 1}; // save; the failure: save elsewhere
         QCOMPARE(OfferToSaveResults(gbk("1号格：一等奖\r\n"), gbk("r.txt")), SaveOutcome::Saved);
         QCOMPARE(env.readRunFile(QStringLiteral("U盘/结果.txt")), gbk("1号格：一等奖\r\n"));
         // The record and the workbook that go with the results follow them there.
@@ -305,13 +306,13 @@ private slots:
                 Find<QPushButton>(window, "按钮姓名抽停止")->click();
             }
         }
-        const auto told = std::count_if(env.messages.shown.begin(), env.messages.shown.end(), [](const auto& m) {
-            return m.text.contains(QStringLiteral("备份文件"));
-        });
+        const auto told = std::count_if(env.messages.shown.begin(), env.messages.shown.end(),
+                                        [](const auto& m) { return m.text.contains(QStringLiteral("备份文件")); });
         QCOMPARE(told, 1);
         env.messages.answers = {0};
         window.close();
-        QCOMPARE(env.readDesktopFile(QStringLiteral("2013年3月24日姓名号码抽奖中奖人员名单.txt")).count(gbk("中奖啦")), 3);
+        QCOMPARE(env.readDesktopFile(QStringLiteral("2013年3月24日姓名号码抽奖中奖人员名单.txt")).count(gbk("中奖啦")),
+                 3);
     }
 
     void overlongEntriesAreRefusedNamingTheLine()
@@ -323,7 +324,8 @@ private slots:
         QCOMPARE(read.entries, (TextList{gbk("张三"), gbk("李四")}));
         QCOMPARE(read.refused, (QList<qsizetype>{2}));
         // An entry at the limit is a name; one byte more is not.
-        env.writeRunFile("edge.txt", QByteArray(kMaxListEntryBytes, 'a') + "\r\n" + QByteArray(kMaxListEntryBytes + 1, 'b'));
+        env.writeRunFile("edge.txt",
+                         QByteArray(kMaxListEntryBytes, 'a') + "\r\n" + QByteArray(kMaxListEntryBytes + 1, 'b'));
         const ListFileRead edge = ReadListEntries(env.runDir() + QStringLiteral("/edge.txt"));
         QCOMPARE(edge.entries.size(), 1);
         QCOMPARE(edge.refused, (QList<qsizetype>{2}));
@@ -379,7 +381,7 @@ private slots:
         const QString path = env.runDir() + QStringLiteral("/奖品名单/号码抽奖名单.txt");
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        QVERIFY(file.resize(kMaxReadableFileBytes + 1));   // sparse: no disk space used
+        QVERIFY(file.resize(kMaxReadableFileBytes + 1)); // sparse: no disk space used
         file.close();
         QCOMPARE(ReadFileText(path), QByteArray());
         QCOMPARE(env.messages.shown.size(), 1);

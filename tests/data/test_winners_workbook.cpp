@@ -60,10 +60,11 @@ private slots:
         QTest::newRow("roster") << int(ResultsKind::Roster)
                                 << gbk("□  恭喜， 张 伟 中奖啦！ □ \r\n☆ 奖品为： 𠮷祥物  ☆\r\n"
                                        "□  恭喜， A007 中奖啦！ □ \r\n")
-                                << L{WinnerRow{gbk(now), gbk("姓名号码抽奖"), gbk("张 伟"), ToGbk(QStringLiteral("𠮷祥物"))},
+                                << L{WinnerRow{gbk(now), gbk("姓名号码抽奖"), gbk("张 伟"),
+                                               ToGbk(QStringLiteral("𠮷祥物"))},
                                      R(now, "姓名号码抽奖", "A007", "")};
-        QTest::newRow("odd lines are kept") << int(ResultsKind::Roster) << gbk("手写的一行\r\n\r\n")
-                                            << L{R(now, "姓名号码抽奖", "手写的一行", "")};
+        QTest::newRow("odd lines are kept")
+            << int(ResultsKind::Roster) << gbk("手写的一行\r\n\r\n") << L{R(now, "姓名号码抽奖", "手写的一行", "")};
         QTest::newRow("odd wheel line") << int(ResultsKind::Wheel) << gbk("改过的一行")
                                         << L{R("", "转盘抽奖", "改过的一行", "")};
     }
@@ -90,15 +91,17 @@ private slots:
     {
         TestEnvironment env;
         const Text name = gbk("2013年3月24日姓名号码抽奖中奖人员名单.txt");
-        QCOMPARE(SaveResultsWithRetry(name, gbk("□  恭喜， 张伟 中奖啦！ □ \r\n☆ 奖品为： 电视  ☆\r\n")), SaveOutcome::Saved);
+        QCOMPARE(SaveResultsWithRetry(name, gbk("□  恭喜， 张伟 中奖啦！ □ \r\n☆ 奖品为： 电视  ☆\r\n")),
+                 SaveOutcome::Saved);
         QCOMPARE(SaveResultsWithRetry(name, gbk("□  恭喜， 王芳 中奖啦！ □ \r\n")), SaveOutcome::Saved);
         QVERIFY(env.messages.shown.isEmpty());
         const QString book = env.desktopDir() + QStringLiteral("/2013年3月24日姓名号码抽奖中奖人员名单.xlsx");
-        QCOMPARE(Cells(book), (QStringList{
-                                  QStringLiteral("序号|时间|抽奖方式|中奖者或号码|奖品"),
-                                  QStringLiteral("1|2013年3月24日9时5分7秒|姓名号码抽奖|张伟|电视"),
-                                  QStringLiteral("2|2013年3月24日9时5分7秒|姓名号码抽奖|王芳|"),
-                              }));
+        QCOMPARE(Cells(book),
+                 (QStringList{
+                     QStringLiteral("序号|时间|抽奖方式|中奖者或号码|奖品"),
+                     QStringLiteral("1|2013年3月24日9时5分7秒|姓名号码抽奖|张伟|电视"),
+                     QStringLiteral("2|2013年3月24日9时5分7秒|姓名号码抽奖|王芳|"),
+                 }));
         // Saved elsewhere: the workbook lies beside that file.
         env.desktop.folder = env.unwritableFolder();
         env.messages.answers = {1};
@@ -115,7 +118,7 @@ private slots:
         TestEnvironment env;
         const Text log = gbk("1  奖品为： 音箱!\r\n");
         {
-            testing::ScopedFileSizeLimit limit(1000);   // the text fits, a workbook does not
+            testing::ScopedFileSizeLimit limit(1000); // the text fits, a workbook does not
             if (!limit.active())
                 QSKIP("no file size limit on this platform");
             QCOMPARE(SaveResultsWithRetry(gbk("a宫格抽奖中奖名单.txt"), log), SaveOutcome::Saved);

@@ -49,7 +49,10 @@ QList<QByteArray> Lines(const QByteArray& text)
     return lines;
 }
 
-std::vector<unsigned char> Block() { return {kRegionCodeBlock, kRegionCodeBlock + kRegionCodeBlockSize}; }
+std::vector<unsigned char> Block()
+{
+    return {kRegionCodeBlock, kRegionCodeBlock + kRegionCodeBlockSize};
+}
 
 std::vector<unsigned char> BlockOf(const QByteArray& text, quint32 recordedLength)
 {
@@ -74,7 +77,7 @@ private slots:
         const QByteArray body = "11010119000101001";
         QCOMPARE(WeightedSum(body), 52);
         QCOMPARE(IdCheckCharacter(body), '4');
-        QCOMPARE(IdCheckCharacter("11010519491231002"), 'X');   // a published sample number
+        QCOMPARE(IdCheckCharacter("11010519491231002"), 'X'); // a published sample number
         QVERIFY(PassesGb11643("11010519491231002X"));
     }
 
@@ -136,7 +139,10 @@ private slots:
         case 1: block.resize(block.size() - 200); break;
         case 2: block[4] += 1; break;
         case 3: block[4] -= 1; break;
-        case 4: for (std::size_t i = 200; i < 260; ++i) block[i] = 0xA5; break;
+        case 4:
+            for (std::size_t i = 200; i < 260; ++i)
+                block[i] = 0xA5;
+            break;
         case 5: block.resize(6); break;
         case 6: block = BlockOf("110000|120000|", 14); break;
         }
@@ -161,8 +167,8 @@ private slots:
             QVERIFY2(regions.contains(id.left(6)), id.constData());
             const int year = id.mid(6, 4).toInt(), month = id.mid(10, 2).toInt(), day = id.mid(12, 2).toInt();
             const int sequence = id.mid(14, 3).toInt();
-            QVERIFY2(year >= 1900 && year <= 2000 && month >= 1 && month <= 12 && day >= 1 && day <= 28
-                         && sequence >= 1 && sequence <= 999,
+            QVERIFY2(year >= 1900 && year <= 2000 && month >= 1 && month <= 12 && day >= 1 && day <= 28 && sequence >= 1
+                         && sequence <= 999,
                      id.constData());
             QCOMPARE(id[17], IdCheckCharacter(id.left(17)));
             QVERIFY2(PassesGb11643(id), id.constData());

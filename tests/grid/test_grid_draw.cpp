@@ -27,7 +27,10 @@ TextList Prizes(int n)
     return list;
 }
 
-QString Line(const GridDraw& run) { return FromGbk(run.resultLog()); }
+QString Line(const GridDraw& run)
+{
+    return FromGbk(run.resultLog());
+}
 
 } // namespace
 
@@ -63,10 +66,10 @@ void GridDrawTest::placementFollowsTheTable()
     QCOMPARE(run.cellCount(), 10);
     QCOMPARE(run.firstLeft(), 518);
     const QList<QPoint> expected = {
-        {518, 15}, {638, 15}, {758, 15},     // top row, left to right
-        {758, 129}, {758, 243},              // right column, downwards
-        {758, 363}, {638, 363}, {518, 363},  // bottom row, right to left
-        {518, 249}, {518, 135},              // left column, upwards
+        {518, 15},  {638, 15},  {758, 15}, // top row, left to right
+        {758, 129}, {758, 243}, // right column, downwards
+        {758, 363}, {638, 363}, {518, 363}, // bottom row, right to left
+        {518, 249}, {518, 135}, // left column, upwards
     };
     for (int cell = 1; cell <= 10; ++cell) {
         QCOMPARE(run.cellRect(cell), QRect(expected[cell - 1], QSize(84, 84)));
@@ -88,8 +91,8 @@ void GridDrawTest::twoRowsWithoutColumns()
     run.OpenWith(3, 0, 1366);
     QCOMPARE(run.cellCount(), 6);
     QCOMPARE(run.cellRect(4).left(), run.cellRect(3).left());
-    QCOMPARE(run.cellRect(4).top(), 135);                                  // 120 below cell 3
-    QCOMPARE(run.cellRect(4).top() - run.cellRect(3).bottom() - 1, 36);    // gap of 36
+    QCOMPARE(run.cellRect(4).top(), 135); // 120 below cell 3
+    QCOMPARE(run.cellRect(4).top() - run.cellRect(3).bottom() - 1, 36); // gap of 36
     QCOMPARE(run.cellRect(6).topLeft(), QPoint(518, 135));
 }
 
@@ -138,7 +141,7 @@ void GridDrawTest::lapWrapsAndStopRightAfterAnnouncesCellOne()
     run.Start();
     for (int i = 0; i < 4; ++i)
         run.Tick();
-    QCOMPARE(repainted, (QList<int>{1, 2, 1, 3, 2, 4, 3}));   // two frames a tick at most
+    QCOMPARE(repainted, (QList<int>{1, 2, 1, 3, 2, 4, 3})); // two frames a tick at most
     QCOMPARE(run.frame(4), GridFrame::Highlight);
     for (int cell = 1; cell <= 3; ++cell)
         QCOMPARE(run.frame(cell), GridFrame::Passed);
@@ -152,7 +155,7 @@ void GridDrawTest::lapWrapsAndStopRightAfterAnnouncesCellOne()
     last.OpenWith(1, 1, 1366);
     copy.runPosition = 5;
     last.Start();
-    last.Stop();   // cell 4 drawn while it is highlighted: announced at once
+    last.Stop(); // cell 4 drawn while it is highlighted: announced at once
     QCOMPARE(Line(last), QStringLiteral("1  奖品为： p4!\r\n"));
 
     // The wrap-around tick turns the last cell green and highlights cell 1
@@ -207,7 +210,7 @@ void GridDrawTest::stopRunsOnToTheDrawnCell()
 void GridDrawTest::theRunHasStoppedBeforeAnyMessage()
 {
     testing::TestEnvironment env;
-    SetRunDirectory(env.unwritableFolder());   // the journal's notice will show
+    SetRunDirectory(env.unwritableFolder()); // the journal's notice will show
     ResultsJournal journal(DrawKind::Grid);
     GridState state;
     const TextList prizes = Prizes(4);
@@ -268,11 +271,12 @@ void GridDrawTest::everyCellIsEquallyLikelyWhateverTheHold()
             ++wins[run.highlightedCell() - 1];
             if (stop % 4096 == 0) {
                 env.sound.events.clear();
-                run.OpenWith(across, down, 1366);   // keeps the log short
+                run.OpenWith(across, down, 1366); // keeps the log short
             }
         }
         const double chi = testing::ChiSquared(wins);
-        QVERIFY2(chi < testing::ChiSquaredLimit(n - 1), qPrintable(QStringLiteral("hold %1 ms: chi2 %2").arg(hold).arg(chi)));
+        QVERIFY2(chi < testing::ChiSquaredLimit(n - 1),
+                 qPrintable(QStringLiteral("hold %1 ms: chi2 %2").arg(hold).arg(chi)));
         QVERIFY(wins.front() > 0 && wins.back() > 0);
     }
 }
@@ -291,7 +295,7 @@ void GridDrawTest::stopTwiceLogsTwoNumberedLines()
     run.Tick();
     run.Tick();
     run.Stop();
-    run.Stop();   // idle: the cell on show is announced again, nothing is drawn
+    run.Stop(); // idle: the cell on show is announced again, nothing is drawn
     QCOMPARE(random.asked.size(), 1);
     QCOMPARE(Line(run), QStringLiteral("1  奖品为： p2!\r\n2  奖品为： p2!\r\n"));
     QCOMPARE(run.resultCounter(), 2);
@@ -355,7 +359,7 @@ void GridDrawTest::positionBeyondASmallerRingClaimsNoPrize()
 {
     testing::TestEnvironment env;
     GridState state;
-    state.runPosition = 12;   // left by an earlier opening with a larger ring
+    state.runPosition = 12; // left by an earlier opening with a larger ring
     const TextList prizes = Prizes(8);
     GridDraw run(state, prizes);
     run.OpenWith(3, 1, 1366);
@@ -416,7 +420,8 @@ void GridDrawTest::settingsTheRingCannotHold_data()
     QTest::newRow("negative down") << 3 << -1 << 10 << QStringLiteral("竖排个数为 -1");
     QTest::newRow("one prize") << 1 << 0 << 1 << QStringLiteral("只有 1 个奖品，至少要有 2 个");
     QTest::newRow("no prizes") << 1 << 0 << 0 << QStringLiteral("只有 0 个奖品");
-    QTest::newRow("fewer prizes than cells") << 3 << 2 << 9 << QStringLiteral("宫格共有 10 个格子，但宫格奖品名单只有 9 个奖品");
+    QTest::newRow("fewer prizes than cells")
+        << 3 << 2 << 9 << QStringLiteral("宫格共有 10 个格子，但宫格奖品名单只有 9 个奖品");
     QTest::newRow("counts beyond int") << 2000000000 << 2000000000 << 50 << QStringLiteral("最多只能放 50 个");
     QTest::newRow("fits: 50 cells") << 25 << 0 << 50 << QString();
     QTest::newRow("fits: more prizes than cells") << 1 << 0 << 7 << QString();

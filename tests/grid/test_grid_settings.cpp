@@ -28,8 +28,9 @@ const QString kList = QStringLiteral("奖品名单/宫格抽奖奖品.txt");
 
 void StoreSize(const testing::TestEnvironment& env, const char* across, const char* down)
 {
-    env.writeRunFile(kIni, QByteArray("[") + gbk("横排") + "]\r\n100=" + across + "\r\n[" + gbk("竖排") + "]\r\n100=" + down
-                               + "\r\n");
+    env.writeRunFile(kIni,
+                     QByteArray("[") + gbk("横排") + "]\r\n100=" + across + "\r\n[" + gbk("竖排") + "]\r\n100=" + down
+                         + "\r\n");
 }
 
 QString IniValue(const char* section)
@@ -73,7 +74,8 @@ void GridSettingsTest::controlsStandWhereDesigned()
     QCOMPARE(ok->text(), QStringLiteral("确  定"));
     QCOMPARE(ok->geometry(), QRect(208, 52, 77, 27));
     QCOMPARE(page.findChild<QPushButton*>(QStringLiteral("按钮_宫格底图"))->geometry(), QRect(677, 35, 40, 32));
-    QCOMPARE(page.findChild<QPushButton*>(QStringLiteral("按钮_宫格抽更新奖品名单1"))->text(), QStringLiteral("更新奖品名单"));
+    QCOMPARE(page.findChild<QPushButton*>(QStringLiteral("按钮_宫格抽更新奖品名单1"))->text(),
+             QStringLiteral("更新奖品名单"));
     QCOMPARE(page.findChild<QPushButton*>(QStringLiteral("按钮_宫格设置奖品"))->geometry(), QRect(621, 204, 96, 96));
     auto* box = page.findChild<QPlainTextEdit*>(QStringLiteral("编辑框_宫格奖品"));
     QCOMPARE(box->geometry(), QRect(5, 148, 600, 152));
@@ -88,15 +90,36 @@ void GridSettingsTest::gridSize_data()
 {
     QTest::addColumn<QString>("across");
     QTest::addColumn<QString>("down");
-    QTest::addColumn<QString>("label");     // "" when nothing is stored
-    QTest::addColumn<QString>("message");   // "" when nothing is shown
-    QTest::newRow("3 and 2") << "3" << "2" << "共：10 个奖项！" << "已生成！\r\n共：10 个奖项！";
-    QTest::newRow("2.5 and 3") << "2.5" << "3" << "共：11 个奖项！" << "已生成！\r\n共：11 个奖项！";
-    QTest::newRow("0 and 3") << "0" << "3" << "" << "";
-    QTest::newRow("both empty") << "" << "" << "" << "请输入行数";
-    QTest::newRow("empty first") << "" << "3" << "" << "请输入行数";
-    QTest::newRow("0 and empty") << "0" << "" << "" << "请输入列数";
-    QTest::newRow("not a number") << "abc" << "2" << "" << "";
+    QTest::addColumn<QString>("label"); // "" when nothing is stored
+    QTest::addColumn<QString>("message"); // "" when nothing is shown
+    QTest::newRow("3 and 2") << "3"
+                             << "2"
+                             << "共：10 个奖项！"
+                             << "已生成！\r\n共：10 个奖项！";
+    QTest::newRow("2.5 and 3") << "2.5"
+                               << "3"
+                               << "共：11 个奖项！"
+                               << "已生成！\r\n共：11 个奖项！";
+    QTest::newRow("0 and 3") << "0"
+                             << "3"
+                             << ""
+                             << "";
+    QTest::newRow("both empty") << ""
+                                << ""
+                                << ""
+                                << "请输入行数";
+    QTest::newRow("empty first") << ""
+                                 << "3"
+                                 << ""
+                                 << "请输入行数";
+    QTest::newRow("0 and empty") << "0"
+                                 << ""
+                                 << ""
+                                 << "请输入列数";
+    QTest::newRow("not a number") << "abc"
+                                  << "2"
+                                  << ""
+                                  << "";
 }
 
 void GridSettingsTest::gridSize()
@@ -133,13 +156,16 @@ void GridSettingsTest::customPrizes_data()
     QTest::addColumn<QByteArray>("across");
     QTest::addColumn<QByteArray>("down");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("question");   // the too-few question, "" when none
-    QTest::addColumn<QString>("stored");     // the list file afterwards
+    QTest::addColumn<QString>("question"); // the too-few question, "" when none
+    QTest::addColumn<QString>("stored"); // the list file afterwards
     QTest::newRow("n=6, a,b,,c") << QByteArray("1") << QByteArray("2") << "a,b,,c"
                                  << "设置奖品过少！！，请设置 6 个奖项\r\n如果省略，将用[谢谢参与]替代！"
                                  << "a\r\nb\r\n谢谢参与\r\nc\r\n谢谢参与\r\n谢谢参与\r\n";
-    QTest::newRow("n=4, a,b,,c") << QByteArray("1") << QByteArray("1") << "a,b,,c" << "" << "a\r\nb\r\n\r\nc\r\n";
-    QTest::newRow("n=4 from 2.5 and 0") << QByteArray("2.5") << QByteArray("0") << "a,b,c,d" << ""
+    QTest::newRow("n=4, a,b,,c") << QByteArray("1") << QByteArray("1") << "a,b,,c"
+                                 << ""
+                                 << "a\r\nb\r\n\r\nc\r\n";
+    QTest::newRow("n=4 from 2.5 and 0") << QByteArray("2.5") << QByteArray("0") << "a,b,c,d"
+                                        << ""
                                         << "a\r\nb\r\nc\r\nd\r\n";
     QTest::newRow("full-width comma is part of a name")
         << QByteArray("1") << QByteArray("0") << "等离子电视，谢谢参与，Iphone 5"
@@ -147,7 +173,8 @@ void GridSettingsTest::customPrizes_data()
         << "等离子电视，谢谢参与，Iphone 5\r\n谢谢参与\r\n";
     // The box as an earlier setting left it (one prize a line) reads back as
     // the same prizes, not as one name spanning lines.
-    QTest::newRow("one prize a line") << QByteArray("1") << QByteArray("1") << "a\nb\n\nc\n" << ""
+    QTest::newRow("one prize a line") << QByteArray("1") << QByteArray("1") << "a\nb\n\nc\n"
+                                      << ""
                                       << "a\r\nb\r\n\r\nc\r\n";
 }
 
@@ -232,7 +259,7 @@ void GridSettingsTest::randomModeListsThePictures()
     env.state.prizeList = {"p1", "p2"};
     env.state.gridPrizeList = {"old1", "old2"};
     GridSettingsPage page(env.state);
-    page.SetPrizes();   // random is selected at start
+    page.SetPrizes(); // random is selected at start
     QCOMPARE(env.messages.shown.size(), 1);
     QCOMPARE(env.messages.lastText(), QStringLiteral("更新奖品成功！"));
     TextList listed = SplitText(env.readRunFile(kList), "\r\n");
@@ -258,8 +285,10 @@ void GridSettingsTest::updateRunsOnceAtATime()
         env.writeRunFile(QString::fromUtf8(name), "x");
     GridSettingsPage page(env.state);
     // The radio buttons say their captions to a screen reader.
-    QCOMPARE(QAccessible::queryAccessibleInterface(page.customChoice())->text(QAccessible::Name), QStringLiteral("自定义奖品"));
-    QCOMPARE(QAccessible::queryAccessibleInterface(page.randomChoice())->text(QAccessible::Name), QStringLiteral("随机奖品"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(page.customChoice())->text(QAccessible::Name),
+             QStringLiteral("自定义奖品"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(page.randomChoice())->text(QAccessible::Name),
+             QStringLiteral("随机奖品"));
     // A second click while the pictures are being listed is not a second listing.
     int clicks = 0;
     QTimer::singleShot(0, &page, [&] {
@@ -285,12 +314,12 @@ void GridSettingsTest::fillRuleAfterAPageChange()
 
     // The filled text counts exactly the listed prizes.
     page.FillPrizeBox(true);
-    StoreSize(env, "1", "0.5");   // 0.5 reads as 0: n = 2
+    StoreSize(env, "1", "0.5"); // 0.5 reads as 0: n = 2
     page.customChoice()->setChecked(true);
     page.SetPrizes();
     QCOMPARE(env.messages.lastText(), QStringLiteral("设置奖品过多！！，请设置 2 个奖项"));
     StoreSize(env, "1", "0");
-    StoreSize(env, "2", "0");   // n = 4: one too few
+    StoreSize(env, "2", "0"); // n = 4: one too few
     env.messages.answers = {0};
     page.SetPrizes();
     QCOMPARE(env.readRunFile(kList), gbk("a\r\nb\r\nc\r\n谢谢参与\r\n"));
@@ -306,7 +335,7 @@ void GridSettingsTest::backgroundChoice()
     testing::TestEnvironment env;
     GridSettingsPage page(env.state);
     const QString cwd = QDir::currentPath();
-    page.ChooseBackground();   // cancelled
+    page.ChooseBackground(); // cancelled
     QVERIFY(env.messages.shown.isEmpty());
     QVERIFY(env.readRunFile(kIni).isEmpty());
     QVERIFY(env.fileDialogs.filters.last().contains(QStringLiteral("*.jpg")));

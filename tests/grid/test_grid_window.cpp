@@ -61,7 +61,8 @@ void GridWindowTest::controlsAndLayout()
     Prepare(env, "3", "2", 10);
     GridDrawWindow w(env.state);
     QVERIFY(w.windowTitle().startsWith(QStringLiteral("  宫格抽  - ")));
-    for (const char* name : {"动画框1", "图片框1", "透明标签1", "透明标签2", "按钮开始", "按钮停止", "编辑框_宫格抽奖品名单"})
+    for (const char* name :
+         {"动画框1", "图片框1", "透明标签1", "透明标签2", "按钮开始", "按钮停止", "编辑框_宫格抽奖品名单"})
         QVERIFY2(w.findChild<QWidget*>(QString::fromUtf8(name)), name);
     QCOMPARE(w.findChild<QPushButton*>(QStringLiteral("按钮开始"))->text(), QStringLiteral("开始"));
     QCOMPARE(w.findChild<QPushButton*>(QStringLiteral("按钮停止"))->text(), QStringLiteral("停止"));
@@ -115,7 +116,7 @@ void GridWindowTest::drawEndToEndAndSave()
     w.show();
     w.findChild<QPushButton*>(QStringLiteral("按钮开始"))->click();
     QVERIFY(w.timer()->isActive());
-    w.timer()->stop();   // ticks driven by hand from here
+    w.timer()->stop(); // ticks driven by hand from here
     for (int i = 0; i < 3; ++i)
         w.draw().Tick();
     QCOMPARE(LabelText(w, "透明标签2"), QStringLiteral("p3"));
@@ -131,8 +132,9 @@ void GridWindowTest::drawEndToEndAndSave()
     QCOMPARE(env.messages.lastText(), QStringLiteral("是否保存抽奖信息？"));
     QCOMPARE(env.messages.shown[0].title, QStringLiteral("温馨提示："));
     // The results text file and, beside it, the draw record and the same results as a workbook.
-    QCOMPARE(env.desktopFiles(), (QStringList{QString(kSaved).replace(QStringLiteral(".txt"), QStringLiteral(".record.json")), kSaved,
-                                              QString(kSaved).replace(QStringLiteral(".txt"), QStringLiteral(".xlsx"))}));
+    QCOMPARE(env.desktopFiles(),
+             (QStringList{QString(kSaved).replace(QStringLiteral(".txt"), QStringLiteral(".record.json")), kSaved,
+                          QString(kSaved).replace(QStringLiteral(".txt"), QStringLiteral(".xlsx"))}));
     QCOMPARE(env.readDesktopFile(kSaved), gbk("1  奖品为： p3!\r\n"));
     QCOMPARE(env.sound.events.last(), QStringLiteral("stop"));
 }
@@ -167,14 +169,14 @@ void GridWindowTest::closingWithoutSaving()
     {
         GridDrawWindow w(env.state);
         w.show();
-        w.close();   // empty log: nothing asked
+        w.close(); // empty log: nothing asked
     }
     QVERIFY(env.messages.shown.isEmpty());
     {
         GridDrawWindow w(env.state);
         w.show();
         w.Start();
-        w.Stop();   // the drawn cell is announced as the window closes
+        w.Stop(); // the drawn cell is announced as the window closes
         env.messages.answers = {1};
         w.close();
         QCOMPARE(w.draw().resultCounter(), 1);
@@ -193,13 +195,13 @@ void GridWindowTest::failedSaveIsTold()
     w.show();
     w.Start();
     w.Stop();
-    env.messages.answers = {0, 1};   // save; the failure: save elsewhere, dialog cancelled
+    env.messages.answers = {0, 1}; // save; the failure: save elsewhere, dialog cancelled
     w.close();
     QCOMPARE(env.messages.shown.size(), 3);
     QVERIFY(env.messages.shown[1].text.startsWith(QStringLiteral("保存失败")));
     // Nothing was saved: the window stays open with its results.
     QVERIFY(w.isVisible());
-    env.messages.answers = {1};   // the window's end: the results are declined
+    env.messages.answers = {1}; // the window's end: the results are declined
 }
 
 void GridWindowTest::settingsTheRingCannotHoldAreTold()
@@ -214,7 +216,7 @@ void GridWindowTest::settingsTheRingCannotHoldAreTold()
     QVERIFY(!w.findChild<QPushButton*>(QStringLiteral("按钮开始"))->isEnabled());
     QTest::keyClick(w.stage(), Qt::Key_Return);
     QVERIFY(!w.timer()->isActive());
-    w.stage()->grab();   // paints without cells
+    w.stage()->grab(); // paints without cells
     w.close();
     QCOMPARE(env.messages.shown.size(), 1);
 }
@@ -231,7 +233,8 @@ void GridWindowTest::realTimerRuns()
     // The highlight runs on to the drawn cell (at most a lap) and stops there.
     QTRY_VERIFY_WITH_TIMEOUT(!w.timer()->isActive(), 2000);
     QCOMPARE(w.draw().resultCounter(), 1);
-    QCOMPARE(LabelText(w, "透明标签2"), QStringLiteral("奖品为： ") + FromGbk(w.draw().prizeOf(w.draw().highlightedCell())) + "!");
+    QCOMPARE(LabelText(w, "透明标签2"),
+             QStringLiteral("奖品为： ") + FromGbk(w.draw().prizeOf(w.draw().highlightedCell())) + "!");
     env.messages.answers = {1};
 }
 
@@ -261,10 +264,8 @@ void GridWindowTest::escapeKeepsTheWindowAndLabelsSayWhatTheyShow()
         const char* control;
         QString name;
     } table[] = {
-        {"透明标签1", QStringLiteral("恭喜中奖！")},
-        {"透明标签2", QStringLiteral("奖品为： p3!")},
-        {"按钮开始", QStringLiteral("开始")},
-        {"按钮停止", QStringLiteral("停止")},
+        {"透明标签1", QStringLiteral("恭喜中奖！")}, {"透明标签2", QStringLiteral("奖品为： p3!")},
+        {"按钮开始", QStringLiteral("开始")},        {"按钮停止", QStringLiteral("停止")},
         {"动画框1", QStringLiteral("动画框1")},
     };
     for (const auto& row : table) {
@@ -295,7 +296,9 @@ void GridWindowTest::scalesToTheScreen()
     const double f = screen.width() / 1366.0;
     QVERIFY(qAbs(w.designStage().factor() - f) < 1e-9);
     const auto r = [f](int v) { return int(std::lround(v * f)); };
-    const auto scaled = [&r](QRect d) { return QRect(r(d.x()), r(d.y()), r(d.x() + d.width()) - r(d.x()), r(d.y() + d.height()) - r(d.y())); };
+    const auto scaled = [&r](QRect d) {
+        return QRect(r(d.x()), r(d.y()), r(d.x() + d.width()) - r(d.x()), r(d.y() + d.height()) - r(d.y()));
+    };
     // The stage fills the window; the rest is the 1366x768 layout scaled.
     QCOMPARE(w.stage()->geometry(), QRect(QPoint(0, 0), screen));
     QCOMPARE(w.findChild<QWidget*>(QStringLiteral("按钮开始"))->geometry(), scaled(QRect(606, 726, 57, 34)));

@@ -72,7 +72,7 @@ private slots:
         QVERIFY(metainfo.open(QIODevice::ReadOnly));
         const QByteArray xml = metainfo.readAll();
         QVERIFY(xml.contains("<launchable type=\"desktop-id\">org.xinglan.Draw.desktop</launchable>"));
-        QVERIFY(!xml.contains('@'));   // every configured value filled in
+        QVERIFY(!xml.contains('@')); // every configured value filled in
     }
 
     // The installed starter data is the build's, file for file.

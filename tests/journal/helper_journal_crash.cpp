@@ -39,12 +39,13 @@ int main(int argc, char** argv)
     for (int a = 2; a + 1 < argc; a += 2) {
         const QByteArray kindName = argv[a];
         const xl::DrawKind kind = kindName == "roster" ? xl::DrawKind::Roster
-            : kindName == "grid"                      ? xl::DrawKind::Grid
-                                                      : xl::DrawKind::Wheel;
+            : kindName == "grid"                       ? xl::DrawKind::Grid
+                                                       : xl::DrawKind::Wheel;
         auto journal = std::make_unique<xl::ResultsJournal>(kind);
         const int count = QByteArray(argv[a + 1]).toInt();
         for (int i = 1; i <= count; ++i) {
-            const xl::Text line = kindName + ' ' + xl::G("第") + QByteArray::number(i) + xl::G("位中奖者：张三") + "\r\n";
+            const xl::Text line =
+                kindName + ' ' + xl::G("第") + QByteArray::number(i) + xl::G("位中奖者：张三") + "\r\n";
             if (!journal->Append(line))
                 return 3;
         }

@@ -49,9 +49,15 @@ QByteArray Lines(int count, const char* prefix)
     return text;
 }
 
-QString ListsFolder(const TestEnvironment& env) { return env.runDir() + QStringLiteral("/奖品名单"); }
+QString ListsFolder(const TestEnvironment& env)
+{
+    return env.runDir() + QStringLiteral("/奖品名单");
+}
 
-void Click(QWidget& window, const char* name) { window.findChild<QPushButton*>(QString::fromUtf8(name))->click(); }
+void Click(QWidget& window, const char* name)
+{
+    window.findChild<QPushButton*>(QString::fromUtf8(name))->click();
+}
 
 // A roster opening with single, multiple, fixed-prize and drain-all stops.
 void RunRosterEvening(TestEnvironment& env, RosterDrawWindow& window)
@@ -66,7 +72,7 @@ void RunRosterEvening(TestEnvironment& env, RosterDrawWindow& window)
     Click(window, "按钮号码抽奖");
     Click(window, "按钮姓名抽停止");
     count->setText(QStringLiteral("9"));
-    env.messages.answers = {0, 0};   // draw the rest; the message after it
+    env.messages.answers = {0, 0}; // draw the rest; the message after it
     Click(window, "按钮号码抽奖");
     Click(window, "按钮姓名抽停止");
 }
@@ -111,8 +117,14 @@ QByteArray VersionOneRecord(const char* kind)
     return ReadFileBytes(path);
 }
 
-QJsonObject Json(const QByteArray& bytes) { return QJsonDocument::fromJson(bytes).object(); }
-QByteArray JsonBytes(const QJsonObject& o) { return QJsonDocument(o).toJson(); }
+QJsonObject Json(const QByteArray& bytes)
+{
+    return QJsonDocument::fromJson(bytes).object();
+}
+QByteArray JsonBytes(const QJsonObject& o)
+{
+    return QJsonDocument(o).toJson();
+}
 
 // Applies `edit` to an opening's object (the first unless told).
 QByteArray EditOpening(const QByteArray& record, const std::function<void(QJsonObject&)>& edit, int index = 0)
@@ -213,7 +225,8 @@ private slots:
         QCOMPARE(a.Int(-4, -1), 0);
         QCOMPARE(NewSeed().size(), kSeedBytes);
         QVERIFY(NewSeed() != NewSeed());
-        QCOMPARE(SeedCommitment(QByteArray("abc")), QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
+        QCOMPARE(SeedCommitment(QByteArray("abc")),
+                 QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
     }
 
     // The code on screen before the first stop is key 0 of the opening's
@@ -289,7 +302,7 @@ private slots:
                 while (w.draw().running())
                     w.draw().Tick();
             }
-            w.Stop();   // idle: the same cell named again
+            w.Stop(); // idle: the same cell named again
             env.messages.answers = {0};
             w.close();
         }
@@ -312,7 +325,8 @@ private slots:
             env.messages.answers = {0};
             window.close();
         }
-        verdict = VerifyRecord(env.readDesktopFile(QStringLiteral("2013年3月24日转盘抽奖中奖人员名单.record.json")), QString());
+        verdict = VerifyRecord(env.readDesktopFile(QStringLiteral("2013年3月24日转盘抽奖中奖人员名单.record.json")),
+                               QString());
         QVERIFY2(verdict.exitCode == 0, qPrintable(verdict.lines.join('\n')));
         QCOMPARE(verdict.lines.size(), 1 + 5 + 1);
     }
@@ -331,16 +345,16 @@ private slots:
             engine.Tick(WheelTimer::Announce);
             const auto spin = [&engine](bool toTheEnd) {
                 QVERIFY(engine.HandleKey(32));
-                engine.Tick(WheelTimer::WindUpEnd);   // the sector is drawn
+                engine.Tick(WheelTimer::WindUpEnd); // the sector is drawn
                 if (!toTheEnd)
                     return;
                 engine.Tick(WheelTimer::Stop);
                 engine.Tick(WheelTimer::Announce);
             };
             spin(true);
-            spin(false);   // still running when the window is closed
+            spin(false); // still running when the window is closed
             env.desktop.folder = env.unwritableFolder();
-            env.messages.answers = {0, 1};   // save; the failure: save elsewhere, cancelled
+            env.messages.answers = {0, 1}; // save; the failure: save elsewhere, cancelled
             window.close();
             QVERIFY(window.isVisible());
             QCOMPARE(engine.phase(), WheelPhase::Idle);
@@ -349,8 +363,8 @@ private slots:
             env.messages.answers = {0};
             window.close();
         }
-        const RecordVerdict verdict
-            = VerifyRecord(env.readDesktopFile(QStringLiteral("2013年3月24日转盘抽奖中奖人员名单.record.json")), QString());
+        const RecordVerdict verdict = VerifyRecord(
+            env.readDesktopFile(QStringLiteral("2013年3月24日转盘抽奖中奖人员名单.record.json")), QString());
         QVERIFY2(verdict.exitCode == 0, qPrintable(verdict.lines.join('\n')));
         QCOMPARE(verdict.lines.size(), 1 + 3 + 1);
         QVERIFY2(verdict.lines[2].contains(QStringLiteral("无人中奖")), qPrintable(verdict.lines[2]));
@@ -386,7 +400,8 @@ private slots:
         QTest::newRow("v1: a winner changed") << 1 << "winner" << 1 << QStringLiteral("中奖者不符");
         QTest::newRow("v1: a stop removed") << 1 << "stop removed" << 1 << QStringLiteral("随机数不符");
         QTest::newRow("v1: the seed changed") << 1 << "seed" << 1 << QStringLiteral("校验码");
-        QTest::newRow("v1: seed and commitment changed") << 1 << "seed and commitment" << 1 << QStringLiteral("由种子算出");
+        QTest::newRow("v1: seed and commitment changed")
+            << 1 << "seed and commitment" << 1 << QStringLiteral("由种子算出");
         QTest::newRow("v1: no seed") << 1 << "no seed" << 1 << QStringLiteral("种子");
         QTest::newRow("v1: a list file changed") << 1 << "list file" << 1 << QStringLiteral("校验值不符");
     }
@@ -437,7 +452,7 @@ private slots:
                 o = EditStop(o, 0, [](QJsonObject& s) {
                     QJsonArray values = s.value("values").toArray();
                     QJsonArray last = values.last().toArray();
-                    last[2] = last[2].toInt() % last[1].toInt() + 1;   // another value within the bounds
+                    last[2] = last[2].toInt() % last[1].toInt() + 1; // another value within the bounds
                     values[values.size() - 1] = last;
                     s.insert("values", values);
                 });
@@ -455,7 +470,8 @@ private slots:
                 o = EditStop(o, 2, [&](QJsonObject& s) { s.insert("key", second); });
             });
         else if (tampering == "no key")
-            edited = EditOpening(record, [](QJsonObject& o) { o = EditStop(o, 1, [](QJsonObject& s) { s.remove("key"); }); });
+            edited = EditOpening(record,
+                                 [](QJsonObject& o) { o = EditStop(o, 1, [](QJsonObject& s) { s.remove("key"); }); });
         else if (tampering == "commitment")
             edited = EditOpening(record, [&](QJsonObject& o) { o.insert("commitment", otherKey); });
         else if (tampering == "early chain")
@@ -514,7 +530,8 @@ private slots:
         QTest::newRow("exclusion, then the rest drawn at once")
             << "exclude count=99 names stop" << false << true << false;
         QTest::newRow("redraw once") << "count=2 names stop redraw names stop numbers stop" << false << false << true;
-        QTest::newRow("both") << "exclude count=2 names stop redraw numbers stop redraw names stop" << false << true << true;
+        QTest::newRow("both") << "exclude count=2 names stop redraw numbers stop redraw names stop" << false << true
+                              << true;
         QTest::newRow("redraw of the last prize") << "names stop redraw names stop" << true << false << true;
     }
     void honestListChangesCheck()
@@ -569,7 +586,8 @@ private slots:
         const int redrawing = StopWith(record, 1, "redraw");
         QVERIFY(excluding >= 0 && redrawing >= 0);
         const auto editStop = [&](int stop, const std::function<void(QJsonObject&)>& edit) {
-            return EditOpening(record, [&](QJsonObject& o) { o = EditStop(o, stop, edit); }, 1);
+            return EditOpening(
+                record, [&](QJsonObject& o) { o = EditStop(o, stop, edit); }, 1);
         };
         const auto editFirstLeftOut = [&](const std::function<void(QJsonArray&)>& edit) {
             return editStop(excluding, [&](QJsonObject& s) {
@@ -615,8 +633,15 @@ private slots:
             });
         else if (tampering == "early redraw")
             edited = editStop(0, [&](QJsonObject& s) {
-                s.insert("redraw", Json(record).value("openings").toArray()[1].toObject().value("stops").toArray()
-                                       [redrawing].toObject().value("redraw"));
+                s.insert("redraw",
+                         Json(record)
+                             .value("openings")
+                             .toArray()[1]
+                             .toObject()
+                             .value("stops")
+                             .toArray()[redrawing]
+                             .toObject()
+                             .value("redraw"));
             });
         else if (tampering == "no earlier") {
             QJsonObject root = Json(record);
@@ -640,10 +665,11 @@ private slots:
         TestEnvironment env;
         PrepareRoster(env);
         const RecordVerdict roster = VerifyRecord(VersionOneRecord("roster"), ListsFolder(env));
-        QCOMPARE(roster.lines, QStringList({QStringLiteral("第 1 轮：一致：种子与校验码 350a4dede05a27ee 相符"),
-                                            QStringLiteral("第 1 轮 第 1 次：一致"), QStringLiteral("第 1 轮 第 2 次：一致"),
-                                            QStringLiteral("第 1 轮 第 3 次：一致"), QStringLiteral("第 1 轮 第 4 次：一致"),
-                                            QStringLiteral("共 4 项一致，0 项不一致，0 项未能核对。全部一致。")}));
+        QCOMPARE(roster.lines,
+                 QStringList({QStringLiteral("第 1 轮：一致：种子与校验码 350a4dede05a27ee 相符"),
+                              QStringLiteral("第 1 轮 第 1 次：一致"), QStringLiteral("第 1 轮 第 2 次：一致"),
+                              QStringLiteral("第 1 轮 第 3 次：一致"), QStringLiteral("第 1 轮 第 4 次：一致"),
+                              QStringLiteral("共 4 项一致，0 项不一致，0 项未能核对。全部一致。")}));
         QCOMPARE(roster.exitCode, 0);
         for (const char* kind : {"grid", "wheel"}) {
             const RecordVerdict verdict = VerifyRecord(VersionOneRecord(kind), QString());
@@ -728,8 +754,9 @@ private slots:
         const QJsonObject opening = record.Opening(true);
         const QJsonArray stops = opening.value("stops").toArray();
         QCOMPARE(stops[kLast - 1].toObject().value("nextCommitment").toString().left(16), shown[1]);
-        QCOMPARE(Sha256(QByteArray::fromHex(stops[kLast].toObject().value("key").toString().toLatin1())).toHex().left(16),
-                 shown[1].toLatin1());
+        QCOMPARE(
+            Sha256(QByteArray::fromHex(stops[kLast].toObject().value("key").toString().toLatin1())).toHex().left(16),
+            shown[1].toLatin1());
         RecordVerdict verdict = VerifyRecord(JsonBytes(RecordDocument(QJsonArray{opening})), QString());
         QCOMPARE(verdict.exitCode, 0);
         QVERIFY2(verdict.lines[kLast].contains(shown[1]), qPrintable(verdict.lines[kLast]));
@@ -776,7 +803,7 @@ private slots:
         const QString journal = window.record().JournalPath();
         QVERIFY(QFileInfo::exists(journal));
         QByteArray content = ReadFileBytes(journal);
-        content += "{\"mode\":\"na";   // a line cut short by the crash
+        content += "{\"mode\":\"na"; // a line cut short by the crash
         const QJsonObject opening = OpeningFromJournal(content);
         QCOMPARE(opening.value("stops").toArray().size(), 2);
         const RecordVerdict verdict = VerifyRecord(JsonBytes(RecordDocument(QJsonArray{opening})), ListsFolder(env));
@@ -807,7 +834,7 @@ private slots:
         const QString file = env.desktopDir() + QLatin1Char('/') + kRosterRecord;
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));   // no display: no window possible
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")); // no display: no window possible
         environment.remove(QStringLiteral("DISPLAY"));
         process.setProcessEnvironment(environment);
         process.start(program, {QStringLiteral("--verify"), file, QStringLiteral("--lists"), ListsFolder(env)});

@@ -73,8 +73,8 @@ private slots:
     void twoKindsInterruptedAtOnce()
     {
         xl::testing::TestEnvironment env;
-        CrashHelper(env.runDir(), {QStringLiteral("wheel"), QStringLiteral("2"), QStringLiteral("roster"),
-                                   QStringLiteral("3")});
+        CrashHelper(env.runDir(),
+                    {QStringLiteral("wheel"), QStringLiteral("2"), QStringLiteral("roster"), QStringLiteral("3")});
         // The desktop already holds an earlier save of the same day: it is kept.
         QFile earlier(env.desktopDir() + QLatin1Char('/') + kRosterFile);
         QVERIFY(earlier.open(QIODevice::WriteOnly));
@@ -92,7 +92,8 @@ private slots:
         xl::testing::TestEnvironment env;
         CrashHelper(env.runDir(), {QStringLiteral("grid"), QStringLiteral("1")});
         RecoverInterruptedDraws();
-        QCOMPARE(env.readDesktopFile(QStringLiteral("2013年3月24日9时5分7秒宫格抽奖中奖名单.txt")), HelperLines("grid", 1));
+        QCOMPARE(env.readDesktopFile(QStringLiteral("2013年3月24日9时5分7秒宫格抽奖中奖名单.txt")),
+                 HelperLines("grid", 1));
     }
 
     void damagedJournalYieldsCompleteLines()
@@ -107,8 +108,8 @@ private slots:
         // Cut just before the line break of the last record.
         QCOMPARE(JournalLinesIn(a + b + c.left(c.size() - 2)), all.mid(0, 2));
         // Junk bytes between records, a torn record and zeros of an unfinished block.
-        QByteArray junk = a + QByteArray("\xFF\xFE\x00\x01garbage", 11) + b + QByteArray(64, '\0') + "\r\n"
-            + b.left(6) + "\r\n" + c;
+        QByteArray junk =
+            a + QByteArray("\xFF\xFE\x00\x01garbage", 11) + b + QByteArray(64, '\0') + "\r\n" + b.left(6) + "\r\n" + c;
         QCOMPARE(JournalLinesIn(junk), all);
         // A flipped byte inside a record loses that record only.
         QByteArray flipped = a + b + c;
@@ -152,8 +153,8 @@ private slots:
         {
             ResultsJournal journal(DrawKind::Roster);
             QVERIFY(journal.Append(gbk("□  恭喜， 张三 中奖啦！ □ \r\n")));
-        }   // the window died without closing
-        env.clock.now = env.clock.now.addDays(1);   // restarted the next morning
+        } // the window died without closing
+        env.clock.now = env.clock.now.addDays(1); // restarted the next morning
         RecoverInterruptedDraws();
         QCOMPARE(env.readDesktopFile(kRosterFile), gbk("□  恭喜， 张三 中奖啦！ □ \r\n"));
     }
@@ -203,9 +204,9 @@ private slots:
         xl::testing::TestEnvironment env;
         CrashHelper(env.runDir(), {QStringLiteral("wheel"), QStringLiteral("1")});
         env.desktop.folder = env.unwritableFolder();
-        env.messages.answers = {0, 1};   // save; the failure: save elsewhere, dialog cancelled
+        env.messages.answers = {0, 1}; // save; the failure: save elsewhere, dialog cancelled
         RecoverInterruptedDraws();
-        QVERIFY(env.messages.shown.size() >= 3);   // question, write failure, kept
+        QVERIFY(env.messages.shown.size() >= 3); // question, write failure, kept
         QVERIFY(env.messages.lastText().contains(QStringLiteral("已保留")));
         QCOMPARE(JournalFiles().size(), 1);
     }

@@ -23,7 +23,7 @@ using namespace xl;
 
 namespace {
 
-const QColor kBehind(0, 0, 255);   // the parent's background
+const QColor kBehind(0, 0, 255); // the parent's background
 const QColor kPicture(255, 0, 0);
 
 QByteArray Encode(const QImage& image, const char* format)
@@ -61,14 +61,14 @@ struct BoxFixture {
 };
 
 // A 1x1 GIF (Qt reads GIF but does not write it).
-const unsigned char kGif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80, 0x00, 0x00, 0xff,
-                              0x00, 0x00, 0x00, 0x00, 0x00, 0x2c, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00,
-                              0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3b};
+const unsigned char kGif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80, 0x00,
+                              0x00, 0xff, 0x00, 0x00, 0x00, 0x00, 0x00, 0x2c, 0x00, 0x00, 0x00, 0x00,
+                              0x01, 0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3b};
 
 bool Near(const QColor& a, const QColor& b, int tolerance = 8)
 {
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
-           std::abs(a.blue() - b.blue()) <= tolerance;
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
+        && std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
 } // namespace
@@ -95,8 +95,8 @@ void KitTest::backTypes_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<QSize>("picture");
-    QTest::addColumn<QPoint>("inside");    // a pixel that shows the picture
-    QTest::addColumn<QPoint>("outside");   // a pixel that shows what lies behind
+    QTest::addColumn<QPoint>("inside"); // a pixel that shows the picture
+    QTest::addColumn<QPoint>("outside"); // a pixel that shows what lies behind
     QTest::newRow("0 natural size, top-left") << 0 << QSize(4, 2) << QPoint(3, 1) << QPoint(5, 5);
     QTest::newRow("0 larger picture clipped") << 0 << QSize(16, 3) << QPoint(7, 2) << QPoint(7, 4);
     QTest::newRow("1 small picture stretched") << 1 << QSize(4, 2) << QPoint(7, 7) << QPoint(-1, -1);
@@ -156,7 +156,7 @@ void KitTest::decodesEveryFormatAndEmptiesOnBadBytes()
     QFETCH(QByteArray, bytes);
     QFETCH(bool, shows);
     BoxFixture f;
-    f.control.SetImage(Encode(Solid(8, 8, QColor(0, 255, 0)), "PNG"));   // an earlier picture
+    f.control.SetImage(Encode(Solid(8, 8, QColor(0, 255, 0)), "PNG")); // an earlier picture
     f.control.SetImage(bytes);
     f.control.SetBackType(1);
     QCOMPARE(!f.control.image().isNull(), shows);
@@ -177,7 +177,7 @@ void KitTest::skinFrame()
     skin.SetThemeColour(255);
     QCOMPARE(SmartSkin::ThemeColour(), QColor(255, 0, 0));
     skin.SkinWindow(&window);
-    skin.SkinWindow(&window);   // a second time changes nothing
+    skin.SkinWindow(&window); // a second time changes nothing
     other.SetStatusText(&window, G("欢迎使用！"));
     QVERIFY(window.windowFlags() & Qt::FramelessWindowHint);
     QCOMPARE(window.minimumSize(), QSize(150, 100));
@@ -202,7 +202,7 @@ void KitTest::skinFrame()
     QVERIFY2(banner.red() > 150 && banner.green() < 60 && banner.blue() < 60, qPrintable(banner.name()));
     QVERIFY2(strip.red() > 120 && strip.green() < 60 && strip.blue() < 60, qPrintable(strip.name()));
 
-    skin.SetThemeColour(0xFF0000);   // blue: red is the low byte
+    skin.SetThemeColour(0xFF0000); // blue: red is the low byte
     QCOMPARE(SmartSkin::ThemeColour(), QColor(0, 0, 255));
     shot = window.grab().toImage();
     QVERIFY(shot.pixelColor(200, 40).blue() > 150 && shot.pixelColor(200, 40).red() < 60);
@@ -258,10 +258,17 @@ void KitTest::controlLookBordersEveryStandardControl()
     QFETCH(QString, kind);
     // One made before the look is switched on, one after: both get it.
     auto make = [&]() -> QWidget* {
-        if (kind == "button") return new QPushButton(QStringLiteral("确定"));
-        if (kind == "edit") return new QLineEdit(QStringLiteral("文字"));
-        if (kind == "combo") { auto* c = new QComboBox; c->addItem(QStringLiteral("甲")); return c; }
-        if (kind == "spin") return new QSpinBox;
+        if (kind == "button")
+            return new QPushButton(QStringLiteral("确定"));
+        if (kind == "edit")
+            return new QLineEdit(QStringLiteral("文字"));
+        if (kind == "combo") {
+            auto* c = new QComboBox;
+            c->addItem(QStringLiteral("甲"));
+            return c;
+        }
+        if (kind == "spin")
+            return new QSpinBox;
         return new QGroupBox(QStringLiteral("分组"));
     };
     std::unique_ptr<QWidget> before(make());
@@ -284,15 +291,15 @@ void KitTest::designStageScalesUniformly_data()
 {
     QTest::addColumn<QSize>("window");
     QTest::addColumn<double>("factor");
-    QTest::addColumn<QRect>("label");     // design 24,344 456x152
-    QTest::addColumn<int>("fontPixels");  // design 19
+    QTest::addColumn<QRect>("label"); // design 24,344 456x152
+    QTest::addColumn<int>("fontPixels"); // design 19
     QTest::addColumn<int>("designWidth");
     QTest::newRow("1366x768: as designed") << QSize(1366, 768) << 1.0 << QRect(24, 344, 456, 152) << 19 << 1366;
     QTest::newRow("smaller: never shrunk") << QSize(1133, 679) << 1.0 << QRect(24, 344, 456, 152) << 19 << 1133;
     QTest::newRow("1920x1080") << QSize(1920, 1080) << 1920.0 / 1366 << QRect(34, 484, 641, 213) << 27 << 1366;
     QTest::newRow("3840x2160") << QSize(3840, 2160) << 3840.0 / 1366 << QRect(67, 967, 1282, 427) << 53 << 1366;
-    QTest::newRow("1920x1017: height decides") << QSize(1920, 1017) << 1017.0 / 768 << QRect(32, 456, 604, 201) << 25
-                                               << 1449;
+    QTest::newRow("1920x1017: height decides")
+        << QSize(1920, 1017) << 1017.0 / 768 << QRect(32, 456, 604, 201) << 25 << 1449;
 }
 
 void KitTest::designStageScalesUniformly()
@@ -347,7 +354,7 @@ void KitTest::scaledBoxDrawsNaturalPicturesLarger()
     QVERIFY(Near(shot.pixelColor(9, 5), kBehind));
     control.SetBackType(2);
     shot = parent.grab().toImage();
-    QVERIFY(Near(shot.pixelColor(4, 6), kPicture));    // 8x4 centred: 4..11, 6..9
+    QVERIFY(Near(shot.pixelColor(4, 6), kPicture)); // 8x4 centred: 4..11, 6..9
     QVERIFY(Near(shot.pixelColor(3, 6), kBehind));
     QVERIFY(Near(shot.pixelColor(4, 10), kBehind));
     // A large source with a device pixel ratio keeps its natural size.
@@ -369,7 +376,7 @@ void KitTest::winnerCardSwitchTurnsByKeyAndMenu()
     QWidget window;
     window.resize(400, 300);
     WinnerCard card(&window);
-    QVERIFY(!card.isOn());   // off unless saved on
+    QVERIFY(!card.isOn()); // off unless saved on
     QMenu menu;
     QAction* entry = card.AddMenuEntry(&menu);
     QCOMPARE(entry->text(), QStringLiteral("大屏显示中奖者"));
@@ -380,7 +387,7 @@ void KitTest::winnerCardSwitchTurnsByKeyAndMenu()
     QVERIFY(card.isOn() && entry->isChecked() && WinnerCard::Enabled());
     QKeyEvent held(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier, QString(), true);
     QVERIFY(HandleSwitchKey(&held, ClassifyStageKey(&held), &window, &card));
-    QVERIFY(card.isOn());   // a held key does not turn it again
+    QVERIFY(card.isOn()); // a held key does not turn it again
     QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
     QVERIFY(!HandleSwitchKey(&space, ClassifyStageKey(&space), &window, &card));
 
@@ -388,7 +395,7 @@ void KitTest::winnerCardSwitchTurnsByKeyAndMenu()
     QVERIFY(card.isVisibleTo(&window));
     entry->trigger();
     QVERIFY(!card.isOn() && !entry->isChecked() && !WinnerCard::Enabled());
-    QVERIFY(!card.isVisibleTo(&window));   // off dismisses the card
+    QVERIFY(!card.isVisibleTo(&window)); // off dismisses the card
     QVERIFY(env.messages.shown.isEmpty());
 }
 

@@ -23,7 +23,8 @@ namespace {
 const char* kNames = "奖品名单/姓名抽奖名单.txt";
 const char* kNumbers = "奖品名单/号码抽奖名单.txt";
 const char* kFixed = "奖品名单/固定抽奖名单.txt";
-const QString kNumberingDone = QStringLiteral("自定义编号已生成！\r\n这将会在号码抽奖中显示！\r\n从下面编辑框再次【修改】，点【生成】即可");
+const QString kNumberingDone =
+    QStringLiteral("自定义编号已生成！\r\n这将会在号码抽奖中显示！\r\n从下面编辑框再次【修改】，点【生成】即可");
 
 template <typename W>
 W* Find(QWidget& page, const char* name)
@@ -31,9 +32,18 @@ W* Find(QWidget& page, const char* name)
     return xl::testing::FindControl<W>(page, name);
 }
 
-void Click(QWidget& page, const char* name) { Find<QPushButton>(page, name)->click(); }
-void Type(QWidget& page, const char* name, const char* utf8) { Find<QLineEdit>(page, name)->setText(QString::fromUtf8(utf8)); }
-QString Editor(ListToolsPage& page) { return page.listEditor()->toPlainText(); }
+void Click(QWidget& page, const char* name)
+{
+    Find<QPushButton>(page, name)->click();
+}
+void Type(QWidget& page, const char* name, const char* utf8)
+{
+    Find<QLineEdit>(page, name)->setText(QString::fromUtf8(utf8));
+}
+QString Editor(ListToolsPage& page)
+{
+    return page.listEditor()->toPlainText();
+}
 
 } // namespace
 
@@ -44,7 +54,11 @@ private slots:
     {
         TestEnvironment env;
         ListToolsPage page;
-        struct Expect { const char* name; QRect rect; const char* text; };
+        struct Expect {
+            const char* name;
+            QRect rect;
+            const char* text;
+        };
         const Expect groups[] = {
             {"分组框5", {6, 28, 344, 279}, "按下面内容生成"},
             {"分组框4", {355, 32, 365, 112}, "自定义生成抽奖编号"},
@@ -70,13 +84,18 @@ private slots:
         QTest::addColumn<QString>("prefix");
         QTest::addColumn<QString>("suffix");
         QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("A1-1") << "3" << "A" << "-1" << QByteArray("A1-1\r\nA2-1\r\nA3-1\r\n");
+        QTest::newRow("A1-1") << "3"
+                              << "A"
+                              << "-1" << QByteArray("A1-1\r\nA2-1\r\nA3-1\r\n");
         QByteArray twelve;
         for (int i = 1; i <= 12; ++i)
             twelve += QByteArray::number(i) + "\r\n";
-        QTest::newRow("no leading zeros") << "12" << "" << "" << twelve;
-        QTest::newRow("full-width count, Chinese and spaces")
-            << "２" << " 第 " << "号 " << gbk(" 第 1号 \r\n 第 2号 \r\n");
+        QTest::newRow("no leading zeros") << "12"
+                                          << ""
+                                          << "" << twelve;
+        QTest::newRow("full-width count, Chinese and spaces") << "２"
+                                                              << " 第 "
+                                                              << "号 " << gbk(" 第 1号 \r\n 第 2号 \r\n");
     }
     void numberingWritesPrefixNumberSuffixLines()
     {
@@ -86,7 +105,7 @@ private slots:
         QFETCH(QByteArray, expected);
         TestEnvironment env;
         ListToolsPage page;
-        Find<QRadioButton>(page, "单选框_固定奖")->setChecked(true);   // the radio buttons play no part
+        Find<QRadioButton>(page, "单选框_固定奖")->setChecked(true); // the radio buttons play no part
         Find<QLineEdit>(page, "编辑框数量")->setText(count);
         Find<QLineEdit>(page, "编辑框_前缀")->setText(prefix);
         Find<QLineEdit>(page, "编辑框_后缀")->setText(suffix);
@@ -105,18 +124,25 @@ private slots:
         QTest::addColumn<QString>("count");
         QTest::addColumn<QString>("message");
         const QString range = QStringLiteral("数量应为 1 到 1000000 之间的整数，请重新输入！");
-        const struct { const char* tool; const char* button; const char* box; } tools[] = {
+        const struct {
+            const char* tool;
+            const char* button;
+            const char* box;
+        } tools[] = {
             {"numbering", "按钮_编号生成", "编辑框数量"},
             {"names", "按钮_生成随机姓名", "编辑框_姓名随机生成数量"},
             {"ids", "按钮_生成随机身份证", "编辑框2"},
         };
         for (const auto& t : tools) {
             for (const char* count : {"abc", "-3", "0", "99999999999", "1e9", "1000001"})
-                QTest::addRow("%s %s", t.tool, count) << QByteArray(t.button) << QByteArray(t.box) << QString::fromUtf8(count) << range;
-            QTest::addRow("%s empty", t.tool) << QByteArray(t.button) << QByteArray(t.box) << QString()
-                                              << (QByteArray(t.tool) == "numbering" ? QStringLiteral("请输入数量！") : range);
+                QTest::addRow("%s %s", t.tool, count)
+                    << QByteArray(t.button) << QByteArray(t.box) << QString::fromUtf8(count) << range;
+            QTest::addRow("%s empty", t.tool)
+                << QByteArray(t.button) << QByteArray(t.box) << QString()
+                << (QByteArray(t.tool) == "numbering" ? QStringLiteral("请输入数量！") : range);
         }
-        QTest::addRow("numbering 2.7") << QByteArray("按钮_编号生成") << QByteArray("编辑框数量") << QStringLiteral("2.7") << range;
+        QTest::addRow("numbering 2.7") << QByteArray("按钮_编号生成") << QByteArray("编辑框数量")
+                                       << QStringLiteral("2.7") << range;
     }
     void badCountsWriteNothing()
     {
@@ -145,10 +171,14 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("count");
         QTest::addColumn<int>("lines");
-        QTest::newRow("names 2.7") << QByteArray("按钮_生成随机姓名") << QByteArray("编辑框_姓名随机生成数量") << QString::fromUtf8(kNames) << "2.7" << 2;
-        QTest::newRow("names full-width") << QByteArray("按钮_生成随机姓名") << QByteArray("编辑框_姓名随机生成数量") << QString::fromUtf8(kNames) << "１２" << 12;
-        QTest::newRow("ids 2") << QByteArray("按钮_生成随机身份证") << QByteArray("编辑框2") << QString::fromUtf8(kNumbers) << "2" << 2;
-        QTest::newRow("ids 1.5") << QByteArray("按钮_生成随机身份证") << QByteArray("编辑框2") << QString::fromUtf8(kNumbers) << "1.5" << 1;
+        QTest::newRow("names 2.7") << QByteArray("按钮_生成随机姓名") << QByteArray("编辑框_姓名随机生成数量")
+                                   << QString::fromUtf8(kNames) << "2.7" << 2;
+        QTest::newRow("names full-width") << QByteArray("按钮_生成随机姓名") << QByteArray("编辑框_姓名随机生成数量")
+                                          << QString::fromUtf8(kNames) << "１２" << 12;
+        QTest::newRow("ids 2") << QByteArray("按钮_生成随机身份证") << QByteArray("编辑框2")
+                               << QString::fromUtf8(kNumbers) << "2" << 2;
+        QTest::newRow("ids 1.5") << QByteArray("按钮_生成随机身份证") << QByteArray("编辑框2")
+                                 << QString::fromUtf8(kNumbers) << "1.5" << 1;
     }
     void generatorsTakeTheIntegerPartOfTheCount()
     {
@@ -247,7 +277,7 @@ private slots:
         page.listEditor()->setPlainText(QStringLiteral("张三"));
         Click(page, "按钮_姓名号码生成");
         QVERIFY(env.messages.lastText().startsWith(QStringLiteral("保存失败")));
-        QCOMPARE(Editor(page), QStringLiteral("张三"));   // nothing typed is lost
+        QCOMPARE(Editor(page), QStringLiteral("张三")); // nothing typed is lost
     }
 };
 

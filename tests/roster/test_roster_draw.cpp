@@ -44,7 +44,10 @@ bool RollTo(RosterDraw& draw, const ProgramState& state, const QByteArray& entry
     return false;
 }
 
-QByteArray Winner(const char* utf8) { return RosterDraw::WinnerLine(gbk(utf8)); }
+QByteArray Winner(const char* utf8)
+{
+    return RosterDraw::WinnerLine(gbk(utf8));
+}
 
 // Simulated organisers: how long each holds before pressing "停止" (ms);
 // 0 stands for one who holds uniformly between 1 and 5 seconds.
@@ -61,7 +64,7 @@ private slots:
         env.writeRunFile(kNames, "A\r\nB\r\nC\r\n");
         RosterDraw draw(env.state);
         ScriptedRandom random;
-        random.values = {2, 1};   // B of A, B, C; then A of A, C
+        random.values = {2, 1}; // B of A, B, C; then A of A, C
         draw.SetRandom(&random);
         draw.Open();
         draw.StartDraw(RosterMode::Name);
@@ -77,11 +80,11 @@ private slots:
         QCOMPARE(shown, QByteArrayList({"A", "B", "C", "C", "A"}));
         QCOMPARE(env.sound.events.last(), QStringLiteral("mp3:10:音效10.mp3"));
 
-        QVERIFY(RollTo(draw, env.state, "C"));   // what rolls plays no part in the draw
+        QVERIFY(RollTo(draw, env.state, "C")); // what rolls plays no part in the draw
         draw.StopDraw("1");
         QCOMPARE(draw.results(), Winner("B"));
-        QCOMPARE(draw.label(), QByteArray("B"));   // the label shows the winner
-        QCOMPARE(random.asked.last(), std::make_pair(1, 3));   // drawn from the whole list
+        QCOMPARE(draw.label(), QByteArray("B")); // the label shows the winner
+        QCOMPARE(random.asked.last(), std::make_pair(1, 3)); // drawn from the whole list
         QCOMPARE(env.state.roster.nameList, QByteArrayList({"A", "C"}));
         QVERIFY(!draw.stopEnabled());
         QVERIFY(!draw.rolling());
@@ -89,9 +92,9 @@ private slots:
 
         draw.StartDraw(RosterMode::Name);
         QVERIFY(RollTo(draw, env.state, "C"));
-        draw.StopDraw("");   // an empty count is a single stop
+        draw.StopDraw(""); // an empty count is a single stop
         draw.StartDraw(RosterMode::Name);
-        draw.StopDraw("1");   // no tick needed: the only one left wins
+        draw.StopDraw("1"); // no tick needed: the only one left wins
         QCOMPARE(draw.results(), Winner("B") + Winner("A") + Winner("C"));
         QCOMPARE(draw.label(), gbk("姓名已抽取完毕，再次回来！"));
         // The last winner leaves the list too: nobody can win twice.
@@ -118,7 +121,7 @@ private slots:
             draw.RollTick();
             QVERIFY(draw.label() == "A" || draw.label() == "B");
         }
-        draw.StopDraw("5");   // more than the list: everyone, in list order
+        draw.StopDraw("5"); // more than the list: everyone, in list order
         QCOMPARE(draw.results(), Winner("A") + Winner("B"));
     }
 
@@ -130,7 +133,7 @@ private slots:
         env.state.prizeList = {gbk("电视"), gbk("手机")};
         RosterDraw draw(env.state);
         ScriptedRandom random;
-        random.values = {1, 1};   // the prize 电视, then the winner A
+        random.values = {1, 1}; // the prize 电视, then the winner A
         draw.SetRandom(&random);
         draw.Open();
         // "停止" before the first draw of this opening.
@@ -155,7 +158,7 @@ private slots:
         draw.StopDraw("1");
         QCOMPARE(draw.results(), afterA);
         QVERIFY(env.messages.lastText().contains(QStringLiteral("号码名单中没有可抽取的号码")));
-        QCOMPARE(env.state.prizeList, QByteArrayList({gbk("手机")}));   // nobody won it
+        QCOMPARE(env.state.prizeList, QByteArrayList({gbk("手机")})); // nobody won it
 
         // A stop right after the start, before any roll tick, draws all the same.
         draw.StartDraw(RosterMode::Name);
@@ -171,7 +174,7 @@ private slots:
         env.state.prizeList = {gbk("电视"), gbk("手机")};
         RosterDraw draw(env.state);
         ScriptedRandom random;
-        random.values = {1, 4, 4, 4};   // the prize 电视, then three winners
+        random.values = {1, 4, 4, 4}; // the prize 电视, then three winners
         draw.SetRandom(&random);
         draw.Open();
         draw.StartDraw(RosterMode::Name);
@@ -182,7 +185,7 @@ private slots:
         draw.RollTick();
         draw.StopDraw("3");
         const QByteArrayList lines = draw.results().split('\n');
-        QCOMPARE(lines.size(), 7);   // 3 x (winner, prize) and the empty rest
+        QCOMPARE(lines.size(), 7); // 3 x (winner, prize) and the empty rest
         std::set<QByteArray> winners;
         const QByteArrayList original = SplitText(Lines(10, "N"), "\r\n");
         for (int i = 0; i < 6; i += 2) {
@@ -214,7 +217,7 @@ private slots:
         env.state.prizeList = {gbk("电视"), gbk("手机")};
         RosterDraw draw(env.state);
         ScriptedRandom random;
-        random.values = {1};   // the prize 电视
+        random.values = {1}; // the prize 电视
         draw.SetRandom(&random);
         draw.Open();
         draw.StartDraw(RosterMode::Number);
@@ -335,7 +338,8 @@ private slots:
             int checks = 0;
             void Changed() override
             {
-                const QByteArray onDisk = journal->FilePath().isEmpty() ? QByteArray() : ReadFileBytes(journal->FilePath());
+                const QByteArray onDisk =
+                    journal->FilePath().isEmpty() ? QByteArray() : ReadFileBytes(journal->FilePath());
                 QCOMPARE(Lines(onDisk), draw->results());
                 ++checks;
             }

@@ -94,7 +94,10 @@ QString WriteHrWorkbook(const QString& path, int people, bool constantMemory = f
     return path;
 }
 
-TextList Lines(const QByteArray& bytes) { return SplitLines(bytes); }
+TextList Lines(const QByteArray& bytes)
+{
+    return SplitLines(bytes);
+}
 
 } // namespace
 
@@ -105,7 +108,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("column");
-        QTest::addColumn<QList<QByteArray>>("cells");   // the column, every row
+        QTest::addColumn<QList<QByteArray>>("cells"); // the column, every row
         using L = QList<QByteArray>;
         QTest::newRow("plain") << QByteArray("a,b\r\nc,d\r\n") << 1 << L{"b", "d"};
         QTest::newRow("lf, no final break") << QByteArray("a,b\nc,d") << 0 << L{"a", "c"};
@@ -153,8 +156,9 @@ private slots:
         FakeChooser chooser;
         ScopedImportChooser scope(&chooser);
         env.writeRunFile(kNames, gbk("旧名单\r\n"));
-        const QByteArray csv = "\xEF\xBB\xBF" + QByteArray("工号,姓名,备注\r\n1,张伟,\"技术部, 北京\"\r\n2,  王芳 ,\r\n3,,空\r\n"
-                                                         "4,\"李\"\"娜\",\"两行\r\n备注\"\r\n5,张伟,\r\n");
+        const QByteArray csv = "\xEF\xBB\xBF"
+            + QByteArray("工号,姓名,备注\r\n1,张伟,\"技术部, 北京\"\r\n2,  王芳 ,\r\n3,,空\r\n"
+                         "4,\"李\"\"娜\",\"两行\r\n备注\"\r\n5,张伟,\r\n");
         env.fileDialogs.answers << WriteFile(env.desktopDir(), "员工.csv", csv);
         ListToolsPage page;
         QVERIFY(page.ImportList());
@@ -180,10 +184,10 @@ private slots:
         worksheet_write_string(sheet, 0, 0, "号码", nullptr);
         worksheet_write_number(sheet, 1, 0, 12, nullptr);
         worksheet_write_number(sheet, 2, 0, 2.5, nullptr);
-        worksheet_write_string(sheet, 3, 0, "110101199001011234", nullptr);   // an ID number kept as text
+        worksheet_write_string(sheet, 3, 0, "110101199001011234", nullptr); // an ID number kept as text
         worksheet_write_number(sheet, 4, 0, 13800138000.0, nullptr);
         worksheet_write_number(sheet, 5, 0, 0.1 + 0.2, nullptr);
-        worksheet_write_string(sheet, 7, 0, "𠮷野", nullptr);                  // row 7 left empty above
+        worksheet_write_string(sheet, 7, 0, "𠮷野", nullptr); // row 7 left empty above
         worksheet_write_string(sheet, 8, 3, "far away", nullptr);
         workbook_close(book);
 
@@ -192,8 +196,9 @@ private slots:
         QList<QByteArray> column;
         for (qsizetype r = 0; r < read.table.rowCount(); ++r)
             column << read.table.cell(r, 0);
-        QCOMPARE(column, (QList<QByteArray>{gbk("号码"), "12", "2.5", "110101199001011234", "13800138000", "0.3", "",
-                                            ToGbk(QStringLiteral("𠮷野")), ""}));
+        QCOMPARE(column,
+                 (QList<QByteArray>{gbk("号码"), "12", "2.5", "110101199001011234", "13800138000", "0.3", "",
+                                    ToGbk(QStringLiteral("𠮷野")), ""}));
         QCOMPARE(read.table.cell(8, 3), QByteArray("far away"));
 
         FakeChooser chooser;
@@ -201,15 +206,16 @@ private slots:
         env.fileDialogs.answers << path;
         ListToolsPage page;
         QVERIFY(page.ImportList());
-        QCOMPARE(chooser.guessed.target, ImportTarget::Names);   // the page's selected list
+        QCOMPARE(chooser.guessed.target, ImportTarget::Names); // the page's selected list
         QVERIFY(chooser.guessed.headerRow);
         QCOMPARE(env.readRunFile(kNames),
-                 QByteArray("12\r\n2.5\r\n110101199001011234\r\n13800138000\r\n0.3\r\n") + ToGbk(QStringLiteral("𠮷野\r\n")));
+                 QByteArray("12\r\n2.5\r\n110101199001011234\r\n13800138000\r\n0.3\r\n")
+                     + ToGbk(QStringLiteral("𠮷野\r\n")));
     }
 
     void hrSheetOfFiveThousand_data()
     {
-        QTest::addColumn<bool>("constantMemory");   // shared strings, or inline strings
+        QTest::addColumn<bool>("constantMemory"); // shared strings, or inline strings
         QTest::newRow("shared strings") << false;
         QTest::newRow("inline strings") << true;
     }
@@ -224,12 +230,12 @@ private slots:
         chooser.append = true;
         chooser.duplicates = ImportChooser::Duplicates::Drop;
         ScopedImportChooser scope(&chooser);
-        env.writeRunFile(kNumbers, "1001\r\n9999");   // no final break
+        env.writeRunFile(kNumbers, "1001\r\n9999"); // no final break
         env.fileDialogs.answers << WriteHrWorkbook(env.desktopDir() + "/hr.xlsx", 5000, constantMemory);
         ListToolsPage page;
         QVERIFY(page.ImportList());
         QCOMPARE(chooser.seenRows, 5001);
-        QCOMPARE(chooser.duplicatesTold, 1);   // 1001 is on the list already
+        QCOMPARE(chooser.duplicatesTold, 1); // 1001 is on the list already
         const TextList numbers = Lines(env.readRunFile(kNumbers));
         QCOMPARE(numbers.size(), 2 + 4999);
         QCOMPARE(numbers.at(1), QByteArray("9999"));
@@ -255,7 +261,7 @@ private slots:
         ScopedImportChooser scope(&chooser);
         env.writeRunFile(kNames, gbk("旧\r\n"));
         ListToolsPage page;
-        QVERIFY(!page.ImportList());   // the file dialog cancelled
+        QVERIFY(!page.ImportList()); // the file dialog cancelled
         QCOMPARE(chooser.plansAsked, 0);
         env.fileDialogs.answers << WriteFile(env.desktopDir(), "a.txt", gbk("甲\n乙\n甲\n"));
         chooser.accept = false;
@@ -271,7 +277,7 @@ private slots:
     void badInputs_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("problem");   // a part of the message
+        QTest::addColumn<QString>("problem"); // a part of the message
         QTest::newRow("not a zip") << "fake.xlsx" << QStringLiteral("不是有效的 Excel 工作簿");
         QTest::newRow("zip without a sheet") << "other.xlsx" << QStringLiteral("没有工作表");
         QTest::newRow("password") << "secret.xlsx" << QStringLiteral("密码");
@@ -300,7 +306,8 @@ private slots:
         } else if (name == "other.xlsx") {
             zipFile zip = zipOpen(utf8Path.constData(), APPEND_STATUS_CREATE);
             QVERIFY(zip);
-            QCOMPARE(zipOpenNewFileInZip(zip, "readme.txt", nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6), ZIP_OK);
+            QCOMPARE(zipOpenNewFileInZip(zip, "readme.txt", nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6),
+                     ZIP_OK);
             zipWriteInFileInZip(zip, "hello", 5);
             zipCloseFileInZip(zip);
             zipClose(zip, nullptr);
@@ -327,7 +334,7 @@ private slots:
         } else if (name == "huge.csv") {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
-            QVERIFY(file.resize(300LL * 1024 * 1024));   // sparse: no time or space taken
+            QVERIFY(file.resize(300LL * 1024 * 1024)); // sparse: no time or space taken
         } else if (name == "rows.csv") {
             WriteFile(folder, name, QByteArray("1\n").repeated(kMaxImportRows + 1));
         } else if (name == "blank.csv") {

@@ -141,7 +141,7 @@ private slots:
         env.messages.onShow = [&] {
             const QString shown = label->text();
             const quint64 serial = window.draw().pictureSerial();
-            QTest::qWait(250);   // a running roll would change both many times
+            QTest::qWait(250); // a running roll would change both many times
             QCOMPARE(label->text(), shown);
             QCOMPARE(window.draw().pictureSerial(), serial);
             QVERIFY(!Find<QTimer>(window, "时钟13")->isActive() && !Find<QTimer>(window, "时钟14")->isActive());
@@ -169,7 +169,8 @@ private slots:
         Find<QPushButton>(window, "按钮姓名抽停止")->click();
         const QByteArray results = window.draw().results();
         QVERIFY(!results.isEmpty());
-        for (QWidget* target : {static_cast<QWidget*>(&window), static_cast<QWidget*>(Find<QLineEdit>(window, "编辑框抽奖次数"))}) {
+        for (QWidget* target :
+             {static_cast<QWidget*>(&window), static_cast<QWidget*>(Find<QLineEdit>(window, "编辑框抽奖次数"))}) {
             QTest::keyClick(target, Qt::Key_Escape);
             QTest::keyClick(target, Qt::Key_Escape);
         }
@@ -188,7 +189,7 @@ private slots:
         RosterDrawWindow window(env.state);
         window.show();
         QCheckBox* noPicture = Find<QCheckBox>(window, "选择框1");
-        noPicture->setChecked(true);   // as the keyboard or assistive technology would
+        noPicture->setChecked(true); // as the keyboard or assistive technology would
         QVERIFY(window.draw().noPicture());
         Find<QPushButton>(window, "按钮姓名抽奖")->click();
         QVERIFY(!window.draw().prizeRolling());
@@ -209,7 +210,7 @@ private slots:
             {"按钮号码抽奖", QStringLiteral("号码抽奖")},
             {"按钮姓名抽奖", QStringLiteral("姓名抽奖")},
             {"按钮姓名抽停止", QStringLiteral("停止")},
-            {"选择框1", QStringLiteral("选择框1")},   // bare boxes: captioned by a label beside them
+            {"选择框1", QStringLiteral("选择框1")}, // bare boxes: captioned by a label beside them
             {"选择框2", QStringLiteral("选择框2")},
             {"编辑框抽奖次数", QStringLiteral("编辑框抽奖次数")},
             {"组合框1", QStringLiteral("组合框1")},
@@ -221,10 +222,7 @@ private slots:
         env.messages.answers = {1};
     }
 
-    void scalesToTheScreen_data()
-    {
-        xl::testing::AddScreenRows();
-    }
+    void scalesToTheScreen_data() { xl::testing::AddScreenRows(); }
 
     void scalesToTheScreen()
     {
@@ -360,17 +358,18 @@ private slots:
             QCOMPARE(env.state.roster.drawPool.size(), 7);
         }
         RosterDrawWindow window(env.state);
-        xl::testing::ScriptedRandom first;   // every stop draws the first entry
+        xl::testing::ScriptedRandom first; // every stop draws the first entry
         window.draw().SetRandom(&first);
         QCheckBox* exclude = Find<QCheckBox>(window, "选择框_排除已中奖");
         QVERIFY(!exclude->isChecked());
         exclude->click();
         QPushButton* names = Find<QPushButton>(window, "按钮姓名抽奖");
         names->click();
-        QCOMPARE(env.state.roster.drawPool, (TextList{gbk("王五"), gbk("赵六"), gbk("钱七"), gbk("孙八"), gbk("周九")}));
+        QCOMPARE(env.state.roster.drawPool,
+                 (TextList{gbk("王五"), gbk("赵六"), gbk("钱七"), gbk("孙八"), gbk("周九")}));
         QCOMPARE(exclude->text(), QStringLiteral("排除已中奖（已排除 2 人）"));
         QCOMPARE(exclude->accessibleName(), exclude->text());
-        Find<QPushButton>(window, "按钮姓名抽停止")->click();   // 王五 wins
+        Find<QPushButton>(window, "按钮姓名抽停止")->click(); // 王五 wins
         // Another copy of the program saves 钱七 meanwhile.
         QVERIFY(saved.open(QIODevice::Append));
         saved.write(RosterDraw::WinnerLine(gbk("钱七")));
@@ -411,7 +410,8 @@ private slots:
         env.messages.answers = {0};
         redraw->click();
         const Text note = window.draw().results().mid(stop.size());
-        QVERIFY2(note.startsWith(gbk("△ 弃奖重抽： ")) && note.endsWith(gbk(" 未到场，奖品 ") + prize + gbk(" 重新抽取 △\r\n")),
+        QVERIFY2(note.startsWith(gbk("△ 弃奖重抽： "))
+                     && note.endsWith(gbk(" 未到场，奖品 ") + prize + gbk(" 重新抽取 △\r\n")),
                  qPrintable(FromGbk(note)));
         QCOMPARE(env.state.prizeList.size(), 3);
         QCOMPARE(env.state.prizeList.indexOf(prize), place);
@@ -427,7 +427,8 @@ private slots:
         // Saved at the close with the whole story.
         env.messages.answers = {0};
         window.close();
-        QCOMPARE(env.readDesktopFile(QStringLiteral("2013年3月24日姓名号码抽奖中奖人员名单.txt")), window.draw().results());
+        QCOMPARE(env.readDesktopFile(QStringLiteral("2013年3月24日姓名号码抽奖中奖人员名单.txt")),
+                 window.draw().results());
     }
 
     // The last prize closes the name draw; a redraw for its absent winner
@@ -465,7 +466,7 @@ private slots:
             QTRY_VERIFY(!Find<QLabel>(window, "透明标签1")->text().isEmpty());
             Find<QPushButton>(window, "按钮姓名抽停止")->click();
             QCOMPARE(journals().size(), before + 1);
-            env.messages.answers = {0, 1};   // save; on a failure: save elsewhere, dialog cancelled
+            env.messages.answers = {0, 1}; // save; on a failure: save elsewhere, dialog cancelled
             window.close();
             // Unsaved results stay in the window and in the journal for the
             // next start; saved ones end it.

@@ -15,7 +15,10 @@ using xl::testing::gbk;
 
 namespace {
 
-QByteArray utf8(const char* s) { return QByteArray(s); }
+QByteArray utf8(const char* s)
+{
+    return QByteArray(s);
+}
 
 // Every two- and three-character name of the generator tables whose GBK bytes
 // happen to be valid UTF-8 as well.
@@ -39,13 +42,14 @@ private slots:
     void detection_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QByteArray>("expected");   // the text as read (GB18030 bytes)
+        QTest::addColumn<QByteArray>("expected"); // the text as read (GB18030 bytes)
 
         // GBK names that are valid UTF-8 too, alone, one per line, mixed with ASCII.
         for (const char* name : {"韦唯", "袁泉", "郑爽", "肖战", "谭咏"}) {
             QTest::addRow("gbk %s", name) << gbk(name) << gbk(name);
             QTest::addRow("gbk %s crlf", name) << gbk(name) + "\r\n" << gbk(name) + "\r\n";
-            QTest::addRow("gbk %s ascii", name) << "7 " + gbk(name) + " A\r\n" << "7 " + gbk(name) + " A\r\n";
+            QTest::addRow("gbk %s ascii", name) << "7 " + gbk(name) + " A\r\n"
+                                                << "7 " + gbk(name) + " A\r\n";
         }
         const QByteArray allGbk = gbk("韦唯\r\n袁泉\r\n郑爽\r\n肖战\r\n谭咏\r\n");
         QTest::newRow("gbk names per line") << allGbk << allGbk;

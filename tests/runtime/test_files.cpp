@@ -22,7 +22,7 @@ private slots:
         QCOMPARE(ReadFileText(env.runDir() + "/missing.txt"), QByteArray());
         QCOMPARE(ReadFileBytes(QString()), QByteArray());
         QCOMPARE(ReadFileBytes(QStringLiteral("   ")), QByteArray());
-        QCOMPARE(ReadFileBytes(env.runDir()), QByteArray());   // a folder
+        QCOMPARE(ReadFileBytes(env.runDir()), QByteArray()); // a folder
         env.writeRunFile("z.txt", QByteArray("ab\0cd", 5));
         QCOMPARE(ReadFileText(RunPath("\\z.txt")), QByteArray("ab"));
         QCOMPARE(ReadFileBytes(RunPath("\\z.txt")).size(), 5);
@@ -38,7 +38,7 @@ private slots:
     void hundredMegabyteListIsReadWhole()
     {
         TestEnvironment env;
-        const QByteArray line = gbk("张三丰") + QByteArray(92, 'x') + "\r\n";   // 100 bytes
+        const QByteArray line = gbk("张三丰") + QByteArray(92, 'x') + "\r\n"; // 100 bytes
         QByteArray big;
         big.reserve(100 * 1000 * 1000);
         for (int i = 0; i < 1000 * 1000; ++i)
@@ -74,7 +74,7 @@ private slots:
         QVERIFY(!WriteFileText(env.runDir() + "/nofolder/a.txt", "x"));
         QVERIFY(!QDir(env.runDir() + "/nofolder").exists());
         QVERIFY(!WriteFileText(QString(), "x"));
-        QVERIFY(!WriteFileText(env.runDir(), "x"));   // a folder where a file is expected
+        QVERIFY(!WriteFileText(env.runDir(), "x")); // a folder where a file is expected
         // Nothing but the target is left in the folder (no temporary files).
         QCOMPARE(QDir(env.runDir() + QStringLiteral("/奖品名单")).entryList(QDir::Files).size(), 1);
     }
@@ -82,8 +82,9 @@ private slots:
     void iniReadRules()
     {
         TestEnvironment env;
-        const QByteArray ini = gbk("junk line\r\n[奖品]\r\n 100 = 电视 \r\n200=\"手机\"\r\n300='x'\r\nKey=first\r\nkey=second\r\n"
-                                   "[Other]\r\n100=other\r\n[奖品]\r\n400=duplicate section\r\n");
+        const QByteArray ini =
+            gbk("junk line\r\n[奖品]\r\n 100 = 电视 \r\n200=\"手机\"\r\n300='x'\r\nKey=first\r\nkey=second\r\n"
+                "[Other]\r\n100=other\r\n[奖品]\r\n400=duplicate section\r\n");
         env.writeRunFile("a.ini", ini);
         const QString path = RunPath("a.ini");
         QCOMPARE(ReadIniValue(path, gbk("奖品"), "100"), gbk("电视"));
@@ -92,7 +93,7 @@ private slots:
         QCOMPARE(ReadIniValue(path, gbk("奖品"), "KEY"), QByteArray("first"));
         QCOMPARE(ReadIniValue(path, "other", "100"), QByteArray("other"));
         QCOMPARE(ReadIniValue(path, "  other", "  100"), QByteArray("other"));
-        QCOMPARE(ReadIniValue(path, gbk("奖品"), "400"), QByteArray());   // first section wins
+        QCOMPARE(ReadIniValue(path, gbk("奖品"), "400"), QByteArray()); // first section wins
         QCOMPARE(ReadIniValue(path, gbk("奖品"), "900", "dflt"), QByteArray("dflt"));
         QCOMPARE(ReadIniValue(path, gbk("奖品"), "", "dflt"), QByteArray());
         QCOMPARE(ReadIniValue(QString(), gbk("奖品"), "100", "dflt"), QByteArray());

@@ -24,7 +24,10 @@ QByteArray PlainKey(const QByteArray& root, int length, int k)
     return key;
 }
 
-QByteArray Root(char fill) { return QByteArray(kKeyBytes, fill); }
+QByteArray Root(char fill)
+{
+    return QByteArray(kKeyBytes, fill);
+}
 
 } // namespace
 

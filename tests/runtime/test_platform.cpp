@@ -114,7 +114,7 @@ private slots:
             qputenv(kDesktopDirEnv, savedOverride);
         QCOMPARE(folder, home.path() + "/Desktop");
         QCOMPARE(results, home.path() + "/Desktop/r.txt");
-        QVERIFY(QFileInfo(home.path() + "/Desktop").isDir());   // made on the first save
+        QVERIFY(QFileInfo(home.path() + "/Desktop").isDir()); // made on the first save
     }
 
     void earlierFileWithoutFinalBreakStaysSeparate()

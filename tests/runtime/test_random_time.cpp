@@ -90,7 +90,7 @@ private slots:
         double chi = 0;
         for (int c : counts)
             chi += (c - draws / 7.0) * (c - draws / 7.0) / (draws / 7.0);
-        QVERIFY2(chi < 22.5, qPrintable(QString::number(chi)));   // p = 0.001 for 6 degrees of freedom
+        QVERIFY2(chi < 22.5, qPrintable(QString::number(chi))); // p = 0.001 for 6 degrees of freedom
     }
 
     void timeTexts_data()

@@ -43,7 +43,7 @@ private slots:
         QCOMPARE(RepeatText(-1, "0"), QByteArray());
         QVERIFY(TextCompare("1.3", "1.4") < 0);
         QVERIFY(TextCompare("ab", "a") > 0);
-        QVERIFY(TextCompare("\xB0", "a") > 0);   // unsigned bytes
+        QVERIFY(TextCompare("\xB0", "a") > 0); // unsigned bytes
         QCOMPARE(TextCompare("", QByteArray()), 0);
     }
 
@@ -54,7 +54,10 @@ private slots:
         QCOMPARE(FindText(text, "|"), 3);
         // A text ending in a lone lead byte is read safely.
         QCOMPARE(FindText(QByteArray("ab\x81"), "b"), 2);
-        QCOMPARE(FindText(QByteArray("ab\x81"), "\x81" "a"), -1);
+        QCOMPARE(FindText(QByteArray("ab\x81"),
+                          "\x81"
+                          "a"),
+                 -1);
     }
 
     void split_data()
@@ -63,8 +66,10 @@ private slots:
         QTest::addColumn<QByteArray>("sep");
         QTest::addColumn<int>("max");
         QTest::addColumn<TextList>("expected");
-        QTest::newRow("two lines, final break") << QByteArray("a\r\nb\r\n") << QByteArray("\r\n") << -1 << TextList{"a", "b"};
-        QTest::newRow("blank line inside") << QByteArray("a\r\n\r\nb") << QByteArray("\r\n") << -1 << TextList{"a", "", "b"};
+        QTest::newRow("two lines, final break")
+            << QByteArray("a\r\nb\r\n") << QByteArray("\r\n") << -1 << TextList{"a", "b"};
+        QTest::newRow("blank line inside")
+            << QByteArray("a\r\n\r\nb") << QByteArray("\r\n") << -1 << TextList{"a", "", "b"};
         QTest::newRow("leading break") << QByteArray("\r\na") << QByteArray("\r\n") << -1 << TextList{"", "a"};
         QTest::newRow("single break") << QByteArray("\r\n") << QByteArray("\r\n") << -1 << TextList{""};
         QTest::newRow("empty text") << QByteArray() << QByteArray("\r\n") << -1 << TextList{};
@@ -74,12 +79,12 @@ private slots:
         QTest::newRow("chinese by comma") << gbk("甲,乙") << QByteArray(",") << -1 << TextList{gbk("甲"), gbk("乙")};
         QTest::newRow("trail byte 0x7C stays whole")
             << QByteArray("\x81\x7C|a|") << QByteArray("|") << -1 << TextList{QByteArray("\x81\x7C"), "a"};
-        QTest::newRow("lone lead byte at end") << QByteArray("a,\x81") << QByteArray(",") << -1
-                                               << TextList{"a", QByteArray("\x81")};
-        QTest::newRow("full-width comma is no separator") << gbk("等离子电视，谢谢参与，Iphone 5") << QByteArray(",") << -1
-                                                          << TextList{gbk("等离子电视，谢谢参与，Iphone 5")};
-        QTest::newRow("zero bytes inside") << QByteArray("a\0b,c", 5) << QByteArray(",") << -1
-                                           << TextList{QByteArray("a\0b", 3), "c"};
+        QTest::newRow("lone lead byte at end")
+            << QByteArray("a,\x81") << QByteArray(",") << -1 << TextList{"a", QByteArray("\x81")};
+        QTest::newRow("full-width comma is no separator") << gbk("等离子电视，谢谢参与，Iphone 5") << QByteArray(",")
+                                                          << -1 << TextList{gbk("等离子电视，谢谢参与，Iphone 5")};
+        QTest::newRow("zero bytes inside")
+            << QByteArray("a\0b,c", 5) << QByteArray(",") << -1 << TextList{QByteArray("a\0b", 3), "c"};
     }
     void split()
     {
@@ -161,8 +166,8 @@ private slots:
     {
         // A German numeric locale, made for this test (decimal comma).
         QTemporaryDir dir;
-        const int made = QProcess::execute(QStringLiteral("localedef"),
-                                           {"-i", "de_DE", "-f", "UTF-8", dir.path() + "/de_DE.UTF-8"});
+        const int made =
+            QProcess::execute(QStringLiteral("localedef"), {"-i", "de_DE", "-f", "UTF-8", dir.path() + "/de_DE.UTF-8"});
         qputenv("LOCPATH", dir.path().toLocal8Bit());
         const char* set = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
         if (made > 1 || !set)
@@ -175,7 +180,7 @@ private slots:
         const QByteArray small = NumberToText(0.125);
         std::setlocale(LC_NUMERIC, "C");
         qunsetenv("LOCPATH");
-        QCOMPARE(shown, QByteArray("2,5"));   // the locale is in force
+        QCOMPARE(shown, QByteArray("2,5")); // the locale is in force
         QCOMPARE(read, 2.5);
         QCOMPARE(written, QByteArray("2.5"));
         QCOMPARE(small, QByteArray("0.125"));
@@ -187,7 +192,7 @@ private slots:
         QVERIFY(LooksLikeUtf8(QStringLiteral("奖品").toUtf8()));
         QVERIFY(!LooksLikeUtf8("plain ascii"));
         QVERIFY(!LooksLikeUtf8(gbk("奖品")));
-        QVERIFY(!LooksLikeUtf8(QByteArray("\xE5\xA5")));   // cut character
+        QVERIFY(!LooksLikeUtf8(QByteArray("\xE5\xA5"))); // cut character
         QCOMPARE(Utf8ToGbk(QByteArray("\xEF\xBB\xBF") + QStringLiteral("奖品").toUtf8()), gbk("奖品"));
         // Characters GBK lacks do not break the conversion.
         QVERIFY(!ToGbk(QStringLiteral("奖😀品")).isEmpty());

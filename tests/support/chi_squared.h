@@ -27,7 +27,7 @@ inline double ChiSquaredLimit(int df)
     static const double exact[] = {0, 10.828, 13.816, 16.266, 18.467, 20.515, 22.458, 24.322, 26.124, 27.877, 29.588};
     if (df >= 1 && df <= 10)
         return exact[df];
-    const double z = 3.0902;   // the normal quantile at 0.999
+    const double z = 3.0902; // the normal quantile at 0.999
     const double a = 2.0 / (9.0 * df);
     return df * std::pow(1 - a + z * std::sqrt(a), 3);
 }

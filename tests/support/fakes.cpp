@@ -37,22 +37,28 @@ QString FakeFileDialogs::SaveFile(const QString&, const QString& suggested, cons
     return answers.isEmpty() ? QString() : answers.takeFirst();
 }
 
-void FakeSound::PlayWave(const QString& path) { events.append(QStringLiteral("wave:") + QFileInfo(path).fileName()); }
+void FakeSound::PlayWave(const QString& path)
+{
+    events.append(QStringLiteral("wave:") + QFileInfo(path).fileName());
+}
 
 void FakeSound::PlayMp3(int count, const QString& path)
 {
     events.append(QStringLiteral("mp3:%1:%2").arg(count).arg(QFileInfo(path).fileName()));
 }
 
-void FakeSound::StopSound() { events.append(QStringLiteral("stop")); }
+void FakeSound::StopSound()
+{
+    events.append(QStringLiteral("stop"));
+}
 
 TestEnvironment::TestEnvironment()
 {
     desktop.folder = desktop_.path();
     SetRunDirectory(run_.path());
     EnsureDataFolders();
-    scope_ = std::make_unique<ScopedServices>(
-        Services{&messages, &fileDialogs, &sound, &clock, nullptr, &shell, &desktop});
+    scope_ =
+        std::make_unique<ScopedServices>(Services{&messages, &fileDialogs, &sound, &clock, nullptr, &shell, &desktop});
 }
 
 TestEnvironment::~TestEnvironment()
@@ -103,7 +109,7 @@ QString TestEnvironment::unwritableFolder() const
 #ifdef Q_OS_UNIX
 ScopedFileSizeLimit::ScopedFileSizeLimit(qint64 bytes)
 {
-    ::signal(SIGXFSZ, SIG_IGN);   // a write past the limit fails with EFBIG instead of killing us
+    ::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails with EFBIG instead of killing us
     rlimit limit{};
     if (::getrlimit(RLIMIT_FSIZE, &limit) != 0)
         return;
@@ -135,6 +141,9 @@ void AddScreenRows()
     QTest::newRow("3840x2160") << QSize(3840, 2160);
 }
 
-QByteArray gbk(const char* utf8) { return G(utf8); }
+QByteArray gbk(const char* utf8)
+{
+    return G(utf8);
+}
 
 } // namespace xl::testing

@@ -15,7 +15,7 @@
 namespace xl::testing {
 
 struct ShownMessage {
-    QString text;    // decoded from GBK, "\r\n" kept
+    QString text; // decoded from GBK, "\r\n" kept
     int buttons = 0;
     QString title;
 };
@@ -24,8 +24,8 @@ class FakeMessages final : public MessageBoxes {
 public:
     int Show(const Text& text, int buttons, const Text& title) override;
     QList<ShownMessage> shown;
-    QList<int> answers;          // answers in order; 0 (OK) when exhausted
-    std::function<void()> onShow;   // runs before the answer is returned
+    QList<int> answers; // answers in order; 0 (OK) when exhausted
+    std::function<void()> onShow; // runs before the answer is returned
     QString lastText() const { return shown.isEmpty() ? QString() : shown.last().text; }
 };
 
@@ -33,9 +33,9 @@ class FakeFileDialogs final : public FileDialogs {
 public:
     QString OpenFile(const QString& title, const QString& filter) override;
     QString SaveFile(const QString& title, const QString& suggested, const QString& filter) override;
-    QStringList answers;          // paths in order, for open and save alike; "" (cancel) when exhausted
-    QStringList filters;          // filters asked with
-    QStringList suggestions;      // paths suggested by save dialogs
+    QStringList answers; // paths in order, for open and save alike; "" (cancel) when exhausted
+    QStringList filters; // filters asked with
+    QStringList suggestions; // paths suggested by save dialogs
 };
 
 class FakeSound final : public SoundOutput {

@@ -19,7 +19,7 @@ public:
             std::swap(low, high);
         asked.append({low, high});
         if (low == high)
-            return low;   // nothing to choose: the script is kept for the next choice
+            return low; // nothing to choose: the script is kept for the next choice
         const int v = values.isEmpty() ? low : values.takeFirst();
         return v < low ? low : v > high ? high : v;
     }

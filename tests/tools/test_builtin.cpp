@@ -31,22 +31,38 @@ struct Listed {
 
 // Every built-in picture with its size and format, as kit/builtin.h lists them.
 const Listed kPictures[] = {
-    {"wheel_background.jpg", 1350, 955, Kind::Jpeg},  {"wheel_face.png", 2375, 2375, Kind::PngAlpha},
-    {"wheel_plate.bmp", 500, 500, Kind::Bmp8},        {"canvas_initial.bmp", 500, 500, Kind::Bmp8},
-    {"pointer_level1.png", 250, 252, Kind::PngAlpha}, {"pointer_level5.png", 250, 250, Kind::PngAlpha},
-    {"pointer_level2.png", 250, 247, Kind::PngAlpha}, {"pointer_level6.png", 250, 250, Kind::PngAlpha},
-    {"pointer_level3.png", 250, 252, Kind::PngAlpha}, {"pointer_level7.png", 250, 250, Kind::PngAlpha},
-    {"pointer_level4.png", 250, 248, Kind::PngAlpha}, {"pointer_level8.png", 250, 250, Kind::PngAlpha},
-    {"start_pointer.png", 250, 252, Kind::PngAlpha},  {"idle.png", 200, 249, Kind::PngAlpha},
-    {"wheel_banner.bmp", 450, 80, Kind::Bmp8},        {"start_button_1.bmp", 80, 80, Kind::Bmp8},
-    {"start_button_2.bmp", 80, 80, Kind::Bmp8},       {"start_button_3.bmp", 80, 80, Kind::Bmp8},
-    {"start_button_4.bmp", 80, 80, Kind::Bmp8},       {"menu_side.bmp", 20, 200, Kind::Bmp8},
-    {"grid_background.jpg", 1500, 930, Kind::Jpeg},   {"frame_yellow.png", 120, 120, Kind::PngAlpha},
-    {"frame_passed.png", 120, 120, Kind::PngAlpha},   {"frame_highlight.png", 120, 120, Kind::PngAlpha},
-    {"roster_background.jpg", 1350, 955, Kind::Jpeg}, {"roster_banner.png", 450, 80, Kind::Png},
-    {"roster_welcome.png", 200, 249, Kind::PngAlpha}, {"toolbar_wheel.png", 48, 48, Kind::PngAlpha},
-    {"toolbar_counter.png", 48, 48, Kind::PngAlpha},  {"toolbar_grid.png", 48, 48, Kind::PngAlpha},
-    {"toolbar_wheel_framed.png", 48, 48, Kind::PngAlpha}, {"toolbar_badge.png", 48, 48, Kind::PngAlpha},
+    {"wheel_background.jpg", 1350, 955, Kind::Jpeg},
+    {"wheel_face.png", 2375, 2375, Kind::PngAlpha},
+    {"wheel_plate.bmp", 500, 500, Kind::Bmp8},
+    {"canvas_initial.bmp", 500, 500, Kind::Bmp8},
+    {"pointer_level1.png", 250, 252, Kind::PngAlpha},
+    {"pointer_level5.png", 250, 250, Kind::PngAlpha},
+    {"pointer_level2.png", 250, 247, Kind::PngAlpha},
+    {"pointer_level6.png", 250, 250, Kind::PngAlpha},
+    {"pointer_level3.png", 250, 252, Kind::PngAlpha},
+    {"pointer_level7.png", 250, 250, Kind::PngAlpha},
+    {"pointer_level4.png", 250, 248, Kind::PngAlpha},
+    {"pointer_level8.png", 250, 250, Kind::PngAlpha},
+    {"start_pointer.png", 250, 252, Kind::PngAlpha},
+    {"idle.png", 200, 249, Kind::PngAlpha},
+    {"wheel_banner.bmp", 450, 80, Kind::Bmp8},
+    {"start_button_1.bmp", 80, 80, Kind::Bmp8},
+    {"start_button_2.bmp", 80, 80, Kind::Bmp8},
+    {"start_button_3.bmp", 80, 80, Kind::Bmp8},
+    {"start_button_4.bmp", 80, 80, Kind::Bmp8},
+    {"menu_side.bmp", 20, 200, Kind::Bmp8},
+    {"grid_background.jpg", 1500, 930, Kind::Jpeg},
+    {"frame_yellow.png", 120, 120, Kind::PngAlpha},
+    {"frame_passed.png", 120, 120, Kind::PngAlpha},
+    {"frame_highlight.png", 120, 120, Kind::PngAlpha},
+    {"roster_background.jpg", 1350, 955, Kind::Jpeg},
+    {"roster_banner.png", 450, 80, Kind::Png},
+    {"roster_welcome.png", 200, 249, Kind::PngAlpha},
+    {"toolbar_wheel.png", 48, 48, Kind::PngAlpha},
+    {"toolbar_counter.png", 48, 48, Kind::PngAlpha},
+    {"toolbar_grid.png", 48, 48, Kind::PngAlpha},
+    {"toolbar_wheel_framed.png", 48, 48, Kind::PngAlpha},
+    {"toolbar_badge.png", 48, 48, Kind::PngAlpha},
     {"app_icon.png", 256, 256, Kind::PngAlpha},
 };
 
@@ -55,8 +71,7 @@ struct PointerDirection {
     int level;
     double degrees;
 };
-const PointerDirection kPointers[] = {{1, 0},   {5, 45},  {2, 90},  {6, 135},
-                                      {3, 180}, {7, 225}, {4, 270}, {8, 315}};
+const PointerDirection kPointers[] = {{1, 0}, {5, 45}, {2, 90}, {6, 135}, {3, 180}, {7, 225}, {4, 270}, {8, 315}};
 
 // The direction (clockwise from up) of the opaque pixels of a picture that
 // lie beyond `minRadius` from its centre: where the arrow points.
@@ -84,13 +99,16 @@ double AngleGap(double a, double b)
     return std::min(d, 360.0 - d);
 }
 
-QString Utf8(const char* text) { return QString::fromUtf8(text); }
+QString Utf8(const char* text)
+{
+    return QString::fromUtf8(text);
+}
 
 // Fails the test when a starter list file is not a proper GBK list.
-#define VERIFY_GBK(relative)                                   \
-    do {                                                       \
-        const QString problem_ = gbkProblem(Utf8(relative));   \
-        QVERIFY2(problem_.isEmpty(), qPrintable(problem_));    \
+#define VERIFY_GBK(relative)                                                                                           \
+    do {                                                                                                               \
+        const QString problem_ = gbkProblem(Utf8(relative));                                                           \
+        QVERIFY2(problem_.isEmpty(), qPrintable(problem_));                                                            \
     } while (false)
 
 } // namespace
@@ -99,7 +117,7 @@ class BuiltinTest : public QObject {
     Q_OBJECT
 
 private:
-    QString starter_;   // the folder the build laid the starter data in
+    QString starter_; // the folder the build laid the starter data in
 
     QByteArray readStarter(const QString& relative)
     {
@@ -159,16 +177,12 @@ private slots:
         QVERIFY2(!bytes.isEmpty(), p.name);
         switch (p.kind) {
         case Kind::Png:
-        case Kind::PngAlpha:
-            QVERIFY(bytes.startsWith("\x89PNG\r\n\x1a\n"));
-            break;
-        case Kind::Jpeg:
-            QVERIFY(bytes.startsWith("\xFF\xD8\xFF"));
-            break;
+        case Kind::PngAlpha: QVERIFY(bytes.startsWith("\x89PNG\r\n\x1a\n")); break;
+        case Kind::Jpeg: QVERIFY(bytes.startsWith("\xFF\xD8\xFF")); break;
         case Kind::Bmp8:
             QVERIFY(bytes.startsWith("BM"));
             QVERIFY(bytes.size() > 30);
-            QCOMPARE(static_cast<int>(static_cast<unsigned char>(bytes[28])), 8);   // bits per pixel
+            QCOMPARE(static_cast<int>(static_cast<unsigned char>(bytes[28])), 8); // bits per pixel
             break;
         }
         const QImage& image = xl::BuiltinImage(p.name);
@@ -177,7 +191,7 @@ private slots:
         QCOMPARE(image.height(), p.height);
         if (p.kind == Kind::PngAlpha) {
             QVERIFY(image.hasAlphaChannel());
-            QCOMPARE(qAlpha(image.pixel(0, 0)), 0);   // transparent around the picture
+            QCOMPARE(qAlpha(image.pixel(0, 0)), 0); // transparent around the picture
         }
         if (p.kind == Kind::Bmp8)
             QCOMPARE(image.format(), QImage::Format_Indexed8);
@@ -198,14 +212,15 @@ private slots:
                               QPoint(last - 200, last - 200)})
             QCOMPARE(qAlpha(face.pixel(corner)), 0);
         QCOMPARE(qAlpha(face.pixel(face.width() / 2, face.height() / 2)), 255);
-        QCOMPARE(qAlpha(face.pixel(face.width() / 2, 4)), 255);   // the rim reaches the edge
+        QCOMPARE(qAlpha(face.pixel(face.width() / 2, 4)), 255); // the rim reaches the edge
         // Between the hub and the labels, each sector's colour: red from the top
         // (一等奖), then yellow, alternating clockwise.
         const double c = face.width() / 2.0;
         const double r = c * 0.42;
         for (int i = 0; i < 8; ++i) {
             const double a = (i * 45.0 - 90.0) * 3.14159265358979 / 180.0;
-            const QColor color = face.pixelColor(static_cast<int>(c + r * std::cos(a)), static_cast<int>(c + r * std::sin(a)));
+            const QColor color =
+                face.pixelColor(static_cast<int>(c + r * std::cos(a)), static_cast<int>(c + r * std::sin(a)));
             if (i % 2 == 0)
                 QVERIFY2(color.red() > 200 && color.green() < 130 && color.blue() < 100,
                          qPrintable(QStringLiteral("sector %1 should be red: %2").arg(i + 1).arg(color.name())));
@@ -228,8 +243,10 @@ private slots:
             // Long enough to reach the labels (beyond 95 px), short of the edge.
             const double a = (p.degrees - 90.0) * 3.14159265358979 / 180.0;
             const double cx = image.width() / 2.0, cy = image.height() / 2.0;
-            QVERIFY2(qAlpha(image.pixel(static_cast<int>(cx + 100 * std::cos(a)), static_cast<int>(cy + 100 * std::sin(a)))) > 128,
-                     qPrintable(name));
+            QVERIFY2(
+                qAlpha(image.pixel(static_cast<int>(cx + 100 * std::cos(a)), static_cast<int>(cy + 100 * std::sin(a))))
+                    > 128,
+                qPrintable(name));
         }
         // The start pointer shows two arrows, up and up-right: its ink lies between them.
         const QImage start = xl::BuiltinImage("start_pointer.png").convertToFormat(QImage::Format_ARGB32);
@@ -254,8 +271,8 @@ private slots:
             QVERIFY2(!icon.isNull(), qPrintable(QString::number(size)));
             QCOMPARE(icon.size(), QSize(size, size));
             QVERIFY(icon.hasAlphaChannel());
-            QCOMPARE(qAlpha(icon.pixel(0, 0)), 0);                 // rounded corners
-            QCOMPARE(qAlpha(icon.pixel(size / 2, size / 2)), 255);  // the wheel's hub
+            QCOMPARE(qAlpha(icon.pixel(0, 0)), 0); // rounded corners
+            QCOMPARE(qAlpha(icon.pixel(size / 2, size / 2)), 255); // the wheel's hub
         }
         QFile svg(icons + QStringLiteral("xinglan-draw.svg"));
         QVERIFY(svg.open(QIODevice::ReadOnly));
@@ -282,12 +299,13 @@ private slots:
                                   "Music/哦呵.mp3", "Music/音效10.mp3"}) {
             const QByteArray bytes = readStarter(Utf8(sound));
             QVERIFY2(bytes.size() > 1000, sound);
-            QVERIFY2(bytes.size() < 200 * 1024, sound);   // kept small
+            QVERIFY2(bytes.size() < 200 * 1024, sound); // kept small
             if (QByteArray(sound).endsWith(".wav"))
                 QVERIFY(bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WAVE");
             else
-                QVERIFY2(bytes.startsWith("ID3") || (static_cast<unsigned char>(bytes[0]) == 0xFF &&
-                                                     (static_cast<unsigned char>(bytes[1]) & 0xE0) == 0xE0),
+                QVERIFY2(bytes.startsWith("ID3")
+                             || (static_cast<unsigned char>(bytes[0]) == 0xFF
+                                 && (static_cast<unsigned char>(bytes[1]) & 0xE0) == 0xE0),
                          sound);
         }
     }
@@ -327,7 +345,7 @@ private slots:
         const int down = xl::TextToInteger(xl::IniValueIn(ini, xl::G("竖排"), "100"));
         QCOMPARE(across, 3);
         QCOMPARE(down, 2);
-        QVERIFY(xl::IniValueIn(ini, xl::G("背景图片"), "100").isEmpty());   // the built-in background
+        QVERIFY(xl::IniValueIn(ini, xl::G("背景图片"), "100").isEmpty()); // the built-in background
         VERIFY_GBK("奖品名单/宫格抽奖奖品.txt");
         const xl::TextList grid = lines(Utf8("奖品名单/宫格抽奖奖品.txt"));
         QCOMPARE(grid.size(), 2 * (across + down));
@@ -335,7 +353,8 @@ private slots:
             const QString file = Utf8("宫格抽/奖品/") + xl::FromGbk(name) + QStringLiteral(".jpg");
             QVERIFY2(starterExists(file), qPrintable(file));
             QImage picture(starter_ + QLatin1Char('/') + file);
-            QVERIFY2(!picture.isNull() && picture.width() >= 84 && picture.width() == picture.height(), qPrintable(file));
+            QVERIFY2(!picture.isNull() && picture.width() >= 84 && picture.width() == picture.height(),
+                     qPrintable(file));
         }
     }
 

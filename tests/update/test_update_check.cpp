@@ -54,8 +54,8 @@ private:
         if (mode_ == Huge) {
             // 50 MB announced and sent in pieces while the client keeps reading.
             constexpr qint64 total = 50LL * 1024 * 1024;
-            socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: "
-                          + QByteArray::number(total) + "\r\n\r\n");
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " + QByteArray::number(total)
+                          + "\r\n\r\n");
             auto sent = std::make_shared<qint64>(0);
             auto more = [socket, sent] {
                 const QByteArray chunk(256 * 1024, 'a');
@@ -114,7 +114,7 @@ private slots:
     void versionsCompareAsNumbers_data()
     {
         QTest::addColumn<QByteArray>("page");
-        QTest::addColumn<int>("order");   // 2 = not a version
+        QTest::addColumn<int>("order"); // 2 = not a version
         QTest::newRow("same") << QByteArray("1.3") << 0;
         QTest::newRow("1.3.0") << QByteArray("1.3.0") << 0;
         QTest::newRow("1.4") << QByteArray("1.4") << -1;
@@ -154,18 +154,21 @@ private slots:
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<QString>("message");   // the start of the expected message
-        QTest::addColumn<QString>("reason");    // a part of it
+        QTest::addColumn<QString>("message"); // the start of the expected message
+        QTest::addColumn<QString>("reason"); // a part of it
         QTest::addColumn<bool>("opens");
         QTest::newRow("same version") << 200 << PageWith("版本号：【V1.3】") << kLatest << QString() << false;
         QTest::newRow("newer") << 200 << PageWith("版本号：【V1.4】") << kNewer << QString() << true;
         QTest::newRow("1.10 is newer") << 200 << PageWith("版本号：【V1.10】") << kNewer << QString() << true;
         QTest::newRow("older") << 200 << PageWith("版本号：【V1.2】") << kLatest << QString() << false;
-        QTest::newRow("no marker") << 200 << PageWith("版本 1.4") << kFailed << QStringLiteral("没有找到版本号") << false;
-        QTest::newRow("marker without end") << 200 << PageWith("版本号：【V1.4") << kFailed << QStringLiteral("不完整") << false;
+        QTest::newRow("no marker") << 200 << PageWith("版本 1.4") << kFailed << QStringLiteral("没有找到版本号")
+                                   << false;
+        QTest::newRow("marker without end")
+            << 200 << PageWith("版本号：【V1.4") << kFailed << QStringLiteral("不完整") << false;
         QTest::newRow("404") << 404 << PageWith("版本号：【V1.4】") << kFailed << QStringLiteral("404") << false;
         QTest::newRow("empty page") << 200 << QByteArray() << kFailed << QStringLiteral("空") << false;
-        QTest::newRow("unreadable version") << 200 << PageWith("版本号：【V新版】") << kFailed << QStringLiteral("无法识别") << false;
+        QTest::newRow("unreadable version")
+            << 200 << PageWith("版本号：【V新版】") << kFailed << QStringLiteral("无法识别") << false;
         QTest::newRow("characters GBK lacks")
             << 200 << PageWith("🎉 ✓ 𠀀 版本号：【V1.4】 🎉") << kNewer << QString() << true;
     }
@@ -228,7 +231,8 @@ private slots:
         RunUpdateCheck(nullptr);
         QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(server.requests, 1);
-        QVERIFY2(env.messages.lastText().startsWith(kFailed) && env.messages.lastText().contains(QStringLiteral("超时")),
+        QVERIFY2(env.messages.lastText().startsWith(kFailed)
+                     && env.messages.lastText().contains(QStringLiteral("超时")),
                  qPrintable(env.messages.lastText()));
     }
 
@@ -242,7 +246,8 @@ private slots:
         clock.start();
         RunUpdateCheck(nullptr);
         QVERIFY2(clock.elapsed() < 15000, qPrintable(QString::number(clock.elapsed())));
-        QVERIFY2(env.messages.lastText().startsWith(kFailed) && env.messages.lastText().contains(QStringLiteral("过大")),
+        QVERIFY2(env.messages.lastText().startsWith(kFailed)
+                     && env.messages.lastText().contains(QStringLiteral("过大")),
                  qPrintable(env.messages.lastText()));
     }
 

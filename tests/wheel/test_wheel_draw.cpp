@@ -80,7 +80,7 @@ private slots:
     {
         xl::testing::TestEnvironment env;
         env.state.wheel.currentLevel = 7;
-        env.state.wheel.spinBusy = 1;   // left by a window closed mid-spin
+        env.state.wheel.spinBusy = 1; // left by a window closed mid-spin
         RecordingView view;
         WheelDraw engine(env.state, &view);
         QCOMPARE(env.state.wheel.currentLevel, 0);
@@ -112,7 +112,7 @@ private slots:
         QCOMPARE(env.state.wheel.spinBusy, 1);
         QVERIFY(!engine.HandleKey(32));
         QVERIFY(!engine.HandleKey(13));
-        engine.Tick(WheelTimer::Announce);   // the opening announcement, still due
+        engine.Tick(WheelTimer::Announce); // the opening announcement, still due
         engine.Tick(WheelTimer::WindUpEnd);
         QCOMPARE(engine.phase(), WheelPhase::Running);
         QVERIFY(!engine.HandleKey(32));
@@ -139,7 +139,7 @@ private slots:
         RecordingView view;
         WheelDraw engine(env.state, &view);
         ScriptedRandom random;
-        random.values = {2, 0, 3, 0};   // the sectors of 时钟3 (六) and 时钟4 (三)
+        random.values = {2, 0, 3, 0}; // the sectors of 时钟3 (六) and 时钟4 (三)
         engine.SetRandom(&random);
         engine.Tick(WheelTimer::Announce);
         env.sound.events.clear();
@@ -192,7 +192,7 @@ private slots:
         engine.Tick(WheelTimer::WindUpEnd);
         Step(engine, env.state);
         Step(engine, env.state);
-        Step(engine, env.state);   // 5, 2, 6 shown; the step to 3 pending
+        Step(engine, env.state); // 5, 2, 6 shown; the step to 3 pending
         engine.Tick(WheelTimer::Stop);
         engine.Tick(WheelTimer::Announce);
         QCOMPARE(env.state.wheel.currentLevel, 3);
@@ -200,7 +200,7 @@ private slots:
         QCOMPARE(view.lines.size(), 2);
         QCOMPARE(engine.resultLog(), view.lines[0] + view.lines[1]);
         QVERIFY(view.lines[1].endsWith(gbk("中出三 等奖  一个 ，☆ 奖品为： 谢谢参与  ☆\r\n")));
-        QCOMPARE(view.prizePictures.last(), Bytes());   // no picture of that name
+        QCOMPARE(view.prizePictures.last(), Bytes()); // no picture of that name
     }
 
     void aStopBelowTwentyMillisecondsAnnouncesTheFirstStep()
@@ -209,7 +209,7 @@ private slots:
         RecordingView view;
         WheelDraw engine(env.state, &view);
         ScriptedRandom random;
-        random.values = {0, 0};   // the sector of 时钟1, stopped after 10 ms
+        random.values = {0, 0}; // the sector of 时钟1, stopped after 10 ms
         engine.SetRandom(&random);
         RunToRing(engine);
         QCOMPARE(engine.period(WheelTimer::Stop), 10);
@@ -235,7 +235,11 @@ private slots:
             WheelTimers timers;
             struct Forward : RecordingView {
                 WheelTimers* timers = nullptr;
-                void TimerChanged(WheelTimer t, int ms) override { if (timers) timers->Set(t, ms); }
+                void TimerChanged(WheelTimer t, int ms) override
+                {
+                    if (timers)
+                        timers->Set(t, ms);
+                }
             } forward;
             forward.timers = &timers;
             WheelDraw engine(env.state, &forward);
@@ -245,7 +249,7 @@ private slots:
             engine.StartSpin();
             engine.WindUpEndTick();
             QTRY_COMPARE_WITH_TIMEOUT(engine.phase(), WheelPhase::Idle, 2000);
-            QTest::qWait(60);   // a late ring step would show here
+            QTest::qWait(60); // a late ring step would show here
             QCOMPARE(forward.lines.size(), 1);
             const int level = env.state.wheel.currentLevel;
             QVERIFY2(level >= 1, qPrintable(QStringLiteral("stop after %1 ms").arg(stopMs)));
@@ -266,7 +270,8 @@ private slots:
             const WheelStop stop = DrawWheelStop(FairRandom());
             if (stop.stopMs < 10 || stop.stopMs > 6000 || stop.stopMs % 20 == 0
                 || RingIndexAfter(stop.stopMs) != stop.ringIndex)
-                QFAIL(qPrintable(QStringLiteral("stop after %1 ms for ring index %2").arg(stop.stopMs).arg(stop.ringIndex)));
+                QFAIL(qPrintable(
+                    QStringLiteral("stop after %1 ms for ring index %2").arg(stop.stopMs).arg(stop.ringIndex)));
             ++levels[RingLevel(static_cast<WheelTimer>(stop.ringIndex)) - 1];
             shortest = std::min(shortest, stop.stopMs);
             longest = std::max(longest, stop.stopMs);
@@ -295,7 +300,7 @@ private slots:
                 for (int steps = (stopMs - 1) / 20; steps > 0; --steps)
                     Step(engine, env.state);
                 engine.Tick(WheelTimer::Stop);
-                QCOMPARE(Step(engine, env.state), level);   // the pending step shows the drawn sector
+                QCOMPARE(Step(engine, env.state), level); // the pending step shows the drawn sector
                 engine.Tick(WheelTimer::Announce);
                 QCOMPARE(view.lines.size(), 1);
                 QVERIFY(view.lines[0].contains(gbk("中出") + LevelCharacter(level) + gbk(" 等奖")));
@@ -319,7 +324,7 @@ private slots:
         int armed = -1;
         env.messages.onShow = [&] { armed = engine.period(WheelTimer::Announce); };
         engine.Tick(WheelTimer::Announce);
-        QCOMPARE(env.messages.shown.size(), 1);   // the journal's notice
+        QCOMPARE(env.messages.shown.size(), 1); // the journal's notice
         QCOMPARE(armed, 0);
         QCOMPARE(view.lines.size(), 1);
         env.messages.onShow = nullptr;
@@ -331,12 +336,12 @@ private slots:
         RecordingView view;
         WheelDraw engine(env.state, &view);
         ScriptedRandom random;
-        random.values = {6, 0};   // the sector of 时钟7 (八)
+        random.values = {6, 0}; // the sector of 时钟7 (八)
         engine.SetRandom(&random);
         RunToRing(engine);
         for (int i = 0; i < 6; ++i)
-            Step(engine, env.state);   // 5 2 6 3 7 4
-        engine.StopSpin();   // the step to "八等奖" is pending
+            Step(engine, env.state); // 5 2 6 3 7 4
+        engine.StopSpin(); // the step to "八等奖" is pending
         engine.Tick(WheelTimer::Announce);
         QCOMPARE(env.state.wheel.currentLevel, 8);
         QVERIFY(env.state.wheel.prizeName.isEmpty());
@@ -351,17 +356,17 @@ private slots:
         RecordingView view;
         WheelDraw engine(env.state, &view);
         ScriptedRandom random;
-        random.values = {1, 0};   // the sector of 时钟2 (二)
+        random.values = {1, 0}; // the sector of 时钟2 (二)
         engine.SetRandom(&random);
         RunToRing(engine);
         Step(engine, env.state);
         engine.Tick(WheelTimer::Stop);
-        QVERIFY(engine.HandleKey(32));   // before the announcement's tick
+        QVERIFY(engine.HandleKey(32)); // before the announcement's tick
         QCOMPARE(view.lines.size(), 1);
         QVERIFY(view.lines[0].contains(gbk("中出二 等奖")));
         QCOMPARE(engine.period(WheelTimer::Announce), 0);
         QCOMPARE(engine.phase(), WheelPhase::WindingUp);
-        QCOMPARE(engine.announcement(), Text());   // the new spin's stage is clear
+        QCOMPARE(engine.announcement(), Text()); // the new spin's stage is clear
         QCOMPARE(env.state.wheel.currentLevel, 0);
     }
 
@@ -418,7 +423,7 @@ private slots:
         QCOMPARE(engine.canvas().Capture().size(), initial.size());
         engine.Tick(WheelTimer::WindUpEnd);
         QCOMPARE(engine.period(WheelTimer::Canvas), 0);
-        engine.Tick(WheelTimer::Canvas);   // stale: nothing turns
+        engine.Tick(WheelTimer::Canvas); // stale: nothing turns
         QCOMPARE(engine.canvas().size(), QSize(500, 500));
     }
 };

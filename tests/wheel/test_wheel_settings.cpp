@@ -19,7 +19,10 @@ using xl::testing::gbk;
 
 namespace {
 
-QString PrizeFolder(const xl::testing::TestEnvironment& env) { return env.runDir() + QStringLiteral("/奖品/"); }
+QString PrizeFolder(const xl::testing::TestEnvironment& env)
+{
+    return env.runDir() + QStringLiteral("/奖品/");
+}
 
 TextList Lines(const Text& listing)
 {
@@ -47,14 +50,10 @@ private slots:
             const char* text;
         };
         const Expect labels[] = {
-            {"透明标签25", {253, 44, 192, 32}, "八格转盘奖品设置"},
-            {"透明标签7", {10, 83, 51, 24}, "一等奖："},
-            {"透明标签1", {192, 83, 51, 24}, "二等奖："},
-            {"透明标签2", {379, 83, 51, 24}, "三等奖："},
-            {"透明标签4", {558, 83, 51, 24}, "四等奖："},
-            {"透明标签3", {11, 117, 51, 24}, "五等奖："},
-            {"透明标签15", {193, 117, 51, 24}, "六等奖："},
-            {"透明标签16", {380, 117, 51, 24}, "七等奖："},
+            {"透明标签25", {253, 44, 192, 32}, "八格转盘奖品设置"}, {"透明标签7", {10, 83, 51, 24}, "一等奖："},
+            {"透明标签1", {192, 83, 51, 24}, "二等奖："},           {"透明标签2", {379, 83, 51, 24}, "三等奖："},
+            {"透明标签4", {558, 83, 51, 24}, "四等奖："},           {"透明标签3", {11, 117, 51, 24}, "五等奖："},
+            {"透明标签15", {193, 117, 51, 24}, "六等奖："},         {"透明标签16", {380, 117, 51, 24}, "七等奖："},
             {"透明标签17", {559, 117, 51, 24}, "八等奖："},
         };
         for (const Expect& e : labels) {
@@ -64,8 +63,10 @@ private slots:
             QCOMPARE(label->text(), QString::fromUtf8(e.text));
             QVERIFY(!label->autoFillBackground());
         }
-        QVERIFY(page.findChild<QLabel*>(QStringLiteral("透明标签22"))->text().startsWith(QStringLiteral("注：1.如果奖项为空")));
-        const QRect boxes[8] = {{57, 85, 120, 20}, {239, 85, 120, 20}, {421, 85, 120, 20}, {603, 85, 120, 20},
+        QVERIFY(page.findChild<QLabel*>(QStringLiteral("透明标签22"))
+                    ->text()
+                    .startsWith(QStringLiteral("注：1.如果奖项为空")));
+        const QRect boxes[8] = {{57, 85, 120, 20},  {239, 85, 120, 20},  {421, 85, 120, 20},  {603, 85, 120, 20},
                                 {58, 119, 120, 20}, {240, 119, 120, 20}, {422, 119, 120, 20}, {604, 119, 120, 20}};
         for (int k = 1; k <= 8; ++k) {
             QComboBox* box = page.levelBox(k);

@@ -76,7 +76,7 @@ private slots:
         QCOMPARE(window.popupMenu()->objectName(), QStringLiteral("转盘抽奖菜单"));
         QCOMPARE(window.popupMenu()->actions().size(), 2);
         QCOMPARE(window.popupMenu()->actions().first()->text(), QStringLiteral("大屏显示中奖者"));
-        QVERIFY(!window.popupMenu()->actions().first()->isChecked());   // off by default
+        QVERIFY(!window.popupMenu()->actions().first()->isChecked()); // off by default
         QCOMPARE(window.popupMenu()->actions().last()->text(), QStringLiteral("退出"));
         // The canvas's right edge 40 pixels from the client area's, the wheel over it.
         QCOMPARE(window.canvasBox()->geometry().right() + 1, window.width() - 40);
@@ -103,7 +103,7 @@ private slots:
     void spaceAndEnterStartOneSpinAtATime()
     {
         xl::testing::TestEnvironment env;
-        env.state.wheel.spinBusy = 1;   // a window closed mid-spin before
+        env.state.wheel.spinBusy = 1; // a window closed mid-spin before
         WheelDrawWindow window(env.state);
         QTest::keyClick(&window, Qt::Key_A);
         QCOMPARE(window.draw().phase(), WheelPhase::Opening);
@@ -112,7 +112,7 @@ private slots:
         QVERIFY(!window.findChild<QToolButton*>(QStringLiteral("图形按钮抽奖"))->isEnabled());
         QVERIFY(window.timers().isActive(WheelTimer::WindUpEnd));
         QVERIFY(window.timers().isActive(WheelTimer::Canvas));
-        QTest::keyClick(&window, Qt::Key_Space);   // ignored during the spin
+        QTest::keyClick(&window, Qt::Key_Space); // ignored during the spin
         QCOMPARE(window.announcementLabel()->text(), QString());
         // Keys reaching the (hidden) result box follow the same rule.
         window.draw().Tick(WheelTimer::WindUpEnd);
@@ -123,10 +123,7 @@ private slots:
         QCOMPARE(window.draw().phase(), WheelPhase::WindingUp);
     }
 
-    void scalesToTheScreen_data()
-    {
-        xl::testing::AddScreenRows();
-    }
+    void scalesToTheScreen_data() { xl::testing::AddScreenRows(); }
 
     void scalesToTheScreen()
     {
@@ -176,7 +173,7 @@ private slots:
         QTest::keyClick(&window, Qt::Key_PageDown);
         QCOMPARE(window.draw().phase(), WheelPhase::WindingUp);
         finish();
-        QVERIFY(window.winnerCard()->isHidden());   // off by default
+        QVERIFY(window.winnerCard()->isHidden()); // off by default
         // Switched on by its key (and remembered): the level and the prize, large.
         QTest::keyClick(&window, Qt::Key_F9);
         QVERIFY(WinnerCard::Enabled());
@@ -212,11 +209,11 @@ private slots:
         lamp.save(&buffer, "PNG");
         env.writeRunFile(QStringLiteral("奖品/台灯.png"), png);
         WheelDrawWindow window(env.state);
-        Spin(window, 0);   // the first step, level 5, still pending at the stop
+        Spin(window, 0); // the first step, level 5, still pending at the stop
         QCOMPARE(window.announcementLabel()->text(), QStringLiteral("新鲜出炉！ 五 等奖  \n☆ 奖品为： 台灯  ☆"));
         QCOMPARE(window.prizeControl().image().size(), QSize(40, 30));
         QCOMPARE(window.prizeControl().backType(), 1);
-        Spin(window, 2);   // 5, 2 shown, 6 pending: no prize configured
+        Spin(window, 2); // 5, 2 shown, 6 pending: no prize configured
         QVERIFY(window.prizeControl().image().isNull());
         QCOMPARE(window.resultLogBox()->toPlainText(),
                  QStringLiteral("2013年3月24日9时5分7秒  中出五 等奖  一个 ，☆ 奖品为： 台灯  ☆\n"
@@ -235,7 +232,7 @@ private slots:
         QVERIFY(window.isVisible());
         QVERIFY(env.messages.shown.isEmpty());
         QLabel* label = window.announcementLabel();
-        QCOMPARE(label->textFormat(), Qt::PlainText);   // a prize name is never markup
+        QCOMPARE(label->textFormat(), Qt::PlainText); // a prize name is never markup
         QCOMPARE(label->text(), QStringLiteral("新鲜出炉！ 五 等奖  \n☆ 奖品为： <b>台灯</b>  ☆"));
         QCOMPARE(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), label->text());
         env.messages.answers = {1};
@@ -247,7 +244,7 @@ private slots:
         {
             WheelDrawWindow window(env.state);
             window.show();
-            window.close();   // no spin: nothing asked, nothing written
+            window.close(); // no spin: nothing asked, nothing written
         }
         QVERIFY(env.messages.shown.isEmpty());
         QVERIFY(env.desktopFiles().isEmpty());
@@ -268,8 +265,9 @@ private slots:
         QCOMPARE(env.messages.shown[0].buttons, 1);
         QCOMPARE(env.messages.shown[0].title, QStringLiteral("温馨提示："));
         // The results and, beside them, the draw record and the same results as a workbook.
-        QCOMPARE(env.desktopFiles(), (QStringList{QStringLiteral("2013年3月24日转盘抽奖中奖人员名单.record.json"), kWinnersFile,
-                                                  QString(kWinnersFile).replace(".txt", ".xlsx")}));
+        QCOMPARE(env.desktopFiles(),
+                 (QStringList{QStringLiteral("2013年3月24日转盘抽奖中奖人员名单.record.json"), kWinnersFile,
+                              QString(kWinnersFile).replace(".txt", ".xlsx")}));
         QCOMPARE(env.readDesktopFile(kWinnersFile), log);
         QCOMPARE(log.count("\r\n"), 2);
 
@@ -281,7 +279,7 @@ private slots:
             Spin(window, 7);
             QCOMPARE(window.resultLogBox()->toPlainText().count(QLatin1Char('\n')), 1);
             env.messages.answers = {0};
-            window.popupMenu()->actions().last()->trigger();   // "退出"
+            window.popupMenu()->actions().last()->trigger(); // "退出"
             QVERIFY(!window.isVisible());
             log.append(window.draw().resultLog());
         }
@@ -309,7 +307,7 @@ private slots:
         WheelDrawWindow window(env.state);
         window.show();
         Spin(window, 1);
-        env.messages.answers = {0, 1};   // save; the failure: save elsewhere, dialog cancelled
+        env.messages.answers = {0, 1}; // save; the failure: save elsewhere, dialog cancelled
         window.close();
         QCOMPARE(env.messages.shown.size(), 3);
         QVERIFY(env.messages.shown[1].text.contains(kWinnersFile));

@@ -74,7 +74,8 @@ void PaintBottomGarden(QPainter& painter, double width, double bottom, unsigned 
     painter.fillRect(QRectF(0, bottom - 260, width, 260), rise);
     // Clouds behind.
     for (double x = 60; x < width; x += 260)
-        DrawCloud(painter, QPointF(x + jitter(rng) * 30, bottom - 150 + jitter(rng) * 20), 90, QColor(255, 215, 120, 70));
+        DrawCloud(painter, QPointF(x + jitter(rng) * 30, bottom - 150 + jitter(rng) * 20), 90,
+                  QColor(255, 215, 120, 70));
 
     const QColor petals[] = {QColor(0xF0, 0x4C, 0x8C), QColor(0xE8, 0x22, 0x3A), QColor(0xFF, 0x7E, 0xA8),
                              QColor(0xD8, 0x14, 0x50)};
@@ -296,7 +297,7 @@ QImage GridBackground()
         for (int k = 1; k < 12; ++k) {
             const double t = k / 12.0;
             const double x = x0 + t * W / scallops;
-            const double y = 96 + 108 * t * (1 - t);   // on the scallop's curve
+            const double y = 96 + 108 * t * (1 - t); // on the scallop's curve
             painter.drawLine(QPointF(x, y + 3), QPointF(x, y + 17));
         }
     }

@@ -25,14 +25,20 @@ void SetHints(QPainter& painter)
 }
 } // namespace
 
-void SetPictureScale(double scale) { pictureScale = scale > 0 ? scale : 1.0; }
+void SetPictureScale(double scale)
+{
+    pictureScale = scale > 0 ? scale : 1.0;
+}
 
-double PictureScale() { return pictureScale; }
+double PictureScale()
+{
+    return pictureScale;
+}
 
 QImage NewImage(int width, int height, const QColor& fill)
 {
-    QImage image(static_cast<int>(std::lround(width * pictureScale)), static_cast<int>(std::lround(height * pictureScale)),
-                 QImage::Format_ARGB32_Premultiplied);
+    QImage image(static_cast<int>(std::lround(width * pictureScale)),
+                 static_cast<int>(std::lround(height * pictureScale)), QImage::Format_ARGB32_Premultiplied);
     image.fill(fill);
     return image;
 }
@@ -72,8 +78,8 @@ QPainterPath VerticalTextPath(const QString& text, const QFont& font, QPointF ce
     return all;
 }
 
-QPainterPath ArcTextPath(const QString& text, const QFont& font, QPointF center, double radius,
-                         double midDegrees, double stepDegrees, bool lowerArc)
+QPainterPath ArcTextPath(const QString& text, const QFont& font, QPointF center, double radius, double midDegrees,
+                         double stepDegrees, bool lowerArc)
 {
     QPainterPath all;
     const double half = (text.size() - 1) / 2.0;
@@ -596,9 +602,10 @@ void DrawCloud(QPainter& painter, QPointF c, double s, const QColor& color)
             curl.arcTo(QRectF(center.x() - r, center.y() - r, 2 * r, 2 * r), angle, 180);
             const double next = r * 0.62;
             // The next half-turn shares the end point: shift its centre.
-            const QPointF end = center + QPointF(std::cos((angle + 180) * kPi / 180) * r,
-                                                 -std::sin((angle + 180) * kPi / 180) * r);
-            center = end - QPointF(std::cos((angle + 180) * kPi / 180) * next, -std::sin((angle + 180) * kPi / 180) * next);
+            const QPointF end =
+                center + QPointF(std::cos((angle + 180) * kPi / 180) * r, -std::sin((angle + 180) * kPi / 180) * r);
+            center =
+                end - QPointF(std::cos((angle + 180) * kPi / 180) * next, -std::sin((angle + 180) * kPi / 180) * next);
             r = next;
             angle += 180;
         }
@@ -626,7 +633,8 @@ void DrawFirework(QPainter& painter, QPointF c, double radius, const QColor& col
         painter.setBrush(color.lighter(130));
         painter.drawEllipse(to, radius * 0.03, radius * 0.03);
         // A second, shorter ring of dots.
-        const QPointF mid(c.x() + std::cos(a + kPi / rays) * radius * 0.62, c.y() + std::sin(a + kPi / rays) * radius * 0.62);
+        const QPointF mid(c.x() + std::cos(a + kPi / rays) * radius * 0.62,
+                          c.y() + std::sin(a + kPi / rays) * radius * 0.62);
         QColor dot = color;
         dot.setAlpha(180);
         painter.setBrush(dot);
@@ -720,7 +728,7 @@ QImage ToIndexed8(const QImage& source, bool dither)
         }
         if (few) {
             QImage out(w, h, QImage::Format_Indexed8);
-            while (colors.size() < 256)   // a full table: Qt writes 4-bit BMPs for 16 colours or fewer
+            while (colors.size() < 256) // a full table: Qt writes 4-bit BMPs for 16 colours or fewer
                 colors.append(qRgb(0, 0, 0));
             out.setColorTable(colors);
             for (int y = 0; y < h; ++y) {

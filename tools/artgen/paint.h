@@ -48,17 +48,17 @@ QPainterPath VerticalTextPath(const QString& text, const QFont& font, QPointF ce
 // Characters laid along a circle of `radius` around `center`, centred on the
 // angle `midDegrees` (0 = right, 90 = down); `lowerArc` turns each character
 // so it reads upright on the lower half of the circle.
-QPainterPath ArcTextPath(const QString& text, const QFont& font, QPointF center, double radius,
-                         double midDegrees, double stepDegrees, bool lowerArc);
+QPainterPath ArcTextPath(const QString& text, const QFont& font, QPointF center, double radius, double midDegrees,
+                         double stepDegrees, bool lowerArc);
 
 struct TextStyle {
     QBrush fill = QBrush(Qt::white);
-    QColor outline = Qt::transparent;   // drawn under the fill, `outlineWidth` wide
+    QColor outline = Qt::transparent; // drawn under the fill, `outlineWidth` wide
     double outlineWidth = 0;
-    QColor shadow = Qt::transparent;    // offset copy under everything
+    QColor shadow = Qt::transparent; // offset copy under everything
     QPointF shadowOffset{0, 0};
-    double shadowBlur = 0;              // in pixels; 0 is a hard shadow
-    double emboldening = 0;             // a stroke of the fill colour around the glyphs
+    double shadowBlur = 0; // in pixels; 0 is a hard shadow
+    double emboldening = 0; // a stroke of the fill colour around the glyphs
 };
 // Draws a text path with an optional soft shadow, outline and emboldening.
 void DrawTextPath(QPainter& painter, const QPainterPath& path, const TextStyle& style);
@@ -82,15 +82,15 @@ void DrawGlow(QPainter& painter, const QPainterPath& path, const QColor& color, 
 
 // Ornaments.
 void DrawSparkle(QPainter& painter, QPointF center, double radius, const QColor& color);
-void DrawIngot(QPainter& painter, QPointF center, double width);                 // gold 元宝
-void DrawCoin(QPainter& painter, QPointF center, double radius);                 // gold cash coin
+void DrawIngot(QPainter& painter, QPointF center, double width); // gold 元宝
+void DrawCoin(QPainter& painter, QPointF center, double radius); // gold cash coin
 void DrawGiftBox(QPainter& painter, QPointF center, double size, const QColor& box, const QColor& ribbon);
 void DrawStar(QPainter& painter, QPointF center, double radius, const QBrush& fill, double turnDegrees = 0);
 void DrawPeony(QPainter& painter, QPointF center, double radius, const QColor& petal, double turnDegrees);
 void DrawLeaf(QPainter& painter, QPointF base, double length, double angleDegrees, const QColor& color);
 void DrawLantern(QPainter& painter, QPointF top, double width, const QString& character, bool withString = true);
 void DrawFirecrackers(QPainter& painter, QPointF top, int count, double size);
-void DrawCloud(QPainter& painter, QPointF center, double size, const QColor& color);   // 祥云 scroll
+void DrawCloud(QPainter& painter, QPointF center, double size, const QColor& color); // 祥云 scroll
 void DrawFirework(QPainter& painter, QPointF center, double radius, const QColor& color, int rays);
 // A faint lattice of auspicious diamonds and dots over a whole rectangle.
 void DrawLattice(QPainter& painter, const QRectF& rect, double step, const QColor& color);

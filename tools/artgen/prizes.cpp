@@ -69,10 +69,12 @@ void Screen(QPainter& p, const QRectF& r, double radius)
     // Hills and a sun.
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 230, 140, 200));
-    p.drawEllipse(QPointF(r.left() + r.width() * 0.72, r.top() + r.height() * 0.35), r.height() * 0.14, r.height() * 0.14);
+    p.drawEllipse(QPointF(r.left() + r.width() * 0.72, r.top() + r.height() * 0.35), r.height() * 0.14,
+                  r.height() * 0.14);
     QPainterPath hill;
     hill.moveTo(r.left(), r.bottom());
-    hill.quadTo(r.left() + r.width() * 0.3, r.top() + r.height() * 0.45, r.left() + r.width() * 0.6, r.bottom() - r.height() * 0.2);
+    hill.quadTo(r.left() + r.width() * 0.3, r.top() + r.height() * 0.45, r.left() + r.width() * 0.6,
+                r.bottom() - r.height() * 0.2);
     hill.quadTo(r.left() + r.width() * 0.8, r.top() + r.height() * 0.6, r.right(), r.bottom() - r.height() * 0.1);
     hill.lineTo(r.right(), r.bottom());
     hill.closeSubpath();
@@ -610,7 +612,7 @@ void TeddyBear(QPainter& p)
 
 using Icon = void (*)(QPainter&);
 const Icon kWheelIcons[8] = {Laptop, Phone, Tablet, Earbuds, Watch, RiceCooker, ShoppingCard, Thermos};
-const Icon kGridIcons[10] = {RedEnvelope, Speaker,  AirFryer,  Toothbrush, PowerBank,
+const Icon kGridIcons[10] = {RedEnvelope, Speaker,    AirFryer, Toothbrush, PowerBank,
                              ThankYou,    Humidifier, DeskLamp, Umbrella,   TeddyBear};
 
 } // namespace

@@ -213,7 +213,8 @@ void PaintSmallWheel(QPainter& painter, QPointF c, double r, bool dark)
     arrow.lineTo(c.x() - r * 0.14, c.y() - r * 0.2);
     arrow.closeSubpath();
     painter.fillPath(arrow, dark ? QColor(0xE8, 0xE8, 0xF0) : QColor(0xC8, 0x0C, 0x06));
-    painter.strokePath(arrow, QPen(dark ? QColor(0x30, 0x30, 0x36) : QColor(0xFF, 0xF0, 0xB0), std::max(0.6, r * 0.04)));
+    painter.strokePath(arrow,
+                       QPen(dark ? QColor(0x30, 0x30, 0x36) : QColor(0xFF, 0xF0, 0xB0), std::max(0.6, r * 0.04)));
 }
 
 } // namespace
@@ -224,14 +225,14 @@ QImage ToolbarIcon(int which)
     QPainter painter(&image);
     Prepare(painter);
     switch (which) {
-    case 0: {   // a dark round wheel
+    case 0: { // a dark round wheel
         QPainterPath disc;
         disc.addEllipse(QPointF(24, 24), 21.5, 21.5);
         DrawSoftShadow(painter, disc, QColor(0, 0, 0, 110), QPointF(0.8, 1.2), 1.5);
         PaintSmallWheel(painter, QPointF(24, 24), 21.5, true);
         break;
     }
-    case 1: {   // a flip-digit counter
+    case 1: { // a flip-digit counter
         for (int k = 0; k < 2; ++k) {
             const QRectF card(3.5 + k * 21, 7, 19.5, 34);
             QPainterPath shape;
@@ -261,7 +262,7 @@ QImage ToolbarIcon(int which)
         }
         break;
     }
-    case 2: {   // a red 2x2 grid bearing 宫格抽奖
+    case 2: { // a red 2x2 grid bearing 宫格抽奖
         const QString chars = QString::fromUtf8("宫格抽奖");
         for (int k = 0; k < 4; ++k) {
             const QRectF cell(2.5 + (k % 2) * 22.5, 2.5 + (k / 2) * 22.5, 20.5, 20.5);
@@ -279,7 +280,7 @@ QImage ToolbarIcon(int which)
         }
         break;
     }
-    case 3: {   // the round wheel framed in red
+    case 3: { // the round wheel framed in red
         QPainterPath frame;
         frame.addRoundedRect(QRectF(1.5, 1.5, 45, 45), 9, 9);
         QLinearGradient fill(0, 0, 0, 48);
@@ -290,7 +291,7 @@ QImage ToolbarIcon(int which)
         PaintSmallWheel(painter, QPointF(24, 24), 19.5, false);
         break;
     }
-    default: {   // a red diamond badge
+    default: { // a red diamond badge
         QPainterPath diamond;
         diamond.moveTo(24, 2);
         diamond.lineTo(46, 24);

@@ -16,9 +16,9 @@ const char* const kSectorTexts[8] = {"一等奖", "五等奖", "二等奖", "六
 
 // Wheel geometry in units of a 1000-unit radius.
 constexpr double kRimOuter = 1000;
-constexpr double kRimBand = 962;      // gold bevel ends, red light band starts
-constexpr double kBandInner = 880;    // red light band ends
-constexpr double kSectorOuter = 856;  // sectors start inside the inner gold ring
+constexpr double kRimBand = 962; // gold bevel ends, red light band starts
+constexpr double kBandInner = 880; // red light band ends
+constexpr double kSectorOuter = 856; // sectors start inside the inner gold ring
 constexpr double kHub = 290;
 constexpr double kLabelRadius = 540;
 constexpr double kIconRadius = 705;
@@ -95,13 +95,15 @@ void PaintWheel(QPainter& painter)
     // Sectors, alternating red and yellow, a 45-degree wedge each.
     for (int i = 0; i < 8; ++i) {
         const bool red = i % 2 == 0;
-        const QRadialGradient fill =
-            red ? SteppedRadial(QPointF(0, 0), kSectorOuter,
-                                {{0.30, QColor(0xFF, 0x4A, 0x2C)}, {0.72, QColor(0xE8, 0x1E, 0x10)}, {1.0, QColor(0xB4, 0x0C, 0x06)}},
-                                56)
-                : SteppedRadial(QPointF(0, 0), kSectorOuter,
-                                {{0.30, QColor(0xFF, 0xF8, 0xD2)}, {0.72, QColor(0xFF, 0xDE, 0x62)}, {1.0, QColor(0xF2, 0xB0, 0x26)}},
-                                56);
+        const QRadialGradient fill = red
+            ? SteppedRadial(
+                QPointF(0, 0), kSectorOuter,
+                {{0.30, QColor(0xFF, 0x4A, 0x2C)}, {0.72, QColor(0xE8, 0x1E, 0x10)}, {1.0, QColor(0xB4, 0x0C, 0x06)}},
+                56)
+            : SteppedRadial(
+                QPointF(0, 0), kSectorOuter,
+                {{0.30, QColor(0xFF, 0xF8, 0xD2)}, {0.72, QColor(0xFF, 0xDE, 0x62)}, {1.0, QColor(0xF2, 0xB0, 0x26)}},
+                56);
         painter.fillPath(Sector(kSectorOuter, i * 45.0 - 22.5, 45.0), fill);
     }
     // A shaded border inside the ring and a fine gold line.
@@ -253,8 +255,9 @@ void PaintArrow(QPainter& painter, double length)
     DrawSoftShadow(painter, outline, QColor(30, 0, 0, 170), QPointF(2.5, 3), 3.5);
     // Dark edge, gold band, then the red body with a lit and a shaded half.
     painter.strokePath(arrow, QPen(QColor(0x6A, 0x36, 0x02), 7, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin));
-    painter.strokePath(arrow, QPen(GoldLinear(QPointF(-24, -length), QPointF(24, 0)), 4.6, Qt::SolidLine,
-                                   Qt::RoundCap, Qt::MiterJoin));
+    painter.strokePath(
+        arrow,
+        QPen(GoldLinear(QPointF(-24, -length), QPointF(24, 0)), 4.6, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin));
     QLinearGradient ridge(-24, 0, 24, 0);
     ridge.setColorAt(0.0, QColor(0xFF, 0x8A, 0x66));
     ridge.setColorAt(0.49, QColor(0xF8, 0x36, 0x1C));
@@ -360,7 +363,8 @@ void PaintPlaque(QPainter& painter, const QRectF& r)
     for (QPointF corner : {r.topLeft() + QPointF(7, 7), r.topRight() + QPointF(-7, 7), r.bottomLeft() + QPointF(7, -7),
                            r.bottomRight() + QPointF(-7, -7)}) {
         QPolygonF diamond;
-        diamond << corner + QPointF(0, -5) << corner + QPointF(5, 0) << corner + QPointF(0, 5) << corner + QPointF(-5, 0);
+        diamond << corner + QPointF(0, -5) << corner + QPointF(5, 0) << corner + QPointF(0, 5)
+                << corner + QPointF(-5, 0);
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(0xFF, 0xE0, 0x70));
         painter.drawPolygon(diamond);
@@ -404,7 +408,9 @@ QImage StartButton(int state)
     Prepare(painter);
     const double shift = state == 3 ? 1.5 : 0;
     QRectF face(3 + shift, 3 + shift, 74, 74);
-    QColor top = state == 2 ? QColor(0xFF, 0x6A, 0x44) : state == 3 ? QColor(0xC0, 0x16, 0x0A) : QColor(0xF4, 0x3A, 0x20);
+    QColor top = state == 2 ? QColor(0xFF, 0x6A, 0x44)
+        : state == 3        ? QColor(0xC0, 0x16, 0x0A)
+                            : QColor(0xF4, 0x3A, 0x20);
     QColor bottom = state == 3 ? QColor(0x80, 0x04, 0x02) : QColor(0xA8, 0x08, 0x04);
     QLinearGradient fill(face.topLeft(), face.bottomLeft());
     fill.setColorAt(0, top);
@@ -464,8 +470,7 @@ QImage MenuSide()
     DrawStar(painter, QPointF(9.5, 14), 6, QBrush(QColor(0xFF, 0xE0, 0x6A)));
     TextStyle style;
     style.fill = QBrush(QColor(0xFF, 0xE4, 0x78));
-    DrawTextPath(painter, VerticalTextPath(QString::fromUtf8("星澜抽奖"), CjkFont(14), QPointF(9.5, 150), 1.08),
-                 style);
+    DrawTextPath(painter, VerticalTextPath(QString::fromUtf8("星澜抽奖"), CjkFont(14), QPointF(9.5, 150), 1.08), style);
     painter.end();
     return ToIndexed8(image, false);
 }
@@ -504,7 +509,8 @@ QImage IdleSign()
         const double y = board.top() + 6 + i * 10;
         grain.moveTo(board.left(), y);
         for (double x = board.left(); x <= board.right(); x += 12)
-            grain.quadTo(x + 6, y + std::sin((x + i * 17) * 0.05) * 3.5, x + 12, y + std::sin((x + 12 + i * 9) * 0.04) * 2);
+            grain.quadTo(x + 6, y + std::sin((x + i * 17) * 0.05) * 3.5, x + 12,
+                         y + std::sin((x + 12 + i * 9) * 0.04) * 2);
         painter.strokePath(grain, QPen(QColor(0x5A, 0x30, 0x10, i % 3 == 0 ? 70 : 38), i % 3 == 0 ? 1.4 : 0.8));
     }
     painter.restore();
@@ -561,7 +567,8 @@ QImage IdleSign()
     painter.fillPath(knot, QColor(0xE0, 0x1A, 0x10));
     painter.strokePath(knot, QPen(QColor(0xF5, 0xC2, 0x3B), 1.6));
     for (int i = -4; i <= 4; ++i) {
-        painter.setPen(QPen(i % 2 ? QColor(0xC8, 0x10, 0x08) : QColor(0xF0, 0x2A, 0x18), 1.6, Qt::SolidLine, Qt::RoundCap));
+        painter.setPen(
+            QPen(i % 2 ? QColor(0xC8, 0x10, 0x08) : QColor(0xF0, 0x2A, 0x18), 1.6, Qt::SolidLine, Qt::RoundCap));
         painter.drawLine(QPointF(100 + i * 0.8, 216), QPointF(100 + i * 2.2, 246));
     }
     painter.fillRect(QRectF(95, 214, 10, 4), QColor(0xF5, 0xC2, 0x3B));
