@@ -147,6 +147,28 @@ double ChineseLikeness(const QByteArray& gb)
     return count ? score / double(count) : 0.0;
 }
 
+// Whether every other-than-ASCII character of `text` is a Latin letter with
+// accents (José, Zoë, Łukasz) beside a plain letter of the same word. Such a
+// UTF-8 text also reads as GB18030, as Chinese characters glued to Latin
+// letters ("Jos茅"), which Chinese text does not do.
+bool AccentedLatinWordsOnly(const QString& text)
+{
+    const auto plainLetter = [](QChar c) { return c.unicode() < 0x80 && c.isLetter(); };
+    bool any = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.unicode() < 0x80)
+            continue;
+        const bool latin = c.unicode() >= 0xC0 && c.unicode() <= 0x24F && c.unicode() != 0xD7 && c.unicode() != 0xF7;
+        const bool inWord =
+            (i > 0 && plainLetter(text.at(i - 1))) || (i + 1 < text.size() && plainLetter(text.at(i + 1)));
+        if (!latin || !inWord)
+            return false;
+        any = true;
+    }
+    return any;
+}
+
 // Samples with fewer non-ASCII bytes than this are too short for the
 // statistical detector; the likeness score decides them.
 constexpr qsizetype kShortSample = 256;
@@ -214,6 +236,8 @@ TextEncoding DetectTextEncoding(const QByteArray& bytes)
     // Chinese text wins; a tie stays GB18030, the program's own encoding.
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString asUtf8 = utf8.decode(sample);
+    if (AccentedLatinWordsOnly(asUtf8))
+        return TextEncoding::Utf8;
     const double utf8Score = ChineseLikeness(ToGbk(asUtf8));
     const double gbScore = ChineseLikeness(sample);
     return utf8Score > gbScore ? TextEncoding::Utf8 : TextEncoding::Gb18030;

@@ -63,6 +63,11 @@ private slots:
             QTest::addRow("utf8 %s", name) << utf8(name) << gbk(name);
         QTest::newRow("utf8 with mark") << utf8("\xEF\xBB\xBF韦唯") << gbk("韦唯");
         QTest::newRow("utf8 beyond gbk") << utf8("王䶮\n𠮷野\n") << gbk("王䶮\n𠮷野\n");
+        // Accented Latin names in UTF-8, which read as GB18030 too ("Jos茅").
+        QTest::newRow("utf8 accented latin")
+            << utf8("José\r\nZoë Renée\r\nŁukasz\r\n") << ToGbk(QStringLiteral("José\r\nZoë Renée\r\nŁukasz\r\n"));
+        QTest::newRow("utf8 accented among chinese")
+            << utf8("张伟\r\nJosé\r\n") << gbk("张伟\r\n") + ToGbk(QStringLiteral("José\r\n"));
 
         QTest::newRow("ascii") << QByteArray("A1\r\nB2\r\n") << QByteArray("A1\r\nB2\r\n");
         QTest::newRow("empty") << QByteArray() << QByteArray();
