@@ -37,6 +37,15 @@ bool HandleSwitchKey(const QKeyEvent* event, StageKey key, QWidget* window, Winn
             card->SetOn(!card->isOn());
         return true;
     }
+    // Escape closes the winner card, or else ends full screen; it never
+    // closes the draw window.
+    if (event->key() == Qt::Key_Escape) {
+        if (card->isVisibleTo(window))
+            card->Dismiss();
+        else if (window->windowState() & Qt::WindowFullScreen)
+            ToggleFullScreen(window);
+        return true;
+    }
     return false;
 }
 

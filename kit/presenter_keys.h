@@ -22,9 +22,10 @@ void ToggleFullScreen(QWidget* window);
 
 class WinnerCard;
 
-// F11 (full screen on or off) and F9 (the winner card's switch), the same in
-// every draw window; true when `key` was one of them. A held key repeats
-// neither.
+// F11 (full screen on or off), F9 (the winner card's switch) and Escape
+// (closes the winner card on show, or else ends full screen), the same in
+// every draw window; true when the key was one of them. A held key repeats
+// neither switch.
 bool HandleSwitchKey(const QKeyEvent* event, StageKey key, QWidget* window, WinnerCard* card);
 
 } // namespace xl

@@ -560,13 +560,13 @@ bool RosterDrawWindow::eventFilter(QObject* watched, QEvent* event)
 
 void RosterDrawWindow::keyPressEvent(QKeyEvent* event)
 {
+    if (HandleStageKey(event))
+        return;
     // Escape does not close the draw: the close box does, through the save question.
     if (event->key() == Qt::Key_Escape) {
         event->accept();
         return;
     }
-    if (HandleStageKey(event))
-        return;
     QDialog::keyPressEvent(event);
 }
 

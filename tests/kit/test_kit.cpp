@@ -391,6 +391,16 @@ void KitTest::winnerCardSwitchTurnsByKeyAndMenu()
     QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
     QVERIFY(!HandleSwitchKey(&space, ClassifyStageKey(&space), &window, &card));
 
+    // Escape closes the card on show, or else ends full screen.
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    card.ShowWinners(QStringLiteral("恭喜中奖！"), {QStringLiteral("张三")}, QString());
+    window.setWindowState(Qt::WindowFullScreen);
+    QVERIFY(HandleSwitchKey(&escape, ClassifyStageKey(&escape), &window, &card));
+    QVERIFY(!card.isVisibleTo(&window));
+    QVERIFY(window.windowState() & Qt::WindowFullScreen);
+    QVERIFY(HandleSwitchKey(&escape, ClassifyStageKey(&escape), &window, &card));
+    QCOMPARE(window.windowState(), Qt::WindowMaximized);
+
     card.ShowWinners(QStringLiteral("恭喜中奖！"), {QStringLiteral("张三")}, QString());
     QVERIFY(card.isVisibleTo(&window));
     entry->trigger();
