@@ -1,5 +1,7 @@
 #include "kit/design_stage.h"
 
+#include "runtime/platform.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -22,6 +24,7 @@ bool DesignStage::Fit()
     const double factor = FactorFor(QSizeF(window_->size()));
     const bool changed = factor != factor_;
     factor_ = factor;
+    window_->setProperty(kDesignFactorProperty, factor_);
     if (changed) {
         for (Entry& entry : entries_)
             Apply(entry);

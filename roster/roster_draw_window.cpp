@@ -427,7 +427,8 @@ void RosterDrawWindow::MakeExcludeBox()
     excludeBox_ = new QCheckBox(QStringLiteral("排除已中奖"), this);
     excludeBox_->setObjectName(QStringLiteral("选择框_排除已中奖"));
     excludeBox_->setAccessibleName(excludeBox_->text());
-    stage_.Place(excludeBox_, QRect(373, 598, 150, 18));
+    // Wide enough for the caption with its count ("（已排除 1000000 人）").
+    stage_.Place(excludeBox_, QRect(373, 598, 320, 18));
     stage_.SetFont(excludeBox_, UiFont(13));
     QPalette palette = excludeBox_->palette();
     palette.setColor(QPalette::WindowText, Qt::white);

@@ -2,6 +2,7 @@
 
 #include "runtime/gbk.h"
 
+#include <QApplication>
 #include <QAudioOutput>
 #include <QDesktopServices>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMediaPlayer>
 #include <QMessageBox>
 #include <QNetworkAccessManager>
@@ -18,8 +20,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTimer>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace xl {
 
@@ -30,6 +35,40 @@ QString DisplayText(const Text& text)
     QString s = FromGbk(text);
     s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     return s;
+}
+
+// A message over a draw window on a big screen grows with the window's
+// stage (the window's "designFactor"), so it reads as well from the room as
+// the draw itself; elsewhere it keeps the program's face.
+void ScaleLikeTheStage(QMessageBox& box)
+{
+    const QWidget* over = QApplication::activeWindow();
+    const double factor = over ? over->property(kDesignFactorProperty).toDouble() : 0.0;
+    if (factor <= 1.0)
+        return;
+    const QFontInfo face(box.font());
+    const int px = qRound(face.pixelSize() * factor);
+    // The program's style sheet styles the buttons, so their size goes there too.
+    box.setStyleSheet(QStringLiteral("QLabel, QPushButton { font-size: %1px; }"
+                                     " QPushButton { padding: %2px %3px; min-width: %4px; }")
+                          .arg(px)
+                          .arg(qRound(2 * factor))
+                          .arg(qRound(8 * factor))
+                          .arg(qRound(60 * factor)));
+    const int icon = qRound(box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box) * factor);
+    const QPixmap plain = box.style()->standardIcon(QStyle::SP_MessageBoxInformation, nullptr, &box).pixmap(icon, icon);
+    box.setIconPixmap(plain.scaled(icon, icon, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    // The box wraps its text at a width meant for the program's face: the
+    // wider face gets as much more room.
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        QFont font = label->font();
+        font.setPixelSize(px);
+        const QFontMetrics metrics(font);
+        int longest = 0;
+        for (const QString& line : box.text().split(QLatin1Char('\n')))
+            longest = std::max(longest, metrics.horizontalAdvance(line));
+        label->setMinimumWidth(std::min(longest + 2, qRound(500 * factor)));
+    }
 }
 
 class RealMessageBoxes final : public MessageBoxes {
@@ -50,6 +89,7 @@ public:
             box.setEscapeButton(cancel);
         }
         box.setDefaultButton(ok);
+        ScaleLikeTheStage(box);
         box.exec();
         return box.clickedButton() == ok ? 0 : 1;
     }

@@ -19,6 +19,11 @@ namespace xl {
 // Points the desktop folder elsewhere (tests, portable use).
 inline constexpr const char* kDesktopDirEnv = "XINGLAN_DESKTOP_DIR";
 
+// The window property in which a draw window keeps the scale of its stage
+// (1 at the design size, more on big screens); messages shown over the
+// window grow by it.
+inline constexpr const char* kDesignFactorProperty = "designFactor";
+
 class MessageBoxes {
 public:
     virtual ~MessageBoxes() = default;

@@ -369,6 +369,9 @@ private slots:
                  (TextList{gbk("王五"), gbk("赵六"), gbk("钱七"), gbk("孙八"), gbk("周九")}));
         QCOMPARE(exclude->text(), QStringLiteral("排除已中奖（已排除 2 人）"));
         QCOMPARE(exclude->accessibleName(), exclude->text());
+        // The caption with its count shows whole.
+        QVERIFY2(exclude->sizeHint().width() <= exclude->width(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(exclude->sizeHint().width()).arg(exclude->width())));
         Find<QPushButton>(window, "按钮姓名抽停止")->click(); // 王五 wins
         // Another copy of the program saves 钱七 meanwhile.
         QVERIFY(saved.open(QIODevice::Append));

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -52,6 +53,30 @@ private slots:
 
         AnswerNextBox([](QMessageBox* box) { box->close(); });
         QCOMPARE(ShowMessage(gbk("关闭？"), 1), 1);
+    }
+
+    // Over a draw window scaled for a big screen the message grows with it.
+    void messagesGrowWithTheStageBelow()
+    {
+        QWidget stage;
+        stage.show();
+        QApplication::setActiveWindow(&stage);
+        QVERIFY(QTest::qWaitForWindowActive(&stage));
+        int plain = 0, scaled = 0;
+        AnswerNextBox([&](QMessageBox* box) {
+            plain = QFontInfo(box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->font()).pixelSize();
+            box->buttons().first()->click();
+        });
+        ShowMessage(gbk("好"), 0);
+        stage.setProperty(kDesignFactorProperty, 2.5);
+        QApplication::setActiveWindow(&stage);
+        AnswerNextBox([&](QMessageBox* box) {
+            scaled = QFontInfo(box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->font()).pixelSize();
+            box->buttons().first()->click();
+        });
+        ShowMessage(gbk("好"), 0);
+        QVERIFY(plain > 0);
+        QVERIFY2(qAbs(scaled - 2.5 * plain) <= 2, qPrintable(QStringLiteral("%1 -> %2").arg(plain).arg(scaled)));
     }
 
     void savingKeepsTheEarlierResultsOfTheDay()
