@@ -32,6 +32,22 @@ QString Line(const GridDraw& run)
     return FromGbk(run.resultLog());
 }
 
+// A ring of the prizes p1..pN opened `across` by `down` on a 1366 screen,
+// whose stops take the scripted cells `drawn`.
+struct ScriptedRing {
+    ScriptedRing(int prizeCount, int across, int down, QList<int> drawn, GridView* view = nullptr)
+        : prizes(Prizes(prizeCount)), run(state, prizes, view)
+    {
+        random.values = std::move(drawn);
+        run.SetRandom(&random);
+        run.OpenWith(across, down, 1366);
+    }
+    GridState state;
+    const TextList prizes;
+    ScriptedRandom random;
+    GridDraw run;
+};
+
 } // namespace
 
 class GridDrawTest : public QObject {
@@ -126,18 +142,13 @@ void GridDrawTest::firstStartAndStopAnnounceCellOne()
 void GridDrawTest::lapWrapsAndStopRightAfterAnnouncesCellOne()
 {
     testing::TestEnvironment env;
-    GridState state;
-    const TextList prizes = Prizes(4);
     struct : GridView {
         QList<int> repainted;
         void FrameChanged(int cell) override { repainted.append(cell); }
     } view;
     QList<int>& repainted = view.repainted;
-    GridDraw run(state, prizes, &view);
-    ScriptedRandom random;
-    random.values = {4, 1};
-    run.SetRandom(&random);
-    run.OpenWith(1, 1, 1366);
+    ScriptedRing ring(4, 1, 1, {4, 1}, &view);
+    GridDraw& run = ring.run;
     run.Start();
     for (int i = 0; i < 4; ++i)
         run.Tick();
@@ -149,9 +160,9 @@ void GridDrawTest::lapWrapsAndStopRightAfterAnnouncesCellOne()
     QCOMPARE(run.runPosition(), 5);
 
     // The last cell highlighted: Stop names it exactly once.
-    GridState copy = state;
-    GridDraw last(copy, prizes);
-    last.SetRandom(&random);
+    GridState copy = ring.state;
+    GridDraw last(copy, ring.prizes);
+    last.SetRandom(&ring.random);
     last.OpenWith(1, 1, 1366);
     copy.runPosition = 5;
     last.Start();
@@ -173,13 +184,9 @@ void GridDrawTest::lapWrapsAndStopRightAfterAnnouncesCellOne()
 void GridDrawTest::stopRunsOnToTheDrawnCell()
 {
     testing::TestEnvironment env;
-    GridState state;
-    const TextList prizes = Prizes(10);
-    GridDraw run(state, prizes);
-    ScriptedRandom random;
-    random.values = {2};
-    run.SetRandom(&random);
-    run.OpenWith(3, 2, 1366);
+    ScriptedRing ring(10, 3, 2, {2});
+    GridDraw& run = ring.run;
+    ScriptedRandom& random = ring.random;
     run.Start();
     for (int i = 0; i < 3; ++i)
         run.Tick();
@@ -212,14 +219,9 @@ void GridDrawTest::theRunHasStoppedBeforeAnyMessage()
     testing::TestEnvironment env;
     SetRunDirectory(env.unwritableFolder()); // the journal's notice will show
     ResultsJournal journal(DrawKind::Grid);
-    GridState state;
-    const TextList prizes = Prizes(4);
-    GridDraw run(state, prizes);
-    ScriptedRandom random;
-    random.values = {1};
-    run.SetRandom(&random);
+    ScriptedRing ring(4, 1, 1, {1});
+    GridDraw& run = ring.run;
     run.SetJournal(&journal);
-    run.OpenWith(1, 1, 1366);
     run.Start();
     run.Tick();
     bool runningDuringMessage = true;
@@ -284,13 +286,9 @@ void GridDrawTest::everyCellIsEquallyLikelyWhateverTheHold()
 void GridDrawTest::stopTwiceLogsTwoNumberedLines()
 {
     testing::TestEnvironment env;
-    GridState state;
-    const TextList prizes = Prizes(4);
-    GridDraw run(state, prizes);
-    ScriptedRandom random;
-    random.values = {2};
-    run.SetRandom(&random);
-    run.OpenWith(1, 1, 1366);
+    ScriptedRing ring(4, 1, 1, {2});
+    GridDraw& run = ring.run;
+    ScriptedRandom& random = ring.random;
     run.Start();
     run.Tick();
     run.Tick();
@@ -376,13 +374,8 @@ void GridDrawTest::positionBeyondASmallerRingClaimsNoPrize()
 void GridDrawTest::keysStartAndStop()
 {
     testing::TestEnvironment env;
-    GridState state;
-    const TextList prizes = Prizes(4);
-    GridDraw run(state, prizes);
-    ScriptedRandom random;
-    random.values = {1};
-    run.SetRandom(&random);
-    run.OpenWith(1, 1, 1366);
+    ScriptedRing ring(4, 1, 1, {1});
+    GridDraw& run = ring.run;
     QVERIFY(run.HandleKey(13));
     QVERIFY(run.running());
     run.Tick();
