@@ -6,6 +6,7 @@
 #include <uchardet/uchardet.h>
 
 #include <algorithm>
+#include <algorithm>
 #include <memory>
 
 namespace xl {
@@ -46,58 +47,21 @@ struct Utf8Check {
     qsizetype nonAsciiBytes = 0;
 };
 
-// Checks UTF-8 sequences; with `cutShort` a sequence that runs past the end
-// (the sample stopped inside it) still counts as valid.
-Utf8Check CheckUtf8(const unsigned char* p, qsizetype n, bool cutShort)
+// Checks UTF-8 sequences with Qt's decoder; with `cutShort` a sequence that
+// runs past the end (the sample stopped inside it) still counts as valid.
+Utf8Check CheckUtf8(QByteArrayView bytes, bool cutShort)
 {
     Utf8Check check;
-    qsizetype i = 0;
-    while (i < n) {
-        const unsigned char c = p[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        int extra;
-        unsigned int min;
-        if (c >= 0xC2 && c <= 0xDF) {
-            extra = 1;
-            min = 0x80;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            extra = 2;
-            min = 0x800;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            extra = 3;
-            min = 0x10000;
-        } else {
-            check.valid = false;
-            return check;
-        }
-        if (i + extra >= n) {
-            // Only continuation bytes may follow up to the end.
-            for (qsizetype k = i + 1; k < n; ++k)
-                if ((p[k] & 0xC0) != 0x80)
-                    check.valid = false;
-            check.valid = check.valid && cutShort;
-            check.nonAsciiBytes += n - i;
-            return check;
-        }
-        unsigned int cp = c & (0x3F >> extra);
-        for (int k = 1; k <= extra; ++k) {
-            const unsigned char t = p[i + k];
-            if ((t & 0xC0) != 0x80) {
-                check.valid = false;
-                return check;
-            }
-            cp = (cp << 6) | (t & 0x3F);
-        }
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            check.valid = false;
-            return check;
-        }
-        check.nonAsciiBytes += extra + 1;
-        i += extra + 1;
-    }
+    check.nonAsciiBytes =
+        std::count_if(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    if (check.nonAsciiBytes == 0)
+        return check;
+    // Stateful, an unfinished last sequence waits for more bytes; stateless,
+    // it is an error.
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           cutShort ? QStringDecoder::Flag::Default : QStringDecoder::Flag::Stateless);
+    const QString decoded = decoder.decode(bytes);
+    check.valid = !decoder.hasError();
     return check;
 }
 
@@ -192,7 +156,7 @@ TextEncoding AskDetector(const QByteArray& sample)
 
 bool LooksLikeUtf8(const QByteArray& bytes)
 {
-    const Utf8Check check = CheckUtf8(reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size(), false);
+    const Utf8Check check = CheckUtf8(bytes, false);
     return check.valid && check.nonAsciiBytes > 0;
 }
 
@@ -210,7 +174,7 @@ TextEncoding DetectTextEncoding(const QByteArray& bytes)
         return TextEncoding::Utf8;
     const bool cut = bytes.size() > kDetectionSample;
     const QByteArray sample = cut ? bytes.left(kDetectionSample) : bytes;
-    const Utf8Check check = CheckUtf8(reinterpret_cast<const unsigned char*>(sample.constData()), sample.size(), cut);
+    const Utf8Check check = CheckUtf8(sample, cut);
     if (!check.valid)
         return TextEncoding::Gb18030;
     if (check.nonAsciiBytes == 0) {
