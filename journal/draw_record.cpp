@@ -30,9 +30,14 @@ QString TimeStamp(const QDateTime& when)
 WriteResult AddOpeningTo(const QString& path, const QJsonObject& opening)
 {
     QJsonArray openings;
-    const QJsonDocument earlier = QJsonDocument::fromJson(ReadFileBytes(path));
-    if (earlier.isObject() && earlier.object().value("format").toString() == QLatin1String(kRecordFormat))
+    if (const QFileInfo file(path); file.exists()) {
+        // The openings saved before are kept; a file that cannot be read,
+        // or is not a record, is never replaced.
+        const QJsonDocument earlier = QJsonDocument::fromJson(ReadFileBytes(path));
+        if (!earlier.isObject() || earlier.object().value("format").toString() != QLatin1String(kRecordFormat))
+            return WriteResult{false, QStringLiteral("原有的同名记录文件无法读取或不是抽奖记录，为免覆盖其中的记录，没有写入")};
         openings = earlier.object().value("openings").toArray();
+    }
     openings.append(opening);
     return WriteFileBytes(path, QJsonDocument(RecordDocument(openings)).toJson(QJsonDocument::Indented));
 }

@@ -788,6 +788,27 @@ private slots:
         }
     }
 
+    // A record file beside the results that cannot be read as a record is
+    // never replaced by the new opening.
+    void anUnreadableRecordFileIsKept()
+    {
+        TestEnvironment env;
+        const QString results = env.desktopDir() + QStringLiteral("/results.txt");
+        DrawRecord record(DrawKind::Wheel);
+        for (const QByteArray& earlier : {QByteArray("{\"openings\": [ cut"), QByteArray("[1, 2]")}) {
+            QVERIFY(WriteFileBytes(RecordPathFor(results), earlier));
+            const WriteResult written = record.SaveBeside(results);
+            QVERIFY(!written.ok);
+            QVERIFY(!written.reason.isEmpty());
+            QCOMPARE(ReadFileBytes(RecordPathFor(results)), earlier);
+        }
+        QFile::remove(RecordPathFor(results));
+        QVERIFY(record.SaveBeside(results).ok);
+        QVERIFY(record.SaveBeside(results).ok);
+        QCOMPARE(Json(ReadFileBytes(RecordPathFor(results))).value("openings").toArray().size(), 2);
+        record.Finish();
+    }
+
     // A crash in the middle of an opening: the record journal keeps the
     // opening and its stops so far, and they check.
     void aCrashKeepsTheStopsSoFar()
