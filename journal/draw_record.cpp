@@ -35,7 +35,8 @@ WriteResult AddOpeningTo(const QString& path, const QJsonObject& opening)
         // or is not a record, is never replaced.
         const QJsonDocument earlier = QJsonDocument::fromJson(ReadFileBytes(path));
         if (!earlier.isObject() || earlier.object().value("format").toString() != QLatin1String(kRecordFormat))
-            return WriteResult{false, QStringLiteral("原有的同名记录文件无法读取或不是抽奖记录，为免覆盖其中的记录，没有写入")};
+            return WriteResult{
+                false, QStringLiteral("原有的同名记录文件无法读取或不是抽奖记录，为免覆盖其中的记录，没有写入")};
         openings = earlier.object().value("openings").toArray();
     }
     openings.append(opening);
@@ -218,12 +219,21 @@ WriteResult DrawRecord::SaveBeside(const QString& resultsPath) const
     return AddOpeningTo(RecordPathFor(resultsPath), Opening(true));
 }
 
+namespace {
+
+// Where the results file of this name went: where it was saved this run
+// (while that file is there), else the desktop ("" without a desktop folder).
+QString ResultsPathOf(const Text& resultsFileName)
+{
+    const QString saved = SavedResultsPath(resultsFileName);
+    return !saved.isEmpty() && QFileInfo::exists(saved) ? saved : DesktopResultsPath(resultsFileName);
+}
+
+} // namespace
+
 void DrawRecord::SaveWithResults(const Text& resultsFileName) const
 {
-    // Beside the results, wherever they were saved.
-    QString results = SavedResultsPath(resultsFileName);
-    if (results.isEmpty())
-        results = DesktopResultsPath(resultsFileName);
+    const QString results = ResultsPathOf(resultsFileName);
     if (results.isEmpty())
         return;
     if (const WriteResult written = SaveBeside(results); !written)
@@ -271,17 +281,18 @@ int RecoverInterruptedRecords()
             QFile::remove(path);
             continue;
         }
-        const QDateTime opened = QDateTime::fromString(opening.value("opened").toString(), Qt::ISODate);
-        const Text day = DateText(opened.isValid() ? opened.date() : QDate::currentDate());
-        Text fileName;
-        if (kind == QLatin1String("wheel"))
-            fileName = day + G("转盘抽奖中奖人员名单.txt");
-        else if (kind == QLatin1String("grid"))
-            fileName =
-                DateTimeText(opened.isValid() ? opened : QDateTime::currentDateTime()) + G("宫格抽奖中奖名单.txt");
-        else
-            fileName = day + G("姓名号码抽奖中奖人员名单.txt");
-        const QString results = DesktopResultsPath(fileName);
+        // Filed beside the results the journal of the same draw gave at this
+        // start: named by the draw's last stop, wherever they were saved.
+        const QJsonArray stops = opening.value("stops").toArray();
+        QDateTime when = QDateTime::fromString(stops.last().toObject().value("time").toString(), Qt::ISODate);
+        if (!when.isValid())
+            when = QDateTime::fromString(opening.value("opened").toString(), Qt::ISODate);
+        if (!when.isValid())
+            when = Now();
+        const DrawKind drawKind = kind == QLatin1String(DrawKindName(DrawKind::Wheel)) ? DrawKind::Wheel
+            : kind == QLatin1String(DrawKindName(DrawKind::Grid))                      ? DrawKind::Grid
+                                                                                       : DrawKind::Roster;
+        const QString results = ResultsPathOf(WinnersFileName(drawKind, when));
         if (results.isEmpty())
             continue; // kept for the next start
         const WriteResult written = AddOpeningTo(RecordPathFor(results), opening);

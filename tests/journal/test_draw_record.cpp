@@ -844,6 +844,26 @@ private slots:
         QVERIFY(!QFileInfo::exists(journal));
     }
 
+    // A record left by a crash goes beside the results recovered from the
+    // same draw, which are named by its last stop: past midnight, the next day.
+    void aRecoveredRecordJoinsTheResultsOfItsLastStop()
+    {
+        TestEnvironment env;
+        env.clock.now = QDateTime(QDate(2013, 3, 24), QTime(23, 30));
+        const QString crashed = env.runDir() + QStringLiteral("/record-wheel-0000000000000000.jsonl");
+        {
+            DrawRecord record(DrawKind::Wheel);
+            env.clock.now = env.clock.now.addSecs(3600);
+            const WheelStop drawn = DrawWheelStop(record.random());
+            record.AddStop(WheelStopJson(RingLevel(static_cast<WheelTimer>(drawn.ringIndex)), Text()));
+            QVERIFY(QFile::copy(record.JournalPath(), crashed));
+            record.Finish();
+        }
+        QCOMPARE(RecoverInterruptedRecords(), 1);
+        const QByteArray filed = env.readDesktopFile(QStringLiteral("2013年3月25日转盘抽奖中奖人员名单.record.json"));
+        QCOMPARE(VerifyRecord(filed, QString()).exitCode, 0);
+    }
+
     // The command runs without any window and says so by its exit status.
     void theVerifyCommand()
     {
