@@ -695,7 +695,10 @@ bool GridDrawWindow::Closing()
     if (outcome == SaveOutcome::Failed) {
         // Nothing could be saved: the window stays open with its results and
         // the journal stays, so the results are offered again at the next start.
+        // A run under way goes on, so it can be stopped.
         closed_ = false;
+        if (draw_.running())
+            timer_->start();
         return false;
     }
     journal_.Finish();

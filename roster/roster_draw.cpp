@@ -393,12 +393,13 @@ void RosterDraw::ToggleNoPicture(bool checked)
     view_->Changed();
 }
 
-SaveOutcome RosterDraw::Close()
+SaveOutcome RosterDraw::Close(const Text& fileName)
 {
     rolling_ = false;
     prizeRolling_ = false;
+    stopEnabled_ = false;
     view_->Changed();
-    return OfferToSaveResults(results_, WinnersFileName(DrawKind::Roster));
+    return OfferToSaveResults(results_, fileName);
 }
 
 } // namespace xl

@@ -78,8 +78,9 @@ public:
     void ChooseFixedPrize(const Text& item);
     void ToggleFixedPrize(bool checked);
     void ToggleNoPicture(bool checked);
-    // The window closes: offers to save the results on the desktop.
-    SaveOutcome Close();
+    // The window closes: the rolls stop (nothing is drawn) and the results
+    // are offered for saving on the desktop under `fileName`.
+    SaveOutcome Close(const Text& fileName);
     // Lines telling what happened after a stop (a redraw for absent
     // winners): journaled and added to the results as result lines are.
     void AddNote(const Text& lines) { AddResults(lines); }

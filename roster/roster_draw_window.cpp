@@ -604,9 +604,11 @@ void RosterDrawWindow::done(int result)
         rollTimer_->stop();
         prizeTimer_->stop();
         trimTimer_->stop();
-        const SaveOutcome outcome = draw_.Close();
+        // One name for the results and the record, even across midnight.
+        const Text fileName = WinnersFileName(DrawKind::Roster);
+        const SaveOutcome outcome = draw_.Close(fileName);
         if (outcome == SaveOutcome::Saved)
-            record_->SaveWithResults(WinnersFileName(DrawKind::Roster));
+            record_->SaveWithResults(fileName);
         if (outcome == SaveOutcome::Failed) {
             // Nothing could be saved: the window stays open with its results
             // and the journal stays, so the results are offered again at the

@@ -201,6 +201,15 @@ void GridWindowTest::failedSaveIsTold()
     QVERIFY(env.messages.shown[1].text.startsWith(QStringLiteral("保存失败")));
     // Nothing was saved: the window stays open with its results.
     QVERIFY(w.isVisible());
+    // Closed while the highlight runs, it runs on and stops as ever.
+    w.Start();
+    env.messages.answers = {0, 1};
+    w.close();
+    QVERIFY(w.isVisible());
+    QVERIFY(w.timer()->isActive());
+    w.Stop();
+    QTRY_VERIFY_WITH_TIMEOUT(!w.timer()->isActive(), 2000);
+    QCOMPARE(w.draw().resultCounter(), 2);
     env.messages.answers = {1}; // the window's end: the results are declined
 }
 

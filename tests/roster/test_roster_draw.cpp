@@ -365,7 +365,7 @@ private slots:
         {
             RosterDraw draw(env.state);
             draw.Open();
-            QCOMPARE(draw.Close(), SaveOutcome::NothingToSave);
+            QCOMPARE(draw.Close(WinnersFileName(DrawKind::Roster)), SaveOutcome::NothingToSave);
             QVERIFY(env.messages.shown.isEmpty());
             QVERIFY(env.desktopFiles().isEmpty());
         }
@@ -377,7 +377,7 @@ private slots:
             draw.RollTick();
             draw.StopDraw("1");
             first = draw.results();
-            QCOMPARE(draw.Close(), SaveOutcome::Saved);
+            QCOMPARE(draw.Close(WinnersFileName(DrawKind::Roster)), SaveOutcome::Saved);
             QCOMPARE(env.messages.lastText(), QStringLiteral("是否保存抽奖信息？"));
             QCOMPARE(env.messages.shown.last().title, QStringLiteral("温馨提示："));
             QCOMPARE(env.readDesktopFile(file), first);
@@ -390,9 +390,9 @@ private slots:
             draw.RollTick();
             draw.StopDraw("1");
             env.messages.answers = {1};
-            QCOMPARE(draw.Close(), SaveOutcome::Declined);
+            QCOMPARE(draw.Close(WinnersFileName(DrawKind::Roster)), SaveOutcome::Declined);
             QCOMPARE(env.readDesktopFile(file), first);
-            QCOMPARE(draw.Close(), SaveOutcome::Saved);
+            QCOMPARE(draw.Close(WinnersFileName(DrawKind::Roster)), SaveOutcome::Saved);
             QCOMPARE(env.readDesktopFile(file), first + draw.results());
         }
     }

@@ -475,6 +475,15 @@ private slots:
             // next start; saved ones end it.
             QCOMPARE(journals().size(), desktopExists ? before : before + 1);
             QCOMPARE(window.isVisible(), !desktopExists);
+            if (desktopExists)
+                continue;
+            // Closed while a name rolls: the roll ends, nothing is left to stop.
+            Find<QPushButton>(window, "按钮姓名抽奖")->click();
+            env.messages.answers = {0, 1};
+            window.close();
+            QVERIFY(window.isVisible());
+            QVERIFY(!Find<QPushButton>(window, "按钮姓名抽停止")->isEnabled());
+            env.messages.answers = {1};
         }
     }
 };
