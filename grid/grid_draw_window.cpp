@@ -488,12 +488,14 @@ void GridDrawWindow::RunningChanged(bool running)
 void GridDrawWindow::ResultLogged()
 {
     logBox_->setPlainText(FromGbk(draw_.resultLog()));
-    ShowWinnerCard();
 }
 
 void GridDrawWindow::Stopped(int cell, bool drawn)
 {
     record_.AddStop(GridStopJson(draw_, cell, drawn));
+    // " 再来一次!" names no cell and wins nothing: no card for it.
+    if (cell > 0)
+        ShowWinnerCard();
 }
 
 void GridDrawWindow::ShowLabels()

@@ -2,6 +2,7 @@
 // the save on closing, keys, and settings the ring cannot hold.
 #include "data/program_state.h"
 #include "grid/grid_draw_window.h"
+#include "kit/winner_card.h"
 #include "runtime/gbk.h"
 #include "support/fakes.h"
 #include "support/scripted_random.h"
@@ -53,6 +54,7 @@ private slots:
     void scalesToTheScreen_data();
     void scalesToTheScreen();
     void presenterKeyRunsTheWholeDraw();
+    void theWinnerCardShowsWhatWasWon();
 };
 
 void GridWindowTest::controlsAndLayout()
@@ -343,5 +345,29 @@ void GridWindowTest::presenterKeyRunsTheWholeDraw()
     QVERIFY(!w.draw().running());
     const QString log = FromGbk(w.draw().resultLog());
     QVERIFY2(QRegularExpression(QStringLiteral("^1  奖品为： p[1-4]!\r\n$")).match(log).hasMatch(), qPrintable(log));
+    env.messages.answers = {1};
+}
+
+// The card shows the prize of a stop, and nothing for " 再来一次!", which
+// wins nothing.
+void GridWindowTest::theWinnerCardShowsWhatWasWon()
+{
+    testing::TestEnvironment env;
+    Prepare(env, "2", "0", 4);
+    GridDrawWindow w(env.state);
+    w.show();
+    w.winnerCard()->SetOn(true);
+    w.Start();
+    w.timer()->stop();
+    w.draw().Tick();
+    w.Stop();
+    while (w.draw().running())
+        w.draw().Tick();
+    QVERIFY(w.winnerCard()->isVisible());
+    w.winnerCard()->Dismiss();
+    env.state.grid.runPosition = w.draw().cellCount() + 5; // left by a larger ring
+    w.Stop();
+    QCOMPARE(FromGbk(w.draw().prizeLine()), QStringLiteral(" 再来一次!"));
+    QVERIFY(!w.winnerCard()->isVisible());
     env.messages.answers = {1};
 }
