@@ -151,8 +151,12 @@ int RunProgram(QApplication& app)
     // Once the window shows: the window icon of every window (a large
     // picture to decode), and results left behind by an interrupted draw.
     new AfterFirstPaint(window, [quitAfterShow] {
-        if (quitAfterShow)
+        // A timing run ends here: nothing is recovered, and no question is
+        // answered by the program's quitting.
+        if (quitAfterShow) {
             ReportShownAndQuit();
+            return;
+        }
         QApplication::setWindowIcon(QIcon(QPixmap::fromImage(BuiltinImage("app_icon.png"))));
         RecoverInterruptedDraws();
         RecoverInterruptedRecords();

@@ -3,7 +3,8 @@
 namespace xl {
 
 // The program's version, as shown by the update check and written into each
-// draw record.
-inline constexpr const char* kProgramVersion = "1.3";
+// draw record: the project's version (CMakeLists.txt), which also names the
+// package and the manual.
+inline constexpr const char* kProgramVersion = XL_PROGRAM_VERSION;
 
 } // namespace xl

@@ -230,18 +230,17 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
 
     connect(rollTimer_, &QTimer::timeout, this, [this] { draw_.RollTick(); });
     connect(prizeTimer_, &QTimer::timeout, this, [this] { draw_.PrizeRollTick(); });
-    connect(numberButton_, &QPushButton::clicked, this, [this] {
-        LeaveOutEarlierWinners();
-        draw_.StartDraw(RosterMode::Number);
-    });
-    connect(nameButton_, &QPushButton::clicked, this, [this] {
-        LeaveOutEarlierWinners();
-        draw_.StartDraw(RosterMode::Name);
-    });
-    connect(numberButton_, &QPushButton::clicked, this, [this] { keyMode_ = RosterMode::Number; });
-    connect(numberButton_, &QPushButton::clicked, this, [this] { redrawButton_->setEnabled(false); });
-    connect(nameButton_, &QPushButton::clicked, this, [this] { redrawButton_->setEnabled(false); });
-    connect(nameButton_, &QPushButton::clicked, this, [this] { keyMode_ = RosterMode::Name; });
+    // A draw button starts its draw, and the keys start that mode from then on;
+    // the winners of the last stop can no longer be redrawn.
+    for (const auto& [button, mode] :
+         {std::pair{numberButton_, RosterMode::Number}, std::pair{nameButton_, RosterMode::Name}}) {
+        connect(button, &QPushButton::clicked, this, [this, mode = mode] {
+            LeaveOutEarlierWinners();
+            draw_.StartDraw(mode);
+            keyMode_ = mode;
+            redrawButton_->setEnabled(false);
+        });
+    }
     connect(stopButton_, &QPushButton::clicked, this, [this] {
         // Both rolls stop before anything else, so no tick can change the
         // label or the picture while a message of the stop is open.

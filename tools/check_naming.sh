@@ -8,13 +8,25 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${1:-$here/build}
 cd "$here"
+if ! command -v clang-tidy >/dev/null; then
+  echo "clang-tidy is not installed (Debian package clang-tidy)" >&2
+  exit 2
+fi
 if [ ! -f "$build/compile_commands.json" ]; then
   echo "no $build/compile_commands.json: configure with -DCMAKE_EXPORT_COMPILE_COMMANDS=ON" >&2
   exit 2
 fi
 log=$(mktemp)
+status=0
 git ls-files '*.cpp' | grep -v '^\(tests\|bench\|fuzz\|tools\)/' \
-  | xargs -P "$(nproc)" -n 8 clang-tidy -p "$build" --quiet >"$log" 2>&1 || true
+  | xargs -P "$(nproc)" -n 8 clang-tidy -p "$build" --quiet >"$log" 2>&1 || status=$?
+# 123: some file had findings or did not compile (both show below); above
+# that clang-tidy could not run at all.
+if [ "$status" -gt 123 ]; then
+  cat "$log" >&2
+  rm -f "$log"
+  exit 2
+fi
 if grep -q 'warning:\|error:' "$log"; then
   grep 'warning:\|error:' "$log" | sort -u >&2
   rm -f "$log"
