@@ -1,6 +1,6 @@
 #include "app/main_window.h"
 
-#include "app/context.h"
+#include "data/program_state.h"
 #include "app/draw_windows.h"
 #include "app/help_page.h"
 #include "app/toolbar.h"

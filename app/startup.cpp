@@ -2,10 +2,10 @@
 
 #include "journal/draw_record.h"
 
-#include "app/context.h"
 #include "app/main_window.h"
 #include "data/data_folder.h"
 #include "data/paths.h"
+#include "data/program_state.h"
 #include "journal/journal.h"
 #include "kit/builtin.h"
 #include "kit/control_look.h"
@@ -119,7 +119,6 @@ int RunProgram(QApplication& app)
         return app.exec();
     }
 
-    ResetProgramState();
     // The region code table is built in; if it cannot be expanded the ID
     // number generator would have nothing to draw from: refuse to run.
     QString reason;
@@ -144,7 +143,9 @@ int RunProgram(QApplication& app)
     QApplication::setFont(UiFont(12));
     ControlLook::Enable();
 
-    MainWindow window(State());
+    // The one program-wide state, handed down to the pages, windows and draws.
+    ProgramState state;
+    MainWindow window(state);
     CentreOnPrimaryScreen(window);
     window.show();
 
