@@ -1,5 +1,7 @@
 #include "runtime/seeded_random.h"
 
+#include "runtime/key_chain.h"
+
 #include <sodium.h>
 
 #include <cstring>
@@ -25,10 +27,7 @@ QByteArray NewSeed()
 
 QString Sha256Hex(const QByteArray& bytes)
 {
-    unsigned char digest[crypto_hash_sha256_BYTES];
-    crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(bytes.constData()),
-                       static_cast<unsigned long long>(bytes.size()));
-    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(digest), sizeof digest).toHex());
+    return QString::fromLatin1(Sha256(bytes).toHex());
 }
 
 SeededRandom::SeededRandom(const QByteArray& seed) : seed_(seed)
@@ -39,14 +38,12 @@ SeededRandom::SeededRandom(const QByteArray& seed) : seed_(seed)
 std::uint64_t SeededRandom::NextWord()
 {
     if (used_ + 8 > int(sizeof block_)) {
-        static_assert(randombytes_SEEDBYTES == crypto_hash_sha256_BYTES);
-        unsigned char key[randombytes_SEEDBYTES];
         QByteArray material = seed_;
         for (int i = 0; i < 8; ++i)
             material.append(char((blockIndex_ >> (8 * i)) & 0xFF));
-        crypto_hash_sha256(key, reinterpret_cast<const unsigned char*>(material.constData()),
-                           static_cast<unsigned long long>(material.size()));
-        randombytes_buf_deterministic(block_, sizeof block_, key);
+        const QByteArray key = Sha256(material);
+        static_assert(randombytes_SEEDBYTES == 32);
+        randombytes_buf_deterministic(block_, sizeof block_, reinterpret_cast<const unsigned char*>(key.constData()));
         ++blockIndex_;
         used_ = 0;
     }
