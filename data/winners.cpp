@@ -59,7 +59,7 @@ QString SavedResultsPath(const Text& fileName)
     return SavedPaths().value(fileName);
 }
 
-SaveOutcome SaveResultsWithRetry(const Text& fileName, const Text& log)
+SaveOutcome SaveResultsWithRetry(const Text& fileName, const Text& log, const QDateTime& when)
 {
     QString path = DesktopResultsPath(fileName);
     WriteResult written =
@@ -85,7 +85,7 @@ SaveOutcome SaveResultsWithRetry(const Text& fileName, const Text& log)
     // The same results as an Excel workbook beside the text file. The text
     // file holds them already, so a failure here is told but not retried
     // (a retry would add the results to the text file a second time).
-    if (const WriteResult book = SaveWorkbookBeside(path, fileName, log); !book)
+    if (const WriteResult book = SaveWorkbookBeside(path, fileName, log, when); !book)
         TellWriteFailed(WorkbookPathFor(path), book.reason + QStringLiteral("；中奖信息已保存在文本文件中"));
     SavedPaths().insert(fileName, path);
     return SaveOutcome::Saved;

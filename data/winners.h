@@ -3,6 +3,7 @@
 #include "runtime/files.h"
 #include "runtime/text.h"
 
+#include <QDateTime>
 #include <QString>
 
 namespace xl {
@@ -35,7 +36,8 @@ enum class SaveOutcome {
 // on Failed, the caller tells what happens to the results. Once the text
 // file is saved, the same results go to an Excel workbook beside it
 // (winners_workbook.h); a failure there is told and changes nothing else.
-SaveOutcome SaveResultsWithRetry(const Text& fileName, const Text& log);
+// `when` is the time of the draw for the workbook's rows (now unless given).
+SaveOutcome SaveResultsWithRetry(const Text& fileName, const Text& log, const QDateTime& when = {});
 
 // Where the results of `fileName` were last saved in this run (the desktop
 // file, or the place the organiser chose after a failed save); empty when

@@ -211,9 +211,9 @@ WriteResult AppendRowsToWorkbook(const QString& path, const QList<WinnerRow>& ad
     return WriteFileBytes(path, bytes);
 }
 
-WriteResult SaveWorkbookBeside(const QString& textPath, const Text& fileName, const Text& log)
+WriteResult SaveWorkbookBeside(const QString& textPath, const Text& fileName, const Text& log, const QDateTime& when)
 {
-    const Text time = NowText();
+    const Text time = when.isValid() ? DateTimeText(when) : NowText();
     return AppendRowsToWorkbook(WorkbookPathFor(textPath), ResultRows(ResultsKindOf(fileName), log, time));
 }
 

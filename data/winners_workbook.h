@@ -6,6 +6,7 @@
 #include "runtime/files.h"
 #include "runtime/text.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -43,7 +44,9 @@ bool ReadWinnerRows(const QString& path, QList<WinnerRow>& rows, QString& reason
 WriteResult AppendRowsToWorkbook(const QString& path, const QList<WinnerRow>& rows);
 
 // The workbook beside the results text file `textPath`, to which `log` was
-// just appended; `fileName` tells which draw wrote it.
-WriteResult SaveWorkbookBeside(const QString& textPath, const Text& fileName, const Text& log);
+// just appended; `fileName` tells which draw wrote it, `when` when it was
+// drawn (now unless given).
+WriteResult SaveWorkbookBeside(const QString& textPath, const Text& fileName, const Text& log,
+                               const QDateTime& when = {});
 
 } // namespace xl

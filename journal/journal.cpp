@@ -380,7 +380,7 @@ void RecoverInterruptedDraws()
         const Text question = G("发现上次") + DrawName(kind) + G("意外中断时留下的中奖记录：\r\n") + stale + G("\r\n")
             + shown + G("\r\n是否保存到桌面文件“") + fileName + G("”？");
         if (ShowMessage(question, 1, G("温馨提示：")) == 0) {
-            if (SaveResultsWithRetry(fileName, log) == SaveOutcome::Saved) {
+            if (SaveResultsWithRetry(fileName, log, drawn) == SaveOutcome::Saved) {
                 QFile::remove(path);
             } else {
                 ShowMessage(G("中奖记录未能保存，已保留，下次启动程序时会再次提示。"), 0, G("温馨提示："));

@@ -1,6 +1,7 @@
 // The crash-safe results journal: durable lines, damaged journals, and the
 // recovery offered at the next start.
 #include "journal/journal.h"
+#include "runtime/table_read.h"
 #include "runtime/gbk.h"
 #include "support/fakes.h"
 
@@ -157,6 +158,11 @@ private slots:
         env.clock.now = env.clock.now.addDays(1); // restarted the next morning
         RecoverInterruptedDraws();
         QCOMPARE(env.readDesktopFile(kRosterFile), gbk("□  恭喜， 张三 中奖啦！ □ \r\n"));
+        // The workbook beside it gives the time of the draw too.
+        const TableRead book =
+            ReadXlsxFile(env.desktopDir() + QStringLiteral("/2013年3月24日姓名号码抽奖中奖人员名单.xlsx"));
+        QVERIFY2(book.ok, qPrintable(book.problem));
+        QCOMPARE(FromGbk(book.table.cell(1, 1)), QStringLiteral("2013年3月24日9时5分7秒"));
     }
 
     // A journal whose program stopped on another computer (the program
