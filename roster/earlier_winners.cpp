@@ -53,13 +53,16 @@ QSet<Text> EarlierWinners::NewToday(const Text& shown, const QString& ownJournal
         const QString own = QDir::cleanPath(ownJournal);
         journals.removeIf([&own](const QString& path) { return QDir::cleanPath(path) == own; });
     }
-    // Read where the closing save writes; a missing desktop folder or file
-    // reads as nothing.
+    // Read where the closing saves wrote: the desktop, and wherever today's
+    // results were saved instead; a missing folder or file reads as nothing.
+    const Text fileName = WinnersFileName(DrawKind::Roster, now);
     const QString desktop = GetDesktopDirectory();
-    const QString results = desktop.isEmpty() ? QString() : desktop + FromGbk(WinnersFileName(DrawKind::Roster, now));
-    QStringList files = journals;
-    if (!results.isEmpty())
-        files.prepend(results);
+    QStringList results;
+    if (!desktop.isEmpty())
+        results << desktop + FromGbk(fileName);
+    if (const QString elsewhere = SavedResultsPath(fileName); !elsewhere.isEmpty() && !results.contains(elsewhere))
+        results << elsewhere;
+    QStringList files = results + journals;
     for (const QString& path : files) {
         const QFileInfo info(path);
         if (!info.isFile())
@@ -69,7 +72,7 @@ QSet<Text> EarlierWinners::NewToday(const Text& shown, const QString& ownJournal
             continue;
         state.size = info.size();
         state.modified = info.lastModified();
-        if (path == results) {
+        if (results.contains(path)) {
             Take(WinnersIn(ReadFileText(path)), &fresh);
             continue;
         }

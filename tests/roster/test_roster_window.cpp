@@ -1,6 +1,7 @@
 // The number and name draw window as a view: its controls, the layout rule,
 // real timers driving a draw, and the closing save.
 #include "data/program_state.h"
+#include "data/winners.h"
 #include "journal/journal.h"
 #include "kit/winner_card.h"
 #include "roster/roster_draw_window.h"
@@ -382,6 +383,27 @@ private slots:
             QCOMPARE(env.state.roster.drawPool, (TextList{gbk("赵六"), gbk("孙八"), gbk("周九")}));
             QCOMPARE(exclude->text(), QStringLiteral("排除已中奖（已排除 3 人）"));
         }
+        env.messages.answers = {1};
+    }
+
+    // Winners whose results were saved elsewhere (the desktop refused them)
+    // are left out as well.
+    void winnersSavedElsewhereAreLeftOutToo()
+    {
+        TestEnvironment env;
+        env.writeRunFile("奖品名单/姓名抽奖名单.txt", gbk("张三\r\n李四\r\n王五\r\n"));
+        env.desktop.folder = env.unwritableFolder();
+        env.messages.answers = {1}; // the failure: save elsewhere
+        env.fileDialogs.answers = {env.runDir() + QStringLiteral("/elsewhere.txt")};
+        QCOMPARE(SaveResultsWithRetry(WinnersFileName(DrawKind::Roster), RosterDraw::WinnerLine(gbk("张三"))),
+                 SaveOutcome::Saved);
+        env.desktop.folder = env.desktopDir();
+        RosterDrawWindow window(env.state);
+        QCheckBox* exclude = Find<QCheckBox>(window, "选择框_排除已中奖");
+        exclude->click();
+        Find<QPushButton>(window, "按钮姓名抽奖")->click();
+        QCOMPARE(env.state.roster.drawPool, (TextList{gbk("李四"), gbk("王五")}));
+        QCOMPARE(exclude->text(), QStringLiteral("排除已中奖（已排除 1 人）"));
         env.messages.answers = {1};
     }
 
