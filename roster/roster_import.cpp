@@ -1,5 +1,7 @@
 #include "roster/roster_import.h"
 
+#include "data/list_file.h"
+
 #include "data/paths.h"
 #include "roster/import_dialog.h"
 #include "runtime/files.h"
@@ -138,7 +140,17 @@ ColumnEntries TakeColumn(const TextTable& table, const ImportPlan& plan)
             ++result.blanks;
             continue;
         }
-        result.entries.append(cell.trimmed());
+        cell = cell.trimmed();
+        // The lists leave such entries out when they are read: refused here,
+        // where the cell can still be named.
+        if (cell.size() > kMaxListEntryBytes) {
+            result.problem = QStringLiteral("单元格 %1 太长（超过 200 个汉字或 400 个字母），不像是姓名、号码或奖品；"
+                                            "请检查是否选错了列")
+                                 .arg(Place(row, column));
+            result.entries.clear();
+            return result;
+        }
+        result.entries.append(cell);
     }
     if (result.entries.isEmpty()) {
         result.problem = QStringLiteral("%1 列%2没有任何内容")

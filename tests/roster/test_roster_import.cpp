@@ -291,6 +291,7 @@ private slots:
         QTest::newRow("too many rows") << "rows.csv" << QStringLiteral("1048576");
         QTest::newRow("vanished") << "gone.csv" << QStringLiteral("文件不存在");
         QTest::newRow("blank column") << "blank.csv" << QStringLiteral("没有任何内容");
+        QTest::newRow("a cell too long for a list") << "long.csv" << QStringLiteral("单元格 A2 太长");
     }
 
     void badInputs()
@@ -339,6 +340,8 @@ private slots:
             WriteFile(folder, name, QByteArray("1\n").repeated(kMaxImportRows + 1));
         } else if (name == "blank.csv") {
             WriteFile(folder, name, "a,\r\nb,  \r\n");
+        } else if (name == "long.csv") {
+            WriteFile(folder, name, "a\r\n" + QByteArray(401, 'x') + "\r\n");
         }
         FakeChooser chooser;
         chooser.column = name == "blank.csv" ? 1 : 0;
