@@ -592,11 +592,7 @@ void GridDrawWindow::Stop()
 
 void GridDrawWindow::ShowFilling()
 {
-    // Covers the screen even where no window manager carries out the maximising.
-    QWidget* owner = parentWidget();
-    if (QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen())
-        setGeometry(screen->availableGeometry());
-    showMaximized();
+    FillScreen(this);
 }
 
 void GridDrawWindow::ShowWinnerCard()

@@ -2,6 +2,9 @@
 
 #include "kit/winner_card.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 namespace xl {
 
 StageKey ClassifyStageKey(const QKeyEvent* event)
@@ -23,6 +26,17 @@ void ToggleFullScreen(QWidget* window)
         window->setWindowState((window->windowState() & ~Qt::WindowFullScreen) | Qt::WindowMaximized);
     else
         window->setWindowState(window->windowState() | Qt::WindowFullScreen);
+}
+
+void FillScreen(QWidget* window)
+{
+    const QWidget* owner = window->parentWidget();
+    QScreen* screen = owner && owner->screen() ? owner->screen() : window->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen)
+        window->setGeometry(screen->availableGeometry());
+    window->setWindowState(window->windowState() | Qt::WindowMaximized);
 }
 
 bool HandleSwitchKey(const QKeyEvent* event, StageKey key, QWidget* window, WinnerCard* card)

@@ -19,6 +19,9 @@ StageKey ClassifyStageKey(const QKeyEvent* event);
 
 // Full screen on or off; leaving it returns to the maximised window.
 void ToggleFullScreen(QWidget* window);
+// Maximises a draw window over the available area of its owner's screen
+// (or its own), also where no window manager carries out the maximising.
+void FillScreen(QWidget* window);
 
 class WinnerCard;
 

@@ -496,11 +496,7 @@ void RosterDrawWindow::ShowWinnerCard(const RosterStopOutcome& stop)
 
 void RosterDrawWindow::ShowFilling()
 {
-    // Cover the screen even where no window manager carries out the maximising.
-    QWidget* owner = parentWidget();
-    if (QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen())
-        setGeometry(screen->availableGeometry());
-    setWindowState(Qt::WindowMaximized);
+    FillScreen(this);
 }
 
 void RosterDrawWindow::contextMenuEvent(QContextMenuEvent* event)

@@ -285,11 +285,8 @@ WheelDrawWindow::~WheelDrawWindow()
 
 void WheelDrawWindow::ShowFilling()
 {
-    if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
-        setGeometry(screen->availableGeometry());
-    setWindowState(windowState() | Qt::WindowMaximized);
+    FillScreen(this);
     FitToWindow();
-    PlaceWheel();
 }
 
 void WheelDrawWindow::PlaceWheel()
