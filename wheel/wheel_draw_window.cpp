@@ -306,9 +306,8 @@ void WheelDrawWindow::ShowScaledPictures()
     // The pointer turns through nine pictures during a spin: each is made
     // for this scale now, not in the middle of the first lap.
     for (int level = 1; level <= 8; ++level)
-        pointerControl_->PrepareNatural(
-            ReadyPicture(QStringLiteral("pointer_level%1.png").arg(level).toUtf8().constData(), stage_.pixelScale()));
-    pointerControl_->PrepareNatural(ReadyPicture("start_pointer.png", stage_.pixelScale()));
+        pointerControl_->PrepareNatural(ReadyPicture(PointerPictureName(level), stage_.pixelScale()));
+    pointerControl_->PrepareNatural(ReadyPicture(kStartPointerPicture, stage_.pixelScale()));
     if (!shownPointer_.isEmpty())
         pointerControl_->SetImage(ReadyPicture(shownPointer_.constData(), stage_.pixelScale()));
     if (idleShown_)
@@ -367,19 +366,14 @@ void WheelDrawWindow::AppendResultLine(const Text& line)
     log_->moveCursor(QTextCursor::End);
     log_->insertPlainText(shown);
     log_->ensureCursorVisible();
-    ShowWinnerCard();
 }
 
-void WheelDrawWindow::ShowWinnerCard()
+void WheelDrawWindow::ShowWinnerCard(int level, const Text& prize)
 {
     if (!card_->isOn())
         return;
-    static const char* const kLevels[8] = {"一", "二", "三", "四", "五", "六", "七", "八"};
-    const int level = state_.wheel.currentLevel;
-    if (level < 1 || level > 8)
-        return;
-    card_->ShowWinners(QStringLiteral("恭喜中奖！"), {QString::fromUtf8(kLevels[level - 1]) + QStringLiteral("等奖")},
-                       QStringLiteral("奖品为：") + FromGbk(state_.wheel.prizeName));
+    card_->ShowWinners(QStringLiteral("恭喜中奖！"), {FromGbk(LevelCharacter(level)) + QStringLiteral("等奖")},
+                       QStringLiteral("奖品为：") + FromGbk(prize));
 }
 
 bool WheelDrawWindow::HandleStageKey(QKeyEvent* event)
@@ -419,6 +413,7 @@ void WheelDrawWindow::TimerChanged(WheelTimer timer, int periodMs)
 void WheelDrawWindow::Stopped(int level, const Text& prize)
 {
     record_->AddStop(WheelStopJson(level, prize));
+    ShowWinnerCard(level, prize);
 }
 
 void WheelDrawWindow::SpinAbandoned()

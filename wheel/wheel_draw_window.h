@@ -113,7 +113,7 @@ private:
     // The presenter's keys, full screen and the winner card; true when the
     // key was one of them.
     bool HandleStageKey(QKeyEvent* event);
-    void ShowWinnerCard();
+    void ShowWinnerCard(int level, const Text& prize);
     // Offers the results for saving; false when they could not be saved and
     // the window stays open.
     bool RunClosingSteps();
