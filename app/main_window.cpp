@@ -240,6 +240,7 @@ QWidget* MainWindow::EnsurePage(int index) const
         if (impl_->listToolsPage)
             return impl_->listToolsPage;
         page = impl_->listToolsPage = new ListToolsPage(PageHolder(impl_->tabs));
+        connect(impl_->listToolsPage, &ListToolsPage::prizeListsChanged, this, &MainWindow::ReloadMainLists);
         break;
     case kGridPage:
         if (impl_->gridPage)

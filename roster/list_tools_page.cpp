@@ -255,7 +255,12 @@ bool ListToolsPage::ImportList()
         preferred = ImportTarget::Numbers;
     else if (fixedRadio_->isChecked())
         preferred = ImportTarget::FixedPrizes;
-    return ImportRoster(this, preferred);
+    ImportTarget written = preferred;
+    if (!ImportRoster(this, preferred, &written))
+        return false;
+    if (written == ImportTarget::Prizes)
+        emit prizeListsChanged();
+    return true;
 }
 
 void ListToolsPage::GenerateNames()

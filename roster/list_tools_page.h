@@ -39,6 +39,10 @@ public:
     // True while the box shows only the start of a longer list.
     bool showsPartOfList() const { return partial_; }
 
+signals:
+    // The prize list file was written: the program reads its lists again.
+    void prizeListsChanged();
+
 private:
     // Shows `text` (GBK, "\r\n" lines) in the list box in one step.
     void FillEditor(const Text& text);

@@ -287,7 +287,7 @@ void TellImportFailed(const QString& path, const QString& problem)
 
 } // namespace
 
-bool ImportRoster(QWidget* parent, ImportTarget preferred)
+bool ImportRoster(QWidget* parent, ImportTarget preferred, ImportTarget* writtenList)
 {
     const QString path = OpenFileDialog(QStringLiteral("导入名单"),
                                         QStringLiteral("名单文件 (*.xlsx *.csv *.txt);;Excel 工作簿 (*.xlsx);;"
@@ -394,9 +394,9 @@ bool ImportRoster(QWidget* parent, ImportTarget preferred)
         message += G("\r\n去掉了 ") + IntegerToText(duplicates) + G(" 个重复的条目。");
     else if (duplicates > 0)
         message += G("\r\n保留了 ") + IntegerToText(duplicates) + G(" 个重复的条目。");
-    if (plan.target == ImportTarget::Prizes)
-        message += G("\r\n新的奖品名单在下次启动程序时生效。");
     ShowMessage(message, 0, G("导入名单"));
+    if (writtenList)
+        *writtenList = plan.target;
     return true;
 }
 

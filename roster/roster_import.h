@@ -87,7 +87,7 @@ void RunWithProgress(QWidget* parent, const QString& label, ReadProgress& progre
 // it with progress, lets the organiser choose, writes the list and says how
 // many entries were imported. Every problem is told with the file's name and
 // leaves the lists as they were. `preferred` is the page's selected list.
-// Returns true when a list was written.
-bool ImportRoster(QWidget* parent, ImportTarget preferred);
+// Returns true when a list was written, and which one in `written`.
+bool ImportRoster(QWidget* parent, ImportTarget preferred, ImportTarget* written = nullptr);
 
 } // namespace xl

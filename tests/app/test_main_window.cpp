@@ -118,9 +118,10 @@ void MainWindowTest::reloadRefillsTheBoxesKeepingTheirText()
         boxes[1]->setEditText(QStringLiteral("自备奖品")); // typed
 
     env.writeRunFile("奖品名单/抽奖奖品.txt", gbk("丙\r\n甲\r\n乙\r\n"));
-    // The grid page says the lists changed (after writing its prize file).
+    // The grid page or the list tools page says the lists changed (after
+    // writing the prize file).
     emit window.gridPage()->prizeListsChanged();
-    emit window.gridPage()->prizeListsChanged();
+    emit window.listToolsPage()->prizeListsChanged();
     for (QComboBox* box : boxes)
         QCOMPARE(Items(box), (QStringList{QStringLiteral("丙"), QStringLiteral("甲"), QStringLiteral("乙")}));
     QCOMPARE(boxes[0]->currentText(), QStringLiteral("乙"));

@@ -248,10 +248,20 @@ private slots:
         chooser.column = 1;
         chooser.append = false;
         env.fileDialogs.answers << env.desktopDir() + "/hr.xlsx";
+        QSignalSpy prizesChanged(&page, &ListToolsPage::prizeListsChanged);
         QVERIFY(page.ImportList());
         const TextList names = Lines(env.readRunFile(kNames));
         QCOMPARE(names.size(), 5000);
         QCOMPARE(names.first(), gbk("员工1号"));
+
+        // Into the prize list, the program is told to read its lists again.
+        QCOMPARE(prizesChanged.size(), 0);
+        chooser.target = ImportTarget::Prizes;
+        chooser.column = 2;
+        env.fileDialogs.answers << env.desktopDir() + "/hr.xlsx";
+        QVERIFY(page.ImportList());
+        QCOMPARE(prizesChanged.size(), 1);
+        QVERIFY(!env.messages.lastText().contains(QStringLiteral("下次启动")));
     }
 
     void cancellingChangesNothing()
