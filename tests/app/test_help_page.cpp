@@ -57,7 +57,7 @@ private slots:
                               + QStringLiteral("”")));
         QVERIFY(!text.contains(QStringLiteral("%1")) && !text.contains(QStringLiteral("%2")));
         QVERIFY(!text.contains(QStringLiteral("2013")));
-        QVERIFY(text.trimmed().endsWith(QStringLiteral("2026年12月")));
+        QVERIFY(text.trimmed().endsWith(QStringLiteral("2026年12月16日")));
     }
 };
 
