@@ -8,6 +8,7 @@
 #include "data/paths.h"
 #include "grid/grid_settings_page.h"
 #include "kit/control_look.h"
+#include "kit/design_stage.h"
 #include "kit/fonts.h"
 #include "kit/page_fit.h"
 #include "kit/smart_skin.h"
@@ -18,6 +19,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -66,7 +68,7 @@ xl--MainWindow QTabBar::tab {
     border-bottom: none;
     border-top-left-radius: 5px;
     border-top-right-radius: 5px;
-    padding: 3px 16px;
+    padding: 0.23em 1.23em;
     margin-right: 2px;
 }
 xl--MainWindow QTabBar::tab:hover { background: #fff1cf; }
@@ -128,6 +130,7 @@ struct MainWindow::Impl {
     ListToolsPage* listToolsPage = nullptr;
     GridSettingsPage* gridPage = nullptr;
     HelpPage* helpPage = nullptr;
+    double factor = 1.0; // the window's scale for its screen
 };
 
 MainWindow::MainWindow(ProgramState& state, QWidget* parent) : QWidget(parent), impl_(new Impl(state))
@@ -188,6 +191,26 @@ MainWindow::MainWindow(ProgramState& state, QWidget* parent) : QWidget(parent), 
     });
 
     RunCreationSteps();
+
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen)
+        FitToScreen(screen->availableGeometry().size());
+}
+
+void MainWindow::FitToScreen(QSize screenArea)
+{
+    // Once, from the design size: the same scale as a draw window filling
+    // that screen.
+    if (impl_->factor != 1.0)
+        return;
+    impl_->factor = DesignStage::FactorFor(QSizeF(screenArea));
+    DesignStage::ScaleWindow(this, impl_->factor);
+    update();
+}
+
+double MainWindow::designFactor() const
+{
+    return impl_->factor;
 }
 
 MainWindow::~MainWindow()
@@ -228,7 +251,7 @@ void MainWindow::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     // Just below the banner of the skin.
     if (impl_ && impl_->toolbar)
-        impl_->toolbar->move(3, 82);
+        impl_->toolbar->move(qRound(3 * impl_->factor), qRound(82 * impl_->factor));
 }
 
 QWidget* MainWindow::EnsurePage(int index) const
@@ -256,6 +279,7 @@ QWidget* MainWindow::EnsurePage(int index) const
     default: return nullptr;
     }
     // The designed texts and boxes made to fit the page as it is shown.
+    DesignStage::ScaleControls(page, impl_->factor);
     if (index != kAboutPage)
         FitPageToTab(page);
     // The page takes the stand-in's place; the chosen tab stays chosen and

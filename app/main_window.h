@@ -27,6 +27,12 @@ public:
     // the prize lists changed.
     void ReloadMainLists();
 
+    // Scales the window, laid out for a 1366x768 screen, to a screen with
+    // this free area, as a draw window on it is scaled (done at start for
+    // the primary screen; a window already scaled keeps its scale).
+    void FitToScreen(QSize screenArea);
+    double designFactor() const;
+
     QTabWidget* tabs() const;
     // The pages not on show at the start are made when first asked for.
     WheelSettingsPage* wheelPage() const;

@@ -21,6 +21,7 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
@@ -30,6 +31,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace xl {
@@ -40,8 +42,20 @@ namespace {
 // quit as soon as the window shows, printing when it showed and the peak
 // memory so far. Problems with the data folder go to standard error only.
 constexpr const char* kQuitAfterShowEnv = "XINGLAN_QUIT_AFTER_SHOW";
-// The benchmark's baseline: a bare window of the same size instead of the program.
+// The benchmark's baselines: a bare window of the same size instead of the
+// program; with the value "text", one that draws a line of Chinese text in
+// the program's face.
 constexpr const char* kBareWindowEnv = "XINGLAN_BARE_WINDOW";
+
+class TextWindow final : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setFont(UiFont(28, QFont::Bold));
+        painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("星澜转盘抽奖软件"));
+    }
+};
 
 long PeakMemoryKb()
 {
@@ -132,10 +146,11 @@ int RunProgram(QApplication& app)
 {
     const bool quitAfterShow = qEnvironmentVariableIsSet(kQuitAfterShowEnv);
     if (qEnvironmentVariableIsSet(kBareWindowEnv)) {
-        QWidget bare;
-        bare.resize(734, 495);
-        bare.show();
-        new AfterFirstPaint(bare, &ReportShownAndQuit);
+        const bool withText = qEnvironmentVariable(kBareWindowEnv) == QLatin1String("text");
+        std::unique_ptr<QWidget> bare = withText ? std::make_unique<TextWindow>() : std::make_unique<QWidget>();
+        bare->resize(734, 495);
+        bare->show();
+        new AfterFirstPaint(*bare, &ReportShownAndQuit);
         return app.exec();
     }
 

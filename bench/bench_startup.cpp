@@ -35,7 +35,10 @@ struct Run {
     long peakKb = -1;
 };
 
-Run StartOnce(const QString& program, bool bare, const QString& runDir)
+// The baselines: none (the program), a bare window, a window with one line of text.
+enum class Window { Program, Bare, Text };
+
+Run StartOnce(const QString& program, Window window, const QString& runDir)
 {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -43,8 +46,10 @@ Run StartOnce(const QString& program, bool bare, const QString& runDir)
     env.insert(QStringLiteral("XINGLAN_QUIT_AFTER_SHOW"), QStringLiteral("1"));
     env.insert(QStringLiteral("XINGLAN_RUN_DIR"), runDir);
     env.insert(QStringLiteral("XINGLAN_DESKTOP_DIR"), runDir);
-    if (bare)
+    if (window == Window::Bare)
         env.insert(QStringLiteral("XINGLAN_BARE_WINDOW"), QStringLiteral("1"));
+    if (window == Window::Text)
+        env.insert(QStringLiteral("XINGLAN_BARE_WINDOW"), QStringLiteral("text"));
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::SeparateChannels);
     const auto start = std::chrono::steady_clock::now();
@@ -81,18 +86,21 @@ XL_BENCH("startup")
     }
     const QString runDir = QString::fromStdString(xl::bench::TempFolder()) + QStringLiteral("/startup");
     QDir().mkpath(runDir);
-    std::vector<double> full, bare;
+    std::vector<double> full, bare, text;
     long fullPeak = 0, barePeak = 0;
-    StartOnce(program, false, runDir); // warm the file cache
-    StartOnce(program, true, runDir);
-    for (int i = 0; i < 7; ++i) { // interleaved, so both see the same machine load
-        const Run b = StartOnce(program, true, runDir);
-        const Run f = StartOnce(program, false, runDir);
-        if (b.ms < 0 || f.ms < 0) {
+    StartOnce(program, Window::Program, runDir); // warm the file cache
+    StartOnce(program, Window::Bare, runDir);
+    StartOnce(program, Window::Text, runDir);
+    for (int i = 0; i < 7; ++i) { // interleaved, so all see the same machine load
+        const Run b = StartOnce(program, Window::Bare, runDir);
+        const Run t = StartOnce(program, Window::Text, runDir);
+        const Run f = StartOnce(program, Window::Program, runDir);
+        if (b.ms < 0 || t.ms < 0 || f.ms < 0) {
             figure.note = "a start-up run failed";
             return figure;
         }
         bare.push_back(b.ms);
+        text.push_back(t.ms);
         full.push_back(f.ms);
         barePeak = std::max(barePeak, b.peakKb);
         fullPeak = std::max(fullPeak, f.peakKb);
@@ -100,9 +108,13 @@ XL_BENCH("startup")
     figure.medianMs = Median(full);
     const double baseline = Median(bare);
     figure.ratio = baseline > 0 ? figure.medianMs / baseline : 0;
-    char note[160];
-    std::snprintf(note, sizeof note, "bare window %.1f ms; peak memory %.1f MB vs bare window %.1f MB (ratio %.2f)",
-                  baseline, fullPeak / 1024.0, barePeak / 1024.0, barePeak > 0 ? double(fullPeak) / barePeak : 0.0);
+    const double textBaseline = Median(text);
+    char note[256];
+    std::snprintf(note, sizeof note,
+                  "bare window %.1f ms (ratio %.2f); window with a line of Chinese text %.1f ms (ratio %.2f); "
+                  "peak memory %.1f MB vs bare window %.1f MB (ratio %.2f)",
+                  baseline, figure.ratio, textBaseline, textBaseline > 0 ? figure.medianMs / textBaseline : 0.0,
+                  fullPeak / 1024.0, barePeak / 1024.0, barePeak > 0 ? double(fullPeak) / barePeak : 0.0);
     figure.note = note;
     return figure;
 }

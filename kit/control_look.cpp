@@ -8,6 +8,8 @@
 #include <QStyleOption>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace xl {
@@ -20,6 +22,25 @@ const char* const kMarker = "/* xl-control-look */";
 class ControlLookStyle final : public QProxyStyle {
 public:
     ControlLookStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    // Check and radio boxes grow with their text, from the style's own size
+    // beside the program's 12-pixel face.
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        const int base = QProxyStyle::pixelMetric(metric, option, widget);
+        switch (metric) {
+        case PM_IndicatorWidth:
+        case PM_IndicatorHeight:
+        case PM_ExclusiveIndicatorWidth:
+        case PM_ExclusiveIndicatorHeight:
+        case PM_CheckBoxLabelSpacing:
+        case PM_RadioButtonLabelSpacing:
+            if (widget)
+                return std::max(base, base * QFontInfo(widget->font()).pixelSize() / 12);
+            return base;
+        default: return base;
+        }
+    }
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override
@@ -41,7 +62,10 @@ public:
         QColor fill = enabled ? Qt::white : QColor(244, 244, 244);
         if (option->state & State_Sunken)
             fill = QColor(240, 245, 230);
-        painter->setPen(QPen(border, 1));
+        // The border keeps its weight against the box: one pixel per 13.
+        const qreal edge = std::max<qreal>(1.0, std::round(side / 13.0));
+        box.adjust(edge / 2 - 0.5, edge / 2 - 0.5, 0.5 - edge / 2, 0.5 - edge / 2);
+        painter->setPen(QPen(border, edge));
         painter->setBrush(fill);
         if (element == PE_IndicatorRadioButton) {
             painter->drawEllipse(box);
@@ -134,7 +158,7 @@ QPushButton {
     background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #f2f5ea);
     border: 1px solid rgb(164,185,127);
     border-radius: 0px;
-    padding: 2px 8px;
+    padding: 0.15em 0.6em;
 }
 QPushButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fffaf0, stop:1 #fbecc8); }
 QPushButton:pressed, QPushButton:checked { background: #f3e2b8; }
@@ -159,7 +183,7 @@ QComboBox:disabled { background: #f4f4f4; color: #a0a0a0; }
 QComboBox::drop-down {
     subcontrol-origin: padding;
     subcontrol-position: top right;
-    width: 16px;
+    width: 1.33em;
     border-left: 1px solid rgb(164,185,127);
     background: #f2f5ea;
 }
@@ -177,7 +201,7 @@ QAbstractSpinBox {
 }
 QAbstractSpinBox::up-button, QAbstractSpinBox::down-button {
     subcontrol-origin: padding;
-    width: 15px;
+    width: 1.25em;
     border-left: 1px solid rgb(164,185,127);
     background: #f2f5ea;
 }
@@ -185,8 +209,8 @@ QAbstractSpinBox::up-button { subcontrol-position: top right; border-bottom: 1px
 QAbstractSpinBox::down-button { subcontrol-position: bottom right; }
 QGroupBox {
     border: 1px solid rgb(164,185,127);
-    margin-top: 9px;
-    padding-top: 4px;
+    margin-top: 0.75em;
+    padding-top: 0.33em;
 }
 QGroupBox::title {
     subcontrol-origin: margin;

@@ -2,6 +2,12 @@
 
 #include "runtime/platform.h"
 
+#include <QAbstractButton>
+#include <QIcon>
+#include <QPixmap>
+#include <QLayout>
+#include <QToolBar>
+
 #include <algorithm>
 #include <cmath>
 
@@ -17,6 +23,109 @@ double DesignStage::FactorFor(QSizeF area)
 int DesignStage::DesignWidthOfScreen(QSize screen)
 {
     return int(std::trunc(screen.width() / FactorFor(QSizeF(screen))));
+}
+
+namespace {
+
+int Scaled(int length, double factor)
+{
+    return int(std::lround(length * factor));
+}
+
+QSize Scaled(QSize size, double factor)
+{
+    return QSize(Scaled(size.width(), factor), Scaled(size.height(), factor));
+}
+
+void ScaleFont(QWidget* control, QFont font, double factor)
+{
+    if (font.pixelSize() > 0)
+        font.setPixelSize(std::max(1, Scaled(font.pixelSize(), factor)));
+    else if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * factor);
+    control->setFont(font);
+}
+
+void ScaleLimits(QWidget* control, double factor)
+{
+    const QSize minimum = control->minimumSize();
+    const QSize maximum = control->maximumSize();
+    if (!minimum.isNull())
+        control->setMinimumSize(Scaled(minimum, factor));
+    control->setMaximumSize(maximum.width() >= QWIDGETSIZE_MAX ? QWIDGETSIZE_MAX : Scaled(maximum.width(), factor),
+                            maximum.height() >= QWIDGETSIZE_MAX ? QWIDGETSIZE_MAX : Scaled(maximum.height(), factor));
+}
+
+bool PlacedByLayout(const QWidget* control)
+{
+    const QWidget* parent = control->parentWidget();
+    return parent && parent->layout() && parent->layout()->indexOf(const_cast<QWidget*>(control)) >= 0;
+}
+
+void ScaleOne(QWidget* control, double factor)
+{
+    if (auto* button = qobject_cast<QAbstractButton*>(control); button && !button->icon().isNull()) {
+        const QSize size = Scaled(button->iconSize(), factor);
+        // An icon never draws its pictures larger than they are: one too
+        // small is smoothed up once.
+        const QIcon icon = button->icon();
+        const QList<QSize> sizes = icon.availableSizes();
+        if (!sizes.isEmpty() && sizes.last().width() < size.width()) {
+            const QPixmap picture = icon.pixmap(sizes.last());
+            button->setIcon(QIcon(picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        }
+        button->setIconSize(size);
+    }
+    if (auto* bar = qobject_cast<QToolBar*>(control))
+        bar->setIconSize(Scaled(bar->iconSize(), factor));
+    if (QLayout* layout = control->layout()) {
+        const QMargins m = layout->contentsMargins();
+        layout->setContentsMargins(Scaled(m.left(), factor), Scaled(m.top(), factor), Scaled(m.right(), factor),
+                                   Scaled(m.bottom(), factor));
+        if (layout->spacing() > 0)
+            layout->setSpacing(Scaled(layout->spacing(), factor));
+    }
+    ScaleLimits(control, factor);
+    if (!control->isWindow() && !PlacedByLayout(control)) {
+        const QRect g = control->geometry();
+        control->setGeometry(
+            QRect(QPoint(Scaled(g.left(), factor), Scaled(g.top(), factor)),
+                  QPoint(Scaled(g.left() + g.width(), factor), Scaled(g.top() + g.height(), factor)) - QPoint(1, 1)));
+    }
+}
+
+} // namespace
+
+void DesignStage::ScaleControls(QWidget* root, double factor)
+{
+    if (!root || factor == 1.0)
+        return;
+    // Every control's face as it is now, then each set scaled as its own
+    // (a face set by the style sheet does not follow its parent's).
+    QList<QWidget*> controls{root};
+    for (QWidget* control : root->findChildren<QWidget*>()) {
+        // Other windows (menus, drop-down lists) are sized for themselves.
+        if (!control->isWindow())
+            controls.append(control);
+    }
+    QList<QFont> fonts;
+    fonts.reserve(controls.size());
+    for (const QWidget* control : controls)
+        fonts.append(control->font());
+    for (qsizetype i = 0; i < controls.size(); ++i) {
+        ScaleFont(controls[i], fonts[i], factor);
+        ScaleOne(controls[i], factor);
+    }
+}
+
+void DesignStage::ScaleWindow(QWidget* window, double factor)
+{
+    if (!window)
+        return;
+    window->setProperty(kDesignFactorProperty, factor);
+    const QSize size = Scaled(window->size(), factor);
+    ScaleControls(window, factor);
+    window->resize(size);
 }
 
 bool DesignStage::Fit()

@@ -27,6 +27,14 @@ public:
     // The width, in design units, of a maximised window on a screen this wide
     // and high.
     static int DesignWidthOfScreen(QSize screen);
+    // Scales a window laid out at the design size, once, by `factor`: the
+    // window's size and every control's position, size, font and icon size.
+    // Controls placed by a layout keep their place (the layout places them
+    // anew) and grow with their font and icons. Records the factor in the
+    // window's "designFactor" property. Pages made later are scaled alone
+    // with ScaleControls.
+    static void ScaleWindow(QWidget* window, double factor);
+    static void ScaleControls(QWidget* root, double factor);
 
     explicit DesignStage(QWidget* window) : window_(window) {}
 

@@ -28,6 +28,19 @@ const QStringList& Families()
 
 } // namespace
 
+QFont TextArtFont(int pixelHeight, int weight)
+{
+    static const QStringList families = [] {
+        QStringList chain = Families();
+        if (QFontDatabase::families().contains(QStringLiteral("DejaVu Sans"), Qt::CaseInsensitive))
+            chain.prepend(QStringLiteral("DejaVu Sans"));
+        return chain;
+    }();
+    QFont font = UiFont(pixelHeight, weight);
+    font.setFamilies(families);
+    return font;
+}
+
 QFont UiFont(int pixelHeight, int weight)
 {
     QFont font;

@@ -2,6 +2,7 @@
 
 #include "kit/fonts.h"
 #include "runtime/gbk.h"
+#include "runtime/platform.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -13,6 +14,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QtMath>
 #include <QWidget>
 
 #include <algorithm>
@@ -126,10 +128,12 @@ protected:
         switch (event->type()) {
         case QEvent::Paint: Paint(); return false; // the window's own painting follows (over the body)
         case QEvent::Resize: PlaceButtons(); return false;
-        case QEvent::WindowTitleChange: window_->update(0, 0, window_->width(), SmartSkin::kBannerHeight); return false;
+        case QEvent::WindowTitleChange:
+            window_->update(0, 0, window_->width(), qRound(SmartSkin::kBannerHeight * Factor()));
+            return false;
         case QEvent::MouseButtonPress: {
             auto* e = static_cast<QMouseEvent*>(event);
-            if (e->button() == Qt::LeftButton && e->position().y() < SmartSkin::kBannerHeight) {
+            if (e->button() == Qt::LeftButton && e->position().y() < SmartSkin::kBannerHeight * Factor()) {
                 dragging_ = true;
                 dragOffset_ = e->globalPosition().toPoint() - window_->frameGeometry().topLeft();
                 return true;
@@ -154,11 +158,14 @@ protected:
     }
 
 private:
+    // The scale of a window laid out for a bigger screen than the design's.
+    double Factor() const { return SmartSkin::FactorOf(window_); }
+
     void PlaceButtons()
     {
         const int right = window_->width() - 6;
-        close_->move(right - SmartSkin::kCloseButtonSize.width(), 0);
-        minimise_->move(close_->x() - SmartSkin::kMinimiseButtonSize.width(), 0);
+        close_->move(right - close_->width(), 0);
+        minimise_->move(close_->x() - minimise_->width(), 0);
         minimise_->raise();
         close_->raise();
     }
@@ -166,8 +173,11 @@ private:
     void Paint()
     {
         QPainter p(window_);
-        const int w = window_->width();
-        const int h = window_->height();
+        // Drawn in design units: the frame grows with the window's scale.
+        const double factor = Factor();
+        p.scale(factor, factor);
+        const int w = qRound(window_->width() / factor);
+        const int h = qRound(window_->height() / factor);
         const QColor theme = Theme();
         p.setRenderHint(QPainter::Antialiasing, true);
 
@@ -224,9 +234,9 @@ private:
         stripFill.setColorAt(1.0, theme.darker(150));
         p.fillRect(strip, stripFill);
         p.fillRect(QRect(0, strip.top(), w, 1), kGold);
-        p.setFont(UiFont(13));
+        p.setFont(TextArtFont(13));
         p.setPen(kPaleGold);
-        p.drawText(SmartSkin::StatusTextRect(window_->size()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+        p.drawText(SmartSkin::StatusTextRect(QSize(w, h)), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                    FromGbk(status));
     }
 
@@ -282,7 +292,11 @@ void SmartSkin::SetStatusText(QWidget* window, const Text& text)
     if (!frame)
         return;
     frame->status = text;
-    window->window()->update(StatusTextRect(window->window()->size()));
+    QWidget* top = window->window();
+    const double factor = FactorOf(top);
+    const QRect design = StatusTextRect(QSize(qRound(top->width() / factor), qRound(top->height() / factor)));
+    top->update(QRect(QPoint(qFloor(design.left() * factor), qFloor(design.top() * factor)),
+                      QPoint(qCeil((design.right() + 1) * factor), qCeil((design.bottom() + 1) * factor))));
 }
 
 QColor SmartSkin::ThemeColour()
@@ -299,6 +313,12 @@ Text SmartSkin::StatusText(const QWidget* window)
 {
     const SkinFrame* frame = SkinFrame::Of(window);
     return frame ? frame->status : Text();
+}
+
+double SmartSkin::FactorOf(const QWidget* window)
+{
+    const double factor = window ? window->property(kDesignFactorProperty).toDouble() : 0.0;
+    return factor > 1.0 ? factor : 1.0;
 }
 
 QRect SmartSkin::StatusTextRect(const QSize& windowSize)

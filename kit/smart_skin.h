@@ -44,7 +44,11 @@ public:
     static QColor ThemeColour();
     static bool IsSkinned(const QWidget* window);
     static Text StatusText(const QWidget* window);
-    // Where the status line is drawn in a window of that size.
+    // The scale the frame is drawn at: the window's "designFactor" (1 when
+    // it has none). Banner, strip, borders and caption buttons grow by it.
+    static double FactorOf(const QWidget* window);
+    // Where the status line is drawn in a window of that size (in design
+    // units for a scaled window).
     static QRect StatusTextRect(const QSize& windowSize);
     // The area left for the window's own controls (between banner and strip).
     static QRect ClientRect(const QSize& windowSize);

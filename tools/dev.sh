@@ -9,7 +9,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${XINGLAN_BUILD_DIR:-$here/build}
 
 packages=(build-essential cmake ccache pkg-config qt6-base-dev qt6-multimedia-dev zlib1g-dev
-  gstreamer1.0-plugins-base gstreamer1.0-plugins-good fonts-wqy-microhei
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good fonts-wqy-microhei fonts-dejavu-core
   xvfb xauth xdotool imagemagick sox libsox-fmt-mp3 lame pulseaudio
   libsodium-dev nettle-dev libuchardet-dev libxlsxwriter-dev libminizip-dev locales
   dpkg-dev fakeroot file lintian desktop-file-utils appstream qt6-svg-dev clang-format

@@ -14,7 +14,9 @@
 #include "support/fakes.h"
 #include "wheel/wheel_settings_page.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QTabBar>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -92,6 +94,9 @@ private slots:
     void settingsPagesFitTheirTab();
     void pagesMadeLaterTakeTheirTabQuietly();
     void qtDialogsSpeakChinese();
+    void scalesWithTheScreen_data();
+    void scalesWithTheScreen();
+    void controlsHaveRoomForTheirTextOnA4kScreen();
 };
 
 void MainWindowTest::levelBoxesListThePrizesInFileOrder()
@@ -284,6 +289,71 @@ void MainWindowTest::frameAfterSkinning()
     QVERIFY2(status.startsWith(QStringLiteral(" o︻$▅▆▇◤   ")) && status.endsWith(QStringLiteral("  欢迎使用！")),
              qPrintable(status));
     QVERIFY(ControlLook::IsEnabled());
+}
+
+void MainWindowTest::scalesWithTheScreen_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<QPoint>("toolbar");
+    QTest::newRow("1366x768") << QSize(1366, 768) << QSize(734, 495) << QPoint(3, 82);
+    QTest::newRow("1024x600") << QSize(1024, 600) << QSize(734, 495) << QPoint(3, 82);
+    QTest::newRow("1920x1040") << QSize(1920, 1040) << QSize(994, 670) << QPoint(4, 111);
+    QTest::newRow("3840x2160") << QSize(3840, 2160) << QSize(2063, 1392) << QPoint(8, 231);
+}
+
+void MainWindowTest::scalesWithTheScreen()
+{
+    // The window grows with its screen as a draw window on it does, frame
+    // and all: the same composition, larger.
+    QFETCH(QSize, screen);
+    QFETCH(QSize, window);
+    QFETCH(QPoint, toolbar);
+    TestEnvironment env;
+    MainWindow main(env.state);
+    main.FitToScreen(screen);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QCOMPARE(main.size(), window);
+    const double factor = window.width() / 734.0;
+    QCOMPARE(main.property("designFactor").toDouble() > 1.0, window.width() > 734);
+    QCOMPARE(main.toolbar()->pos(), toolbar);
+    QCOMPARE(SmartSkin::FactorOf(&main), main.designFactor());
+    const QRect tabs = main.tabs()->geometry();
+    QVERIFY(qAbs(tabs.width() - 730 * factor) <= 2 && qAbs(tabs.top() - 156 * factor) <= 2);
+    QVERIFY(main.toolbar()->geometry().bottom() < tabs.top());
+    QCOMPARE(QFontInfo(main.tabs()->tabBar()->font()).pixelSize(), qRound(13 * main.designFactor()));
+}
+
+void MainWindowTest::controlsHaveRoomForTheirTextOnA4kScreen()
+{
+    // On a 4K screen every button of the pages shows its text on one line
+    // with room at both ends, in a face grown with the window.
+    TestEnvironment env;
+    MainWindow window(env.state);
+    window.FitToScreen(QSize(3840, 2160));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    int buttons = 0;
+    for (int index = 0; index < 3; ++index) {
+        window.tabs()->setCurrentIndex(index);
+        QWidget* page = window.tabs()->widget(index);
+        QTRY_VERIFY(page->isVisible());
+        for (QAbstractButton* button : page->findChildren<QAbstractButton*>()) {
+            if (!button->isVisibleTo(page) || button->text().isEmpty())
+                continue;
+            ++buttons;
+            const QString name = button->objectName();
+            QVERIFY2(QFontInfo(button->font()).pixelSize() >= 25, qPrintable(name));
+            const QRect onPage(button->mapTo(page, QPoint(0, 0)), button->size());
+            QVERIFY2(page->rect().contains(onPage), qPrintable(name));
+            if (qobject_cast<QPushButton*>(button)) {
+                const int text = button->fontMetrics().horizontalAdvance(button->text().remove(QLatin1Char('&')));
+                QVERIFY2(text + 8 <= button->width(), qPrintable(name));
+            }
+        }
+    }
+    QVERIFY(buttons > 5);
 }
 
 void MainWindowTest::helpPage()

@@ -1,6 +1,7 @@
 // The image box's placements and decoding, the window skin and the control look.
 #include "kit/control_look.h"
 #include "kit/design_stage.h"
+#include "kit/fonts.h"
 #include "kit/png_control.h"
 #include "kit/presenter_keys.h"
 #include "kit/smart_skin.h"
@@ -10,7 +11,9 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QStyleOptionButton>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -76,6 +79,8 @@ bool Near(const QColor& a, const QColor& b, int tolerance = 8)
 class KitTest : public QObject {
     Q_OBJECT
 private slots:
+    void checkBoxesKeepTheirBorderWhenLarge_data();
+    void checkBoxesKeepTheirBorderWhenLarge();
     void backTypes_data();
     void backTypes();
     void transparentPartsShowTheParent();
@@ -285,6 +290,53 @@ void KitTest::controlLookBordersEveryStandardControl()
         QCOMPARE(shot.pixelColor(0, y), ControlLook::BorderColour());
         QCOMPARE(shot.pixelColor(shot.width() - 1, y), ControlLook::BorderColour());
     }
+}
+
+void KitTest::checkBoxesKeepTheirBorderWhenLarge_data()
+{
+    // A check box beside a 4K-sized face, plain and with the indicator
+    // sized by its own style sheet (as a draw window sizes it).
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<QString>("sheet");
+    QTest::newRow("12 px") << 12 << QString();
+    QTest::newRow("34 px") << 34 << QString();
+    QTest::newRow("34 px, sized by a sheet")
+        << 34 << QStringLiteral("QCheckBox::indicator { width: 36px; height: 36px; }");
+}
+
+void KitTest::checkBoxesKeepTheirBorderWhenLarge()
+{
+    QFETCH(int, pixels);
+    QFETCH(QString, sheet);
+    ControlLook::Enable();
+    QCheckBox box(QStringLiteral("排除已中奖"));
+    box.setFont(UiFont(pixels));
+    box.setStyleSheet(sheet);
+    box.setChecked(false);
+    box.adjustSize();
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QStyleOptionButton option;
+    option.initFrom(&box);
+    const QRect indicator = box.style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, &box);
+    // The box grows with the face ...
+    QVERIFY2(indicator.height() >= pixels, qPrintable(QString::number(indicator.height())));
+    // ... and a line through its middle crosses the border on both sides.
+    const QImage shot = box.grab().toImage();
+    const int y = indicator.center().y();
+    auto isBorder = [](QColor c) { return c.green() < 230 && c.green() - c.blue() > 25; };
+    int left = -1;
+    int right = -1;
+    for (int x = indicator.left(); x <= indicator.right(); ++x) {
+        if (isBorder(shot.pixelColor(x, y))) {
+            if (left < 0)
+                left = x;
+            right = x;
+        }
+    }
+    QVERIFY2(left >= 0 && left < indicator.center().x() && right > indicator.center().x(),
+             qPrintable(QStringLiteral("%1..%2 in %3 px").arg(left).arg(right).arg(indicator.width())));
+    QCOMPARE(shot.pixelColor(indicator.center()), QColor(Qt::white));
 }
 
 void KitTest::designStageScalesUniformly_data()
