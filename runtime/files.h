@@ -39,7 +39,9 @@ struct WriteResult {
 WriteResult WriteFileBytes(const QString& path, const QByteArray& bytes);
 // The same for a text (GBK bytes, written as they are).
 WriteResult WriteFileText(const QString& path, const Text& text);
-// Flushes an open file and syncs it to disk; false on any failure.
+// Flushes an open file and syncs it to disk; false on any failure. These
+// two differ by system and live in the platform layer (platform_posix.cpp,
+// platform_windows.cpp).
 bool SyncFileToDisk(QFile& file);
 // Makes the names in a folder durable (a newly created or renamed file).
 void SyncFolderToDisk(const QString& folder);
