@@ -5,9 +5,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 #include <cstdio>
 #include <cstring>
@@ -40,10 +37,12 @@ int main(int argc, char** argv)
     // checks a draw record without opening any window.
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            xl::UseParentConsole();
             std::fputs(kUsage, stdout);
             return 0;
         }
         if (std::strcmp(argv[i], "--version") == 0) {
+            xl::UseParentConsole();
             std::printf("xinglan-draw %s\n", xl::kProgramVersion);
             return 0;
         }
@@ -56,10 +55,5 @@ int main(int argc, char** argv)
         }
     }
     QApplication app(argc, argv);
-    // Qt's own dialogs and buttons speak Chinese, as the program does.
-    QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTexts);
     return xl::RunProgram(app);
 }

@@ -42,8 +42,8 @@ bool HeldByAnother(DWORD error)
 // replaced (Excel holds a workbook it shows that way).
 bool FileIsHeldOpen(const std::wstring& path)
 {
-    const HANDLE h = CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE h = CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return GetLastError() == ERROR_SHARING_VIOLATION;
     CloseHandle(h);
@@ -71,9 +71,9 @@ QString SystemErrorReason(int error, const QString& fallback)
     if (error == 0)
         return QStringLiteral("未知错误");
     wchar_t* text = nullptr;
-    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM
-                                       | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                   nullptr, static_cast<DWORD>(error), 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
+    const DWORD n =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, static_cast<DWORD>(error), 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
     QString reason = n > 0 ? QString::fromWCharArray(text, static_cast<int>(n)).trimmed() : QString();
     if (text)
         LocalFree(text);
@@ -119,10 +119,8 @@ bool FolderTakesNewFiles(const QString& folder)
 {
     // The read-only attribute of a folder says nothing on Windows; the access
     // list decides, and trying is the one sure way to know.
-    const QString probe = QStringLiteral("%1/.xinglan-probe-%2-%3.tmp")
-                              .arg(folder)
-                              .arg(GetCurrentProcessId())
-                              .arg(GetTickCount64());
+    const QString probe =
+        QStringLiteral("%1/.xinglan-probe-%2-%3.tmp").arg(folder).arg(GetCurrentProcessId()).arg(GetTickCount64());
     const HANDLE h = CreateFileW(Native(probe).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                  FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (h == INVALID_HANDLE_VALUE)
