@@ -39,7 +39,8 @@ bool BookHolds(const QString& path, qint64 at, const QList<WinnerRow>& rows)
         return false;
     QList<WinnerRow> there;
     QString reason;
-    return ReadWinnerRows(path, there, reason) && there.size() >= at + rows.size() && there.mid(at, rows.size()) == rows;
+    return ReadWinnerRows(path, there, reason) && there.size() >= at + rows.size()
+        && there.mid(at, rows.size()) == rows;
 }
 
 } // namespace

@@ -57,8 +57,8 @@ bool SavedTextHolds(const SaveProgress& progress, const Text& log);
 // come from); `opening` is the record's opening (empty: no record to save).
 // On Saved, `*complete` tells whether the workbook and the record were
 // written too (a failure there is told and not noted as done).
-SaveOutcome CompleteSave(const std::function<bool(const QJsonObject&)>& note, SaveProgress progress,
-                         const Text& log, const QJsonObject& opening, bool* complete = nullptr);
+SaveOutcome CompleteSave(const std::function<bool(const QJsonObject&)>& note, SaveProgress progress, const Text& log,
+                         const QJsonObject& opening, bool* complete = nullptr);
 
 // For tests: called at each step of a save with its number (1, 2, ...);
 // returning true ends the save there as a kill would, writing nothing more.

@@ -204,7 +204,10 @@ private slots:
     {
         QFETCH(QString, file);
         TestEnvironment env;
-        const QString path = env.desktopDir() + (file == "text" ? "/r.txt" : file == "workbook" ? "/r.xlsx" : "/r.record.json");
+        const QString path = env.desktopDir()
+            + (file == "text"           ? "/r.txt"
+                   : file == "workbook" ? "/r.xlsx"
+                                        : "/r.record.json");
         const int each = file == "workbook" ? 15 : 40;
         const auto save = [&](char copy, int i) {
             const Text name = QByteArray(1, copy) + QByteArray::number(i);
