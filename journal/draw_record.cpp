@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QSet>
 #include <QTimer>
 
 namespace xl {
@@ -26,23 +27,6 @@ QString TimeStamp(const QDateTime& when)
 {
     return when.toString(Qt::ISODate);
 }
-
-WriteResult AddOpeningTo(const QString& path, const QJsonObject& opening)
-{
-    QJsonArray openings;
-    if (const QFileInfo file(path); file.exists()) {
-        // The openings saved before are kept; a file that cannot be read,
-        // or is not a record, is never replaced.
-        const QJsonDocument earlier = QJsonDocument::fromJson(ReadFileBytes(path));
-        if (!earlier.isObject() || earlier.object().value("format").toString() != QLatin1String(kRecordFormat))
-            return WriteResult{
-                false, QStringLiteral("原有的同名记录文件无法读取或不是抽奖记录，为免覆盖其中的记录，没有写入")};
-        openings = earlier.object().value("openings").toArray();
-    }
-    openings.append(opening);
-    return WriteFileBytes(path, QJsonDocument(RecordDocument(openings)).toJson(QJsonDocument::Indented));
-}
-
 
 } // namespace
 
@@ -159,14 +143,13 @@ void DrawRecord::Journal(const QJsonObject& line)
     if (journalFailed_)
         return;
     if (!journal_.isOpen()) {
-        journalPath_ = RunDirectory() + QStringLiteral("/record-") + QLatin1String(DrawKindName(kind_))
-            + QLatin1Char('-') + commitment_.left(16) + QStringLiteral(".jsonl");
+        journalPath_ = RecordJournalPath(kind_, commitment_);
         journal_.setFileName(journalPath_);
         lock_ = std::make_unique<QLockFile>(journalPath_ + QStringLiteral(".lock"));
         lock_->setStaleLockTime(0);
         lock_->tryLock(0);
         if (!journal_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            journalFailed_ = true;
+            JournalFailed();
             return;
         }
         // The opening comes first, the stops with their keys follow it: what
@@ -177,7 +160,7 @@ void DrawRecord::Journal(const QJsonObject& line)
     }
     const QByteArray bytes = QJsonDocument(line).toJson(QJsonDocument::Compact) + "\n";
     if (journal_.write(bytes) != bytes.size() || !journal_.flush()) {
-        journalFailed_ = true; // the results journal tells the user about a failing disk
+        JournalFailed();
         return;
     }
     if (!syncPending_) {
@@ -185,9 +168,34 @@ void DrawRecord::Journal(const QJsonObject& line)
         QTimer::singleShot(0, &syncContext_, [this] {
             syncPending_ = false;
             if (journal_.isOpen() && !SyncFileToDisk(journal_))
-                journalFailed_ = true;
+                JournalFailed();
         });
     }
+}
+
+void DrawRecord::JournalFailed()
+{
+    if (journalFailed_)
+        return;
+    journalFailed_ = true;
+    if (journalTold_)
+        return;
+    journalTold_ = true;
+    // Told at once, as for the results journal: the draw goes on and the
+    // whole record is saved with the results, but a crash from now on would
+    // leave a record without the later draws.
+    ShowMessage(G("无法写入抽奖记录的备份文件（磁盘已满或无法写入），程序意外退出时本次的抽奖记录将不完整。\r\n")
+                    + G("请清理磁盘空间，并在关闭抽奖窗口时保存中奖信息，抽奖记录会随之完整保存。"),
+                0, G("温馨提示："));
+}
+
+void DrawRecord::Release()
+{
+    if (journal_.isOpen()) {
+        SyncFileToDisk(journal_);
+        journal_.close();
+    }
+    lock_.reset();
 }
 
 void DrawRecord::Finish()
@@ -197,6 +205,44 @@ void DrawRecord::Finish()
         QFile::remove(journalPath_);
     }
     lock_.reset();
+}
+
+QString RecordJournalPath(DrawKind kind, const QString& commitment)
+{
+    return RunDirectory() + QStringLiteral("/record-") + QLatin1String(DrawKindName(kind)) + QLatin1Char('-')
+        + commitment.left(16) + QStringLiteral(".jsonl");
+}
+
+WriteResult AddOpeningToRecord(const QString& path, const QJsonObject& opening)
+{
+    const FileLock lock(path);
+    if (!lock.held())
+        return WriteResult{false, FileLock::BusyReason()};
+    QJsonArray openings;
+    if (const QFileInfo file(path); file.exists()) {
+        // The openings saved before are kept; a file that cannot be read,
+        // or is not a record, is never replaced.
+        const QJsonDocument earlier = QJsonDocument::fromJson(ReadFileBytes(path));
+        if (!earlier.isObject() || earlier.object().value("format").toString() != QLatin1String(kRecordFormat))
+            return WriteResult{
+                false, QStringLiteral("原有的同名记录文件无法读取或不是抽奖记录，为免覆盖其中的记录，没有写入")};
+        openings = earlier.object().value("openings").toArray();
+    }
+    // One opening is filed once: a save cut short and completed later, or a
+    // journal filed after the save had already written the opening, finds
+    // it there. The copy with more stops stays.
+    const QString commitment = opening.value("commitment").toString();
+    for (qsizetype i = 0; i < openings.size(); ++i) {
+        const QJsonObject there = openings[i].toObject();
+        if (commitment.isEmpty() || there.value("commitment").toString() != commitment)
+            continue;
+        if (there.value("stops").toArray().size() >= opening.value("stops").toArray().size())
+            return WriteResult{true, {}};
+        openings[i] = opening;
+        return WriteFileBytes(path, QJsonDocument(RecordDocument(openings)).toJson(QJsonDocument::Indented));
+    }
+    openings.append(opening);
+    return WriteFileBytes(path, QJsonDocument(RecordDocument(openings)).toJson(QJsonDocument::Indented));
 }
 
 QString RecordPathFor(const QString& resultsPath)
@@ -216,7 +262,7 @@ QJsonObject RecordDocument(const QJsonArray& openings)
 WriteResult DrawRecord::SaveBeside(const QString& resultsPath) const
 {
     // A record of an earlier save under the same name keeps its openings.
-    return AddOpeningTo(RecordPathFor(resultsPath), Opening(true));
+    return AddOpeningToRecord(RecordPathFor(resultsPath), Opening(true));
 }
 
 namespace {
@@ -251,13 +297,19 @@ QJsonObject OpeningFromJournal(const QByteArray& content)
         return {};
     QJsonObject opening = head.object();
     QJsonArray stops;
+    bool cut = false;
     for (qsizetype i = 1; i < lines.size(); ++i) {
-        // A line cut short by the crash is not a stop.
+        // A line cut short by a crash or a full disk is not a stop; the
+        // opening says that its journal broke off there.
         const QJsonDocument stop = QJsonDocument::fromJson(lines[i]);
         if (stop.isObject())
             stops.append(stop.object());
+        else if (!lines[i].trimmed().isEmpty())
+            cut = true;
     }
     opening.insert("stops", stops);
+    if (cut)
+        opening.insert("journalCut", true);
     return opening;
 }
 
@@ -268,9 +320,18 @@ namespace xl {
 int RecoverInterruptedRecords()
 {
     QDir folder(RunDirectory());
+    // A record whose results journal is still waiting (kept for the next
+    // start) is filed with those results, under the same name.
+    QSet<QString> waiting;
+    for (const QString& journal : JournalFiles())
+        for (const QJsonObject& note : JournalNotesIn(ReadFileBytes(journal)))
+            if (note.contains("record"))
+                waiting.insert(note.value("record").toString().left(16));
     int filed = 0;
     for (const QString& name : folder.entryList({QStringLiteral("record-*.jsonl")}, QDir::Files, QDir::Name)) {
         const QString path = folder.filePath(name);
+        if (waiting.contains(name.section(QLatin1Char('-'), 2).section(QLatin1Char('.'), 0, 0)))
+            continue;
         QLockFile lock(path + QStringLiteral(".lock"));
         lock.setStaleLockTime(0);
         if (!lock.tryLock(0))
@@ -295,7 +356,7 @@ int RecoverInterruptedRecords()
         const QString results = ResultsPathOf(WinnersFileName(drawKind, when));
         if (results.isEmpty())
             continue; // kept for the next start
-        const WriteResult written = AddOpeningTo(RecordPathFor(results), opening);
+        const WriteResult written = AddOpeningToRecord(RecordPathFor(results), opening);
         if (!written) {
             TellWriteFailed(RecordPathFor(results), written.reason);
             continue;

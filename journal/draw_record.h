@@ -96,12 +96,19 @@ public:
     // The same beside the desktop results file `resultsFileName` (GBK); a
     // failure is told to the user.
     void SaveWithResults(const Text& resultsFileName) const;
+    // The user was told that the disk fails the opening's journals: a
+    // failing record journal says nothing more.
+    void JournalTroubleTold() { journalTold_ = true; }
     // The window closed normally: the record journal ends.
     void Finish();
+    // The window closes but the record journal stays for the next start:
+    // closed and unlocked, not removed (Finish then removes nothing).
+    void Release();
     QString JournalPath() const { return journalPath_; }
 
 private:
     void Journal(const QJsonObject& line);
+    void JournalFailed();
 
     DrawKind kind_;
     StopKeyedRandom random_;
@@ -113,16 +120,25 @@ private:
     QFile journal_;
     std::unique_ptr<QLockFile> lock_; // tells a second running copy the journal is in use
     bool journalFailed_ = false;
+    bool journalTold_ = false;
     bool syncPending_ = false;
     QObject syncContext_; // the deferred sync dies with the record
 };
 
+// The journal of the opening `commitment` under RunDirectory.
+QString RecordJournalPath(DrawKind kind, const QString& commitment);
 // "<results base>.record.json" beside a results file.
 QString RecordPathFor(const QString& resultsPath);
+// Adds `opening` to the record file at `path` (made when missing), locked
+// from the read to the write (FileLock); an opening of the same commitment
+// already there is not added again (the one with more stops is kept).
+WriteResult AddOpeningToRecord(const QString& path, const QJsonObject& opening);
 // A whole record document holding `openings`.
 QJsonObject RecordDocument(const QJsonArray& openings);
 // The opening kept by a record journal (every complete stop line), or an
-// empty object when the journal holds no readable opening.
+// empty object when the journal holds no readable opening. An opening whose
+// journal broke off in the middle of a line (a crash while writing it, a
+// full disk) carries "journalCut": true: later stops may be missing.
 QJsonObject OpeningFromJournal(const QByteArray& content);
 
 // At start-up: the record journals left by an interrupted draw (not in use

@@ -135,7 +135,13 @@ QJsonObject ListByRole(const QJsonObject& opening, const char* role)
 // The winners of each roster opening of a record, each with the time of
 // the first stop that drew it: the earlier winners a later opening of the
 // same day may leave out.
-using OpeningWinners = QHash<Text, QString>;
+// Times are compared as times (an invalid one, from a stop without a time,
+// counts as any time).
+using OpeningWinners = QHash<Text, QDateTime>;
+QDateTime StopTime(const QString& time)
+{
+    return QDateTime::fromString(time, Qt::ISODate);
+}
 std::vector<OpeningWinners> RosterWinnersOf(const QJsonArray& openings)
 {
     std::vector<OpeningWinners> all(size_t(openings.size()));
@@ -144,12 +150,12 @@ std::vector<OpeningWinners> RosterWinnersOf(const QJsonArray& openings)
         if (opening.value("kind").toString() != QLatin1String("roster"))
             continue;
         for (const QJsonValue& stop : opening.value("stops").toArray()) {
-            const QString time = stop.toObject().value("time").toString();
+            const QDateTime time = StopTime(stop.toObject().value("time").toString());
             for (const Text& winner : FromRecordTexts(stop.toObject().value("winners").toArray())) {
                 auto it = all[size_t(o)].find(winner);
                 if (it == all[size_t(o)].end())
                     all[size_t(o)].insert(winner, time);
-                else if (time < *it)
+                else if (time.isValid() && (!it->isValid() || time < *it))
                     *it = time;
             }
         }
@@ -252,8 +258,13 @@ private:
         for (size_t o = 0; others_ && o < others_->size(); ++o) {
             if (qsizetype(o) == index_)
                 continue;
+            // Saved into the file before this opening, or drawn no later:
+            // an opening saved earlier had its winners before this one
+            // began, even when the clock was set back in between.
             const auto it = (*others_)[o].constFind(text);
-            if (it != (*others_)[o].constEnd() && (time.isEmpty() || it->isEmpty() || *it <= time))
+            const QDateTime when = StopTime(time);
+            if (it != (*others_)[o].constEnd()
+                && (qsizetype(o) < index_ || !when.isValid() || !it->isValid() || *it <= when))
                 return true;
         }
         return false;
@@ -611,6 +622,16 @@ RecordVerdict VerifyRecord(const QByteArray& content, const QString& listsFolder
                                      + then);
                 ++agreed;
             }
+        }
+        // Filed from a journal that broke off (a full disk, a crash while
+        // writing): the draws after the last one kept are not in the record.
+        if (opening.value("journalCut").toBool()) {
+            verdict.lines.append(
+                round
+                + QStringLiteral(
+                      "：不完整：备份记录在第 %1 次之后中断（磁盘已满或程序意外退出），此后的抽奖没有记录，未能核对")
+                      .arg(stops.size()));
+            ++unchecked;
         }
     }
     verdict.lines.append(

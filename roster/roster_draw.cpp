@@ -4,6 +4,7 @@
 #include "data/paths.h"
 #include "data/winners.h"
 #include "journal/journal.h"
+#include "journal/results_save.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
 #include "runtime/platform.h"
@@ -393,13 +394,13 @@ void RosterDraw::ToggleNoPicture(bool checked)
     view_->Changed();
 }
 
-SaveOutcome RosterDraw::Close(const Text& fileName)
+SaveOutcome RosterDraw::Close(const Text& fileName, DrawRecord* record)
 {
     rolling_ = false;
     prizeRolling_ = false;
     stopEnabled_ = false;
     view_->Changed();
-    return OfferToSaveResults(results_, fileName);
+    return SaveDrawResults(results_, fileName, journal_, record);
 }
 
 } // namespace xl

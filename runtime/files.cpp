@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QMutex>
@@ -96,6 +97,24 @@ QString TemporaryNameFor(const QFileInfo& target, int attempt)
 }
 
 } // namespace
+
+FileLock::FileLock(const QString& path, int waitMs) : lock_(std::make_unique<QLockFile>(path + QStringLiteral(".lock")))
+{
+    // A read-change-write takes well under a minute: a lock older than that
+    // from another computer was left by a program that stopped.
+    lock_->setStaleLockTime(60 * 1000);
+    if (lock_->tryLock(waitMs))
+        return;
+    busy_ = lock_->error() == QLockFile::LockFailedError;
+    lock_.reset();
+}
+
+FileLock::~FileLock() = default;
+
+QString FileLock::BusyReason()
+{
+    return QStringLiteral("另一个正在运行的程序正在保存该文件，请稍后再试");
+}
 
 WriteResult WriteFileBytes(const QString& path, const QByteArray& bytes)
 {

@@ -525,14 +525,18 @@ private slots:
         QTest::addColumn<bool>("onePrize");
         QTest::addColumn<bool>("leftOut");
         QTest::addColumn<bool>("redraw");
+        QTest::addColumn<int>("clockBackHours"); // the clock set back after the earlier opening
         QTest::newRow("exclusion, restarts and both lists")
-            << "exclude names stop count=3 names names stop numbers stop" << false << true << false;
+            << "exclude names stop count=3 names names stop numbers stop" << false << true << false << 0;
         QTest::newRow("exclusion, then the rest drawn at once")
-            << "exclude count=99 names stop" << false << true << false;
-        QTest::newRow("redraw once") << "count=2 names stop redraw names stop numbers stop" << false << false << true;
+            << "exclude count=99 names stop" << false << true << false << 0;
+        QTest::newRow("exclusion after the clock was set back an hour")
+            << "exclude count=99 names stop" << false << true << false << 1;
+        QTest::newRow("redraw once") << "count=2 names stop redraw names stop numbers stop" << false << false << true
+                                     << 0;
         QTest::newRow("both") << "exclude count=2 names stop redraw numbers stop redraw names stop" << false << true
-                              << true;
-        QTest::newRow("redraw of the last prize") << "names stop redraw names stop" << true << false << true;
+                              << true << 0;
+        QTest::newRow("redraw of the last prize") << "names stop redraw names stop" << true << false << true << 0;
     }
     void honestListChangesCheck()
     {
@@ -540,8 +544,10 @@ private slots:
         QFETCH(bool, onePrize);
         QFETCH(bool, leftOut);
         QFETCH(bool, redraw);
+        QFETCH(int, clockBackHours);
         TestEnvironment env;
         PrepareDayWithEarlierWinners(env);
+        env.clock.now = env.clock.now.addSecs(-3600 * clockBackHours);
         if (onePrize)
             env.state.prizeList = {gbk("电视")};
         RunRosterScript(env, script);
@@ -789,7 +795,8 @@ private slots:
     }
 
     // A record file beside the results that cannot be read as a record is
-    // never replaced by the new opening.
+    // never replaced by the new opening; an opening saved twice (a save
+    // completed after a kill) is there once.
     void anUnreadableRecordFileIsKept()
     {
         TestEnvironment env;
@@ -805,12 +812,13 @@ private slots:
         QFile::remove(RecordPathFor(results));
         QVERIFY(record.SaveBeside(results).ok);
         QVERIFY(record.SaveBeside(results).ok);
-        QCOMPARE(Json(ReadFileBytes(RecordPathFor(results))).value("openings").toArray().size(), 2);
+        QCOMPARE(Json(ReadFileBytes(RecordPathFor(results))).value("openings").toArray().size(), 1);
         record.Finish();
     }
 
     // A crash in the middle of an opening: the record journal keeps the
-    // opening and its stops so far, and they check.
+    // opening and its stops so far, and they check; a stop cut short is
+    // named as missing, so the record is not "全部一致".
     void aCrashKeepsTheStopsSoFar()
     {
         TestEnvironment env;
@@ -828,7 +836,11 @@ private slots:
         const QJsonObject opening = OpeningFromJournal(content);
         QCOMPARE(opening.value("stops").toArray().size(), 2);
         const RecordVerdict verdict = VerifyRecord(JsonBytes(RecordDocument(QJsonArray{opening})), ListsFolder(env));
-        QVERIFY2(verdict.exitCode == 0, qPrintable(verdict.lines.join('\n')));
+        const QString said = verdict.lines.join('\n');
+        QVERIFY2(verdict.exitCode == 1 && said.contains(QStringLiteral("第 1 轮 第 2 次：一致"))
+                     && said.contains(QStringLiteral("不完整：备份记录在第 2 次之后中断"))
+                     && !said.contains(QStringLiteral("全部一致")),
+                 qPrintable(said));
         // The journal of a draw under way is left alone at a start; one left
         // by a crash is filed on the desktop as the day's record, and checks.
         QCOMPARE(RecoverInterruptedRecords(), 0);
