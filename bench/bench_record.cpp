@@ -36,7 +36,8 @@ QJsonObject SingleStop(const xl::Text& winner, const xl::Text& prize)
                        {"count", 1},
                        {"prizeMode", "rolled"},
                        {"prize", xl::RecordText(prize)},
-                       {"winners", QJsonArray{xl::RecordText(winner)}}};
+                       {"winners", QJsonArray{xl::RecordText(winner)}},
+                       {"time", "2013-03-24T09:00:00"}};
 }
 
 // Baseline of the chain's figures: one plain SHA-256 of 32 bytes.
