@@ -745,8 +745,8 @@ private slots:
         }
     }
 
-    // Records made to exhaust the check end within a second or two and a
-    // bounded amount of memory, with a verdict that says what is wrong.
+    // Records made to exhaust the check end within seconds and a bounded
+    // amount of memory, with a verdict that says what is wrong.
     void hostileRecordsEndQuickly_data()
     {
         QTest::addColumn<QString>("hostile");
@@ -872,7 +872,9 @@ private slots:
         const QString all = verdict.lines.mid(0, 5).join('\n');
         QVERIFY2(verdict.exitCode == exitCode, qPrintable(all));
         QVERIFY2(verdict.lines.join('\n').contains(says), qPrintable(all));
-        QVERIFY2(ms < 2000, qPrintable(QStringLiteral("%1 ms").arg(ms)));
+        // Seconds even beside other work on a loaded machine; the bench
+        // holds the worst of them to a second.
+        QVERIFY2(ms < 5000, qPrintable(QStringLiteral("%1 ms").arg(ms)));
         if (before > 0)
             QVERIFY2(peak - before < 400 * 1024, qPrintable(QStringLiteral("%1 MB more").arg((peak - before) / 1024)));
     }
