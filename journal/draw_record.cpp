@@ -90,6 +90,33 @@ std::vector<RandomDraw> FromRecordDraws(const QJsonArray& array, bool* ok)
     return draws;
 }
 
+QByteArray ItemsBytes(const TextList& items)
+{
+    QByteArray bytes;
+    for (const Text& item : items)
+        bytes.append(item).append("\r\n");
+    return bytes;
+}
+
+QString OpeningCode(const QString& kind, const QString& generator, int chain, const QString& commitment,
+                    const QJsonObject& settings, const QJsonArray& lists)
+{
+    // Joined as they stand: no field is read as a pattern.
+    QString text = QLatin1String(kRecordFormat) + QStringLiteral(" 3\nkind ") + kind + QStringLiteral("\ngenerator ")
+        + generator + QStringLiteral("\nchain ") + QString::number(chain) + QStringLiteral("\ncommitment ") + commitment
+        + QLatin1Char('\n');
+    for (auto it = settings.begin(); it != settings.end(); ++it)
+        text += QStringLiteral("setting ") + it.key() + QLatin1Char(' ')
+            + QString::number(qint64(it.value().toDouble())) + QLatin1Char('\n');
+    for (const QJsonValue& v : lists) {
+        const QJsonObject list = v.toObject();
+        text += QStringLiteral("list ") + list.value("role").toString() + QLatin1Char(' ')
+            + list.value("sha256").toString() + QLatin1Char(' ')
+            + QString::number(qint64(list.value("entries").toDouble())) + QLatin1Char('\n');
+    }
+    return Sha256Hex(text.toUtf8());
+}
+
 DrawRecord::DrawRecord(DrawKind kind, const QByteArray& root)
     : kind_(kind), random_(root), commitment_(random_.commitment()), opened_(Now())
 {}
@@ -100,13 +127,37 @@ DrawRecord::~DrawRecord()
         SyncFileToDisk(journal_);
 }
 
-void DrawRecord::AddList(const QString& role, const QString& file, const QByteArray& bytes, qsizetype entries,
-                         const TextList* items)
+void DrawRecord::AddList(const QString& role, const QString& file, const QString& sha256Hex, qsizetype entries)
 {
-    QJsonObject list{{"role", role}, {"file", file}, {"sha256", Sha256Hex(bytes)}, {"entries", double(entries)}};
-    if (items)
-        list.insert("items", RecordTexts(*items));
-    lists_.append(list);
+    lists_.append(QJsonObject{{"role", role}, {"file", file}, {"sha256", sha256Hex}, {"entries", double(entries)}});
+}
+
+void DrawRecord::AddItemsList(const QString& role, const QString& file, const TextList& items)
+{
+    lists_.append(QJsonObject{{"role", role},
+                              {"file", file},
+                              {"sha256", Sha256Hex(ItemsBytes(items))},
+                              {"entries", double(items.size())},
+                              {"items", RecordTexts(items)}});
+}
+
+void DrawRecord::AddSetting(const QString& name, qint64 value)
+{
+    settings_.insert(name, double(value));
+}
+
+QString DrawRecord::code() const
+{
+    return OpeningCode(QString::fromLatin1(DrawKindName(kind_)), QString::fromLatin1(kRecordGenerator),
+                       random_.chainLength(), commitment_, settings_, lists_);
+}
+
+QString DrawRecord::shortCommitment() const
+{
+    // The chain in use is still the opening's first: its code is on screen.
+    if (random_.commitment() == commitment_)
+        return code().left(16);
+    return random_.commitment().left(16);
 }
 
 QJsonObject DrawRecord::Opening(bool closing) const
@@ -117,6 +168,8 @@ QJsonObject DrawRecord::Opening(bool closing) const
                         {"opened", TimeStamp(opened_)},
                         {"commitment", commitment_},
                         {"chain", random_.chainLength()},
+                        {"settings", settings_},
+                        {"code", code()},
                         {"lists", lists_},
                         {"stops", stops_}};
     if (closing)
