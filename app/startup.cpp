@@ -13,6 +13,7 @@
 #include "roster/generators.h"
 #include "runtime/gbk.h"
 #include "runtime/platform.h"
+#include "runtime/working_set.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -56,18 +57,6 @@ protected:
         painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("星澜转盘抽奖软件"));
     }
 };
-
-long PeakMemoryKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
-}
 
 void ReportShownAndQuit()
 {

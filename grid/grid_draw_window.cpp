@@ -3,6 +3,7 @@
 #include "data/paths.h"
 #include "data/winners.h"
 #include "journal/record_kinds.h"
+#include "journal/results_save.h"
 #include "kit/builtin.h"
 #include "kit/commitment_label.h"
 #include "kit/design_stage.h"
@@ -376,6 +377,8 @@ GridDrawWindow::GridDrawWindow(ProgramState& state, QWidget* parent)
     setWindowTitle(QStringLiteral("  宫格抽  - 【星澜 · 欢乐抽奖】"));
     setGeometry(50, 50, 900, 628);
 
+    journal_.SetRecord(&record_);
+    WarnIfClockBehind();
     draw_.SetJournal(&journal_);
     draw_.SetRandom(&record_.random());
     draw_.Open(DesignScreenWidth());
@@ -687,9 +690,7 @@ bool GridDrawWindow::Closing()
     while (draw_.finishing())
         draw_.Tick();
     const Text fileName = WinnersFileName(DrawKind::Grid);
-    const SaveOutcome outcome = OfferToSaveResults(draw_.resultLog(), fileName);
-    if (outcome == SaveOutcome::Saved)
-        record_.SaveWithResults(fileName);
+    const SaveOutcome outcome = SaveDrawResults(draw_.resultLog(), fileName, &journal_, &record_);
     if (outcome == SaveOutcome::Failed) {
         // Nothing could be saved: the window stays open with its results and
         // the journal stays, so the results are offered again at the next start.

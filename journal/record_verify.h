@@ -2,6 +2,8 @@
 // Checking a draw record: each stop's key against the key before it and the
 // commitment (the seed against the commitment in records of version 1),
 // every stop recomputed from its key and the lists, one line per stop.
+#include "runtime/text.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -9,8 +11,18 @@
 
 namespace xl {
 
+// The largest record the check reads: four whole key chains of draws (an
+// opening of 100,000 stops is about 64 MB), and small enough that checking
+// it stays within several hundred MB of memory.
+inline constexpr qsizetype kMaxRecordBytes = 256LL * 1024 * 1024;
+// The most entries a list of a record may claim: no list file the program
+// reads holds more (at most 500 MB, at least two bytes an entry).
+inline constexpr qsizetype kMaxRecordListEntries = qsizetype(1) << 28;
+
 // The entries of a list still in it as winners leave, by their place in the
-// list as it was at the start: the k-th remaining entry in O(log n).
+// list as it was at the start: the k-th remaining entry in O(log m), where m
+// is the number that left. Memory grows with the entries that left, never
+// with the size of the list, so a record claiming a huge list costs nothing.
 class RemainingEntries {
 public:
     explicit RemainingEntries(qsizetype size);
@@ -18,15 +30,26 @@ public:
     // The original one-based place of the k-th remaining entry (1 <= k <= size()).
     qsizetype Find(qsizetype k) const;
     void Remove(qsizetype place);
-    bool Contains(qsizetype place) const { return place >= 1 && place <= n_ && !gone_[size_t(place - 1)]; }
+    bool Contains(qsizetype place) const;
     qsizetype original() const { return n_; }
 
 private:
+    // The places that left, as a treap ordered by place, each node with the
+    // size of its subtree.
+    struct Node {
+        qsizetype place;
+        quint32 priority;
+        int left = -1, right = -1, size = 1;
+    };
+    int Size(int node) const { return node < 0 ? 0 : nodes_[size_t(node)].size; }
+    void Split(int node, qsizetype place, int* below, int* above); // below: places < place
+    int Merge(int below, int above);
+
     qsizetype n_ = 0;
     qsizetype remaining_ = 0;
-    qsizetype top_ = 1;
-    std::vector<int> tree_;
-    std::vector<char> gone_;
+    std::vector<Node> nodes_;
+    int root_ = -1;
+    quint32 dice_ = 2463534242u;
 };
 
 struct RecordVerdict {
@@ -36,10 +59,19 @@ struct RecordVerdict {
 
 // `listsFolder` (may be empty) holds the list files of the draw; with them
 // the lists' digests are checked and the winners recomputed by name.
-RecordVerdict VerifyRecord(const QByteArray& content, const QString& listsFolder);
+// `results` (null: none) is the content of the results file the record was
+// saved beside: every winner line in it must be a stop of the record and
+// every stop a line in it.
+RecordVerdict VerifyRecord(const QByteArray& content, const QString& listsFolder, const Text* results = nullptr);
+
+// The first key that occurs twice in one object of the JSON text `json`
+// (empty when none does). Qt keeps the last of such keys while a person
+// reading the file sees the first.
+QString DuplicateJsonKey(const QByteArray& json);
 
 // The command line "--verify FILE.record.json [--lists FOLDER]": prints the
-// verdict to standard output and returns the exit status.
+// verdict to standard output and returns the exit status. The results file
+// beside the record (same base name, ".txt") is compared when it is there.
 int RunVerifyCommand(const QStringList& arguments);
 
 } // namespace xl

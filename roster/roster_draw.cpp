@@ -4,6 +4,7 @@
 #include "data/paths.h"
 #include "data/winners.h"
 #include "journal/journal.h"
+#include "journal/results_save.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
 #include "runtime/platform.h"
@@ -16,9 +17,9 @@ namespace xl {
 
 namespace {
 
-TextList ReadList(const char* utf8File)
+TextList ReadList(const char* utf8File, QString* sha256Hex)
 {
-    TextList list = LoadListFile(RunPathU8(utf8File));
+    TextList list = LoadListFile(RunPathU8(utf8File), sha256Hex);
     RemoveBlankEntries(list);
     return list;
 }
@@ -55,8 +56,8 @@ void RosterDraw::Open()
 {
     ShowPicture(RosterPicture::Welcome);
     RosterState& roster = state_.roster;
-    roster.nameList = ReadList(datafile::kNameList);
-    roster.numberList = ReadList(datafile::kNumberList);
+    roster.nameList = ReadList(datafile::kNameList, &roster.nameListSha256);
+    roster.numberList = ReadList(datafile::kNumberList, &roster.numberListSha256);
     TextList fixed = LoadListFile(RunPathU8(datafile::kFixedPrizeList));
     if (!fixed.isEmpty())
         roster.fixedPrizeList = std::move(fixed);
@@ -393,13 +394,13 @@ void RosterDraw::ToggleNoPicture(bool checked)
     view_->Changed();
 }
 
-SaveOutcome RosterDraw::Close(const Text& fileName)
+SaveOutcome RosterDraw::Close(const Text& fileName, DrawRecord* record)
 {
     rolling_ = false;
     prizeRolling_ = false;
     stopEnabled_ = false;
     view_->Changed();
-    return OfferToSaveResults(results_, fileName);
+    return SaveDrawResults(results_, fileName, journal_, record);
 }
 
 } // namespace xl

@@ -53,6 +53,7 @@ public:
 };
 
 class ResultsJournal;
+class DrawRecord;
 
 class RosterDraw {
 public:
@@ -79,8 +80,9 @@ public:
     void ToggleFixedPrize(bool checked);
     void ToggleNoPicture(bool checked);
     // The window closes: the rolls stop (nothing is drawn) and the results
-    // are offered for saving on the desktop under `fileName`.
-    SaveOutcome Close(const Text& fileName);
+    // are offered for saving on the desktop under `fileName`, with the
+    // opening's `record` beside them (SaveDrawResults).
+    SaveOutcome Close(const Text& fileName, DrawRecord* record = nullptr);
     // Lines telling what happened after a stop (a redraw for absent
     // winners): journaled and added to the results as result lines are.
     void AddNote(const Text& lines) { AddResults(lines); }

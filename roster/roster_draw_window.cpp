@@ -1,6 +1,7 @@
 #include "roster/roster_draw_window.h"
 
 #include "runtime/working_set.h"
+#include "data/winners.h"
 #include "journal/journal.h"
 #include "journal/record_kinds.h"
 #include "kit/commitment_label.h"
@@ -226,6 +227,8 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
     // Every choice of a stop comes from that stop's key of the record's
     // chain, and every stop goes into the record.
     record_ = std::make_unique<DrawRecord>(DrawKind::Roster);
+    journal_->SetRecord(record_.get());
+    WarnIfClockBehind();
     draw_.SetRandom(&record_->random());
 
     connect(rollTimer_, &QTimer::timeout, this, [this] { draw_.RollTick(); });
@@ -601,9 +604,7 @@ void RosterDrawWindow::done(int result)
         trimTimer_->stop();
         // One name for the results and the record, even across midnight.
         const Text fileName = WinnersFileName(DrawKind::Roster);
-        const SaveOutcome outcome = draw_.Close(fileName);
-        if (outcome == SaveOutcome::Saved)
-            record_->SaveWithResults(fileName);
+        const SaveOutcome outcome = draw_.Close(fileName, record_.get());
         if (outcome == SaveOutcome::Failed) {
             // Nothing could be saved: the window stays open with its results
             // and the journal stays, so the results are offered again at the

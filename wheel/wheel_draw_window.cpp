@@ -2,6 +2,7 @@
 
 #include "data/winners.h"
 #include "journal/journal.h"
+#include "journal/results_save.h"
 #include "journal/record_kinds.h"
 #include "kit/commitment_label.h"
 #include "kit/builtin.h"
@@ -263,6 +264,8 @@ WheelDrawWindow::WheelDrawWindow(ProgramState& state, QWidget* owner) : QDialog(
     // Every spin draws from its own key of the record's chain, and every
     // announcement goes into the record.
     record_ = std::make_unique<DrawRecord>(DrawKind::Wheel);
+    journal_->SetRecord(record_.get());
+    WarnIfClockBehind();
     RecordWheelLists(*record_);
     draw_->SetRandom(&record_->random());
     auto* code = new CommitmentLabel(record_->shortCommitment(), this);
@@ -505,9 +508,7 @@ bool WheelDrawWindow::RunClosingSteps()
     timers_->StopAll();
     timers_->Bind(nullptr);
     const Text fileName = WinnersFileName(DrawKind::Wheel);
-    const SaveOutcome outcome = OfferToSaveResults(draw_->resultLog(), fileName);
-    if (outcome == SaveOutcome::Saved)
-        record_->SaveWithResults(fileName);
+    const SaveOutcome outcome = SaveDrawResults(draw_->resultLog(), fileName, journal_.get(), record_.get());
     if (outcome == SaveOutcome::Failed) {
         // Nothing could be saved: the window stays open with its results and
         // the journal stays, so the results are offered again at the next start.
