@@ -264,6 +264,7 @@ QString ShapeProblem(const QJsonObject& opening, Form form)
                                      {"generator", IsString, true},
                                      {"opened", IsString, false},
                                      {"closed", IsString, false},
+                                     {"journalCut", IsBool, false},
                                      {"commitment", IsString, true},
                                      {"seed", IsString, seed},
                                      {"chain", IsWhole, !seed},

@@ -1254,7 +1254,7 @@ private slots:
         QCOMPARE(opening.value("stops").toArray().size(), 2);
         const RecordVerdict verdict = VerifyRecord(JsonBytes(RecordDocument(QJsonArray{opening})), ListsFolder(env));
         const QString said = verdict.lines.join('\n');
-        QVERIFY2(verdict.exitCode == 1 && said.contains(QStringLiteral("第 1 轮 第 2 次：一致"))
+        QVERIFY2(verdict.exitCode == 1 && said.contains(QStringLiteral("第 1 次打开 第 2 次：一致"))
                      && said.contains(QStringLiteral("不完整：备份记录在第 2 次之后中断"))
                      && !said.contains(QStringLiteral("全部一致")),
                  qPrintable(said));
