@@ -10,9 +10,9 @@
 #include "kit/builtin.h"
 #include "kit/control_look.h"
 #include "kit/fonts.h"
-#include "roster/generators.h"
+#include "lists/generators.h"
 #include "runtime/gbk.h"
-#include "runtime/platform.h"
+#include "runtime/services.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -4,7 +4,6 @@
 #include "grid/grid_draw.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
-#include "runtime/ini.h"
 #include "wheel/wheel_prizes.h"
 
 #include <QJsonArray>

@@ -6,7 +6,7 @@
 #include "journal/journal.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
-#include "runtime/platform.h"
+#include "runtime/services.h"
 #include "runtime/random.h"
 #include "runtime/timetext.h"
 
@@ -192,10 +192,15 @@ void RosterDraw::ShowNow()
     view_->Changed();
 }
 
+int RosterView::Ask(const Text& text, int buttons, const Text& title)
+{
+    return ShowMessage(text, buttons, title);
+}
+
 int RosterDraw::Say(const Text& text, int buttons, const Text& title)
 {
     ShowNow();
-    return ShowMessage(text, buttons, title);
+    return view_->Ask(text, buttons, title);
 }
 
 bool RosterDraw::SingleStop()
@@ -393,13 +398,12 @@ void RosterDraw::ToggleNoPicture(bool checked)
     view_->Changed();
 }
 
-SaveOutcome RosterDraw::Close(const Text& fileName)
+void RosterDraw::Close()
 {
     rolling_ = false;
     prizeRolling_ = false;
     stopEnabled_ = false;
     view_->Changed();
-    return OfferToSaveResults(results_, fileName);
 }
 
 } // namespace xl

@@ -6,7 +6,7 @@
 #include "data/winners.h"
 #include "grid/grid_settings_page.h"
 #include "journal/journal.h"
-#include "roster/list_tools_page.h"
+#include "lists/list_tools_page.h"
 #include "roster/roster_draw_window.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"

@@ -317,7 +317,7 @@ private slots:
             WheelDraw& engine = window.draw();
             engine.Tick(WheelTimer::Announce);
             for (int spin = 0; spin < 5; ++spin) {
-                QVERIFY(engine.HandleKey(32));
+                QVERIFY(engine.HandleKey(DrawKey::Space));
                 engine.Tick(WheelTimer::WindUpEnd);
                 engine.Tick(WheelTimer::Stop);
                 engine.Tick(WheelTimer::Announce);
@@ -344,7 +344,7 @@ private slots:
             WheelDraw& engine = window.draw();
             engine.Tick(WheelTimer::Announce);
             const auto spin = [&engine](bool toTheEnd) {
-                QVERIFY(engine.HandleKey(32));
+                QVERIFY(engine.HandleKey(DrawKey::Space));
                 engine.Tick(WheelTimer::WindUpEnd); // the sector is drawn
                 if (!toTheEnd)
                     return;
