@@ -19,9 +19,12 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
+#include <QTranslator>
 #include <QWidget>
 
 #include <chrono>
@@ -108,6 +111,23 @@ void CentreOnPrimaryScreen(QWidget& window)
 
 } // namespace
 
+// The translations come from Qt's folder, or from "translations" beside the
+// program in a portable copy.
+void InstallQtTranslations(QApplication& app)
+{
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
+    const QStringList folders{QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+                              QCoreApplication::applicationDirPath() + QStringLiteral("/translations")};
+    for (const QString& folder : folders) {
+        auto* translator = new QTranslator(&app);
+        if (translator->load(chinese, QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
+            QCoreApplication::installTranslator(translator);
+            return;
+        }
+        delete translator;
+    }
+}
+
 int RunProgram(QApplication& app)
 {
     const bool quitAfterShow = qEnvironmentVariableIsSet(kQuitAfterShowEnv);
@@ -138,6 +158,8 @@ int RunProgram(QApplication& app)
 
     // The desktop entry (the window icon follows once the window shows).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.xinglan.Draw"));
+
+    InstallQtTranslations(app);
 
     // The skin kit: the program's font and the control look for every window.
     QApplication::setFont(UiFont(12));

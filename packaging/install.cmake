@@ -71,9 +71,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The shared libraries the program links to (dpkg-shlibdeps), plus what it
 # loads at run time: the GStreamer plugins that play its WAV and MP3 sounds
-# through Qt Multimedia, and the font of its Chinese texts.
+# through Qt Multimedia, the font of its Chinese texts, and the Chinese
+# translations of Qt's own dialogs.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, fonts-wqy-microhei")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, fonts-wqy-microhei, qt6-translations-l10n")
 # The native look on Wayland, and xdg-open for the help page's button that
 # opens the data folder in the file manager.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, xdg-utils")

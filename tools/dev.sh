@@ -12,7 +12,8 @@ packages=(build-essential cmake ccache pkg-config qt6-base-dev qt6-multimedia-de
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good fonts-wqy-microhei
   xvfb xauth xdotool imagemagick sox libsox-fmt-mp3 lame pulseaudio
   libsodium-dev nettle-dev libuchardet-dev libxlsxwriter-dev libminizip-dev locales
-  dpkg-dev fakeroot file lintian desktop-file-utils appstream qt6-svg-dev clang-format)
+  dpkg-dev fakeroot file lintian desktop-file-utils appstream qt6-svg-dev clang-format
+  qt6-translations-l10n)
 
 install_missing() {
   local missing=()

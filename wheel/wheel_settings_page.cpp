@@ -79,6 +79,11 @@ WheelSettingsPage::WheelSettingsPage(QWidget* parent) : QWidget(parent)
         box->setInsertPolicy(QComboBox::NoInsert);
         levelBoxes_[k] = box;
     }
+    // Each box shows the prize stored for its level, so that a save changes
+    // only the levels the organiser changed.
+    const TextList stored = ReadWheelPrizes();
+    for (int k = 0; k < 8 && k < stored.size(); ++k)
+        levelBoxes_[k]->setEditText(FromGbk(stored[k]));
 
     // The note holds two lines: it takes the room between the level boxes and
     // the save button, in a smaller type, so that neither line is cut off.

@@ -45,6 +45,20 @@ private slots:
         QVERIFY(!label->geometry().intersects(page.helpBox()->geometry()));
         QVERIFY(!open->geometry().intersects(page.helpBox()->geometry()));
     }
+
+    // The help text points into the data folder named below it, with this
+    // system's separators, and is dated with this version, not 2013.
+    void helpTextNamesPathsInTheDataFolder()
+    {
+        const QString text = HelpPage::HelpText();
+        QVERIFY(text.contains(QStringLiteral("“") + QDir::toNativeSeparators(QStringLiteral("奖品/jiangpi.ini"))
+                              + QStringLiteral("”")));
+        QVERIFY(text.contains(QStringLiteral("“") + QDir::toNativeSeparators(QStringLiteral("宫格抽/奖品"))
+                              + QStringLiteral("”")));
+        QVERIFY(!text.contains(QStringLiteral("%1")) && !text.contains(QStringLiteral("%2")));
+        QVERIFY(!text.contains(QStringLiteral("2013")));
+        QVERIFY(text.trimmed().endsWith(QStringLiteral("2026年12月16日")));
+    }
 };
 
 QTEST_MAIN(HelpPageTest)

@@ -3,6 +3,7 @@
 #include "data/program_state.h"
 #include "app/help_page.h"
 #include "app/main_window.h"
+#include "app/startup.h"
 #include "app/toolbar.h"
 #include "grid/grid_settings_page.h"
 #include "lists/list_tools_page.h"
@@ -15,6 +16,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -88,6 +91,7 @@ private slots:
     void helpPage();
     void settingsPagesFitTheirTab();
     void pagesMadeLaterTakeTheirTabQuietly();
+    void qtDialogsSpeakChinese();
 };
 
 void MainWindowTest::levelBoxesListThePrizesInFileOrder()
@@ -381,6 +385,17 @@ void MainWindowTest::pagesMadeLaterTakeTheirTabQuietly()
     QCOMPARE(tabs->count(), 4);
     for (int i = 0; i < 4; ++i)
         QCOMPARE(tabs->tabText(i), titles[i]);
+}
+
+void MainWindowTest::qtDialogsSpeakChinese()
+{
+    // Qt's standard buttons and file dialog speak Chinese with the program,
+    // whatever the system's language.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    InstallQtTranslations(*qApp);
+    QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
+    QCOMPARE(QCoreApplication::translate("QFileDialog", "File &name:"), QStringLiteral("文件名称(&N)："));
 }
 
 #include "test_main_window.moc"

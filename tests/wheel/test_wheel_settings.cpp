@@ -4,6 +4,7 @@
 #include "runtime/ini.h"
 #include "support/fakes.h"
 #include "data/picture_listing.h"
+#include "wheel/wheel_prizes.h"
 #include "wheel/wheel_settings_page.h"
 
 #include <QComboBox>
@@ -114,6 +115,24 @@ private slots:
         QCOMPARE(ReadIniValue(ini, gbk("奖品"), "100"), gbk("电视机"));
         QVERIFY(env.readRunFile(QStringLiteral("奖品/jiangpi.ini")).contains(gbk("300= 自行车 ")));
         QCOMPARE(ReadIniValue(ini, gbk("奖品"), "800"), gbk("谢谢参与"));
+    }
+
+    // The boxes show the stored prizes when the page opens: choosing one
+    // level and saving keeps the seven others.
+    void boxesShowTheStoredPrizesAndASaveKeepsTheOthers()
+    {
+        xl::testing::TestEnvironment env;
+        TextList prizes;
+        for (const char* name : {"电视机", "手机", "耳机", "音箱", "台灯", "水杯", "雨伞", "谢谢参与"})
+            prizes.append(gbk(name));
+        QVERIFY(WriteWheelPrizes(prizes));
+        WheelSettingsPage page;
+        for (int k = 1; k <= 8; ++k)
+            QCOMPARE(page.levelBox(k)->currentText(), xl::FromGbk(prizes[k - 1]));
+        page.levelBox(3)->setEditText(QStringLiteral("自行车"));
+        page.SaveCustomPrizes();
+        prizes[2] = gbk("自行车");
+        QCOMPARE(ReadWheelPrizes(), prizes);
     }
 
     void aFailedWriteIsToldNotPraised()
