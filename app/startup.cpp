@@ -7,7 +7,7 @@
 #include "data/paths.h"
 #include "data/program_state.h"
 #include "journal/journal.h"
-#include "kit/builtin.h"
+#include "pictures/builtin.h"
 #include "kit/control_look.h"
 #include "kit/fonts.h"
 #include "lists/generators.h"

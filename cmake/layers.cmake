@@ -1,7 +1,8 @@
 # The program is built as one static library per layer, each listed by the
 # folder that holds its sources and linked explicitly to the layers below it:
 #
-#   runtime -> data, journal -> the windowless draws (wheel, grid, roster)
+#   runtime -> pictures, data, journal -> the windowless draws (wheel, grid, roster)
+#           -> records (what each draw records, and the record check)
 #           -> kit, update, list tools, settings pages and draw windows -> app
 #
 # platform holds the real services behind runtime's interfaces (dialogs,
@@ -13,7 +14,7 @@
 # includes as part of the build (cmake/check_includes.cmake), so an include
 # of a higher layer stops the build with the file and the header named.
 
-set(XL_LAYER_FOLDERS runtime platform data journal kit update wheel grid roster lists app)
+set(XL_LAYER_FOLDERS runtime platform pictures data journal kit update wheel grid roster records lists app)
 
 # xl_add_layer(<name> SOURCES <files relative to this folder>...
 #              [PUBLIC <libraries>...] [PRIVATE <libraries>...]

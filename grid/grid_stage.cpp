@@ -1,6 +1,6 @@
 #include "grid/grid_stage.h"
 
-#include "kit/builtin.h"
+#include "pictures/builtin.h"
 #include "kit/fonts.h"
 
 #include <QPaintEvent>

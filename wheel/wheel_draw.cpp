@@ -3,7 +3,7 @@
 #include "runtime/working_set.h"
 #include "data/paths.h"
 #include "journal/journal.h"
-#include "kit/builtin.h"
+#include "pictures/builtin.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
 #include "runtime/ini.h"

@@ -2,9 +2,9 @@
 
 #include "data/winners.h"
 #include "journal/journal.h"
-#include "journal/record_kinds.h"
+#include "records/record_kinds.h"
 #include "kit/commitment_label.h"
-#include "kit/builtin.h"
+#include "pictures/builtin.h"
 #include "kit/design_stage.h"
 #include "kit/fonts.h"
 #include "kit/png_control.h"

@@ -1,4 +1,4 @@
-#include "journal/record_kinds.h"
+#include "records/record_kinds.h"
 
 #include "data/paths.h"
 #include "grid/grid_draw.h"
