@@ -238,10 +238,21 @@ ScopedImportChooser::~ScopedImportChooser()
 
 // ---- progress ---------------------------------------------------------------
 
-void RunWithProgress(QWidget* parent, const QString& label, ReadProgress& progress, const std::function<void()>& work,
-                     bool cancellable)
+QString RunWithProgress(QWidget* parent, const QString& label, ReadProgress& progress,
+                        const std::function<void()>& work, bool cancellable)
 {
-    QThread* thread = QThread::create(work);
+    QString failure;
+    QThread* thread = QThread::create([&work, &failure] {
+        try {
+            work();
+        } catch (const std::bad_alloc&) {
+            failure = QStringLiteral("内存不足，无法处理这个文件");
+        } catch (const std::exception& e) {
+            failure = QStringLiteral("处理时出错（%1）").arg(QString::fromLocal8Bit(e.what()));
+        } catch (...) {
+            failure = QStringLiteral("处理时出错");
+        }
+    });
     QEventLoop loop;
     QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
     QProgressDialog dialog(label, QStringLiteral("取消"), 0, 100, parent);
@@ -272,6 +283,7 @@ void RunWithProgress(QWidget* parent, const QString& label, ReadProgress& progre
     // Not close(): closing a progress dialog counts as pressing its cancel button.
     QObject::disconnect(&dialog, &QProgressDialog::canceled, nullptr, nullptr);
     dialog.hide();
+    return failure;
 }
 
 // ---- the whole import ---------------------------------------------------------
@@ -298,8 +310,12 @@ bool ImportRoster(QWidget* parent, ImportTarget preferred, ImportTarget* written
 
     ReadProgress progress;
     TableRead read;
-    RunWithProgress(parent, QStringLiteral("正在读取 %1 …").arg(fileName), progress,
-                    [&] { read = ReadTableFile(path, &progress); });
+    if (const QString failure = RunWithProgress(parent, QStringLiteral("正在读取 %1 …").arg(fileName), progress,
+                                                [&] { read = ReadTableFile(path, &progress); });
+        !failure.isEmpty()) {
+        TellImportFailed(path, failure);
+        return false;
+    }
     if (!read.ok) {
         if (!progress.cancel)
             TellImportFailed(path, read.problem);
@@ -321,7 +337,7 @@ bool ImportRoster(QWidget* parent, ImportTarget preferred, ImportTarget* written
     TextList existing;
     qsizetype duplicates = 0;
     ReadProgress sorting;
-    RunWithProgress(
+    const QString sortingFailure = RunWithProgress(
         parent, QStringLiteral("正在整理名单…"), sorting,
         [&] {
             taken = TakeColumn(read.table, plan);
@@ -341,6 +357,10 @@ bool ImportRoster(QWidget* parent, ImportTarget preferred, ImportTarget* written
             duplicates = CountDuplicates(taken.entries, existing);
         },
         false);
+    if (!sortingFailure.isEmpty()) {
+        TellImportFailed(path, sortingFailure);
+        return false;
+    }
     if (!taken.ok) {
         TellImportFailed(path, taken.problem);
         return false;
@@ -365,7 +385,7 @@ bool ImportRoster(QWidget* parent, ImportTarget preferred, ImportTarget* written
     }
     WriteResult written;
     ReadProgress saving;
-    RunWithProgress(
+    const QString savingFailure = RunWithProgress(
         parent, QStringLiteral("正在保存名单…"), saving,
         [&] {
             if (dropped)
@@ -374,6 +394,10 @@ bool ImportRoster(QWidget* parent, ImportTarget preferred, ImportTarget* written
                 written = WriteFileText(listPath, ImportedListText(existingText, entries, plan.append));
         },
         false);
+    if (!savingFailure.isEmpty()) {
+        TellImportFailed(path, savingFailure);
+        return false;
+    }
     if (entries.isEmpty()) {
         ShowMessage(G("没有导入任何条目：") + ToGbk(fileName) + G(" 里的条目都已在【") + ImportTargetName(plan.target)
                         + G("】中。\r\n名单没有任何改动。"),

@@ -79,9 +79,11 @@ private:
 
 // Runs `work` on a worker thread while the window stays responsive; a
 // progress dialog shows when it takes a moment, with a cancel button that
-// sets progress.cancel when `cancellable`.
-void RunWithProgress(QWidget* parent, const QString& label, ReadProgress& progress, const std::function<void()>& work,
-                     bool cancellable = true);
+// sets progress.cancel when `cancellable`. Returns empty when the work ran to
+// its end, or the problem, in one plain sentence, that stopped it (memory
+// ran out, or anything else thrown): nothing thrown ends the program.
+QString RunWithProgress(QWidget* parent, const QString& label, ReadProgress& progress,
+                        const std::function<void()>& work, bool cancellable = true);
 
 // The whole import as the button "导入名单…" runs it: asks for a file, reads
 // it with progress, lets the organiser choose, writes the list and says how

@@ -6,7 +6,6 @@
 #include <uchardet/uchardet.h>
 
 #include <algorithm>
-#include <algorithm>
 #include <memory>
 
 namespace xl {
@@ -69,8 +68,10 @@ Utf8Check CheckUtf8(QByteArrayView bytes, bool cutShort)
 // 3,755 common hanzi of GB2312 score highest, the rarer ones and Chinese
 // punctuation less, Greek, Cyrillic, kana, box drawing, the rare characters
 // of the GBK extension and characters beyond GBK score below zero. Sums into
-// `score` and `count`.
-void ScoreChinese(const unsigned char* p, qsizetype n, double& score, qsizetype& count)
+// `score` and `count`, and counts the characters scoring below zero in
+// `unlikely`. With `cut`, a character cut off by the end of the bytes (a
+// sample that stops inside it) is left out.
+void ScoreChinese(const unsigned char* p, qsizetype n, bool cut, double& score, qsizetype& count, qsizetype& unlikely)
 {
     qsizetype i = 0;
     while (i < n) {
@@ -79,27 +80,25 @@ void ScoreChinese(const unsigned char* p, qsizetype n, double& score, qsizetype&
             ++i;
             continue;
         }
+        const unsigned char t = i + 1 < n ? p[i + 1] : 0;
+        const qsizetype width = t >= 0x30 && t <= 0x39 ? 4 : 2;
+        if (cut && i + width > n)
+            break;
         ++count;
-        if (c == 0x80 || c == 0xFF || i + 1 >= n) {
-            score -= 3;
-            ++i;
-            continue;
-        }
-        const unsigned char t = p[i + 1];
-        if (t >= 0x30 && t <= 0x39) { // a four-byte character, beyond GBK
-            score -= 2;
-            i += 4;
-            continue;
-        }
-        if (t >= 0xA1 && t <= 0xFE && c >= 0xB0 && c <= 0xD7)
-            score += 2; // GB2312 level 1: the common hanzi
+        double one = -1; // symbols, foreign letters, the GBK extension
+        if (c == 0x80 || c == 0xFF || i + 1 >= n)
+            one = -3;
+        else if (width == 4)
+            one = -2; // a four-byte character, beyond GBK
+        else if (t >= 0xA1 && t <= 0xFE && c >= 0xB0 && c <= 0xD7)
+            one = 2; // GB2312 level 1: the common hanzi
         else if (t >= 0xA1 && t <= 0xFE && c >= 0xD8 && c <= 0xF7)
-            score += 0.5; // GB2312 level 2
+            one = 0.5; // GB2312 level 2
         else if (t >= 0xA1 && t <= 0xFE && (c == 0xA1 || c == 0xA3))
-            score += 1; // Chinese punctuation, full-width forms
-        else
-            score -= 1; // symbols, foreign letters, the GBK extension
-        i += 2;
+            one = 1; // Chinese punctuation, full-width forms
+        score += one;
+        unlikely += one < 0;
+        i += one == -3 ? 1 : width;
     }
 }
 
@@ -107,8 +106,69 @@ double ChineseLikeness(const QByteArray& gb)
 {
     double score = 0;
     qsizetype count = 0;
-    ScoreChinese(reinterpret_cast<const unsigned char*>(gb.constData()), gb.size(), score, count);
+    qsizetype unlikely = 0;
+    ScoreChinese(reinterpret_cast<const unsigned char*>(gb.constData()), gb.size(), false, score, count, unlikely);
     return count ? score / double(count) : 0.0;
+}
+
+// Whether every other-than-ASCII character of a GB18030 reading is one that
+// Chinese text uses: a hanzi of GB2312 or Chinese punctuation.
+bool ChineseCharactersOnly(const QByteArray& gb, bool cut)
+{
+    double score = 0;
+    qsizetype count = 0;
+    qsizetype unlikely = 0;
+    ScoreChinese(reinterpret_cast<const unsigned char*>(gb.constData()), gb.size(), cut, score, count, unlikely);
+    return unlikely == 0;
+}
+
+// Whether `text` reads as text in some script: no control, private or
+// unassigned character, and the letters of each word in one script, where
+// Latin letters and digits may join hanzi and kana ("A组", "3号").
+bool PlausibleText(const QString& text)
+{
+    enum Group { None, Latin, Han, Other };
+    Group word = None; // a script of the word so far other than Latin
+    QChar::Script wordScript = QChar::Script_Unknown; // that script, for Other
+    bool wordHasLatin = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            ++i;
+        }
+        const QChar::Category category = QChar::category(c);
+        if (category == QChar::Other_NotAssigned || category == QChar::Other_PrivateUse
+            || category == QChar::Other_Surrogate || (category == QChar::Other_Control && c >= 0x80))
+            return false;
+        if (!QChar::isLetterOrNumber(c) && !QChar::isMark(c)) { // a word ends
+            word = None;
+            wordHasLatin = false;
+            continue;
+        }
+        const QChar::Script script = QChar::script(c);
+        if (script == QChar::Script_Common || script == QChar::Script_Inherited)
+            continue;
+        if (script == QChar::Script_Latin) {
+            if (word == Other)
+                return false;
+            wordHasLatin = true;
+            continue;
+        }
+        const bool han = script == QChar::Script_Han || script == QChar::Script_Hiragana
+            || script == QChar::Script_Katakana || script == QChar::Script_Bopomofo;
+        if (han) {
+            if (word == Other)
+                return false;
+            word = Han;
+            continue;
+        }
+        if (wordHasLatin || word == Han || (word == Other && script != wordScript))
+            return false;
+        word = Other;
+        wordScript = script;
+    }
+    return true;
 }
 
 // Whether every other-than-ASCII character of `text` is a Latin letter with
@@ -191,15 +251,20 @@ TextEncoding DetectTextEncoding(const QByteArray& bytes)
         const TextEncoding rest = DetectTextEncoding(bytes.mid(from, kDetectionSample + 1));
         return rest == TextEncoding::Ascii ? TextEncoding::Gb18030 : rest;
     }
+    // Valid both ways. Text that reads well as UTF-8 in any script is UTF-8
+    // when the GB18030 reading has characters Chinese text does not use
+    // (UTF-8 "Дмитрий" or "Αλέξης" reads as rare hanzi and symbols).
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString asUtf8 = utf8.decode(sample);
+    if (PlausibleText(asUtf8) && !ChineseCharactersOnly(sample, cut))
+        return TextEncoding::Utf8;
     if (check.nonAsciiBytes >= kShortSample) {
         const TextEncoding verdict = AskDetector(sample);
         if (verdict != TextEncoding::Ascii)
             return verdict;
     }
-    // Valid both ways: the reading whose characters are more common in
-    // Chinese text wins; a tie stays GB18030, the program's own encoding.
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString asUtf8 = utf8.decode(sample);
+    // Otherwise the reading whose characters are more common in Chinese text
+    // wins; a tie stays GB18030, the program's own encoding.
     if (AccentedLatinWordsOnly(asUtf8))
         return TextEncoding::Utf8;
     const double utf8Score = ChineseLikeness(ToGbk(asUtf8));

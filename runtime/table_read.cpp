@@ -7,10 +7,10 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QStringEncoder>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -20,31 +20,114 @@ Text TextTable::cell(qsizetype row, int column) const
 {
     if (row < 0 || row >= rowCount() || column < 0)
         return {};
-    const qsizetype first = rowStart_[static_cast<size_t>(row)];
-    const qsizetype last =
-        row + 1 < rowCount() ? rowStart_[static_cast<size_t>(row + 1)] : static_cast<qsizetype>(cellEnd_.size());
-    const qsizetype index = first + column;
-    if (index >= last)
+    const auto first = cells_.begin() + rowStart_[static_cast<size_t>(row)];
+    const auto last = row + 1 < rowCount() ? cells_.begin() + rowStart_[static_cast<size_t>(row + 1)] : cells_.end();
+    const auto found =
+        std::lower_bound(first, last, column, [](const Stored& stored, int c) { return stored.column < c; });
+    if (found == last || found->column != column)
         return {};
-    const qsizetype begin = index == 0 ? 0 : cellEnd_[static_cast<size_t>(index - 1)];
-    const qsizetype end = cellEnd_[static_cast<size_t>(index)];
-    return data_.mid(begin, end - begin);
+    return data_.mid(found->begin, found->size);
 }
 
-void TextTable::startRow()
+bool TextTable::startRow()
 {
-    rowStart_.push_back(static_cast<qsizetype>(cellEnd_.size()));
+    if (rowCount() >= kMaxImportRows) {
+        limit_ = Limit::Rows;
+        return false;
+    }
+    rowStart_.push_back(static_cast<qsizetype>(cells_.size()));
+    nextColumn_ = 0;
+    return true;
 }
 
-void TextTable::addCell(const char* bytes, qsizetype size)
+bool TextTable::place(int& column)
 {
-    if (rowStart_.empty())
-        startRow();
+    if (rowStart_.empty() && !startRow())
+        return false;
+    column = std::max(column, nextColumn_);
+    if (column >= kMaxImportColumns) {
+        limit_ = Limit::Columns;
+        return false;
+    }
+    nextColumn_ = column + 1;
+    columns_ = std::max(columns_, nextColumn_);
+    return true;
+}
+
+bool TextTable::room(qsizetype items, qint64 bytes)
+{
+    const qsizetype held = cellCount() + qsizetype(formulasWithoutValue.size()) + mergedCells.size();
+    if (held + items > kMaxImportCells) {
+        limit_ = Limit::Cells;
+        return false;
+    }
+    if (data_.size() + bytes > kMaxImportTextBytes) {
+        limit_ = Limit::Text;
+        return false;
+    }
+    return true;
+}
+
+bool TextTable::addCell(int column, const char* bytes, qsizetype size)
+{
+    if (size == 0) // nothing to keep: an empty cell only widens the table
+        return place(column);
+    if (!room(1, size) || !place(column))
+        return false;
+    cells_.push_back({quint32(data_.size()), quint32(size), column});
     data_.append(bytes, size);
-    cellEnd_.push_back(data_.size());
-    const int inRow = static_cast<int>(static_cast<qsizetype>(cellEnd_.size()) - rowStart_.back());
-    if (inRow > columns_)
-        columns_ = inRow;
+    return true;
+}
+
+bool TextTable::keep(const Text& text, Piece& piece)
+{
+    if (!room(0, text.size()))
+        return false;
+    piece = {quint32(data_.size()), quint32(text.size())};
+    data_.append(text);
+    return true;
+}
+
+bool TextTable::addCell(int column, Piece piece)
+{
+    if (piece.size == 0)
+        return place(column);
+    if (!room(1, 0) || !place(column))
+        return false;
+    cells_.push_back({piece.begin, piece.size, column});
+    return true;
+}
+
+bool TextTable::addFormulaWithoutValue(Place place)
+{
+    if (!room(1, 0))
+        return false;
+    formulasWithoutValue.push_back(place);
+    return true;
+}
+
+bool TextTable::addMergedCells(const QRect& cells)
+{
+    if (!room(1, 0))
+        return false;
+    mergedCells.append(cells);
+    return true;
+}
+
+QString TextTable::limitProblem() const
+{
+    switch (limit_) {
+    case Limit::Rows: return QStringLiteral("行数超过 %1 行（Excel 工作表的上限），无法导入").arg(kMaxImportRows);
+    case Limit::Columns: return QStringLiteral("列数超过 %1 列（Excel 工作表的上限），无法导入").arg(kMaxImportColumns);
+    case Limit::Cells:
+        return QStringLiteral("有内容的单元格超过 %1 个，太多了，无法导入；请只留下要导入的列再试")
+            .arg(kMaxImportCells);
+    case Limit::Text:
+        return QStringLiteral("文字超过 %1 MB，太多了，无法导入；请只留下要导入的列再试")
+            .arg(kMaxImportTextBytes / (1024 * 1024));
+    case Limit::None: break;
+    }
+    return {};
 }
 
 QString ColumnName(int column)
@@ -62,11 +145,6 @@ TableRead Failed(const QString& problem)
     TableRead read;
     read.problem = problem;
     return read;
-}
-
-QString TooManyRows()
-{
-    return QStringLiteral("行数超过 %1 行（Excel 工作表的上限），无法导入").arg(kMaxImportRows);
 }
 
 bool Cancelled(ReadProgress* progress)
@@ -116,14 +194,13 @@ TableRead ReadCsvText(const Text& text, ReadProgress* progress)
     qsizetype line = 1; // for messages
     Text field;
     while (i < n) {
-        if (table.rowCount() >= kMaxImportRows)
-            return Failed(TooManyRows());
         if ((table.rowCount() & 0xFFFF) == 0) {
             if (Cancelled(progress))
                 return Failed(QStringLiteral("导入已取消"));
             Report(progress, i, n);
         }
-        table.startRow();
+        if (!table.startRow())
+            return Failed(table.limitProblem());
         // One record: fields up to an unquoted line break.
         for (;;) {
             if (i < n && data[i] == '"') {
@@ -152,12 +229,14 @@ TableRead ReadCsvText(const Text& text, ReadProgress* progress)
                     ++j;
                 field.append(data + i, j - i);
                 i = j;
-                table.addCell(field);
+                if (!table.addCell(field))
+                    return Failed(table.limitProblem());
             } else {
                 qsizetype j = i;
                 while (j < n && data[j] != separator && data[j] != '\n' && data[j] != '\r')
                     ++j;
-                table.addCell(data + i, j - i);
+                if (!table.addCell(Text::fromRawData(data + i, j - i)))
+                    return Failed(table.limitProblem());
                 i = j;
             }
             if (i < n && data[i] == separator) {
@@ -178,15 +257,21 @@ TableRead ReadCsvText(const Text& text, ReadProgress* progress)
 
 namespace {
 
+// One cell per line, lines split as SplitLines does, row by row into the
+// table (a list of many short lines would take far more room as a TextList).
 TableRead ReadTextList(const Text& text)
 {
     TableRead read;
-    const TextList lines = SplitLines(text);
-    if (lines.size() > kMaxImportRows)
-        return Failed(TooManyRows());
-    for (const Text& line : lines) {
-        read.table.startRow();
-        read.table.addCell(line);
+    const char* data = text.constData();
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    while (start < n) {
+        qsizetype end = start;
+        while (end < n && data[end] != '\n' && data[end] != '\r')
+            ++end;
+        if (!read.table.startRow() || !read.table.addCell(Text::fromRawData(data + start, end - start)))
+            return Failed(read.table.limitProblem());
+        start = end + ((end + 1 < n && data[end] == '\r' && data[end + 1] == '\n') ? 2 : 1);
     }
     read.ok = true;
     return read;
@@ -234,9 +319,15 @@ QByteArray NumberAsShown(const QString& stored)
     return shown.replace('e', 'E');
 }
 
-// A sheet's XML larger than this is not read (a full sheet of a million
-// rows stays well below it; a zip bomb does not).
-constexpr qint64 kMaxEntryBytes = 1536LL * 1024 * 1024;
+// The small parts of a workbook (its list of sheets and their relations)
+// are read whole, up to this size.
+constexpr qint64 kMaxSmallPartBytes = 16LL * 1024 * 1024;
+// Unpacked XML is handed to the parser in pieces of this size.
+constexpr int kXmlPieceBytes = 256 * 1024;
+// The parser keeps a token (a text, a tag, a comment) whole until it ends:
+// a token longer than this is no part of a workbook (a cell of 32,767
+// characters is well below it), and reading stops.
+constexpr qint64 kMaxXmlTokenBytes = 16LL * 1024 * 1024;
 
 // The zip container of a workbook, read with minizip (the same library the
 // winners export writes with).
@@ -245,8 +336,10 @@ public:
     explicit ZipArchive(const QString& path) : zip_(unzOpen64(QFile::encodeName(path).constData())) {}
     ~ZipArchive()
     {
-        if (zip_)
+        if (zip_) {
+            unzCloseCurrentFile(zip_);
             unzClose(zip_);
+        }
     }
     ZipArchive(const ZipArchive&) = delete;
     ZipArchive& operator=(const ZipArchive&) = delete;
@@ -255,10 +348,11 @@ public:
     bool has(const char* name) { return zip_ && unzLocateFile(zip_, name, 2) == UNZ_OK; }
 
     enum class Outcome { Ok, Missing, Encrypted, TooLarge, Broken, Cancelled };
-    // The whole uncompressed entry; progress (0..percentShare) while reading.
-    Outcome read(const char* name, QByteArray& content, ReadProgress* progress = nullptr, int percentShare = 0)
+    // Opens an entry for reading in pieces; TooLarge when it says it unpacks
+    // to more than `limit` bytes (minizip never unpacks more than an entry
+    // says, so `size` bounds what reading gives).
+    Outcome open(const char* name, qint64 limit, qint64& size)
     {
-        content.clear();
         if (!has(name))
             return Outcome::Missing;
         unz_file_info64 info{};
@@ -266,29 +360,33 @@ public:
             return Outcome::Broken;
         if (info.flag & 1)
             return Outcome::Encrypted;
-        if (info.uncompressed_size > quint64(kMaxEntryBytes))
+        if (info.uncompressed_size > quint64(limit))
             return Outcome::TooLarge;
         if (unzOpenCurrentFile(zip_) != UNZ_OK)
             return Outcome::Broken;
-        const qint64 expected = qint64(info.uncompressed_size);
-        content.reserve(expected);
-        char buffer[1 << 16];
-        int got = 0;
-        while ((got = unzReadCurrentFile(zip_, buffer, sizeof buffer)) > 0) {
-            content.append(buffer, got);
-            if (content.size() > kMaxEntryBytes) {
-                unzCloseCurrentFile(zip_);
-                return Outcome::TooLarge;
-            }
-            if (Cancelled(progress)) {
-                unzCloseCurrentFile(zip_);
-                return Outcome::Cancelled;
-            }
-            if (progress && expected > 0)
-                progress->percent.store(int(content.size() * percentShare / expected), std::memory_order_relaxed);
-        }
-        const int closed = unzCloseCurrentFile(zip_);
-        return got < 0 || closed != UNZ_OK ? Outcome::Broken : Outcome::Ok;
+        size = qint64(info.uncompressed_size);
+        return Outcome::Ok;
+    }
+    // The next piece of the open entry: its size, 0 at the end, < 0 when broken.
+    int readPiece(char* buffer, int capacity) { return unzReadCurrentFile(zip_, buffer, unsigned(capacity)); }
+    // False when the entry read to its end does not match its checksum.
+    bool close() { return unzCloseCurrentFile(zip_) == UNZ_OK; }
+
+    // A small entry whole.
+    Outcome read(const char* name, QByteArray& content)
+    {
+        content.clear();
+        qint64 size = 0;
+        if (const Outcome opened = open(name, kMaxSmallPartBytes, size); opened != Outcome::Ok)
+            return opened;
+        content.resize(size);
+        qsizetype got = 0;
+        int n = 0;
+        while (got < size
+               && (n = readPiece(content.data() + got, int(std::min<qint64>(size - got, kXmlPieceBytes)))) > 0)
+            got += n;
+        const bool closed = close();
+        return n < 0 || got != size || !closed ? Outcome::Broken : Outcome::Ok;
     }
 
 private:
@@ -299,33 +397,167 @@ QString EntryProblem(ZipArchive::Outcome outcome)
 {
     switch (outcome) {
     case ZipArchive::Outcome::Encrypted: return QStringLiteral("工作簿已加密，请在 Excel 中取消密码并保存后再导入");
-    case ZipArchive::Outcome::TooLarge: return QStringLiteral("工作表太大，超过了可导入的大小");
+    case ZipArchive::Outcome::TooLarge:
+        return QStringLiteral("工作表太大（解压后超过 %1 MB），超过了可导入的大小")
+            .arg(kMaxImportXmlBytes / (1024 * 1024));
     case ZipArchive::Outcome::Cancelled: return QStringLiteral("导入已取消");
     case ZipArchive::Outcome::Missing: return QStringLiteral("找不到工作簿的第一张工作表");
     default: return QStringLiteral("工作簿已损坏，无法读完（可能在读的时候被移动或改写了）");
     }
 }
 
-// All text of the <t> elements inside the current element (rich text runs
-// joined, phonetic guides left out); the reader ends on its end element.
-QString ElementText(QXmlStreamReader& xml)
+// One XML entry of a workbook, parsed as it is unpacked: never more of it in
+// memory than a piece and the token being read. All XML bytes of a workbook
+// come out of one budget.
+class XmlEntry {
+public:
+    XmlEntry(ZipArchive& zip, qint64& budget, ReadProgress* progress, int percentFrom, int percentTo)
+        : zip_(zip), budget_(budget), progress_(progress), percentFrom_(percentFrom), percentTo_(percentTo)
+    {}
+    ~XmlEntry()
+    {
+        if (open_)
+            zip_.close();
+    }
+    XmlEntry(const XmlEntry&) = delete;
+    XmlEntry& operator=(const XmlEntry&) = delete;
+
+    ZipArchive::Outcome open(const char* name)
+    {
+        outcome_ = zip_.open(name, budget_, size_);
+        open_ = outcome_ == ZipArchive::Outcome::Ok;
+        return outcome_;
+    }
+
+    // The next token, unpacking more as the parser asks for it. Invalid when
+    // the XML is broken or reading stopped (outcome() says why).
+    QXmlStreamReader::TokenType next()
+    {
+        for (;;) {
+            const QXmlStreamReader::TokenType token = xml_.readNext();
+            if (token != QXmlStreamReader::Invalid) {
+                sinceToken_ = 0;
+                return token;
+            }
+            if (xml_.error() != QXmlStreamReader::PrematureEndOfDocumentError || !feed())
+                return token;
+        }
+    }
+    QXmlStreamReader& xml() { return xml_; }
+
+    // Ok, or why reading stopped before the XML did.
+    ZipArchive::Outcome outcome() const { return outcome_; }
+    // The problem once reading has ended, empty when the entry was read well.
+    QString problem() const
+    {
+        if (outcome_ != ZipArchive::Outcome::Ok)
+            return EntryProblem(outcome_);
+        if (tokenTooLong_)
+            return QStringLiteral("工作簿已损坏，或不是 Excel 保存的工作簿（其中一段内容超过 %1 MB 而不分段）")
+                .arg(kMaxXmlTokenBytes / (1024 * 1024));
+        if (xml_.hasError())
+            return QStringLiteral("工作表已损坏，无法读完（%1）").arg(xml_.errorString());
+        return {};
+    }
+    bool failed() const { return outcome_ != ZipArchive::Outcome::Ok || tokenTooLong_ || xml_.hasError(); }
+
+private:
+    bool feed()
+    {
+        if (!open_ || outcome_ != ZipArchive::Outcome::Ok)
+            return false;
+        if (Cancelled(progress_)) {
+            outcome_ = ZipArchive::Outcome::Cancelled;
+            return false;
+        }
+        if (sinceToken_ > kMaxXmlTokenBytes) {
+            tokenTooLong_ = true;
+            return false;
+        }
+        if (piece_.isEmpty())
+            piece_.resize(kXmlPieceBytes);
+        const int got = zip_.readPiece(piece_.data(), kXmlPieceBytes);
+        if (got <= 0) { // the end: the parser's premature end stands
+            open_ = false;
+            if (!zip_.close() || got < 0)
+                outcome_ = ZipArchive::Outcome::Broken;
+            return false;
+        }
+        if (got > budget_) {
+            outcome_ = ZipArchive::Outcome::TooLarge;
+            return false;
+        }
+        budget_ -= got;
+        read_ += got;
+        sinceToken_ += got;
+        if (progress_ && size_ > 0)
+            progress_->percent.store(percentFrom_ + int(std::min(read_, size_) * (percentTo_ - percentFrom_) / size_),
+                                     std::memory_order_relaxed);
+        xml_.addData(QByteArray(piece_.constData(), got));
+        return true;
+    }
+
+    ZipArchive& zip_;
+    qint64& budget_;
+    ReadProgress* progress_;
+    int percentFrom_;
+    int percentTo_;
+    QXmlStreamReader xml_;
+    QByteArray piece_;
+    qint64 size_ = 0;
+    qint64 read_ = 0;
+    qint64 sinceToken_ = 0;
+    bool open_ = false;
+    bool tokenTooLong_ = false;
+    ZipArchive::Outcome outcome_ = ZipArchive::Outcome::Ok;
+};
+
+// Appends `piece` while `text` stays within kMaxCellChars (never splitting a
+// character beyond the Basic Multilingual Plane).
+void AppendCapped(QString& text, QStringView piece)
+{
+    qsizetype room = kMaxCellChars - text.size();
+    if (room <= 0)
+        return;
+    if (piece.size() > room && piece[room - 1].isHighSurrogate())
+        --room;
+    text.append(piece.left(room));
+}
+
+// The text inside the element the reader is on, which it reads up to that
+// element's end: all character data, or with `runsOnly` that of the <t>
+// elements outside phonetic guides (<rPh>), as a shared or inline string
+// holds its rich text runs. Kept within kMaxCellChars.
+QString TextInside(XmlEntry& in, bool runsOnly)
 {
     QString text;
-    const QStringView outer = xml.name();
-    const QString outerName = outer.toString();
-    int phonetic = 0;
-    while (!xml.atEnd()) {
-        const auto token = xml.readNext();
-        if (token == QXmlStreamReader::StartElement) {
-            if (xml.name() == u"rPh")
-                ++phonetic;
-            else if (xml.name() == u"t" && phonetic == 0)
-                text += xml.readElementText(QXmlStreamReader::IncludeChildElements);
-        } else if (token == QXmlStreamReader::EndElement) {
-            if (xml.name() == u"rPh")
-                --phonetic;
-            else if (xml.name() == outerName)
-                break;
+    int depth = 1;
+    int runDepth = 0; // the depth of the <t> being read, 0 outside
+    int phoneticDepth = 0; // the same for <rPh>
+    while (depth > 0) {
+        switch (in.next()) {
+        case QXmlStreamReader::StartElement:
+            ++depth;
+            if (runDepth == 0 && in.xml().name() == u"t")
+                runDepth = depth;
+            else if (phoneticDepth == 0 && in.xml().name() == u"rPh")
+                phoneticDepth = depth;
+            break;
+        case QXmlStreamReader::EndElement:
+            if (depth == runDepth)
+                runDepth = 0;
+            if (depth == phoneticDepth)
+                phoneticDepth = 0;
+            --depth;
+            break;
+        case QXmlStreamReader::Characters:
+        case QXmlStreamReader::EntityReference:
+            if (!runsOnly || (runDepth > 0 && phoneticDepth == 0))
+                AppendCapped(text, in.xml().text());
+            break;
+        case QXmlStreamReader::Invalid:
+        case QXmlStreamReader::EndDocument: return text;
+        default: break;
         }
     }
     return text;
@@ -333,7 +565,9 @@ QString ElementText(QXmlStreamReader& xml)
 
 class XlsxReader {
 public:
-    XlsxReader(const QString& path, ReadProgress* progress) : progress_(progress), zip_(path) {}
+    XlsxReader(const QString& path, ReadProgress* progress, TextTable& table)
+        : progress_(progress), zip_(path), table_(table)
+    {}
 
     TableRead Read()
     {
@@ -342,9 +576,13 @@ public:
         const QString sheet = FirstSheetPath();
         if (sheet.isEmpty())
             return Failed(QStringLiteral("文件中没有工作表，不是 Excel 工作簿（.xlsx）"));
-        if (const ZipArchive::Outcome shared = ReadSharedStrings(); shared != ZipArchive::Outcome::Ok)
-            return Failed(EntryProblem(shared));
-        return ReadSheet(sheet);
+        if (const QString problem = ReadSharedStrings(); !problem.isEmpty())
+            return Failed(problem);
+        if (const QString problem = ReadSheet(sheet); !problem.isEmpty())
+            return Failed(problem);
+        TableRead read;
+        read.ok = true;
+        return read;
     }
 
 private:
@@ -388,40 +626,46 @@ private:
         return QStringLiteral("xl/") + target;
     }
 
-    ZipArchive::Outcome ReadSharedStrings()
+    // Each shared string is kept once in the table, however many cells show it.
+    QString ReadSharedStrings()
     {
-        QByteArray content;
-        const ZipArchive::Outcome outcome = zip_.read("xl/sharedStrings.xml", content);
-        if (outcome == ZipArchive::Outcome::Missing)
-            return ZipArchive::Outcome::Ok; // a workbook of numbers only has none
-        if (outcome != ZipArchive::Outcome::Ok)
-            return outcome;
-        QXmlStreamReader xml(content);
-        while (!xml.atEnd()) {
-            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"si")
-                shared_.append(Encode(ElementText(xml)));
+        XmlEntry in(zip_, xmlBudget_, progress_, 0, 10);
+        const ZipArchive::Outcome opened = in.open("xl/sharedStrings.xml");
+        if (opened == ZipArchive::Outcome::Missing)
+            return {}; // a workbook of numbers only has none
+        if (opened != ZipArchive::Outcome::Ok)
+            return EntryProblem(opened);
+        for (;;) {
+            const QXmlStreamReader::TokenType token = in.next();
+            if (token == QXmlStreamReader::Invalid || token == QXmlStreamReader::EndDocument)
+                break;
+            if (token == QXmlStreamReader::StartElement && in.xml().name() == u"si") {
+                TextTable::Piece piece;
+                if (qsizetype(shared_.size()) >= kMaxImportCells || !table_.keep(Encode(TextInside(in, true)), piece))
+                    return table_.limitProblem().isEmpty()
+                        ? QStringLiteral("共享文字超过 %1 条，太多了，无法导入").arg(kMaxImportCells)
+                        : table_.limitProblem();
+                shared_.push_back(piece);
+            }
         }
-        return xml.hasError() ? ZipArchive::Outcome::Broken : ZipArchive::Outcome::Ok;
+        return in.problem();
     }
 
     Text Encode(const QString& text) { return encoder_.encode(text); }
 
-    TableRead ReadSheet(const QString& sheet)
+    QString ReadSheet(const QString& sheet)
     {
-        TableRead read;
-        TextTable& table = read.table;
-        QByteArray content;
-        // Unpacking is the first fifth of the work, parsing the rest.
-        if (const ZipArchive::Outcome outcome = zip_.read(sheet.toUtf8().constData(), content, progress_, 20);
-            outcome != ZipArchive::Outcome::Ok)
-            return Failed(EntryProblem(outcome));
-        const qint64 total = content.size();
-        QXmlStreamReader xml(content);
+        XmlEntry in(zip_, xmlBudget_, progress_, 10, 100);
+        if (const ZipArchive::Outcome opened = in.open(sheet.toUtf8().constData()); opened != ZipArchive::Outcome::Ok)
+            return EntryProblem(opened);
+        QXmlStreamReader& xml = in.xml();
         qsizetype row = 0; // rows started so far
-        int column = 0; // cells in the current row so far
         qsizetype counter = 0;
-        while (!xml.atEnd()) {
-            if (xml.readNext() != QXmlStreamReader::StartElement)
+        for (;;) {
+            const QXmlStreamReader::TokenType token = in.next();
+            if (token == QXmlStreamReader::Invalid || token == QXmlStreamReader::EndDocument)
+                break;
+            if (token != QXmlStreamReader::StartElement)
                 continue;
             const QStringView name = xml.name();
             if (name == u"row") {
@@ -429,97 +673,96 @@ private:
                 bool ok = false;
                 const qsizetype r = xml.attributes().value(QLatin1String("r")).toLongLong(&ok);
                 if (ok && r > row)
-                    wanted = r;
-                if (wanted > kMaxImportRows)
-                    return Failed(TooManyRows());
+                    wanted = std::min(r, kMaxImportRows + 1);
                 while (row < wanted) { // rows the sheet leaves out are empty
-                    table.startRow();
+                    if (!table_.startRow())
+                        return table_.limitProblem();
                     ++row;
                 }
-                column = 0;
-                if ((++counter & 0x3FFF) == 0) {
-                    if (Cancelled(progress_))
-                        return Failed(QStringLiteral("导入已取消"));
-                    Report(progress_, total / 4 + xml.characterOffset(), total + total / 4);
-                }
+                if ((++counter & 0x3FFF) == 0 && Cancelled(progress_))
+                    return QStringLiteral("导入已取消");
             } else if (name == u"c" && row > 0) {
-                int at = column;
+                int at = 0; // after the row's last cell unless the reference says where
                 qsizetype cellRow = row;
                 const QXmlStreamAttributes attributes = xml.attributes();
                 const QStringView ref = attributes.value(QLatin1String("r"));
-                if (!ref.isEmpty() && !ParseReference(ref, at, cellRow))
-                    at = column;
-                const QString type = attributes.value(QLatin1String("t")).toString();
-                at = std::max(at, column);
-                while (column < at) {
-                    table.addCell(nullptr, 0);
-                    ++column;
-                }
-                table.addCell(CellValue(xml, type, row - 1, at));
-                ++column;
+                if (ref.isEmpty() || !ParseReference(ref, at, cellRow))
+                    at = 0;
+                if (!ReadCell(in, attributes.value(QLatin1String("t")).toString(), row - 1, at))
+                    return table_.limitProblem();
             } else if (name == u"mergeCell") {
                 const QStringList corners =
                     xml.attributes().value(QLatin1String("ref")).toString().split(QLatin1Char(':'));
                 int c1, c2;
                 qsizetype r1, r2;
-                if (corners.size() == 2 && ParseReference(corners[0], c1, r1) && ParseReference(corners[1], c2, r2))
-                    table.mergedCells.append(QRect(QPoint(c1, int(r1 - 1)), QPoint(c2, int(r2 - 1))));
+                if (corners.size() == 2 && ParseReference(corners[0], c1, r1) && ParseReference(corners[1], c2, r2)
+                    && !table_.addMergedCells(QRect(QPoint(c1, int(r1 - 1)), QPoint(c2, int(r2 - 1)))))
+                    return table_.limitProblem();
             }
         }
-        if (xml.hasError())
-            return Failed(QStringLiteral("工作表已损坏，无法读完（%1）").arg(xml.errorString()));
-        Report(progress_, total, total);
-        read.ok = true;
-        return read;
+        if (in.failed())
+            return in.problem();
+        Report(progress_, 1, 1);
+        return {};
     }
 
-    // The value of the <c> element the reader is on, as a person sees it.
-    Text CellValue(QXmlStreamReader& xml, const QString& type, qsizetype row, int column)
+    // Reads the <c> element the reader is on into the table, its value as a
+    // person sees it; false when the table is full.
+    bool ReadCell(XmlEntry& in, const QString& type, qsizetype row, int column)
     {
         QString value;
         bool formula = false;
         bool hasValue = false;
-        while (!xml.atEnd()) {
-            const auto token = xml.readNext();
-            if (token == QXmlStreamReader::EndElement && xml.name() == u"c")
-                break;
+        int depth = 1;
+        while (depth > 0) {
+            const QXmlStreamReader::TokenType token = in.next();
+            if (token == QXmlStreamReader::Invalid || token == QXmlStreamReader::EndDocument)
+                return true; // the caller reports the broken XML
+            if (token == QXmlStreamReader::EndElement) {
+                --depth;
+                continue;
+            }
             if (token != QXmlStreamReader::StartElement)
                 continue;
-            if (xml.name() == u"f") {
-                formula = true;
-                xml.skipCurrentElement();
-            } else if (xml.name() == u"v") {
-                value = xml.readElementText();
+            // Each child is read to its end here, so the next token is the
+            // next child or the cell's end.
+            const QStringView name = in.xml().name();
+            if (name == u"v") {
+                value = TextInside(in, false);
                 hasValue = true;
-            } else if (xml.name() == u"is") {
-                value = ElementText(xml);
+            } else if (name == u"is") {
+                value = TextInside(in, true);
                 hasValue = true;
+            } else {
+                formula = formula || name == u"f";
+                TextInside(in, true); // read past it
             }
         }
-        if (formula && (!hasValue || value.isEmpty() || recalcOnLoad_))
-            formulas_.push_back({row, column});
+        if (formula && (!hasValue || value.isEmpty() || recalcOnLoad_)) {
+            const int placed = std::max(column, table_.nextColumn());
+            if (placed < kMaxImportColumns && !table_.addFormulaWithoutValue({row, placed}))
+                return false;
+        }
         if (type == u"s") {
             bool ok = false;
             const qsizetype index = value.toLongLong(&ok);
-            return ok && index >= 0 && index < shared_.size() ? shared_[index] : Text();
+            const bool known = ok && index >= 0 && index < qsizetype(shared_.size());
+            return table_.addCell(column, known ? shared_[size_t(index)] : TextTable::Piece{});
         }
         if (type == u"inlineStr" || type == u"str" || type == u"e")
-            return Encode(value);
+            return table_.addCell(column, Encode(value));
         if (type == u"b")
-            return value.trimmed() == u"1" ? Text("TRUE") : Text(value.isEmpty() ? "" : "FALSE");
-        return NumberAsShown(value);
+            return table_.addCell(column,
+                                  value.trimmed() == u"1" ? Text("TRUE") : Text(value.isEmpty() ? "" : "FALSE"));
+        return table_.addCell(column, NumberAsShown(value));
     }
 
-public:
-    // Formula cells that carry no stored value, in reading order.
-    std::vector<TextTable::Place>& formulasWithoutValue() { return formulas_; }
-
-private:
-    std::vector<TextTable::Place> formulas_;
     ReadProgress* progress_;
     ZipArchive zip_;
+    TextTable& table_;
+    qint64 xmlBudget_ = kMaxImportXmlBytes;
     QStringEncoder encoder_{"GB18030", QStringEncoder::Flag::Stateless};
-    QList<Text> shared_;
+    std::vector<TextTable::Piece> shared_;
     bool recalcOnLoad_ = false;
 };
 
@@ -542,9 +785,10 @@ Kind Sniff(const QString& path)
 
 TableRead ReadXlsxFile(const QString& path, ReadProgress* progress)
 {
-    XlsxReader reader(path, progress);
-    TableRead read = reader.Read();
-    read.table.formulasWithoutValue = std::move(reader.formulasWithoutValue());
+    TextTable table;
+    TableRead read = XlsxReader(path, progress, table).Read();
+    if (read.ok)
+        read.table = std::move(table);
     return read;
 }
 
@@ -577,10 +821,13 @@ TableRead ReadTableFile(const QString& path, ReadProgress* progress)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return Failed(QStringLiteral("文件无法打开（%1）").arg(file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return Failed(QStringLiteral("文件无法读完（%1）").arg(file.errorString()));
-    const Text text = DecodeTextFile(bytes);
+    Text text;
+    { // the bytes as read go once they are decoded
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            return Failed(QStringLiteral("文件无法读完（%1）").arg(file.errorString()));
+        text = DecodeTextFile(bytes);
+    }
     if (suffix == u"csv")
         return ReadCsvText(text, progress);
     return ReadTextList(text);

@@ -7,8 +7,10 @@
 #include "runtime/gbk.h"
 #include "runtime/table_read.h"
 #include "support/fakes.h"
+#include "support/peak_memory.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
 #include <QtTest>
@@ -97,6 +99,52 @@ QString WriteHrWorkbook(const QString& path, int people, bool constantMemory = f
 TextList Lines(const QByteArray& bytes)
 {
     return SplitLines(bytes);
+}
+
+// A part of a hand-made workbook, written in pieces so that a part of
+// hundreds of MB takes no memory here.
+using Write = std::function<void(const QByteArray&)>;
+using PartWriter = std::function<void(const Write&)>;
+
+void AddPart(zipFile zip, const char* name, const PartWriter& part)
+{
+    QCOMPARE(zipOpenNewFileInZip64(zip, name, nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 1, 1), ZIP_OK);
+    part([zip](const QByteArray& bytes) { zipWriteInFileInZip(zip, bytes.constData(), unsigned(bytes.size())); });
+    QCOMPARE(zipCloseFileInZip(zip), ZIP_OK);
+}
+
+// A workbook made with minizip as anyone could make one: a first sheet whose
+// XML `sheetData` writes between its opening and closing tags, and shared
+// strings when `shared` writes them.
+QString WriteHandMadeWorkbook(const QString& path, const PartWriter& sheetData, const PartWriter& shared = {})
+{
+    zipFile zip = zipOpen64(path.toUtf8().constData(), APPEND_STATUS_CREATE);
+    AddPart(zip, "xl/workbook.xml", [](const Write& write) {
+        write("<workbook><sheets><sheet name=\"S\" sheetId=\"1\"/></sheets></workbook>");
+    });
+    if (shared)
+        AddPart(zip, "xl/sharedStrings.xml", [&](const Write& write) {
+            write("<sst>");
+            shared(write);
+            write("</sst>");
+        });
+    AddPart(zip, "xl/worksheets/sheet1.xml", [&](const Write& write) {
+        write("<worksheet><sheetData>");
+        sheetData(write);
+        write("</sheetData></worksheet>");
+    });
+    zipClose(zip, nullptr);
+    return path;
+}
+
+// Writes `bytes` `times` times, a megabyte at a time.
+void Repeat(const Write& write, const QByteArray& bytes, qint64 times)
+{
+    const qint64 perPiece = std::max<qint64>(1, (1 << 20) / bytes.size());
+    const QByteArray piece = bytes.repeated(perPiece);
+    for (; times >= perPiece; times -= perPiece)
+        write(piece);
+    write(bytes.repeated(times));
 }
 
 } // namespace
@@ -366,6 +414,115 @@ private slots:
         QVERIFY2(told.contains(QDir::toNativeSeparators(path)) && told.contains(problem), qPrintable(told));
         QVERIFY(told.contains(QStringLiteral("名单没有任何改动")));
         QCOMPARE(env.readRunFile(kNames), gbk("旧名单\r\n"));
+    }
+
+    // Files made to take the program down: each import ends in a message
+    // within a bounded time and memory, and the lists stay as they were.
+    void hostileFilesEndInAMessage_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("problem"); // a part of the message
+        QTest::addColumn<int>("maxSeconds");
+        QTest::addColumn<int>("maxMegabytes"); // peak memory growth
+        // 100,000 rows each naming cell XFD1: the empty cells before it take no room.
+        QTest::newRow("cell XFD1 in every row") << "xfd.xlsx" << QStringLiteral("A 列没有任何内容") << 10 << 32;
+        // A 10 MB shared string shown by 1,000 cells is kept once, cut to
+        // what Excel can hold, and refused as an entry.
+        QTest::newRow("10 MB shared string 1,000 times")
+            << "shared.xlsx" << QStringLiteral("单元格 A1 太长") << 10 << 64;
+        // A sheet that unpacks beyond what the program reads is not unpacked.
+        QTest::newRow("sheet unpacking to 300 MB")
+            << "bomb.xlsx" << QStringLiteral("工作表太大（解压后超过 250 MB）") << 10 << 16;
+        // A text of 100 MB without a tag is no workbook.
+        QTest::newRow("100 MB without a tag") << "run.xlsx" << QStringLiteral("超过 16 MB 而不分段") << 10 << 64;
+        // Rows of many cells: the table stops at its cell limit.
+        QTest::newRow("csv of 9 million cells")
+            << "cells.csv" << QStringLiteral("有内容的单元格超过 8388608 个") << 10 << 200;
+        QTest::newRow("csv row of 20,000 fields") << "wide.csv" << QStringLiteral("列数超过 16384 列") << 10 << 16;
+        // 20 million short lines: the rows stop at Excel's limit.
+        QTest::newRow("text of 20 million lines") << "lines.txt" << QStringLiteral("行数超过 1048576 行") << 10 << 100;
+    }
+
+    void hostileFilesEndInAMessage()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, problem);
+        QFETCH(int, maxSeconds);
+        QFETCH(int, maxMegabytes);
+        TestEnvironment env;
+        const QString path = env.desktopDir() + QLatin1Char('/') + name;
+        if (name == "xfd.xlsx") {
+            WriteHandMadeWorkbook(
+                path, [](const Write& write) { Repeat(write, "<row><c r=\"XFD1\"><v>1</v></c></row>", 100000); });
+        } else if (name == "shared.xlsx") {
+            WriteHandMadeWorkbook(
+                path,
+                [](const Write& write) {
+                    for (int row = 1; row <= 1000; ++row)
+                        write(
+                            QStringLiteral("<row r=\"%1\"><c r=\"A%1\" t=\"s\"><v>0</v></c></row>").arg(row).toUtf8());
+                },
+                [](const Write& write) {
+                    write("<si><t>");
+                    Repeat(write, "x", 10 << 20);
+                    write("</t></si>");
+                });
+        } else if (name == "bomb.xlsx") {
+            WriteHandMadeWorkbook(path, [](const Write& write) { Repeat(write, " ", 300 << 20); });
+        } else if (name == "run.xlsx") {
+            WriteHandMadeWorkbook(path, [](const Write& write) {
+                write("<row><c t=\"inlineStr\"><is><t>");
+                Repeat(write, "y", 100 << 20);
+                write("</t></is></c></row>");
+            });
+        } else if (name == "cells.csv") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            const QByteArray row = QByteArray("a,").repeated(15) + "a\n";
+            file.write(row.repeated(600000)); // 16 cells a row
+        } else if (name == "wide.csv") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("name" + QByteArray(",x").repeated(20000) + "\n");
+        } else if (name == "lines.txt") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray("1\n").repeated(20000000));
+        }
+        FakeChooser chooser;
+        chooser.column = 0;
+        chooser.header = 0;
+        ScopedImportChooser scope(&chooser);
+        env.writeRunFile(kNames, gbk("旧名单\r\n"));
+        env.fileDialogs.answers << path;
+        ListToolsPage page;
+        QElapsedTimer timer;
+        timer.start();
+        const PeakMemory memory;
+        QVERIFY(!page.ImportList());
+        const qint64 seconds = timer.elapsed() / 1000;
+        QCOMPARE(env.messages.shown.size(), 1);
+        const QString told = env.messages.lastText();
+        QVERIFY2(told.contains(QDir::toNativeSeparators(path)) && told.contains(problem), qPrintable(told));
+        QVERIFY(told.contains(QStringLiteral("名单没有任何改动")));
+        QCOMPARE(env.readRunFile(kNames), gbk("旧名单\r\n"));
+        QVERIFY2(seconds < maxSeconds, qPrintable(QStringLiteral("%1 s").arg(seconds)));
+        if (memory.measured())
+            QVERIFY2(memory.growthMb() < maxMegabytes, qPrintable(QStringLiteral("%1 MB").arg(memory.growthMb())));
+        qInfo("%s: %lld ms, %lld MB", qPrintable(name), timer.elapsed(), memory.growthMb());
+    }
+
+    void anythingThrownOnTheWorkerIsAProblem()
+    {
+        TestEnvironment env;
+        ReadProgress progress;
+        QCOMPARE(RunWithProgress(nullptr, QStringLiteral("读"), progress, [] { throw std::bad_alloc(); }),
+                 QStringLiteral("内存不足，无法处理这个文件"));
+        QCOMPARE(RunWithProgress(nullptr, QStringLiteral("读"), progress, [] { throw std::runtime_error("disk"); }),
+                 QStringLiteral("处理时出错（disk）"));
+        bool ran = false;
+        QCOMPARE(RunWithProgress(nullptr, QStringLiteral("读"), progress, [&] { ran = true; }), QString());
+        QVERIFY(ran);
     }
 
     void listHelpers()

@@ -69,6 +69,19 @@ private slots:
         QTest::newRow("utf8 accented among chinese")
             << utf8("张伟\r\nJosé\r\n") << gbk("张伟\r\n") + ToGbk(QStringLiteral("José\r\n"));
 
+        // UTF-8 names in other scripts, whose bytes read as GB18030 too, as
+        // rare hanzi and symbols ("Дмитрий" as "袛屑懈褌褉懈泄").
+        for (const char* name : {"Дмитрий", "Αλέξης", "Α", "Ольга Петрова", "Σοφία", "Иван", "דוד", "محمد", "김민준",
+                                 "さくら", "Արամ", "สมชาย", "Müller", "Łukasz Żółć"})
+            QTest::addRow("utf8 %s", name) << utf8(name) << ToGbk(QString::fromUtf8(name));
+        QTest::newRow("utf8 scripts mixed, one per word")
+            << utf8("Дмитрий\r\nΑλέξης\r\n张伟\r\nJosé 3号\r\n")
+            << ToGbk(QStringLiteral("Дмитрий\r\nΑλέξης\r\n张伟\r\nJosé 3号\r\n"));
+        const QString longCyrillic = QStringLiteral("Дмитрий Иванов\r\nОльга Петрова\r\n").repeated(40);
+        QTest::newRow("utf8 long cyrillic list") << longCyrillic.toUtf8() << ToGbk(longCyrillic);
+        // A tie stays GB18030: "мама" in UTF-8 is four common hanzi in GB18030.
+        QTest::newRow("tie stays gb18030") << utf8("мама") << utf8("мама");
+
         QTest::newRow("ascii") << QByteArray("A1\r\nB2\r\n") << QByteArray("A1\r\nB2\r\n");
         QTest::newRow("empty") << QByteArray() << QByteArray();
         QTest::newRow("zero byte cuts") << QByteArray("ab\0cd", 5) << QByteArray("ab");
