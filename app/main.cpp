@@ -1,6 +1,7 @@
 #include "app/startup.h"
 #include "data/version.h"
 #include "records/record_verify.h"
+#include "runtime/platform_system.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -36,16 +37,19 @@ int main(int argc, char** argv)
     // checks a draw record without opening any window.
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            xl::UseParentConsole();
             std::fputs(kUsage, stdout);
             return 0;
         }
         if (std::strcmp(argv[i], "--version") == 0) {
+            xl::UseParentConsole();
             std::printf("xinglan-draw %s\n", xl::kProgramVersion);
             return 0;
         }
     }
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--verify") == 0) {
+            xl::UseParentConsole();
             QCoreApplication app(argc, argv);
             return xl::RunVerifyCommand(QCoreApplication::arguments());
         }

@@ -13,6 +13,7 @@
 #include "lists/generators.h"
 #include "runtime/gbk.h"
 #include "runtime/services.h"
+#include "runtime/working_set.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -42,18 +43,6 @@ namespace {
 constexpr const char* kQuitAfterShowEnv = "XINGLAN_QUIT_AFTER_SHOW";
 // The benchmark's baseline: a bare window of the same size instead of the program.
 constexpr const char* kBareWindowEnv = "XINGLAN_BARE_WINDOW";
-
-long PeakMemoryKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
-}
 
 void ReportShownAndQuit()
 {

@@ -1,6 +1,7 @@
 // The draw record: the key chain built when a draw window opens and the key
 // of each stop, one stop written into the record and its journal, and
-// checking a record of 10,000 stops over a list of 1,000,000 names.
+// checking a record of 10,000 stops over a list of 1,000,000 names, and the
+// worst of the hostile records the check must end quickly on.
 #include "bench/bench.h"
 #include "data/paths.h"
 #include "journal/draw_record.h"
@@ -11,6 +12,7 @@
 #include "runtime/files.h"
 #include "runtime/gbk.h"
 #include "runtime/key_chain.h"
+#include "runtime/working_set.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -35,7 +37,8 @@ QJsonObject SingleStop(const xl::Text& winner, const xl::Text& prize)
                        {"count", 1},
                        {"prizeMode", "rolled"},
                        {"prize", xl::RecordText(prize)},
-                       {"winners", QJsonArray{xl::RecordText(winner)}}};
+                       {"winners", QJsonArray{xl::RecordText(winner)}},
+                       {"time", "2013-03-24T09:00:00"}};
 }
 
 // Baseline of the chain's figures: one plain SHA-256 of 32 bytes.
@@ -153,8 +156,8 @@ XL_BENCH("verify_10k")
     xl::DrawRecord record(xl::DrawKind::Roster);
     record.AddList(QStringLiteral("names"), QStringLiteral("姓名抽奖名单.txt"), names, list.size());
     record.AddList(QStringLiteral("numbers"), QStringLiteral("号码抽奖名单.txt"), QByteArray(), 0);
-    const xl::TextList prizes;
-    record.AddList(QStringLiteral("prizes"), QStringLiteral("抽奖奖品.txt"), QByteArray(), 0, &prizes);
+    record.AddItemsList(QStringLiteral("fixed-prizes"), QStringLiteral("固定抽奖名单.txt"), {});
+    record.AddItemsList(QStringLiteral("prizes"), QStringLiteral("抽奖奖品.txt"), {});
     QJsonArray stops;
     {
         xl::RemainingEntries left(list.size());
@@ -181,4 +184,51 @@ XL_BENCH("verify_10k")
     std::snprintf(note, sizeof note, "%d stops over %d names, verdict %s; %s", kStops, kNames,
                   exitCode == 0 ? "all agree" : "DISAGREES", Goal("< 2000 ms", ms < 2000 && exitCode == 0).c_str());
     return {"verify_10k", ms, ms / base, note};
+}
+
+XL_BENCH("verify_hostile")
+{
+    // A record made to exhaust the check: one stop claiming a million random
+    // choices over a list said to hold 2^28 names. The check must refuse it
+    // within a second and bounded memory.
+    xl::DrawRecord record(xl::DrawKind::Roster);
+    record.AddList(QStringLiteral("names"), QStringLiteral("姓名抽奖名单.txt"), QByteArray("x"), 0);
+    record.AddList(QStringLiteral("numbers"), QStringLiteral("号码抽奖名单.txt"), QByteArray(), 0);
+    record.AddItemsList(QStringLiteral("fixed-prizes"), QStringLiteral("固定抽奖名单.txt"), {});
+    record.AddItemsList(QStringLiteral("prizes"), QStringLiteral("抽奖奖品.txt"), {});
+    QJsonObject opening = record.Opening(true);
+    QJsonArray lists = opening.value("lists").toArray();
+    QJsonObject names = lists[0].toObject();
+    names.insert("entries", double(qsizetype(1) << 28));
+    lists[0] = names;
+    opening.insert("lists", lists);
+    QJsonArray values;
+    for (int i = 0; i < 1000000; ++i)
+        values.append(QJsonArray{1, 2, 1});
+    const QJsonObject stop{{"mode", "name"},
+                           {"count", 1},
+                           {"prizeMode", "none"},
+                           {"prize", ""},
+                           {"winners", QJsonArray{"x"}},
+                           {"time", "2013-03-24T09:00:00"},
+                           {"values", values}};
+    opening.insert("stops", QJsonArray{stop});
+    opening.insert("code",
+                   xl::OpeningCode(opening.value("kind").toString(), opening.value("generator").toString(),
+                                   opening.value("chain").toInt(), opening.value("commitment").toString(),
+                                   opening.value("settings").toObject(), lists));
+    const QByteArray bytes = QJsonDocument(xl::RecordDocument(QJsonArray{opening})).toJson(QJsonDocument::Compact);
+
+    int exitCode = -1;
+    xl::ResetPeakMemory();
+    const long before = xl::PeakMemoryKb();
+    const double ms = xl::bench::MedianMs([&] { exitCode = xl::VerifyRecord(bytes, QString()).exitCode; }, 3);
+    const long peak = xl::PeakMemoryKb();
+    // Baseline: parsing the same bytes as JSON, nothing more.
+    const double base = xl::bench::MedianMs([&] { (void)QJsonDocument::fromJson(bytes); }, 3);
+    char note[200];
+    std::snprintf(note, sizeof note, "%.1f MB record, verdict %s, peak memory %.0f MB more than before; %s",
+                  bytes.size() / 1048576.0, exitCode == 1 ? "refused" : "NOT REFUSED",
+                  before > 0 ? (peak - before) / 1024.0 : -1.0, Goal("< 1000 ms", ms < 1000 && exitCode == 1).c_str());
+    return {"verify_hostile", ms, ms / base, note};
 }

@@ -2,6 +2,7 @@
 
 #include "runtime/files.h"
 #include "runtime/gbk.h"
+#include "runtime/seeded_random.h"
 #include "runtime/services.h"
 
 #include <QDir>
@@ -46,7 +47,7 @@ void TellRefusedEntries(const QString& path, const ListFileRead& read)
                 0, G("温馨提示："));
 }
 
-TextList LoadListFile(const QString& path)
+TextList LoadListFile(const QString& path, QString* sha256Hex)
 {
     // A list of a million names takes a moment to read: the cursor says so.
     constexpr qint64 kLargeList = 4 * 1024 * 1024;
@@ -54,7 +55,10 @@ TextList LoadListFile(const QString& path)
         QFileInfo(path).size() > kLargeList && qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     if (large)
         QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    ListFileRead read = ReadListEntries(path);
+    const QByteArray bytes = ReadFileBytes(path);
+    if (sha256Hex)
+        *sha256Hex = Sha256Hex(bytes);
+    ListFileRead read = ListEntriesIn(bytes);
     if (large)
         QGuiApplication::restoreOverrideCursor();
     TellRefusedEntries(path, read);

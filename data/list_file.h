@@ -27,7 +27,8 @@ ListFileRead ListEntriesIn(const QByteArray& fileBytes);
 // Tells the user which lines of the file were left out, if any.
 void TellRefusedEntries(const QString& path, const ListFileRead& read);
 
-// ReadListEntries followed by TellRefusedEntries.
-TextList LoadListFile(const QString& path);
+// ReadListEntries followed by TellRefusedEntries. With `sha256Hex`, it gets
+// the digest of the very bytes the list was taken from.
+TextList LoadListFile(const QString& path, QString* sha256Hex = nullptr);
 
 } // namespace xl

@@ -1,6 +1,7 @@
 #include "data/paths.h"
 
 #include "runtime/gbk.h"
+#include "runtime/platform_system.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -94,7 +95,7 @@ RunDirectoryPlaces CurrentRunDirectoryPlaces()
     places.set = Override();
     places.environment = qEnvironmentVariable(kRunDirEnv);
     places.programFolder = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
-    places.programFolderWritable = QFileInfo(places.programFolder).isWritable();
+    places.programFolderWritable = FolderTakesNewFiles(places.programFolder);
     const QString shared = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (!shared.isEmpty())
         places.userDataFolder = shared + QLatin1Char('/') + QLatin1String(kProgramFolderName);

@@ -4,6 +4,8 @@
 // that outlives its window is here.
 #include "runtime/text.h"
 
+#include <QString>
+
 namespace xl {
 
 // The wheel draw's state, kept for the whole run (the window resets level and
@@ -28,6 +30,9 @@ struct GridState {
 struct RosterState {
     TextList numberList;
     TextList nameList;
+    // SHA-256 (hex) of the bytes each list was read from at the opening.
+    QString numberListSha256;
+    QString nameListSha256;
     TextList fixedPrizeList;
     TextList drawPool;
     int drawMode = 0; // 1 numbers, 0 names

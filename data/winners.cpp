@@ -5,14 +5,20 @@
 #include "runtime/gbk.h"
 #include "runtime/services.h"
 
+#include "runtime/timetext.h"
+
 #include <QDir>
 #include <QHash>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace xl {
 
-WriteResult AppendResultsToFile(const QString& path, const Text& log)
+WriteResult AppendResultsToFile(const QString& path, const Text& log, const BeforeAppend& before)
 {
+    const FileLock lock(path);
+    if (!lock.held())
+        return WriteResult{false, FileLock::BusyReason()};
     Text content;
     if (const QFileInfo earlier(path); earlier.exists()) {
         // A second save of the same day keeps the first one's results; an
@@ -23,6 +29,8 @@ WriteResult AppendResultsToFile(const QString& path, const Text& log)
         if (!content.isEmpty() && !content.endsWith('\n'))
             content.append("\r\n");
     }
+    if (before && !before(content.size()))
+        return WriteResult{false, QStringLiteral("保存被中断")};
     content.append(log);
     return WriteFileText(path, content);
 }
@@ -59,12 +67,26 @@ QString SavedResultsPath(const Text& fileName)
     return SavedPaths().value(fileName);
 }
 
-SaveOutcome SaveResultsWithRetry(const Text& fileName, const Text& log, const QDateTime& when)
+void SetSavedResultsPath(const Text& fileName, const QString& path)
 {
-    QString path = DesktopResultsPath(fileName);
-    WriteResult written =
-        path.isEmpty() ? WriteResult{false, QStringLiteral("找不到桌面文件夹")} : AppendResultsToFile(path, log);
+    SavedPaths().insert(fileName, path);
+}
+
+SaveOutcome SaveTextWithRetry(const Text& fileName, const Text& log, QString* savedPath, const QString& firstPath,
+                              const std::function<bool(const QString& path, qsizetype at)>& before)
+{
+    bool cut = false;
+    const auto append = [&](const QString& target) {
+        return AppendResultsToFile(target, log, [&](qsizetype at) {
+            cut = before && !before(target, at);
+            return !cut;
+        });
+    };
+    QString path = firstPath.isEmpty() ? DesktopResultsPath(fileName) : firstPath;
+    WriteResult written = path.isEmpty() ? WriteResult{false, QStringLiteral("找不到桌面文件夹")} : append(path);
     while (!written) {
+        if (cut)
+            return SaveOutcome::Failed;
         const Text shownPath = path.isEmpty() ? fileName : ToGbk(QDir::toNativeSeparators(path));
         const Text question = G("保存失败：中奖信息未能保存到文件\r\n") + shownPath + G("\r\n原因：")
             + ToGbk(written.reason) + G("\r\n\r\n中奖信息仍保留在抽奖窗口和备份记录中，原有的文件没有改动。\r\n")
@@ -72,7 +94,7 @@ SaveOutcome SaveResultsWithRetry(const Text& fileName, const Text& log, const QD
         if (ShowMessage(question, 1, G("保存失败：")) == 0) {
             if (path.isEmpty())
                 path = DesktopResultsPath(fileName);
-            written = path.isEmpty() ? written : AppendResultsToFile(path, log);
+            written = path.isEmpty() ? written : append(path);
             continue;
         }
         const QString suggested = QDir::homePath() + QLatin1Char('/') + FromGbk(fileName);
@@ -80,8 +102,17 @@ SaveOutcome SaveResultsWithRetry(const Text& fileName, const Text& log, const QD
         if (chosen.isEmpty())
             return SaveOutcome::Failed;
         path = chosen;
-        written = AppendResultsToFile(path, log);
+        written = append(path);
     }
+    *savedPath = path;
+    return SaveOutcome::Saved;
+}
+
+SaveOutcome SaveResultsWithRetry(const Text& fileName, const Text& log, const QDateTime& when)
+{
+    QString path;
+    if (SaveTextWithRetry(fileName, log, &path) != SaveOutcome::Saved)
+        return SaveOutcome::Failed;
     // The same results as an Excel workbook beside the text file. The text
     // file holds them already, so a failure here is told but not retried
     // (a retry would add the results to the text file a second time).
@@ -89,6 +120,45 @@ SaveOutcome SaveResultsWithRetry(const Text& fileName, const Text& log, const QD
         TellWriteFailed(WorkbookPathFor(path), book.reason + QStringLiteral("；中奖信息已保存在文本文件中"));
     SavedPaths().insert(fileName, path);
     return SaveOutcome::Saved;
+}
+
+QDateTime LatestSavedDraw(const Text& nameEnd)
+{
+    const QString desktop = GetDesktopDirectory();
+    if (desktop.isEmpty())
+        return {};
+    // "2013年3月24日姓名号码抽奖中奖人员名单.txt", "2013年3月24日9时5分7秒宫格抽奖中奖名单.txt"
+    static const QRegularExpression named(QStringLiteral(
+        "^(\\d{4})年(\\d{1,2})月(\\d{1,2})日(?:(\\d{1,2})时(?:(\\d{1,2})分(?:(\\d{1,2})秒)?)?)?.*抽奖中奖.*名单\\.txt$"));
+    const QString end = FromGbk(nameEnd);
+    QDateTime latest;
+    for (const QString& name : QDir(desktop).entryList({QStringLiteral("*.txt")}, QDir::Files)) {
+        if (!end.isEmpty() && !name.endsWith(end))
+            continue;
+        const QRegularExpressionMatch m = named.match(name);
+        if (!m.hasMatch())
+            continue;
+        const QDate day(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+        const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+        const QDateTime when(day, time.isValid() ? time : QTime(0, 0));
+        if (when.isValid() && (!latest.isValid() || when > latest))
+            latest = when;
+    }
+    return latest;
+}
+
+bool WarnIfClockBehind()
+{
+    const QDateTime now = CurrentServices().clock->Now();
+    const QDateTime latest = LatestSavedDraw();
+    if (!latest.isValid() || latest <= now)
+        return false;
+    ShowMessage(
+        G("电脑的时钟现在是 ") + DateTimeText(now) + G("，比桌面上最近一次抽奖的中奖名单（") + DateTimeText(latest)
+            + G("）还早，电脑的日期或时间可能被调慢了。\r\n")
+            + G("请先核对电脑的日期和时间，否则中奖名单会记在错误的日期下，“排除已中奖”也可能漏掉今天已中奖的人。"),
+        0, G("温馨提示："));
+    return true;
 }
 
 SaveOutcome OfferToSaveResults(const Text& log, const Text& fileName)

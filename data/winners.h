@@ -6,13 +6,22 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
+
 namespace xl {
+
+// Called while a results file is locked, just before its new content is
+// written, with the byte offset at which the appended results will start;
+// returning false leaves the file as it was (the save was cut short).
+using BeforeAppend = std::function<bool(qsizetype at)>;
 
 // Appends `log` to the file at `path`: when the file already exists (a
 // second save on the same day), its content is kept and the new results
-// follow it. The file is replaced whole and atomically; on failure the old
-// file stays byte for byte as it was.
-WriteResult AppendResultsToFile(const QString& path, const Text& log);
+// follow it. The file is locked (FileLock) from the read to the write, so a
+// second running copy saving to it at the same time loses nothing. The file
+// is replaced whole and atomically; on failure the old file stays byte for
+// byte as it was.
+WriteResult AppendResultsToFile(const QString& path, const Text& log, const BeforeAppend& before = {});
 
 // The desktop file `fileName` (GBK) in the desktop folder, which is created
 // when it is missing; empty when no desktop folder can be found.
@@ -39,10 +48,31 @@ enum class SaveOutcome {
 // `when` is the time of the draw for the workbook's rows (now unless given).
 SaveOutcome SaveResultsWithRetry(const Text& fileName, const Text& log, const QDateTime& when = {});
 
+// The text file alone, as SaveResultsWithRetry saves it: tries `firstPath`
+// (the desktop file when empty), then asks as above. On Saved, `*path` is
+// where the results went. `before` is told where each attempt writes (see
+// BeforeAppend); when it returns false the save ends at once as Failed,
+// asking nothing.
+SaveOutcome SaveTextWithRetry(const Text& fileName, const Text& log, QString* path, const QString& firstPath = {},
+                              const std::function<bool(const QString& path, qsizetype at)>& before = {});
+
 // Where the results of `fileName` were last saved in this run (the desktop
 // file, or the place the organiser chose after a failed save); empty when
 // they were not saved. Files that belong with the results go beside it.
 QString SavedResultsPath(const Text& fileName);
+void SetSavedResultsPath(const Text& fileName, const QString& path);
+
+// The latest draw the results files on the desktop tell of, by their names
+// (the day; the grid's also the time of day): of every draw, or of the draw
+// whose results files end their names as `nameEnd` (GBK) does. Invalid when
+// there is none.
+QDateTime LatestSavedDraw(const Text& nameEnd = {});
+
+// Before a draw: when the clock runs behind the latest saved draw (it was
+// set back), says so, naming both times, so that the organiser can set it
+// right before results are filed under the wrong day. Returns whether it
+// did.
+bool WarnIfClockBehind();
 
 // The closing step of every draw window: when `log` is not empty, asks
 // "是否保存抽奖信息？" (OK/Cancel, "温馨提示：") and saves on OK through

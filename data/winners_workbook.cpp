@@ -160,12 +160,18 @@ bool ReadWinnerRows(const QString& path, QList<WinnerRow>& rows, QString& reason
     return true;
 }
 
-WriteResult AppendRowsToWorkbook(const QString& path, const QList<WinnerRow>& added)
+WriteResult AppendRowsToWorkbook(const QString& path, const QList<WinnerRow>& added,
+                                 const std::function<bool(qsizetype at)>& before)
 {
+    const FileLock lock(path);
+    if (!lock.held())
+        return WriteResult{false, FileLock::BusyReason()};
     QList<WinnerRow> rows;
     QString reason;
     if (!ReadWinnerRows(path, rows, reason))
         return WriteResult{false, reason};
+    if (before && !before(rows.size()))
+        return WriteResult{false, QStringLiteral("保存被中断")};
     rows += added;
 
     // libxlsxwriter writes a file of its own; its bytes then go to the target

@@ -10,6 +10,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace xl {
 
 struct WinnerRow {
@@ -41,7 +43,11 @@ bool ReadWinnerRows(const QString& path, QList<WinnerRow>& rows, QString& reason
 
 // Adds `rows` to the workbook at `path` (made when missing): the old rows are
 // read back, and the whole workbook is written anew through WriteFileBytes.
-WriteResult AppendRowsToWorkbook(const QString& path, const QList<WinnerRow>& rows);
+// The workbook is locked (FileLock) from the read to the write; `before`, when
+// given, is called just before the write with the number of rows already
+// there, and returning false leaves the workbook as it was.
+WriteResult AppendRowsToWorkbook(const QString& path, const QList<WinnerRow>& rows,
+                                 const std::function<bool(qsizetype at)>& before = {});
 
 // The workbook beside the results text file `textPath`, to which `log` was
 // just appended; `fileName` tells which draw wrote it, `when` when it was

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QSet>
 #include <QTimer>
 
 namespace xl {
@@ -26,23 +27,6 @@ QString TimeStamp(const QDateTime& when)
 {
     return when.toString(Qt::ISODate);
 }
-
-WriteResult AddOpeningTo(const QString& path, const QJsonObject& opening)
-{
-    QJsonArray openings;
-    if (const QFileInfo file(path); file.exists()) {
-        // The openings saved before are kept; a file that cannot be read,
-        // or is not a record, is never replaced.
-        const QJsonDocument earlier = QJsonDocument::fromJson(ReadFileBytes(path));
-        if (!earlier.isObject() || earlier.object().value("format").toString() != QLatin1String(kRecordFormat))
-            return WriteResult{
-                false, QStringLiteral("原有的同名记录文件无法读取或不是抽奖记录，为免覆盖其中的记录，没有写入")};
-        openings = earlier.object().value("openings").toArray();
-    }
-    openings.append(opening);
-    return WriteFileBytes(path, QJsonDocument(RecordDocument(openings)).toJson(QJsonDocument::Indented));
-}
-
 
 } // namespace
 
@@ -106,6 +90,33 @@ std::vector<RandomDraw> FromRecordDraws(const QJsonArray& array, bool* ok)
     return draws;
 }
 
+QByteArray ItemsBytes(const TextList& items)
+{
+    QByteArray bytes;
+    for (const Text& item : items)
+        bytes.append(item).append("\r\n");
+    return bytes;
+}
+
+QString OpeningCode(const QString& kind, const QString& generator, int chain, const QString& commitment,
+                    const QJsonObject& settings, const QJsonArray& lists)
+{
+    // Joined as they stand: no field is read as a pattern.
+    QString text = QLatin1String(kRecordFormat) + QStringLiteral(" 3\nkind ") + kind + QStringLiteral("\ngenerator ")
+        + generator + QStringLiteral("\nchain ") + QString::number(chain) + QStringLiteral("\ncommitment ") + commitment
+        + QLatin1Char('\n');
+    for (auto it = settings.begin(); it != settings.end(); ++it)
+        text += QStringLiteral("setting ") + it.key() + QLatin1Char(' ')
+            + QString::number(qint64(it.value().toDouble())) + QLatin1Char('\n');
+    for (const QJsonValue& v : lists) {
+        const QJsonObject list = v.toObject();
+        text += QStringLiteral("list ") + list.value("role").toString() + QLatin1Char(' ')
+            + list.value("sha256").toString() + QLatin1Char(' ')
+            + QString::number(qint64(list.value("entries").toDouble())) + QLatin1Char('\n');
+    }
+    return Sha256Hex(text.toUtf8());
+}
+
 DrawRecord::DrawRecord(DrawKind kind, const QByteArray& root)
     : kind_(kind), random_(root), commitment_(random_.commitment()), opened_(Now())
 {}
@@ -116,13 +127,37 @@ DrawRecord::~DrawRecord()
         SyncFileToDisk(journal_);
 }
 
-void DrawRecord::AddList(const QString& role, const QString& file, const QByteArray& bytes, qsizetype entries,
-                         const TextList* items)
+void DrawRecord::AddList(const QString& role, const QString& file, const QString& sha256Hex, qsizetype entries)
 {
-    QJsonObject list{{"role", role}, {"file", file}, {"sha256", Sha256Hex(bytes)}, {"entries", double(entries)}};
-    if (items)
-        list.insert("items", RecordTexts(*items));
-    lists_.append(list);
+    lists_.append(QJsonObject{{"role", role}, {"file", file}, {"sha256", sha256Hex}, {"entries", double(entries)}});
+}
+
+void DrawRecord::AddItemsList(const QString& role, const QString& file, const TextList& items)
+{
+    lists_.append(QJsonObject{{"role", role},
+                              {"file", file},
+                              {"sha256", Sha256Hex(ItemsBytes(items))},
+                              {"entries", double(items.size())},
+                              {"items", RecordTexts(items)}});
+}
+
+void DrawRecord::AddSetting(const QString& name, qint64 value)
+{
+    settings_.insert(name, double(value));
+}
+
+QString DrawRecord::code() const
+{
+    return OpeningCode(QString::fromLatin1(DrawKindName(kind_)), QString::fromLatin1(kRecordGenerator),
+                       random_.chainLength(), commitment_, settings_, lists_);
+}
+
+QString DrawRecord::shortCommitment() const
+{
+    // The chain in use is still the opening's first: its code is on screen.
+    if (random_.commitment() == commitment_)
+        return code().left(16);
+    return random_.commitment().left(16);
 }
 
 QJsonObject DrawRecord::Opening(bool closing) const
@@ -133,6 +168,8 @@ QJsonObject DrawRecord::Opening(bool closing) const
                         {"opened", TimeStamp(opened_)},
                         {"commitment", commitment_},
                         {"chain", random_.chainLength()},
+                        {"settings", settings_},
+                        {"code", code()},
                         {"lists", lists_},
                         {"stops", stops_}};
     if (closing)
@@ -159,14 +196,13 @@ void DrawRecord::Journal(const QJsonObject& line)
     if (journalFailed_)
         return;
     if (!journal_.isOpen()) {
-        journalPath_ = RunDirectory() + QStringLiteral("/record-") + QLatin1String(DrawKindName(kind_))
-            + QLatin1Char('-') + commitment_.left(16) + QStringLiteral(".jsonl");
+        journalPath_ = RecordJournalPath(kind_, commitment_);
         journal_.setFileName(journalPath_);
         lock_ = std::make_unique<QLockFile>(journalPath_ + QStringLiteral(".lock"));
         lock_->setStaleLockTime(0);
         lock_->tryLock(0);
         if (!journal_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            journalFailed_ = true;
+            JournalFailed();
             return;
         }
         // The opening comes first, the stops with their keys follow it: what
@@ -177,7 +213,7 @@ void DrawRecord::Journal(const QJsonObject& line)
     }
     const QByteArray bytes = QJsonDocument(line).toJson(QJsonDocument::Compact) + "\n";
     if (journal_.write(bytes) != bytes.size() || !journal_.flush()) {
-        journalFailed_ = true; // the results journal tells the user about a failing disk
+        JournalFailed();
         return;
     }
     if (!syncPending_) {
@@ -185,9 +221,34 @@ void DrawRecord::Journal(const QJsonObject& line)
         QTimer::singleShot(0, &syncContext_, [this] {
             syncPending_ = false;
             if (journal_.isOpen() && !SyncFileToDisk(journal_))
-                journalFailed_ = true;
+                JournalFailed();
         });
     }
+}
+
+void DrawRecord::JournalFailed()
+{
+    if (journalFailed_)
+        return;
+    journalFailed_ = true;
+    if (journalTold_)
+        return;
+    journalTold_ = true;
+    // Told at once, as for the results journal: the draw goes on and the
+    // whole record is saved with the results, but a crash from now on would
+    // leave a record without the later draws.
+    ShowMessage(G("无法写入抽奖记录的备份文件（磁盘已满或无法写入），程序意外退出时本次的抽奖记录将不完整。\r\n")
+                    + G("请清理磁盘空间，并在关闭抽奖窗口时保存中奖信息，抽奖记录会随之完整保存。"),
+                0, G("温馨提示："));
+}
+
+void DrawRecord::Release()
+{
+    if (journal_.isOpen()) {
+        SyncFileToDisk(journal_);
+        journal_.close();
+    }
+    lock_.reset();
 }
 
 void DrawRecord::Finish()
@@ -197,6 +258,44 @@ void DrawRecord::Finish()
         QFile::remove(journalPath_);
     }
     lock_.reset();
+}
+
+QString RecordJournalPath(DrawKind kind, const QString& commitment)
+{
+    return RunDirectory() + QStringLiteral("/record-") + QLatin1String(DrawKindName(kind)) + QLatin1Char('-')
+        + commitment.left(16) + QStringLiteral(".jsonl");
+}
+
+WriteResult AddOpeningToRecord(const QString& path, const QJsonObject& opening)
+{
+    const FileLock lock(path);
+    if (!lock.held())
+        return WriteResult{false, FileLock::BusyReason()};
+    QJsonArray openings;
+    if (const QFileInfo file(path); file.exists()) {
+        // The openings saved before are kept; a file that cannot be read,
+        // or is not a record, is never replaced.
+        const QJsonDocument earlier = QJsonDocument::fromJson(ReadFileBytes(path));
+        if (!earlier.isObject() || earlier.object().value("format").toString() != QLatin1String(kRecordFormat))
+            return WriteResult{
+                false, QStringLiteral("原有的同名记录文件无法读取或不是抽奖记录，为免覆盖其中的记录，没有写入")};
+        openings = earlier.object().value("openings").toArray();
+    }
+    // One opening is filed once: a save cut short and completed later, or a
+    // journal filed after the save had already written the opening, finds
+    // it there. The copy with more stops stays.
+    const QString commitment = opening.value("commitment").toString();
+    for (qsizetype i = 0; i < openings.size(); ++i) {
+        const QJsonObject there = openings[i].toObject();
+        if (commitment.isEmpty() || there.value("commitment").toString() != commitment)
+            continue;
+        if (there.value("stops").toArray().size() >= opening.value("stops").toArray().size())
+            return WriteResult{true, {}};
+        openings[i] = opening;
+        return WriteFileBytes(path, QJsonDocument(RecordDocument(openings)).toJson(QJsonDocument::Indented));
+    }
+    openings.append(opening);
+    return WriteFileBytes(path, QJsonDocument(RecordDocument(openings)).toJson(QJsonDocument::Indented));
 }
 
 QString RecordPathFor(const QString& resultsPath)
@@ -216,7 +315,7 @@ QJsonObject RecordDocument(const QJsonArray& openings)
 WriteResult DrawRecord::SaveBeside(const QString& resultsPath) const
 {
     // A record of an earlier save under the same name keeps its openings.
-    return AddOpeningTo(RecordPathFor(resultsPath), Opening(true));
+    return AddOpeningToRecord(RecordPathFor(resultsPath), Opening(true));
 }
 
 namespace {
@@ -251,13 +350,19 @@ QJsonObject OpeningFromJournal(const QByteArray& content)
         return {};
     QJsonObject opening = head.object();
     QJsonArray stops;
+    bool cut = false;
     for (qsizetype i = 1; i < lines.size(); ++i) {
-        // A line cut short by the crash is not a stop.
+        // A line cut short by a crash or a full disk is not a stop; the
+        // opening says that its journal broke off there.
         const QJsonDocument stop = QJsonDocument::fromJson(lines[i]);
         if (stop.isObject())
             stops.append(stop.object());
+        else if (!lines[i].trimmed().isEmpty())
+            cut = true;
     }
     opening.insert("stops", stops);
+    if (cut)
+        opening.insert("journalCut", true);
     return opening;
 }
 
@@ -268,9 +373,18 @@ namespace xl {
 int RecoverInterruptedRecords()
 {
     QDir folder(RunDirectory());
+    // A record whose results journal is still waiting (kept for the next
+    // start) is filed with those results, under the same name.
+    QSet<QString> waiting;
+    for (const QString& journal : JournalFiles())
+        for (const QJsonObject& note : JournalNotesIn(ReadFileBytes(journal)))
+            if (note.contains("record"))
+                waiting.insert(note.value("record").toString().left(16));
     int filed = 0;
     for (const QString& name : folder.entryList({QStringLiteral("record-*.jsonl")}, QDir::Files, QDir::Name)) {
         const QString path = folder.filePath(name);
+        if (waiting.contains(name.section(QLatin1Char('-'), 2).section(QLatin1Char('.'), 0, 0)))
+            continue;
         QLockFile lock(path + QStringLiteral(".lock"));
         lock.setStaleLockTime(0);
         if (!lock.tryLock(0))
@@ -295,7 +409,7 @@ int RecoverInterruptedRecords()
         const QString results = ResultsPathOf(WinnersFileName(drawKind, when));
         if (results.isEmpty())
             continue; // kept for the next start
-        const WriteResult written = AddOpeningTo(RecordPathFor(results), opening);
+        const WriteResult written = AddOpeningToRecord(RecordPathFor(results), opening);
         if (!written) {
             TellWriteFailed(RecordPathFor(results), written.reason);
             continue;

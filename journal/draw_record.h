@@ -38,10 +38,12 @@
 namespace xl {
 
 inline constexpr const char* kRecordFormat = "xinglan-draw-record";
-// Version 2: each stop carries its key of the opening's chain. Files of
-// version 1 (one seed for the whole opening, revealed at its closing) are
-// still read and checked; a file may hold openings of both kinds.
-inline constexpr int kRecordVersion = 2;
+// Version 3: the code on screen commits to the opening's lists and settings
+// as well as to its key chain (OpeningCode). Version 2: each stop carries its
+// key of the chain, and the code on screen is the chain's key 0. Version 1:
+// one seed for the whole opening, revealed at its closing. Files of the older
+// versions are still read and checked; a file may hold openings of all three.
+inline constexpr int kRecordVersion = 3;
 // How the choices of a stop are made from its key (see StopKeyedRandom).
 inline constexpr const char* kRecordGenerator = "sha256-chain/sha256-chacha20-blocks-4096/le64/multiply-reject";
 // How the choices of a version-1 opening were made from its seed (see
@@ -58,6 +60,23 @@ TextList FromRecordTexts(const QJsonArray& array);
 QJsonArray RecordDraws(const std::vector<RandomDraw>& draws);
 std::vector<RandomDraw> FromRecordDraws(const QJsonArray& array, bool* ok);
 
+// The bytes a list kept whole in the record (`items`) is digested as: each
+// entry followed by CR LF, as GBK.
+QByteArray ItemsBytes(const TextList& items);
+
+// The code of an opening of version 3, in hex: SHA-256 of these lines (UTF-8,
+// each ended by LF), in this order:
+//   xinglan-draw-record 3
+//   kind <kind>
+//   generator <generator>
+//   chain <chain length>
+//   commitment <key 0 of the chain, 64 hex digits>
+//   setting <name> <value>            one per setting, by name
+//   list <role> <sha256> <entries>    one per list, in the record's order
+// Its first 16 digits are the code on screen before the first draw.
+QString OpeningCode(const QString& kind, const QString& generator, int chain, const QString& commitment,
+                    const QJsonObject& settings, const QJsonArray& lists);
+
 class DrawRecord {
 public:
     // `root`: the secret root of the opening's key chain.
@@ -71,19 +90,29 @@ public:
     DrawKind kind() const { return kind_; }
     // Key 0 of the opening's chain in hex, as the record holds it.
     const QString& commitment() const { return commitment_; }
-    // The code on screen: the first 16 digits of the commitment of the chain
-    // in use (a new chain follows one that is spent).
-    QString shortCommitment() const { return random_.commitment().left(16); }
+    // The opening's code (OpeningCode) over its lists and settings so far.
+    QString code() const;
+    // The code on screen: the first 16 digits of the opening's code; once a
+    // spent chain was followed by a new one, of that chain's key 0.
+    QString shortCommitment() const;
     // Called with the new code on screen when a spent chain was followed by a
     // new one.
     std::function<void(const QString& shortCommitment)> onCommitmentRenewed;
 
     // A list the opening uses, as loaded: its role ("names", "numbers",
-    // "prizes", ...), the file it came from, the digest of `bytes` and the
-    // number of entries. Short lists (prizes) can be kept whole in the
-    // record with `items`, so the record checks without their files.
-    void AddList(const QString& role, const QString& file, const QByteArray& bytes, qsizetype entries,
-                 const TextList* items = nullptr);
+    // "prizes", ...), the file it came from, the digest of the file's bytes
+    // (`sha256Hex`) and the number of entries. Lists and settings are all
+    // given before the code goes on screen, since it commits to them.
+    void AddList(const QString& role, const QString& file, const QString& sha256Hex, qsizetype entries);
+    void AddList(const QString& role, const QString& file, const QByteArray& bytes, qsizetype entries)
+    {
+        AddList(role, file, Sha256Hex(bytes), entries);
+    }
+    // A short list (prizes) kept whole in the record, so the record checks
+    // without its file; its digest is over ItemsBytes(items).
+    void AddItemsList(const QString& role, const QString& file, const TextList& items);
+    // A setting that shapes the opening's draws (a whole number).
+    void AddSetting(const QString& name, qint64 value);
     // One stop: `stop` holds its settings and outcome; the time, the choices
     // taken since the last stop and the key they came from are added here,
     // and the next choices come from the next key. Journaled at once.
@@ -96,33 +125,50 @@ public:
     // The same beside the desktop results file `resultsFileName` (GBK); a
     // failure is told to the user.
     void SaveWithResults(const Text& resultsFileName) const;
+    // The user was told that the disk fails the opening's journals: a
+    // failing record journal says nothing more.
+    void JournalTroubleTold() { journalTold_ = true; }
     // The window closed normally: the record journal ends.
     void Finish();
+    // The window closes but the record journal stays for the next start:
+    // closed and unlocked, not removed (Finish then removes nothing).
+    void Release();
     QString JournalPath() const { return journalPath_; }
 
 private:
     void Journal(const QJsonObject& line);
+    void JournalFailed();
 
     DrawKind kind_;
     StopKeyedRandom random_;
     QString commitment_;
     QDateTime opened_;
     QJsonArray lists_;
+    QJsonObject settings_;
     QJsonArray stops_;
     QString journalPath_;
     QFile journal_;
     std::unique_ptr<QLockFile> lock_; // tells a second running copy the journal is in use
     bool journalFailed_ = false;
+    bool journalTold_ = false;
     bool syncPending_ = false;
     QObject syncContext_; // the deferred sync dies with the record
 };
 
+// The journal of the opening `commitment` under RunDirectory.
+QString RecordJournalPath(DrawKind kind, const QString& commitment);
 // "<results base>.record.json" beside a results file.
 QString RecordPathFor(const QString& resultsPath);
+// Adds `opening` to the record file at `path` (made when missing), locked
+// from the read to the write (FileLock); an opening of the same commitment
+// already there is not added again (the one with more stops is kept).
+WriteResult AddOpeningToRecord(const QString& path, const QJsonObject& opening);
 // A whole record document holding `openings`.
 QJsonObject RecordDocument(const QJsonArray& openings);
 // The opening kept by a record journal (every complete stop line), or an
-// empty object when the journal holds no readable opening.
+// empty object when the journal holds no readable opening. An opening whose
+// journal broke off in the middle of a line (a crash while writing it, a
+// full disk) carries "journalCut": true: later stops may be missing.
 QJsonObject OpeningFromJournal(const QByteArray& content);
 
 // At start-up: the record journals left by an interrupted draw (not in use

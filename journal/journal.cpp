@@ -2,6 +2,8 @@
 
 #include "data/paths.h"
 #include "data/winners.h"
+#include "journal/draw_record.h"
+#include "journal/results_save.h"
 #include "runtime/gbk.h"
 #include "runtime/files.h"
 #include "runtime/services.h"
@@ -10,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLockFile>
 #include <QSysInfo>
 #include <QTimer>
@@ -101,14 +105,19 @@ Text WinnersFileName(DrawKind kind)
     return WinnersFileName(kind, CurrentServices().clock->Now());
 }
 
-Text WinnersFileName(DrawKind kind, const QDateTime& when)
+Text WinnersFileNameEnd(DrawKind kind)
 {
     switch (kind) {
-    case DrawKind::Wheel: return DateText(when.date()) + G("转盘抽奖中奖人员名单.txt");
-    case DrawKind::Roster: return DateText(when.date()) + G("姓名号码抽奖中奖人员名单.txt");
-    case DrawKind::Grid: return DateTimeText(when) + G("宫格抽奖中奖名单.txt");
+    case DrawKind::Wheel: return G("转盘抽奖中奖人员名单.txt");
+    case DrawKind::Roster: return G("姓名号码抽奖中奖人员名单.txt");
+    case DrawKind::Grid: return G("宫格抽奖中奖名单.txt");
     }
     return {};
+}
+
+Text WinnersFileName(DrawKind kind, const QDateTime& when)
+{
+    return (kind == DrawKind::Grid ? DateTimeText(when) : DateText(when.date())) + WinnersFileNameEnd(kind);
 }
 
 QByteArray JournalRecord(const Text& line)
@@ -122,13 +131,20 @@ QByteArray JournalRecord(const Text& line)
 
 namespace {
 
-// Besides result lines, a journal holds the time of each append in records
-// of their own, which start with a byte no result line starts with.
+// Besides result lines, a journal holds the time of each append and the
+// notes of a save in records of their own, which start with a byte no
+// result line starts with.
 constexpr char kTimeMark = '\x01';
+constexpr char kNoteMark = '\x02';
 
 bool IsTimeRecord(const Text& line)
 {
     return line.startsWith(kTimeMark);
+}
+
+bool IsControlRecord(const Text& line)
+{
+    return line.startsWith(kTimeMark) || line.startsWith(kNoteMark);
 }
 
 Text TimeRecord(const QDateTime& when)
@@ -143,8 +159,26 @@ TextList AllRecordsIn(const QByteArray& content);
 TextList JournalLinesIn(const QByteArray& content)
 {
     TextList lines = AllRecordsIn(content);
-    lines.removeIf(IsTimeRecord);
+    lines.removeIf(IsControlRecord);
     return lines;
+}
+
+QByteArray JournalNoteRecord(const QJsonObject& note)
+{
+    return JournalRecord(Text(1, kNoteMark) + QJsonDocument(note).toJson(QJsonDocument::Compact));
+}
+
+QList<QJsonObject> JournalNotesIn(const QByteArray& content)
+{
+    QList<QJsonObject> notes;
+    for (const Text& record : AllRecordsIn(content)) {
+        if (!record.startsWith(kNoteMark))
+            continue;
+        const QJsonDocument note = QJsonDocument::fromJson(record.mid(1));
+        if (note.isObject())
+            notes.append(note.object());
+    }
+    return notes;
 }
 
 TextList JournalLinesOn(const QByteArray& content, const QDate& day, const QDate& undated)
@@ -154,7 +188,7 @@ TextList JournalLinesOn(const QByteArray& content, const QDate& day, const QDate
     for (const Text& record : AllRecordsIn(content)) {
         if (IsTimeRecord(record))
             onDay = QDateTime::fromString(QString::fromLatin1(record.mid(1)), Qt::ISODate).date() == day;
-        else if (onDay)
+        else if (onDay && !IsControlRecord(record))
             lines.append(record);
     }
     return lines;
@@ -232,6 +266,7 @@ struct ResultsJournal::Impl {
     DrawKind kind;
     QFile file;
     std::unique_ptr<QLockFile> lock;
+    DrawRecord* record = nullptr; // the opening's draw record
     QTimer heartbeat;
     bool failed = false;
     bool told = false;
@@ -253,6 +288,8 @@ struct ResultsJournal::Impl {
             if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
                 lock = std::move(candidateLock);
                 SyncFolderToDisk(folder);
+                if (record)
+                    file.write(JournalNoteRecord(QJsonObject{{"record", record->commitment()}}));
                 // The heartbeat: the open journal's time is kept fresh.
                 heartbeat.setInterval(kJournalHeartbeatMs);
                 QObject::connect(&heartbeat, &QTimer::timeout, [this] {
@@ -273,6 +310,8 @@ struct ResultsJournal::Impl {
         if (told)
             return;
         told = true;
+        if (record)
+            record->JournalTroubleTold();
         ShowMessage(
             G("无法写入中奖记录的备份文件，程序意外退出时本次的中奖记录可能丢失。\r\n请在关闭抽奖窗口时保存中奖信息。"),
             0, G("温馨提示："));
@@ -313,6 +352,29 @@ bool ResultsJournal::Append(const Text& lines)
     return true;
 }
 
+bool ResultsJournal::Note(const QJsonObject& note)
+{
+    Impl& d = *impl_;
+    if (!d.file.isOpen())
+        return false;
+    const QByteArray record = JournalNoteRecord(note);
+    return d.file.write(record) == record.size() && SyncFileToDisk(d.file);
+}
+
+void ResultsJournal::SetRecord(DrawRecord* record)
+{
+    impl_->record = record;
+}
+
+void ResultsJournal::Release()
+{
+    Impl& d = *impl_;
+    d.heartbeat.stop();
+    if (d.file.isOpen())
+        d.file.close();
+    d.lock.reset();
+}
+
 void ResultsJournal::Finish()
 {
     Impl& d = *impl_;
@@ -332,6 +394,39 @@ QString ResultsJournal::FilePath() const
 {
     return impl_->file.isOpen() ? impl_->file.fileName() : QString();
 }
+
+namespace {
+
+// The record journal of the opening `commitment` left by a stopped window,
+// taken (locked) while its results are saved.
+struct RecordJournalLeft {
+    QString path;
+    std::unique_ptr<QLockFile> lock;
+    QJsonObject opening; // empty when there is none to file
+
+    RecordJournalLeft(DrawKind kind, const QString& commitment)
+    {
+        if (commitment.isEmpty())
+            return;
+        path = RecordJournalPath(kind, commitment);
+        if (!QFileInfo::exists(path))
+            return;
+        lock = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
+        lock->setStaleLockTime(0);
+        if (!lock->tryLock(0))
+            return;
+        opening = OpeningFromJournal(ReadFileBytes(path));
+        if (opening.value("stops").toArray().isEmpty())
+            opening = {};
+    }
+    void Remove()
+    {
+        if (lock && lock->isLocked())
+            QFile::remove(path);
+    }
+};
+
+} // namespace
 
 void RecoverInterruptedDraws()
 {
@@ -361,12 +456,27 @@ void RecoverInterruptedDraws()
         Text log;
         for (const Text& line : lines)
             log.append(line).append("\r\n");
-        // The results are filed under the time of the draw (the journal's
-        // last line), not of this start.
-        QDateTime drawn = JournalTimeIn(content);
-        if (!drawn.isValid())
-            drawn = QFileInfo(path).lastModified();
-        const Text fileName = WinnersFileName(kind, drawn);
+        SaveProgress progress = SaveProgressIn(content);
+        if (!progress.begun) {
+            // The results are filed under the time of the draw (the
+            // journal's last line), not of this start.
+            progress.when = JournalTimeIn(content);
+            if (!progress.when.isValid())
+                progress.when = QFileInfo(path).lastModified();
+            progress.fileName = WinnersFileName(kind, progress.when);
+        }
+        const Text fileName = progress.fileName;
+        // The record of the same opening goes with these results, when its
+        // journal is still here.
+        RecordJournalLeft record(kind, progress.commitment);
+        const bool textThere = SavedTextHolds(progress, log);
+        if (textThere && progress.bookSaved && (progress.recordSaved || record.opening.isEmpty())) {
+            // Killed after the save had written everything: nothing to ask.
+            QFile::remove(path);
+            record.Remove();
+            lock.unlock();
+            continue;
+        }
         constexpr qsizetype kShown = 20;
         Text shown;
         if (lines.size() > kShown)
@@ -374,14 +484,32 @@ void RecoverInterruptedDraws()
                 + G(" 条）\r\n");
         for (qsizetype i = std::max<qsizetype>(0, lines.size() - kShown); i < lines.size(); ++i)
             shown.append(lines[i]).append("\r\n");
-        const Text stale = lockLeftBehind ? G("（该抽奖的运行标记最后更新于 ") + DateTimeText(lastAlive)
-                + G("，此后已停止，可能是在这台或另一台电脑上意外中断。）\r\n")
-                                          : Text();
-        const Text question = G("发现上次") + DrawName(kind) + G("意外中断时留下的中奖记录：\r\n") + stale + G("\r\n")
-            + shown + G("\r\n是否保存到桌面文件“") + fileName + G("”？");
+        Text question;
+        if (textThere) {
+            question = G("上次") + DrawName(kind) + G("保存中奖信息时意外中断。以下中奖信息已保存在文件“")
+                + ToGbk(QDir::toNativeSeparators(progress.textPath)) + G("”中，")
+                + G("与之配套的 Excel 工作簿或抽奖记录还没有写完：\r\n\r\n") + shown
+                + G("\r\n是否补全？已保存的内容不会重复写入。");
+        } else {
+            const Text stale = lockLeftBehind ? G("（该抽奖的运行标记最后更新于 ") + DateTimeText(lastAlive)
+                    + G("，此后已停止，可能是在这台或另一台电脑上意外中断。）\r\n")
+                                              : Text();
+            question = G("发现上次") + DrawName(kind) + G("意外中断时留下的中奖记录：\r\n") + stale + G("\r\n") + shown
+                + G("\r\n是否保存到桌面文件“") + fileName + G("”？");
+        }
         if (ShowMessage(question, 1, G("温馨提示：")) == 0) {
-            if (SaveResultsWithRetry(fileName, log, drawn) == SaveOutcome::Saved) {
+            // Each step of this save is noted in the journal too, so a kill
+            // now does not double anything either.
+            QFile notes(path);
+            const bool notable = notes.open(QIODevice::WriteOnly | QIODevice::Append);
+            const auto note = [&](const QJsonObject& n) {
+                const QByteArray bytes = JournalNoteRecord(n);
+                return notable && notes.write(bytes) == bytes.size() && SyncFileToDisk(notes);
+            };
+            if (CompleteSave(note, progress, log, record.opening) == SaveOutcome::Saved) {
+                notes.close();
                 QFile::remove(path);
+                record.Remove();
             } else {
                 ShowMessage(G("中奖记录未能保存，已保留，下次启动程序时会再次提示。"), 0, G("温馨提示："));
             }

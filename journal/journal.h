@@ -13,6 +13,8 @@
 #include "runtime/text.h"
 
 #include <QDateTime>
+#include <QJsonObject>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +23,7 @@
 namespace xl {
 
 enum class DrawKind { Wheel, Roster, Grid };
+class DrawRecord;
 
 class ResultsJournal {
 public:
@@ -32,8 +35,19 @@ public:
     // Appends the result text (one or more "\r\n"-ended lines) durably.
     // Returns false when it could not be written (the user is told once).
     bool Append(const Text& lines);
+    // Notes a step of saving the journal's lines (results_save.h), durably;
+    // false when it could not be written.
+    bool Note(const QJsonObject& note);
+    // The draw record of the same opening: named (by its commitment) in the
+    // journal once it opens, so that a start after a crash files the record
+    // with these results; and told when this journal has told the user of a
+    // failing disk, so that the user is not told twice.
+    void SetRecord(DrawRecord* record);
     // The window closed normally (saved or declined): the journal ends.
     void Finish();
+    // The window closes but the journal stays for the next start: closed
+    // and unlocked, not removed (Finish then removes nothing).
+    void Release();
     // The journal file in use; empty before the first Append.
     QString FilePath() const;
 
@@ -45,6 +59,8 @@ private:
 // The desktop file of a draw's results: the date (the grid: date and time)
 // followed by that draw's name; now, or at the given moment.
 Text WinnersFileName(DrawKind kind);
+// The part of that name after its date and time.
+Text WinnersFileNameEnd(DrawKind kind);
 Text WinnersFileName(DrawKind kind, const QDateTime& when);
 
 // An open journal refreshes its file time this often; a journal locked from
@@ -69,6 +85,11 @@ TextList JournalLinesIn(const QByteArray& content);
 // time before them (a journal of an older program) count as logged on
 // `undated`.
 TextList JournalLinesOn(const QByteArray& content, const QDate& day, const QDate& undated);
+// The notes a save left in a journal's content (ResultsJournal::Note), in
+// order.
+QList<QJsonObject> JournalNotesIn(const QByteArray& content);
+// One journal record for a note.
+QByteArray JournalNoteRecord(const QJsonObject& note);
 // The time of the journal's last append; invalid when it holds none.
 QDateTime JournalTimeIn(const QByteArray& content);
 

@@ -1,5 +1,6 @@
 #include "kit/draw_session.h"
 
+#include "journal/results_save.h"
 #include "kit/commitment_label.h"
 #include "kit/presenter_keys.h"
 #include "kit/winner_card.h"
@@ -12,7 +13,13 @@ namespace xl {
 
 DrawSession::DrawSession(DrawKind kind, QWidget* window)
     : kind_(kind), window_(window), journal_(kind), record_(kind), card_(new WinnerCard(window))
-{}
+{
+    // The journal names the record, so a start after a crash files the record
+    // with these results, and a failing disk is told once for both.
+    journal_.SetRecord(&record_);
+    // A clock set back behind the last saved draw is told before drawing.
+    WarnIfClockBehind();
+}
 
 void DrawSession::ShowCommitment()
 {
@@ -61,9 +68,8 @@ bool DrawSession::Close()
     if (steps_.pause)
         steps_.pause();
     const Text fileName = WinnersFileName(kind_);
-    const SaveOutcome outcome = OfferToSaveResults(steps_.results ? steps_.results() : Text(), fileName);
-    if (outcome == SaveOutcome::Saved)
-        record_.SaveWithResults(fileName);
+    const SaveOutcome outcome =
+        SaveDrawResults(steps_.results ? steps_.results() : Text(), fileName, &journal_, &record_);
     if (outcome == SaveOutcome::Failed) {
         closed_ = false;
         if (steps_.stay)

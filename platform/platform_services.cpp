@@ -1,9 +1,10 @@
 #include "platform/platform_services.h"
 
+#include "platform/system_sound.h"
 #include "runtime/gbk.h"
+#include "runtime/platform_system.h"
 
 #include <QApplication>
-#include <QAudioOutput>
 #include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
@@ -12,14 +13,12 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QMediaPlayer>
 #include <QMessageBox>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPushButton>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QTimer>
 #include <QUrl>
@@ -107,49 +106,26 @@ public:
     }
 };
 
-// Two players: one for WAV sounds, one for MP3 music with a play count.
-// Created on first use, so a program that never plays needs no back-end.
+// The system's players (platform_system.h), made on first use, so a program
+// that never plays needs no back-end.
 class RealSound final : public SoundOutput {
 public:
-    void PlayWave(const QString& path) override { Play(wave_, path, 1); }
-    void PlayMp3(int count, const QString& path) override
-    {
-        if (mp3_.player)
-            mp3_.player->stop();
-        if (count == 0)
-            return;
-        Play(mp3_, path, count < 0 ? QMediaPlayer::Infinite : count);
-    }
+    void PlayWave(const QString& path) override { Players().PlayWave(path); }
+    void PlayMp3(int count, const QString& path) override { Players().PlayMp3(count, path); }
     void StopSound() override
     {
-        if (wave_.player)
-            wave_.player->stop();
-        if (mp3_.player)
-            mp3_.player->stop();
+        if (players_)
+            players_->StopSound();
     }
 
 private:
-    struct Channel {
-        QMediaPlayer* player = nullptr;
-        QAudioOutput* output = nullptr;
-    };
-    void Play(Channel& channel, const QString& path, int loops)
+    SoundOutput& Players()
     {
-        if (channel.player)
-            channel.player->stop();
-        if (path.isEmpty() || !QFile::exists(path))
-            return;
-        if (!channel.player) {
-            channel.player = new QMediaPlayer(qApp);
-            channel.output = new QAudioOutput(channel.player);
-            channel.player->setAudioOutput(channel.output);
-        }
-        channel.player->setSource(QUrl::fromLocalFile(path));
-        channel.player->setLoops(loops);
-        channel.player->play();
+        if (!players_)
+            players_ = MakeSystemSound();
+        return *players_;
     }
-    Channel wave_;
-    Channel mp3_;
+    std::unique_ptr<SoundOutput> players_;
 };
 
 class RealClock final : public Clock {
@@ -243,7 +219,7 @@ public:
         const QString over = qEnvironmentVariable(kDesktopDirEnv);
         if (!over.isEmpty())
             return QDir::cleanPath(over);
-        const QString configured = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+        const QString configured = SystemDesktopFolder();
         if (!configured.isEmpty())
             return configured;
         // No desktop configured: the home folder's Desktop (created on save).

@@ -12,18 +12,9 @@ namespace xl {
 
 namespace {
 
-QByteArray JoinedLines(const TextList& items)
+QString FileName(const char* utf8File)
 {
-    QByteArray bytes;
-    for (const Text& item : items)
-        bytes.append(item).append("\r\n");
-    return bytes;
-}
-
-void AddFileList(DrawRecord& record, const char* role, const char* utf8File, qsizetype entries)
-{
-    const QString name = QString::fromUtf8(utf8File).section(QLatin1Char('\\'), -1);
-    record.AddList(QString::fromLatin1(role), name, ReadFileBytes(RunPathU8(utf8File)), entries);
+    return QString::fromUtf8(utf8File).section(QLatin1Char('\\'), -1);
 }
 
 } // namespace
@@ -31,13 +22,16 @@ void AddFileList(DrawRecord& record, const char* role, const char* utf8File, qsi
 void RecordRosterLists(DrawRecord& record, const ProgramState& state)
 {
     const RosterState& roster = state.roster;
-    AddFileList(record, "names", datafile::kNameList, roster.nameList.size());
-    AddFileList(record, "numbers", datafile::kNumberList, roster.numberList.size());
-    AddFileList(record, "fixed-prizes", datafile::kFixedPrizeList, roster.fixedPrizeList.size());
+    // The digests of the bytes the draw's lists were read from.
+    record.AddList(QStringLiteral("names"), FileName(datafile::kNameList), roster.nameListSha256,
+                   roster.nameList.size());
+    record.AddList(QStringLiteral("numbers"), FileName(datafile::kNumberList), roster.numberListSha256,
+                   roster.numberList.size());
+    // The fixed prizes the box offers at this opening.
+    record.AddItemsList(QStringLiteral("fixed-prizes"), FileName(datafile::kFixedPrizeList), roster.fixedPrizeList);
     // Earlier openings may have taken prizes out of it: kept as it stands.
     const TextList& prizes = state.prizeList;
-    record.AddList(QStringLiteral("prizes"), QString::fromUtf8(datafile::kPrizeList).section(QLatin1Char('\\'), -1),
-                   JoinedLines(prizes), prizes.size(), &prizes);
+    record.AddItemsList(QStringLiteral("prizes"), FileName(datafile::kPrizeList), prizes);
 }
 
 QJsonObject RosterStopJson(const RosterStopOutcome& stop)
@@ -90,9 +84,9 @@ void RecordGridLists(DrawRecord& record, const GridDraw& run)
     TextList cells;
     for (int cell = 1; run.ringBuilt() && cell <= run.cellCount(); ++cell)
         cells.append(run.prizeOf(cell));
-    record.AddList(QStringLiteral("grid-prizes"),
-                   QString::fromUtf8(datafile::kGridPrizeList).section(QLatin1Char('\\'), -1), JoinedLines(cells),
-                   cells.size(), &cells);
+    record.AddItemsList(QStringLiteral("grid-prizes"), FileName(datafile::kGridPrizeList), cells);
+    // The draw picks among the ring's cells.
+    record.AddSetting(QStringLiteral("cells"), run.ringBuilt() ? run.cellCount() : 0);
 }
 
 QJsonObject GridStopJson(const GridDraw& run, int cell, bool drawn)
@@ -105,11 +99,8 @@ QJsonObject GridStopJson(const GridDraw& run, int cell, bool drawn)
 
 void RecordWheelLists(DrawRecord& record)
 {
-    const QString file = WheelPrizesPath();
-    TextList levels = ReadWheelPrizes();
-    record.AddList(QStringLiteral("wheel-prizes"),
-                   QString::fromUtf8(datafile::kWheelPrizeFile).section(QLatin1Char('\\'), -1), ReadFileBytes(file),
-                   levels.size(), &levels);
+    // The levels as read, digested as items: the prizes the spins announce.
+    record.AddItemsList(QStringLiteral("wheel-prizes"), FileName(datafile::kWheelPrizeFile), ReadWheelPrizes());
 }
 
 QJsonObject WheelStopJson(int level, const Text& prize)

@@ -9,8 +9,8 @@ namespace xl {
 
 class GridDraw;
 
-// The name, number and fixed-prize lists as read, and the prize list as the
-// opening found it in memory.
+// The name and number lists as read, and the fixed-prize and prize lists as
+// the opening found them in memory.
 void RecordRosterLists(DrawRecord& record, const ProgramState& state);
 QJsonObject RosterStopJson(const RosterStopOutcome& stop);
 

@@ -11,7 +11,9 @@
 #include "wheel/wheel_draw.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -34,12 +36,238 @@ QString Joined(const TextList& texts)
     return shown.join(QStringLiteral("、"));
 }
 
+// At most the first 100 names, and how many there are in all.
+QString JoinedShort(const TextList& texts)
+{
+    constexpr qsizetype kShown = 100;
+    if (texts.size() <= kShown)
+        return Joined(texts);
+    return Joined(texts.first(kShown)) + QStringLiteral(" 等共 %1 个").arg(texts.size());
+}
+
+// At most the first 20 values, and how many there are in all.
 QString DrawsText(const std::vector<RandomDraw>& draws)
 {
+    constexpr size_t kShown = 20;
     QStringList parts;
-    for (const RandomDraw& d : draws)
-        parts.append(QStringLiteral("%1（%2..%3）").arg(d.value).arg(d.low).arg(d.high));
-    return parts.join(QStringLiteral("，"));
+    for (size_t i = 0; i < draws.size() && i < kShown; ++i)
+        parts.append(QStringLiteral("%1（%2..%3）").arg(draws[i].value).arg(draws[i].low).arg(draws[i].high));
+    QString text = parts.join(QStringLiteral("，"));
+    if (draws.size() > kShown)
+        text += QStringLiteral(" 等共 %1 个").arg(draws.size());
+    return text;
+}
+
+// The forms an opening can take, by the record version that brought it.
+enum class Form {
+    Seed = 1, // one seed for the opening, revealed at its closing
+    Chain = 2, // a key per stop; the code on screen is the chain's key 0
+    Bound = 3, // the code on screen also commits to the lists and settings
+};
+
+bool IsWhole(const QJsonValue& v)
+{
+    return v.isDouble() && v.toDouble() == std::floor(v.toDouble()) && std::abs(v.toDouble()) < 9.0e15;
+}
+
+bool AllStrings(const QJsonValue& v)
+{
+    if (!v.isArray())
+        return false;
+    for (const QJsonValue& e : v.toArray())
+        if (!e.isString())
+            return false;
+    return true;
+}
+
+// What is wrong with the fields of `object` (empty: nothing): each field it
+// holds must be one of `fields` and pass its test; the `required` ones must
+// be there.
+using FieldTest = bool (*)(const QJsonValue&);
+struct Field {
+    const char* name;
+    FieldTest test;
+    bool required;
+};
+QString FieldsProblem(const QJsonObject& object, std::initializer_list<Field> fields, const QString& what)
+{
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const Field* known = nullptr;
+        for (const Field& f : fields)
+            if (it.key() == QLatin1String(f.name))
+                known = &f;
+        if (!known)
+            return QStringLiteral("%1有本程序不会写的一栏“%2”").arg(what, it.key());
+        if (!known->test(it.value()))
+            return QStringLiteral("%1的“%2”一栏无效").arg(what, it.key());
+    }
+    for (const Field& f : fields)
+        if (f.required && !object.contains(QLatin1String(f.name)))
+            return QStringLiteral("%1缺少“%2”一栏").arg(what, QLatin1String(f.name));
+    return {};
+}
+
+bool IsString(const QJsonValue& v)
+{
+    return v.isString();
+}
+bool IsBool(const QJsonValue& v)
+{
+    return v.isBool();
+}
+bool IsArray(const QJsonValue& v)
+{
+    return v.isArray();
+}
+bool IsObject(const QJsonValue& v)
+{
+    return v.isObject();
+}
+bool IsRosterMode(const QJsonValue& v)
+{
+    return v == QLatin1String("name") || v == QLatin1String("number");
+}
+bool IsPrizeMode(const QJsonValue& v)
+{
+    return v == QLatin1String("rolled") || v == QLatin1String("fixed") || v == QLatin1String("none");
+}
+bool IsSettings(const QJsonValue& v)
+{
+    if (!v.isObject())
+        return false;
+    for (const QJsonValue& s : v.toObject())
+        if (!IsWhole(s))
+            return false;
+    return true;
+}
+
+// The roles of an opening's lists, in the order the program records them.
+QStringList ListRoles(const QString& kind)
+{
+    if (kind == QLatin1String("roster"))
+        return {QStringLiteral("names"), QStringLiteral("numbers"), QStringLiteral("fixed-prizes"),
+                QStringLiteral("prizes")};
+    if (kind == QLatin1String("grid"))
+        return {QStringLiteral("grid-prizes")};
+    if (kind == QLatin1String("wheel"))
+        return {QStringLiteral("wheel-prizes")};
+    return {};
+}
+
+// Prize lists are kept whole in the record; the name and number lists never
+// are (their entries come only from their files).
+bool KeptWhole(const QString& role)
+{
+    return role == QLatin1String("prizes") || role == QLatin1String("fixed-prizes")
+        || role == QLatin1String("grid-prizes") || role == QLatin1String("wheel-prizes");
+}
+
+// Whether the opening has the fields, and only the fields, the program
+// writes for its form; empty when it does.
+QString ShapeProblem(const QJsonObject& opening, Form form)
+{
+    const bool seed = form == Form::Seed;
+    const bool bound = form == Form::Bound;
+    QString problem = FieldsProblem(opening,
+                                    {{"program", IsString, false},
+                                     {"kind", IsString, true},
+                                     {"generator", IsString, true},
+                                     {"opened", IsString, false},
+                                     {"closed", IsString, false},
+                                     {"journalCut", IsBool, false},
+                                     {"commitment", IsString, true},
+                                     {"seed", IsString, seed},
+                                     {"chain", IsWhole, !seed},
+                                     {"settings", IsSettings, bound},
+                                     {"code", IsString, bound},
+                                     {"lists", IsArray, true},
+                                     {"stops", IsArray, true}},
+                                    QStringLiteral("记录"));
+    if (!problem.isEmpty())
+        return problem;
+    if (seed && (opening.contains("chain") || opening.contains("code")))
+        return QStringLiteral("记录同时有种子和密钥链");
+    if (!seed && opening.contains("seed"))
+        return QStringLiteral("记录同时有种子和密钥链");
+    const QString kind = opening.value("kind").toString();
+    const QJsonArray lists = opening.value("lists").toArray();
+    for (const QJsonValue& v : lists) {
+        if (!v.isObject())
+            return QStringLiteral("记录中的名单一栏无效");
+        problem = FieldsProblem(v.toObject(),
+                                {{"role", IsString, true},
+                                 {"file", IsString, true},
+                                 {"sha256", IsString, true},
+                                 {"entries", IsWhole, false},
+                                 {"items", AllStrings, false}},
+                                QStringLiteral("记录中的名单"));
+        if (!problem.isEmpty())
+            return problem;
+    }
+    if (bound) {
+        // Exactly the lists of the kind, in their order, prize lists whole.
+        const QStringList roles = ListRoles(kind);
+        if (lists.size() != roles.size())
+            return QStringLiteral("记录中的名单不是这种抽奖所用的那几份");
+        for (qsizetype i = 0; i < roles.size(); ++i) {
+            const QJsonObject list = lists[i].toObject();
+            if (list.value("role").toString() != roles[i] || list.contains("items") != KeptWhole(roles[i]))
+                return QStringLiteral("记录中的名单不是这种抽奖所用的那几份");
+        }
+        const QJsonObject settings = opening.value("settings").toObject();
+        const QStringList expected =
+            kind == QLatin1String("grid") ? QStringList{QStringLiteral("cells")} : QStringList{};
+        if (settings.keys() != expected)
+            return QStringLiteral("记录中的抽奖设置不是这种抽奖所有的");
+    }
+    for (const QJsonValue& v : opening.value("stops").toArray()) {
+        if (!v.isObject())
+            return QStringLiteral("记录中的某一次无法读取");
+        const QJsonObject stop = v.toObject();
+        const QString what = QStringLiteral("记录中的某一次");
+        if (kind == QLatin1String("roster"))
+            problem = FieldsProblem(stop,
+                                    {{"mode", IsRosterMode, true},
+                                     {"count", IsWhole, true},
+                                     {"prizeMode", IsPrizeMode, true},
+                                     {"prize", IsString, true},
+                                     {"winners", AllStrings, true},
+                                     {"allDrawn", IsBool, false},
+                                     {"redraw", IsObject, false},
+                                     {"leftOut", IsArray, false},
+                                     {"time", IsString, true},
+                                     {"values", IsArray, true},
+                                     {"key", IsString, false},
+                                     {"nextCommitment", IsString, false}},
+                                    what);
+        else if (kind == QLatin1String("grid"))
+            problem = FieldsProblem(stop,
+                                    {{"cell", IsWhole, true},
+                                     {"drawn", IsBool, true},
+                                     {"prize", IsString, true},
+                                     {"winners", AllStrings, true},
+                                     {"time", IsString, true},
+                                     {"values", IsArray, true},
+                                     {"key", IsString, false},
+                                     {"nextCommitment", IsString, false}},
+                                    what);
+        else
+            problem = FieldsProblem(stop,
+                                    {{"level", IsWhole, true},
+                                     {"abandoned", IsBool, false},
+                                     {"prize", IsString, true},
+                                     {"winners", AllStrings, true},
+                                     {"time", IsString, true},
+                                     {"values", IsArray, true},
+                                     {"key", IsString, false},
+                                     {"nextCommitment", IsString, false}},
+                                    what);
+        if (!problem.isEmpty())
+            return problem;
+        if (seed && (stop.contains("key") || stop.contains("nextCommitment")))
+            return QStringLiteral("记录中的某一次有密钥，但这一次打开用的是种子");
+    }
+    return {};
 }
 
 struct ListFound {
@@ -49,38 +277,87 @@ struct ListFound {
     qsizetype count = 0; // entries at the opening
 };
 
-// A list of the opening: its items kept in the record, or its file in the
-// lists folder (its digest must agree), or, failing both, only its size.
-ListFound FindList(const QJsonObject& list, const QString& folder, bool dropBlanks)
+// The path of the list file `file` in `folder` when it is there and may be
+// read: a plain file name, naming a regular file inside the folder (not by a
+// link out of it) no larger than the program reads. Empty when it is not
+// there; `problem` says why a file that is there is not read.
+QString ListFilePath(const QString& folder, const QString& file, QString* problem)
+{
+    if (folder.isEmpty())
+        return {};
+    if (file.isEmpty() || file == QLatin1String(".") || file == QLatin1String("..") || file.contains(QLatin1Char('/'))
+        || file.contains(QLatin1Char('\\')) || file.contains(QLatin1Char(':')) || file.contains(QChar())) {
+        *problem = QStringLiteral("记录中的名单文件名“%1”不是单纯的文件名，没有读取").arg(file);
+        return {};
+    }
+    const QFileInfo info(QDir(folder).filePath(file));
+    if (!info.exists() && !info.isSymLink())
+        return {};
+    const QString inside = QDir(folder).canonicalPath();
+    const QFileInfo target(info.canonicalFilePath());
+    if (inside.isEmpty() || !target.isFile() || target.absolutePath() != inside) {
+        *problem = QStringLiteral("名单文件“%1”不是名单文件夹中的普通文件，没有读取").arg(file);
+        return {};
+    }
+    if (target.size() > kMaxReadableFileBytes) {
+        *problem = QStringLiteral("名单文件“%1”超过本程序读取名单的大小上限，没有读取").arg(file);
+        return {};
+    }
+    return target.filePath();
+}
+
+// A list file as read, by its path: each is read once for the whole record.
+struct ListFile {
+    QString sha256;
+    TextList entries; // blank entries left out
+};
+using ListFiles = QHash<QString, ListFile>;
+
+// A list of the opening: a prize list kept whole in the record (its digest
+// must agree), or its file in the lists folder (its digest must agree), or,
+// failing both, only its size. Files are read for the name and number
+// lists only (their blank entries are left out, as the draw does).
+ListFound FindList(const QJsonObject& list, const QString& folder, ListFiles* files, bool checkItems)
 {
     ListFound found;
-    // No list the program reads comes near this; a larger count is an edit.
-    constexpr double kMostEntries = 100000000;
+    const QString role = list.value("role").toString();
     const double recorded = list.value("entries").toDouble(-1);
-    if (!(recorded >= 0 && recorded <= kMostEntries) || recorded != double(qint64(recorded))) {
-        found.problem = QStringLiteral("记录中%1的条目数无效").arg(list.value("role").toString());
+    if (!(recorded >= 0 && recorded <= double(kMaxRecordListEntries)) || recorded != double(qint64(recorded))) {
+        found.problem = QStringLiteral("记录中%1的条目数无效").arg(role);
         return found;
     }
     const qsizetype entries = qsizetype(recorded);
     found.count = entries;
-    if (list.contains("items")) {
-        found.entries = FromRecordTexts(list.value("items").toArray());
+    if (KeptWhole(role) && list.contains("items")) {
+        const QJsonArray items = list.value("items").toArray();
+        if (items.size() != entries) {
+            found.problem = QStringLiteral("记录中的%1条目数与记录不符").arg(role);
+            return found;
+        }
+        found.entries = FromRecordTexts(items);
         found.known = true;
-        if (found.entries.size() != entries)
-            found.problem = QStringLiteral("记录中的%1条目数与记录不符").arg(list.value("role").toString());
-        return found; // the items themselves are what the draw used
+        if (checkItems && Sha256Hex(ItemsBytes(found.entries)) != list.value("sha256").toString())
+            found.problem = QStringLiteral("记录中%1的条目与其校验值不符（条目被改过）").arg(role);
+        return found;
     }
+    if (KeptWhole(role))
+        return found;
     const QString file = list.value("file").toString();
-    if (!folder.isEmpty() && !file.isEmpty() && QFileInfo::exists(QDir(folder).filePath(file))) {
-        const QByteArray bytes = ReadFileBytes(QDir(folder).filePath(file));
-        if (Sha256Hex(bytes) != list.value("sha256").toString()) {
-            found.problem = QStringLiteral("名单文件“%1”与记录的校验值不符（文件被改过或不是这次用的名单）").arg(file);
-        } else {
+    const QString path = ListFilePath(folder, file, &found.problem);
+    if (!path.isEmpty()) {
+        auto it = files->find(path);
+        if (it == files->end()) {
+            const QByteArray bytes = ReadFileBytes(path);
             // Read as the draw read it: any encoding and line end, over-long
             // lines left out.
-            found.entries = ListEntriesIn(bytes).entries;
-            if (dropBlanks)
-                RemoveBlankEntries(found.entries);
+            TextList entries = ListEntriesIn(bytes).entries;
+            RemoveBlankEntries(entries);
+            it = files->insert(path, ListFile{Sha256Hex(bytes), std::move(entries)});
+        }
+        if (it->sha256 != list.value("sha256").toString()) {
+            found.problem = QStringLiteral("名单文件“%1”与记录的校验值不符（文件被改过或不是这次用的名单）").arg(file);
+        } else {
+            found.entries = it->entries;
             found.known = true;
         }
     }
@@ -101,30 +378,91 @@ QJsonObject ListByRole(const QJsonObject& opening, const char* role)
     return {};
 }
 
-// The winners of each roster opening of a record, each with the time of
-// the first stop that drew it: the earlier winners a later opening of the
-// same day may leave out.
-using OpeningWinners = QHash<Text, QString>;
-std::vector<OpeningWinners> RosterWinnersOf(const QJsonArray& openings)
+// Stop times are compared as times (an invalid one, from a stop without a
+// time, counts as any time).
+QDateTime StopTime(const QString& time)
 {
-    std::vector<OpeningWinners> all(size_t(openings.size()));
-    for (qsizetype o = 0; o < openings.size(); ++o) {
-        const QJsonObject opening = openings[o].toObject();
-        if (opening.value("kind").toString() != QLatin1String("roster"))
-            continue;
-        for (const QJsonValue& stop : opening.value("stops").toArray()) {
-            const QString time = stop.toObject().value("time").toString();
-            for (const Text& winner : FromRecordTexts(stop.toObject().value("winners").toArray())) {
-                auto it = all[size_t(o)].find(winner);
-                if (it == all[size_t(o)].end())
-                    all[size_t(o)].insert(winner, time);
-                else if (time < *it)
-                    *it = time;
+    return QDateTime::fromString(time, Qt::ISODate);
+}
+
+// The winners of the roster openings of a record, indexed once. An opening
+// may leave out a winner of another opening saved before it in the file
+// (its winners were there before this one began, even when the clock was
+// set back in between), or of any opening that drew it no later than the
+// draw at hand. For each winner the index keeps the first two openings of
+// the file that drew it, and the two openings that drew it earliest.
+class EarlierWinners {
+public:
+    explicit EarlierWinners(const QJsonArray& openings)
+    {
+        for (qsizetype o = 0; o < openings.size(); ++o) {
+            const QJsonObject opening = openings[o].toObject();
+            if (opening.value("kind").toString() != QLatin1String("roster"))
+                continue;
+            for (const QJsonValue& stop : opening.value("stops").toArray()) {
+                const QDateTime time = StopTime(stop.toObject().value("time").toString());
+                for (const QJsonValue& winner : stop.toObject().value("winners").toArray())
+                    Add(FromRecordText(winner.toString()), time, o);
             }
         }
     }
-    return all;
-}
+
+    // Drawn in an opening other than `opening` that was saved before it, or
+    // that drew it no later than `time`.
+    bool DrawnElsewhere(const Text& text, const QString& time, qsizetype opening) const
+    {
+        const auto it = first_.constFind(text);
+        if (it == first_.constEnd())
+            return false;
+        const qsizetype saved = it->inFile[0] != opening ? it->inFile[0] : it->inFile[1];
+        if (saved >= 0 && saved < opening)
+            return true;
+        const int k = it->opening[0] != opening ? 0 : 1;
+        if (it->opening[k] < 0)
+            return false;
+        const QDateTime when = StopTime(time);
+        return !when.isValid() || !it->time[k].isValid() || it->time[k] <= when;
+    }
+
+private:
+    struct Drawn {
+        qsizetype inFile[2] = {-1, -1}; // the first two openings in the file that drew it
+        QDateTime time[2];
+        qsizetype opening[2] = {-1, -1}; // two different openings, the first drawing it first
+    };
+    // An invalid time counts as any time, so as the earliest.
+    static bool Before(const QDateTime& a, const QDateTime& b)
+    {
+        if (!a.isValid())
+            return b.isValid();
+        return b.isValid() && a < b;
+    }
+    void Add(const Text& text, const QDateTime& time, qsizetype opening)
+    {
+        Drawn& d = first_[text];
+        if (d.inFile[0] < 0)
+            d.inFile[0] = opening;
+        else if (d.inFile[0] != opening && d.inFile[1] < 0)
+            d.inFile[1] = opening;
+        if (d.opening[0] == opening || d.opening[0] < 0) {
+            if (d.opening[0] < 0 || Before(time, d.time[0]))
+                d.time[0] = time;
+            d.opening[0] = opening;
+        } else if (d.opening[1] == opening || d.opening[1] < 0) {
+            if (d.opening[1] < 0 || Before(time, d.time[1]))
+                d.time[1] = time;
+            d.opening[1] = opening;
+        } else if (Before(time, d.time[1])) {
+            d.time[1] = time;
+            d.opening[1] = opening;
+        }
+        if (d.opening[1] >= 0 && Before(d.time[1], d.time[0])) {
+            std::swap(d.time[0], d.time[1]);
+            std::swap(d.opening[0], d.opening[1]);
+        }
+    }
+    QHash<Text, Drawn> first_;
+};
 
 struct StopCheck {
     QString problem; // empty: agrees
@@ -133,27 +471,35 @@ struct StopCheck {
 
 class Replay {
 public:
-    // `others` holds the winners of every opening of the record, this one
-    // (`index`) among them; may be null.
-    Replay(const QJsonObject& opening, const QString& folder, const QByteArray& seed,
-           const std::vector<OpeningWinners>* others = nullptr, qsizetype index = -1)
-        : opening_(opening), folder_(folder), random_(seed), others_(others), index_(index)
+    // `earlier` holds the winners of every roster opening of the record, this
+    // one (`index`) among them; may be null.
+    Replay(const QJsonObject& opening, const QString& folder, ListFiles* files, const QByteArray& seed, Form form,
+           const EarlierWinners* earlier = nullptr, qsizetype index = -1)
+        : random_(seed), earlier_(earlier), index_(index)
     {
         kind_ = opening.value("kind").toString();
+        // Records before version 3 digested the wheel's prize file, not
+        // its levels as kept in the record.
+        const bool checkItems = form == Form::Bound || kind_ != QLatin1String("wheel");
         if (kind_ == QLatin1String("roster")) {
-            names_ = FindList(ListByRole(opening, "names"), folder, true);
-            numbers_ = FindList(ListByRole(opening, "numbers"), folder, true);
-            prizes_ = FindList(ListByRole(opening, "prizes"), folder, false);
+            names_ = FindList(ListByRole(opening, "names"), folder, files, checkItems);
+            numbers_ = FindList(ListByRole(opening, "numbers"), folder, files, checkItems);
+            prizes_ = FindList(ListByRole(opening, "prizes"), folder, files, checkItems);
+            fixedPrizes_ = FindList(ListByRole(opening, "fixed-prizes"), folder, files, checkItems);
+            if (form == Form::Bound && !fixedPrizes_.problem.isEmpty())
+                listProblems_.append(fixedPrizes_.problem);
             namesLeft_ = RemainingEntries(names_.count);
             numbersLeft_ = RemainingEntries(numbers_.count);
             for (const ListFound* l : {&names_, &numbers_, &prizes_})
                 if (!l->problem.isEmpty())
                     listProblems_.append(l->problem);
         } else if (kind_ == QLatin1String("grid")) {
-            prizes_ = FindList(ListByRole(opening, "grid-prizes"), folder, false);
+            prizes_ = FindList(ListByRole(opening, "grid-prizes"), folder, files, checkItems);
         } else if (kind_ == QLatin1String("wheel")) {
-            prizes_ = FindList(ListByRole(opening, "wheel-prizes"), folder, false);
+            prizes_ = FindList(ListByRole(opening, "wheel-prizes"), folder, files, checkItems);
         }
+        if (kind_ != QLatin1String("roster") && !prizes_.problem.isEmpty())
+            listProblems_.append(prizes_.problem);
     }
 
     const QStringList& listProblems() const { return listProblems_; }
@@ -175,15 +521,17 @@ public:
         Text prize;
         bool compareWinners = true;
         QString changeProblem;
+        bool ok = false;
+        const std::vector<RandomDraw> recorded = FromRecordDraws(stop.value("values").toArray(), &ok);
+        const qsizetype recordedWinners = stop.value("winners").toArray().size();
         if (kind_ == QLatin1String("roster"))
-            RosterStop(stop, &winners, &prize, &compareWinners, &changeProblem);
+            RosterStop(stop, qsizetype(recorded.size()), recordedWinners, &winners, &prize, &compareWinners,
+                       &changeProblem);
         else if (kind_ == QLatin1String("grid"))
             GridStop(stop, &winners, &prize);
         else
             WheelStop(stop, &winners, &prize);
 
-        bool ok = false;
-        const std::vector<RandomDraw> recorded = FromRecordDraws(stop.value("values").toArray(), &ok);
         const std::vector<RandomDraw> drawn = random_.TakeDraws();
         if (!changeProblem.isEmpty()) {
             check.problem = changeProblem;
@@ -197,16 +545,16 @@ public:
             check.problem =
                 QStringLiteral("奖品不符：记录为“%1”，应为“%2”").arg(stop.value("prize").toString(), FromGbk(prize));
         } else {
-            const TextList recordedWinners = FromRecordTexts(stop.value("winners").toArray());
-            if (recordedWinners.size() != winners.size())
+            const TextList recordedNames = FromRecordTexts(stop.value("winners").toArray());
+            if (recordedNames.size() != winners.size())
                 check.problem = QStringLiteral("中奖人数不符：记录为 %1 人，应为 %2 人")
-                                    .arg(recordedWinners.size())
+                                    .arg(recordedNames.size())
                                     .arg(winners.size());
             else if (!compareWinners)
                 check.unchecked = !winners.isEmpty();
-            else if (recordedWinners != winners)
-                check.problem =
-                    QStringLiteral("中奖者不符：记录为 %1，应为 %2").arg(Joined(recordedWinners), Joined(winners));
+            else if (recordedNames != winners)
+                check.problem = QStringLiteral("中奖者不符：记录为 %1，应为 %2")
+                                    .arg(JoinedShort(recordedNames), JoinedShort(winners));
         }
         return check;
     }
@@ -216,16 +564,7 @@ private:
     // drawn no later than `time` in another opening of the record.
     bool EarlierWinner(const Text& text, const QString& time) const
     {
-        if (ownWinners_.contains(text))
-            return true;
-        for (size_t o = 0; others_ && o < others_->size(); ++o) {
-            if (qsizetype(o) == index_)
-                continue;
-            const auto it = (*others_)[o].constFind(text);
-            if (it != (*others_)[o].constEnd() && (time.isEmpty() || it->isEmpty() || *it <= time))
-                return true;
-        }
-        return false;
+        return ownWinners_.contains(text) || (earlier_ && earlier_->DrawnElsewhere(text, time, index_));
     }
 
     // "弃奖重抽" after the stop before: the prize it took goes back to its
@@ -234,7 +573,7 @@ private:
     {
         const TextList absent = FromRecordTexts(redraw.value("absent").toArray());
         if (absent.isEmpty() || absent != lastWinners_)
-            return QStringLiteral("弃奖重抽的未到场者（%1）不是上一次的中奖者").arg(Joined(absent));
+            return QStringLiteral("弃奖重抽的未到场者（%1）不是上一次的中奖者").arg(JoinedShort(absent));
         const bool returned = redraw.contains("prize");
         const Text prize = FromRecordText(redraw.value("prize").toString());
         const double place = redraw.value("place").toDouble(-1);
@@ -287,8 +626,11 @@ private:
         return {};
     }
 
-    void RosterStop(const QJsonObject& stop, TextList* winners, Text* prize, bool* compareWinners,
-                    QString* changeProblem)
+    // `recordedValues` and `recordedWinners` bound the work: a stop that
+    // would take more choices or give more winners than its line holds is
+    // not replayed.
+    void RosterStop(const QJsonObject& stop, qsizetype recordedValues, qsizetype recordedWinners, TextList* winners,
+                    Text* prize, bool* compareWinners, QString* changeProblem)
     {
         // The changes since the stop before come first, in the order they
         // were made: a redraw right after that stop, then the starts.
@@ -307,13 +649,28 @@ private:
         *compareWinners = list.known;
         const auto entry = [&](qsizetype place) { return list.known ? At(list.entries, place) : Text(); };
         const QString prizeMode = stop.value("prizeMode").toString();
-        const int count = stop.value("count").toInt();
+        const double count = stop.value("count").toDouble();
         const qsizetype n = left.size();
+        if (count > 1 && count < double(n) && count > double(recordedValues)) {
+            *changeProblem = QStringLiteral("随机数不符：这一次抽 %1 人，应有 %1 个以上的随机数，记录中只有 %2 个")
+                                 .arg(qint64(count))
+                                 .arg(recordedValues);
+            return;
+        }
+        if (count >= double(n) && n > 0 && stop.value("allDrawn").toBool() && n > recordedWinners) {
+            *changeProblem = QStringLiteral("中奖人数不符：记录为 %1 人，应为 %2 人").arg(recordedWinners).arg(n);
+            return;
+        }
         if (prizeMode == QLatin1String("rolled")) {
             if (!prizes_.entries.isEmpty() && n > 0)
                 *prize = At(prizes_.entries, random_.Int(1, int(prizes_.entries.size())));
         } else if (prizeMode == QLatin1String("fixed")) {
+            // Chosen in the hall from the fixed prizes the opening offered.
             *prize = FromRecordText(stop.value("prize").toString());
+            if (fixedPrizes_.known && !prize->isEmpty() && !fixedPrizes_.entries.contains(*prize)) {
+                *changeProblem = QStringLiteral("固定奖品“%1”不在这次打开的固定抽奖名单中").arg(FromGbk(*prize));
+                return;
+            }
         }
         bool anybody = false;
         if (count <= 1) {
@@ -323,10 +680,10 @@ private:
                 left.Remove(place);
                 anybody = true;
             }
-        } else if (count < n) {
+        } else if (count < double(n)) {
             // The positions refer to the list before this stop's removals.
             std::vector<qsizetype> places;
-            for (qsizetype pos : RosterDraw::DrawPositions(n, count, random_))
+            for (qsizetype pos : RosterDraw::DrawPositions(n, qsizetype(count), random_))
                 places.push_back(left.Find(pos));
             for (qsizetype place : places) {
                 winners->append(entry(place));
@@ -334,11 +691,10 @@ private:
             }
             anybody = !places.empty();
         } else if (n > 0 && stop.value("allDrawn").toBool()) {
-            for (qsizetype place = 1; place <= left.original(); ++place) {
-                if (left.Contains(place)) {
-                    winners->append(entry(place));
-                    left.Remove(place);
-                }
+            while (left.size() > 0) {
+                const qsizetype place = left.Find(1);
+                winners->append(entry(place));
+                left.Remove(place);
             }
             anybody = true;
         }
@@ -376,15 +732,13 @@ private:
             *prize = At(prizes_.entries, level);
     }
 
-    QJsonObject opening_;
-    QString folder_;
     QString kind_;
     SeededRandom random_;
     QString source_ = QStringLiteral("种子");
-    ListFound names_, numbers_, prizes_;
+    ListFound names_, numbers_, prizes_, fixedPrizes_;
     RemainingEntries namesLeft_{0}, numbersLeft_{0};
     QStringList listProblems_;
-    const std::vector<OpeningWinners>* others_ = nullptr;
+    const EarlierWinners* earlier_ = nullptr;
     qsizetype index_ = -1;
     QSet<Text> ownWinners_; // recorded winners of the stops so far
     TextList lastWinners_; // recorded winners of the stop before
@@ -450,61 +804,267 @@ private:
     int position_ = 0; // keys followed in the chain in use
 };
 
-} // namespace
+// What a stop gave, as a person would compare it with what the hall saw.
+QString StopOutcome(const QString& kind, const QJsonObject& stop)
+{
+    const QString prize = stop.value("prize").toString();
+    const QString prizeText = prize.isEmpty() ? QStringLiteral("无奖品") : QStringLiteral("奖品“%1”").arg(prize);
+    if (kind == QLatin1String("wheel"))
+        return QStringLiteral("%1 等奖，%2")
+            .arg(FromGbk(LevelCharacter(int(stop.value("level").toDouble()))), prizeText);
+    if (kind == QLatin1String("grid"))
+        return QStringLiteral("第 %1 格，%2").arg(qint64(stop.value("cell").toDouble())).arg(prizeText);
+    const TextList winners = FromRecordTexts(stop.value("winners").toArray());
+    return QStringLiteral("中奖者 %1，%2")
+        .arg(winners.isEmpty() ? QStringLiteral("无") : JoinedShort(winners), prizeText);
+}
 
-RecordVerdict VerifyRecord(const QByteArray& content, const QString& listsFolder)
+// One result of the results file, as the record holds it: a roster winner,
+// a grid prize line, a wheel level with its prize.
+Text ResultKey(const QString& kind, const QJsonObject& stop, const Text& winner)
+{
+    if (kind == QLatin1String("roster"))
+        return winner;
+    const Text prize = FromRecordText(stop.value("prize").toString());
+    if (kind == QLatin1String("grid"))
+        return prize;
+    return LevelCharacter(int(stop.value("level").toDouble())) + G(" 等奖 ") + prize;
+}
+
+// The results in the lines of a results file of `kind` (GBK).
+TextList ResultsIn(const QString& kind, const Text& text)
+{
+    TextList found;
+    static const Text winnerBefore = G("□  恭喜， ");
+    static const Text winnerAfter = G(" 中奖啦！ □");
+    static const Text wheelLevel = G("  中出");
+    static const Text wheelMiddle = G(" 等奖  一个 ，☆ 奖品为： ");
+    static const Text wheelAfter = G("  ☆");
+    for (const Text& raw : SplitLines(text)) {
+        const Text line = raw.endsWith(' ') ? raw.left(raw.size() - 1) : raw;
+        if (kind == QLatin1String("roster")) {
+            if (line.startsWith(winnerBefore) && line.endsWith(winnerAfter))
+                found.append(line.mid(winnerBefore.size(), line.size() - winnerBefore.size() - winnerAfter.size()));
+        } else if (kind == QLatin1String("grid")) {
+            // "<n>  <prize>"
+            qsizetype digits = 0;
+            while (digits < raw.size() && raw[digits] >= '0' && raw[digits] <= '9')
+                ++digits;
+            if (digits > 0 && raw.mid(digits, 2) == "  ")
+                found.append(raw.mid(digits + 2));
+        } else {
+            const qsizetype at = raw.indexOf(wheelLevel);
+            const qsizetype middle = raw.indexOf(wheelMiddle);
+            if (at >= 0 && middle > at && raw.endsWith(wheelAfter)) {
+                const Text level = raw.mid(at + wheelLevel.size(), middle - at - wheelLevel.size());
+                const qsizetype prizeAt = middle + wheelMiddle.size();
+                found.append(level + G(" 等奖 ") + raw.mid(prizeAt, raw.size() - prizeAt - wheelAfter.size()));
+            }
+        }
+    }
+    return found;
+}
+
+// Every result line of the results file is a stop of the record and every
+// stop a result line; one line per difference (at most 20 named).
+QStringList CompareWithResults(const QJsonArray& openings, const Text& results, int* differences)
+{
+    const QString kind = openings.first().toObject().value("kind").toString();
+    struct Place {
+        qsizetype opening, stop;
+    };
+    QHash<Text, QList<Place>> recorded;
+    qsizetype count = 0;
+    for (qsizetype o = 0; o < openings.size(); ++o) {
+        const QJsonObject opening = openings[o].toObject();
+        if (opening.value("kind").toString() != kind)
+            continue;
+        const QJsonArray stops = opening.value("stops").toArray();
+        for (qsizetype s = 0; s < stops.size(); ++s) {
+            const QJsonObject stop = stops[s].toObject();
+            if (stop.value("abandoned").toBool())
+                continue;
+            if (kind == QLatin1String("roster")) {
+                for (const QJsonValue& w : stop.value("winners").toArray()) {
+                    recorded[FromRecordText(w.toString())].append({o, s});
+                    ++count;
+                }
+            } else {
+                recorded[ResultKey(kind, stop, {})].append({o, s});
+                ++count;
+            }
+        }
+    }
+    QStringList lines;
+    constexpr int kNamed = 20;
+    int named = 0;
+    *differences = 0;
+    const auto tell = [&](const QString& line) {
+        ++*differences;
+        if (named++ < kNamed)
+            lines.append(line);
+    };
+    const TextList inFile = ResultsIn(kind, results);
+    for (const Text& result : inFile) {
+        auto it = recorded.find(result);
+        if (it == recorded.end() || it->isEmpty())
+            tell(QStringLiteral("不一致：结果文件中的“%1”在记录中没有对应的一次（记录缺少这一次，或结果文件被改过）")
+                     .arg(FromGbk(result)));
+        else
+            it->removeFirst();
+    }
+    std::vector<std::pair<Place, Text>> missing;
+    for (auto it = recorded.begin(); it != recorded.end(); ++it)
+        for (const Place& p : *it)
+            missing.push_back({p, it.key()});
+    std::sort(missing.begin(), missing.end(), [](const auto& a, const auto& b) {
+        return std::pair(a.first.opening, a.first.stop) < std::pair(b.first.opening, b.first.stop);
+    });
+    for (const auto& [place, result] : missing)
+        tell(QStringLiteral("不一致：第 %1 次打开 第 %2 次的“%3”不在结果文件中")
+                 .arg(place.opening + 1)
+                 .arg(place.stop + 1)
+                 .arg(FromGbk(result)));
+    if (named > kNamed)
+        lines.append(QStringLiteral("……共 %1 处不一致").arg(*differences));
+    if (*differences == 0)
+        lines.append(QStringLiteral("一致：结果文件中的 %1 条中奖结果与记录的各次逐一对应").arg(inFile.size()));
+    (void)count;
+    return lines;
+}
+
+RecordVerdict Unreadable(const QString& why)
 {
     RecordVerdict verdict;
+    verdict.lines.append(QStringLiteral("无法读取：") + why);
+    verdict.exitCode = 2;
+    return verdict;
+}
+
+} // namespace
+
+QString DuplicateJsonKey(const QByteArray& json)
+{
+    // Each open object's keys so far; a closed object's keys are dropped.
+    std::vector<std::optional<QSet<QByteArray>>> objects;
+    const qsizetype n = json.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = json[i];
+        if (c == '{') {
+            objects.emplace_back(QSet<QByteArray>());
+        } else if (c == '[') {
+            objects.emplace_back(std::nullopt);
+        } else if (c == '}' || c == ']') {
+            if (!objects.empty())
+                objects.pop_back();
+        } else if (c == '"') {
+            qsizetype end = i + 1;
+            bool escaped = false;
+            while (end < n && json[end] != '"') {
+                if (json[end] == '\\') {
+                    escaped = true;
+                    ++end;
+                }
+                ++end;
+            }
+            qsizetype after = end + 1;
+            while (after < n
+                   && (json[after] == ' ' || json[after] == '\t' || json[after] == '\r' || json[after] == '\n'))
+                ++after;
+            if (after < n && json[after] == ':' && !objects.empty() && objects.back()) {
+                QByteArray key = json.mid(i + 1, end - i - 1);
+                if (escaped) // "\u0061" and "a" are one key
+                    key = QJsonDocument::fromJson("[\"" + key + "\"]").array().at(0).toString().toUtf8();
+                if (objects.back()->contains(key))
+                    return QString::fromUtf8(key);
+                objects.back()->insert(key);
+            }
+            i = end;
+        }
+    }
+    return {};
+}
+
+RecordVerdict VerifyRecord(const QByteArray& content, const QString& listsFolder, const Text* results)
+{
+    if (content.size() > kMaxRecordBytes)
+        return Unreadable(
+            QStringLiteral("记录文件大于 %1 MB，不是本程序写的记录").arg(kMaxRecordBytes / (1024 * 1024)));
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(content, &parseError);
     const QJsonObject root = doc.object();
-    if (doc.isNull() || !doc.isObject()) {
-        verdict.lines.append(QStringLiteral("无法读取：文件不是完整的 JSON（%1，位置 %2）")
-                                 .arg(parseError.errorString())
-                                 .arg(parseError.offset));
-        verdict.exitCode = 2;
-        return verdict;
-    }
-    if (root.value("format").toString() != QLatin1String(kRecordFormat)) {
-        verdict.lines.append(QStringLiteral("无法读取：这不是抽奖校验记录"));
-        verdict.exitCode = 2;
-        return verdict;
-    }
+    if (doc.isNull() || !doc.isObject())
+        return Unreadable(
+            QStringLiteral("文件不是完整的 JSON（%1，位置 %2）").arg(parseError.errorString()).arg(parseError.offset));
+    if (const QString twice = DuplicateJsonKey(content); !twice.isEmpty())
+        return Unreadable(QStringLiteral("记录中同一处有两个“%1”（记录损坏或被改过）").arg(twice));
+    if (root.value("format").toString() != QLatin1String(kRecordFormat))
+        return Unreadable(QStringLiteral("这不是抽奖校验记录"));
     const int version = root.value("version").toInt();
-    if (version != 1 && version != kRecordVersion) {
-        verdict.lines.append(
-            QStringLiteral("无法读取：记录的格式版本为 %1，本程序只认得版本 1 至 %2（请用更新的程序核对）")
-                .arg(root.value("version").toVariant().toString())
-                .arg(kRecordVersion));
-        verdict.exitCode = 2;
-        return verdict;
-    }
+    if (version < 1 || version > kRecordVersion || root.value("version").toDouble() != version)
+        return Unreadable(QStringLiteral("记录的格式版本为 %1，本程序只认得版本 1 至 %2（请用更新的程序核对）")
+                              .arg(root.value("version").toVariant().toString())
+                              .arg(kRecordVersion));
     const QJsonArray openings = root.value("openings").toArray();
-    if (openings.isEmpty()) {
-        verdict.lines.append(QStringLiteral("无法读取：记录中没有任何一轮抽奖"));
-        verdict.exitCode = 2;
-        return verdict;
+    if (openings.isEmpty())
+        return Unreadable(QStringLiteral("记录中没有任何一次打开"));
+    // One opening's commitment is one chain's key 0: it cannot be there twice.
+    QHash<QString, qsizetype> seen;
+    for (qsizetype o = 0; o < openings.size(); ++o) {
+        const QString commitment = openings[o].toObject().value("commitment").toString().toLower();
+        if (commitment.isEmpty())
+            continue;
+        if (seen.contains(commitment))
+            return Unreadable(QStringLiteral("第 %1 次打开与第 %2 次打开是同一次打开（校验码相同），记录被改过")
+                                  .arg(seen.value(commitment) + 1)
+                                  .arg(o + 1));
+        seen.insert(commitment, o);
     }
+
+    RecordVerdict verdict;
     int agreed = 0, disagreed = 0, unchecked = 0;
-    const std::vector<OpeningWinners> rosterWinners = RosterWinnersOf(openings);
+    const EarlierWinners earlier(openings);
+    ListFiles files;
     for (qsizetype o = 0; o < openings.size(); ++o) {
         const QJsonObject opening = openings[o].toObject();
-        const QString round = QStringLiteral("第 %1 轮").arg(o + 1);
-        const QByteArray seed = QByteArray::fromHex(opening.value("seed").toString().toLatin1());
-        const QString commitment = opening.value("commitment").toString();
+        const QString round = QStringLiteral("第 %1 次打开").arg(o + 1);
         const QString generator = opening.value("generator").toString();
+        const QString commitment = opening.value("commitment").toString();
+        // Version 3: the code also commits to the lists and settings.
         // Version 2: a key per stop, chained to the commitment. Version 1:
         // one seed for the opening, whose SHA-256 is the commitment.
-        const bool chained = generator == QLatin1String(kRecordGenerator);
-        std::optional<KeyLinks> links;
-        if (!chained && generator != QLatin1String(kSeedRecordGenerator)) {
+        Form form = Form::Seed;
+        if (generator == QLatin1String(kRecordGenerator))
+            form = opening.contains("code") ? Form::Bound : Form::Chain;
+        else if (generator != QLatin1String(kSeedRecordGenerator)) {
             verdict.lines.append(round + QStringLiteral("：无法读取：随机数的算法不是本程序认得的"));
             ++disagreed;
             continue;
         }
-        if (chained) {
+        if (int(form) > version) {
+            verdict.lines.append(round + QStringLiteral("：不一致：这一次打开的形式比记录文件的版本新（记录被改过）"));
+            ++disagreed;
+            continue;
+        }
+        const QString kind = opening.value("kind").toString();
+        if (ListRoles(kind).isEmpty()) {
+            verdict.lines.append(round + QStringLiteral("：无法读取：未知的抽奖方式“%1”").arg(kind));
+            ++disagreed;
+            continue;
+        }
+        if (const QString shape = ShapeProblem(opening, form); !shape.isEmpty()) {
+            verdict.lines.append(round + QStringLiteral("：不一致：记录的格式不对：") + shape);
+            ++disagreed;
+            continue;
+        }
+        const QString older = form == Form::Bound
+            ? QString()
+            : QStringLiteral("（旧版记录，版本 %1：校验码不约束名单和奖品）").arg(int(form));
+        const QByteArray seed = QByteArray::fromHex(opening.value("seed").toString().toLatin1());
+        std::optional<KeyLinks> links;
+        if (form != Form::Seed) {
             const QByteArray committed = KeyFrom(opening.value("commitment"));
-            if (committed.isEmpty() || !opening.value("chain").isDouble()) {
+            if (committed.isEmpty()) {
                 verdict.lines.append(round + QStringLiteral("：不一致：记录中的校验码或密钥链长度无效，无法核对"));
                 ++disagreed;
                 continue;
@@ -522,44 +1082,65 @@ RecordVerdict VerifyRecord(const QByteArray& content, const QString& listsFolder
                 continue;
             }
             links.emplace(committed, KeyChain::kLength);
-            verdict.lines.append(round
-                                 + QStringLiteral("：校验码 %1，每一次的密钥须与之相连").arg(commitment.left(16)));
+            if (form == Form::Bound) {
+                const QString code =
+                    OpeningCode(kind, generator, KeyChain::kLength, commitment, opening.value("settings").toObject(),
+                                opening.value("lists").toArray());
+                verdict.lines.append(round
+                                     + QStringLiteral("：校验码 %1（须与抽奖前屏幕上显示的相同；它约束密钥链、"
+                                                      "所用各名单和奖品的校验值及抽奖设置），每一次的密钥须与之相连")
+                                           .arg(code.left(16)));
+                if (code != opening.value("code").toString()) {
+                    verdict.lines.append(
+                        round
+                        + QStringLiteral(
+                              "：不一致：记录中的校验码 %1 不是由记录的密钥链、名单和设置算出的（记录被改过）")
+                              .arg(opening.value("code").toString().left(16)));
+                    ++disagreed;
+                }
+            } else {
+                verdict.lines.append(round + older
+                                     + QStringLiteral("：校验码 %1，每一次的密钥须与之相连").arg(commitment.left(16)));
+            }
         } else if (seed.size() != kSeedBytes) {
-            verdict.lines.append(round + QStringLiteral("：不一致：记录中没有完整的种子，无法核对"));
+            verdict.lines.append(round + older + QStringLiteral("：不一致：记录中没有完整的种子，无法核对"));
             ++disagreed;
             continue;
         } else if (SeedCommitment(seed) != commitment) {
             verdict.lines.append(
-                round
+                round + older
                 + QStringLiteral("：不一致：种子与抽奖前显示的校验码 %1 不符（种子被改过）").arg(commitment.left(16)));
             ++disagreed;
             continue;
         } else {
-            verdict.lines.append(round + QStringLiteral("：一致：种子与校验码 %1 相符").arg(commitment.left(16)));
+            verdict.lines.append(round + older
+                                 + QStringLiteral("：一致：种子与校验码 %1 相符").arg(commitment.left(16)));
         }
-        Replay replay(opening, listsFolder, seed, &rosterWinners, o);
-        if (!replay.knownKind()) {
-            verdict.lines.append(
-                round + QStringLiteral("：无法读取：未知的抽奖方式“%1”").arg(opening.value("kind").toString()));
+        if (form == Form::Bound && kind == QLatin1String("grid")
+            && opening.value("settings").toObject().value("cells").toDouble()
+                != ListByRole(opening, "grid-prizes").value("entries").toDouble()) {
+            verdict.lines.append(round + QStringLiteral("：不一致：记录中的格数与宫格奖品的条目数不符"));
             ++disagreed;
-            continue;
         }
+        Replay replay(opening, listsFolder, &files, seed, form, &earlier, o);
         for (const QString& problem : replay.listProblems()) {
             verdict.lines.append(round + QStringLiteral("：不一致：") + problem);
             ++disagreed;
         }
         const QJsonArray stops = opening.value("stops").toArray();
         for (qsizetype s = 0; s < stops.size(); ++s) {
+            const QJsonObject stop = stops[s].toObject();
             QString linkProblem;
             QString renewed;
             if (links) {
                 QByteArray key;
-                linkProblem = links->Follow(stops[s].toObject(), &key, &renewed);
+                linkProblem = links->Follow(stop, &key, &renewed);
                 replay.UseKey(key); // replayed all the same, so later stops see the same lists
             }
-            StopCheck check = replay.Check(stops[s].toObject());
+            StopCheck check = replay.Check(stop);
             if (!linkProblem.isEmpty())
-                check.problem = linkProblem;
+                check.problem =
+                    check.problem.isEmpty() ? linkProblem : linkProblem + QStringLiteral("；") + check.problem;
             const QString where = round + QStringLiteral(" 第 %1 次：").arg(s + 1);
             const QString then =
                 renewed.isEmpty() ? QString() : QStringLiteral("（密钥链用完，此后的校验码为 %1）").arg(renewed);
@@ -570,21 +1151,41 @@ RecordVerdict VerifyRecord(const QByteArray& content, const QString& listsFolder
                 verdict.lines.append(
                     where
                     + QStringLiteral(
-                        "随机数一致，但缺少名单文件，中奖者未能按名单核对（请用 --lists 指定名单所在的文件夹）")
-                    + then);
+                        "随机数一致，但缺少名单文件，中奖者未能按名单核对（请用 --lists 指定名单所在的文件夹）；记录为")
+                    + StopOutcome(kind, stop) + then);
                 ++unchecked;
+            } else if (stop.value("abandoned").toBool()) {
+                verdict.lines.append(where + QStringLiteral("一致（转盘未停稳即中止，无人中奖）") + then);
+                ++agreed;
             } else {
-                const bool abandoned = stops[s].toObject().value("abandoned").toBool();
-                verdict.lines.append(where + QStringLiteral("一致")
-                                     + (abandoned ? QStringLiteral("（转盘未停稳即中止，无人中奖）") : QString())
-                                     + then);
+                verdict.lines.append(where + QStringLiteral("一致：") + StopOutcome(kind, stop) + then);
                 ++agreed;
             }
         }
+        // Filed from a journal that broke off (a full disk, a crash while
+        // writing): the draws after the last one kept are not in the record.
+        if (opening.value("journalCut").toBool()) {
+            verdict.lines.append(
+                round
+                + QStringLiteral(
+                      "：不完整：备份记录在第 %1 次之后中断（磁盘已满或程序意外退出），此后的抽奖没有记录，未能核对")
+                      .arg(stops.size()));
+            ++unchecked;
+        }
+    }
+    // A record cut short after the save still checks stop by stop: only the
+    // results saved with it tell that stops are missing.
+    QString compared;
+    if (results) {
+        int differences = 0;
+        verdict.lines.append(CompareWithResults(openings, *results, &differences));
+        disagreed += differences;
+    } else {
+        compared = QStringLiteral("没有找到与记录同名的结果文件，未能与之对照，无法确认记录没有缺少哪一次。");
     }
     verdict.lines.append(
         QStringLiteral("共 %1 项一致，%2 项不一致，%3 项未能核对。").arg(agreed).arg(disagreed).arg(unchecked)
-        + (disagreed == 0 && unchecked == 0 ? QStringLiteral("全部一致。") : QString()));
+        + (disagreed == 0 && unchecked == 0 ? QStringLiteral("全部一致。") : QString()) + compared);
     verdict.exitCode = disagreed == 0 && unchecked == 0 ? 0 : 1;
     return verdict;
 }
@@ -600,14 +1201,29 @@ int RunVerifyCommand(const QStringList& arguments)
             lists = arguments[++i];
     }
     RecordVerdict verdict;
+    const QFileInfo info(file);
     if (file.isEmpty()) {
         verdict.lines.append(QStringLiteral("用法：xinglan-draw --verify 文件.record.json [--lists 名单文件夹]"));
         verdict.exitCode = 2;
-    } else if (!QFileInfo(file).isFile()) {
+    } else if (!info.isFile()) {
         verdict.lines.append(QStringLiteral("无法读取：找不到文件 %1").arg(file));
         verdict.exitCode = 2;
+    } else if (info.size() > kMaxRecordBytes) {
+        verdict =
+            Unreadable(QStringLiteral("记录文件大于 %1 MB，不是本程序写的记录").arg(kMaxRecordBytes / (1024 * 1024)));
     } else {
-        verdict = VerifyRecord(ReadFileBytes(file), lists);
+        // The results saved with the record: "<base>.txt" beside "<base>.record.json".
+        QString resultsPath = file;
+        if (resultsPath.endsWith(QStringLiteral(".record.json"), Qt::CaseInsensitive))
+            resultsPath.chop(int(qstrlen(".record.json")));
+        resultsPath += QStringLiteral(".txt");
+        const QFileInfo resultsInfo(resultsPath);
+        if (resultsInfo.isFile()) {
+            const Text results = ReadFileText(resultsPath);
+            verdict = VerifyRecord(ReadFileBytes(file), lists, &results);
+        } else {
+            verdict = VerifyRecord(ReadFileBytes(file), lists);
+        }
     }
     for (const QString& line : verdict.lines)
         std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stdout);

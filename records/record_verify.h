@@ -2,12 +2,22 @@
 // Checking a draw record: each stop's key against the key before it and the
 // commitment (the seed against the commitment in records of version 1),
 // every stop recomputed from its key and the lists, one line per stop.
+#include "runtime/text.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <vector>
 
 namespace xl {
+
+// The largest record the check reads: four whole key chains of draws (an
+// opening of 100,000 stops is about 64 MB), and small enough that checking
+// it stays within several hundred MB of memory.
+inline constexpr qsizetype kMaxRecordBytes = 256LL * 1024 * 1024;
+// The most entries a list of a record may claim: no list file the program
+// reads holds more (at most 500 MB, at least two bytes an entry).
+inline constexpr qsizetype kMaxRecordListEntries = qsizetype(1) << 28;
 
 struct RecordVerdict {
     QStringList lines; // one per stop, then a summary
@@ -16,10 +26,19 @@ struct RecordVerdict {
 
 // `listsFolder` (may be empty) holds the list files of the draw; with them
 // the lists' digests are checked and the winners recomputed by name.
-RecordVerdict VerifyRecord(const QByteArray& content, const QString& listsFolder);
+// `results` (null: none) is the content of the results file the record was
+// saved beside: every winner line in it must be a stop of the record and
+// every stop a line in it.
+RecordVerdict VerifyRecord(const QByteArray& content, const QString& listsFolder, const Text* results = nullptr);
+
+// The first key that occurs twice in one object of the JSON text `json`
+// (empty when none does). Qt keeps the last of such keys while a person
+// reading the file sees the first.
+QString DuplicateJsonKey(const QByteArray& json);
 
 // The command line "--verify FILE.record.json [--lists FOLDER]": prints the
-// verdict to standard output and returns the exit status.
+// verdict to standard output and returns the exit status. The results file
+// beside the record (same base name, ".txt") is compared when it is there.
 int RunVerifyCommand(const QStringList& arguments);
 
 } // namespace xl

@@ -48,6 +48,13 @@ QSet<Text> EarlierWinners::NewToday(const Text& shown, const QString& ownJournal
     }
 
     const QDateTime now = CurrentServices().clock->Now();
+    // Today is the day of the latest saved draw when the clock was set back
+    // behind it: those winners stay excluded. Journal lines logged since
+    // the clock was set back count too.
+    QDate today = now.date();
+    if (const QDateTime latest = LatestSavedDraw(WinnersFileNameEnd(DrawKind::Roster));
+        latest.isValid() && latest.date() > today)
+        today = latest.date();
     QStringList journals = JournalFiles(DrawKind::Roster);
     if (!ownJournal.isEmpty()) {
         const QString own = QDir::cleanPath(ownJournal);
@@ -55,7 +62,7 @@ QSet<Text> EarlierWinners::NewToday(const Text& shown, const QString& ownJournal
     }
     // Read where the closing saves wrote: the desktop, and wherever today's
     // results were saved instead; a missing folder or file reads as nothing.
-    const Text fileName = WinnersFileName(DrawKind::Roster, now);
+    const Text fileName = WinnersFileName(DrawKind::Roster, QDateTime(today, now.time()));
     const QString desktop = GetDesktopDirectory();
     QStringList results;
     if (!desktop.isEmpty())
@@ -77,8 +84,12 @@ QSet<Text> EarlierWinners::NewToday(const Text& shown, const QString& ownJournal
             continue;
         }
         // A journal left from an older program has no times: its lines count.
-        for (const Text& line : JournalLinesOn(ReadFileBytes(path), now.date(), now.date()))
+        const QByteArray content = ReadFileBytes(path);
+        for (const Text& line : JournalLinesOn(content, today, today))
             Take(WinnersIn(line), &fresh);
+        if (today != now.date())
+            for (const Text& line : JournalLinesOn(content, now.date(), now.date()))
+                Take(WinnersIn(line), &fresh);
     }
     return fresh;
 }

@@ -17,9 +17,9 @@ namespace xl {
 
 namespace {
 
-TextList ReadList(const char* utf8File)
+TextList ReadList(const char* utf8File, QString* sha256Hex)
 {
-    TextList list = LoadListFile(RunPathU8(utf8File));
+    TextList list = LoadListFile(RunPathU8(utf8File), sha256Hex);
     RemoveBlankEntries(list);
     return list;
 }
@@ -56,8 +56,8 @@ void RosterDraw::Open()
 {
     ShowPicture(RosterPicture::Welcome);
     RosterState& roster = state_.roster;
-    roster.nameList = ReadList(datafile::kNameList);
-    roster.numberList = ReadList(datafile::kNumberList);
+    roster.nameList = ReadList(datafile::kNameList, &roster.nameListSha256);
+    roster.numberList = ReadList(datafile::kNumberList, &roster.numberListSha256);
     TextList fixed = LoadListFile(RunPathU8(datafile::kFixedPrizeList));
     if (!fixed.isEmpty())
         roster.fixedPrizeList = std::move(fixed);

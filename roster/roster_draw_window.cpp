@@ -1,6 +1,7 @@
 #include "roster/roster_draw_window.h"
 
 #include "runtime/working_set.h"
+#include "data/winners.h"
 #include "journal/journal.h"
 #include "records/record_kinds.h"
 #include "kit/commitment_label.h"

@@ -1,28 +1,19 @@
 #include "runtime/files.h"
 
 #include "runtime/gbk.h"
+#include "runtime/platform_system.h"
 #include "runtime/services.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QMutex>
 #include <QSet>
 #include <QThread>
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <system_error>
-
-#ifdef Q_OS_WIN
-#include <io.h>
-#else
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace xl {
 
@@ -86,33 +77,17 @@ TextList ReadListFile(const QString& path)
 
 namespace {
 
-// One plain sentence for the reason a write failed, from the system's error
-// number; the system's own text when the number is not one of the usual ones.
-QString WriteFailureReason(int error, const QString& fallback)
-{
-    switch (error) {
-    case ENOSPC: return QStringLiteral("磁盘空间不足");
-#ifdef EDQUOT
-    case EDQUOT: return QStringLiteral("超出磁盘配额");
-#endif
-    case EFBIG: return QStringLiteral("文件过大，超出了系统允许的大小");
-    case EROFS: return QStringLiteral("磁盘或文件夹是只读的");
-    case EACCES:
-    case EPERM: return QStringLiteral("没有写入该文件夹或文件的权限");
-    case ENOENT:
-    case ENOTDIR: return QStringLiteral("文件夹不存在");
-    case EISDIR: return QStringLiteral("该名称是一个文件夹");
-    case EIO: return QStringLiteral("磁盘读写错误");
-    default: break;
-    }
-    if (!fallback.isEmpty())
-        return fallback;
-    return error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : QStringLiteral("未知错误");
-}
-
+// A failure of the system's own, told by its error number; `fallback` is the
+// library's text for a number that is none of the usual ones.
 WriteResult Failure(int error, const QString& fallback = {})
 {
-    return WriteResult{false, WriteFailureReason(error, fallback)};
+    return WriteResult{false, SystemErrorReason(error, fallback)};
+}
+
+// A failure found by the program itself.
+WriteResult Failure(FileFault fault)
+{
+    return WriteResult{false, FileFaultSentence(fault)};
 }
 
 QString TemporaryNameFor(const QFileInfo& target, int attempt)
@@ -123,40 +98,34 @@ QString TemporaryNameFor(const QFileInfo& target, int attempt)
 
 } // namespace
 
-bool SyncFileToDisk(QFile& file)
+FileLock::FileLock(const QString& path, int waitMs) : lock_(std::make_unique<QLockFile>(path + QStringLiteral(".lock")))
 {
-    if (!file.flush())
-        return false;
-#ifdef Q_OS_WIN
-    return _commit(file.handle()) == 0;
-#else
-    return ::fsync(file.handle()) == 0;
-#endif
+    // A read-change-write takes well under a minute: a lock older than that
+    // from another computer was left by a program that stopped.
+    lock_->setStaleLockTime(60 * 1000);
+    if (lock_->tryLock(waitMs))
+        return;
+    busy_ = lock_->error() == QLockFile::LockFailedError;
+    lock_.reset();
 }
 
-void SyncFolderToDisk(const QString& folder)
+FileLock::~FileLock() = default;
+
+QString FileLock::BusyReason()
 {
-#ifndef Q_OS_WIN
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-#else
-    Q_UNUSED(folder); // NTFS journals the rename itself
-#endif
+    return QStringLiteral("另一个正在运行的程序正在保存该文件，请稍后再试");
 }
 
 WriteResult WriteFileBytes(const QString& path, const QByteArray& bytes)
 {
     if (path.trimmed().isEmpty())
-        return Failure(ENOENT, QStringLiteral("没有文件名"));
+        return Failure(FileFault::NoFolder);
     const QFileInfo target(path);
     if (target.isDir())
-        return Failure(EISDIR);
+        return Failure(FileFault::IsFolder);
     const QString folder = target.absolutePath();
     if (!QFileInfo(folder).isDir())
-        return Failure(ENOENT);
+        return Failure(FileFault::NoFolder);
 
     // The new content goes to a file of its own beside the target; the old
     // file is not touched until the new one is complete on disk.
@@ -164,10 +133,10 @@ WriteResult WriteFileBytes(const QString& path, const QByteArray& bytes)
     int openError = 0;
     for (int attempt = 0; attempt < 100 && !temp.isOpen(); ++attempt) {
         temp.setFileName(TemporaryNameFor(target, attempt));
-        errno = 0;
+        ClearSystemError();
         if (temp.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
             break;
-        openError = errno;
+        openError = LastSystemError();
         if (!QFile::exists(temp.fileName()))
             return Failure(openError, temp.errorString());
     }
@@ -177,34 +146,32 @@ WriteResult WriteFileBytes(const QString& path, const QByteArray& bytes)
         const QString text = temp.errorString();
         temp.close();
         QFile::remove(temp.fileName());
-        return Failure(error, text);
+        return error != 0 ? Failure(error, text) : Failure(FileFault::Io);
     };
     qint64 done = 0;
     while (done < bytes.size()) {
-        errno = 0;
+        ClearSystemError();
         const qint64 n = temp.write(bytes.constData() + done, bytes.size() - done);
         if (n <= 0)
-            return abandon(errno != 0 ? errno : EIO);
+            return abandon(LastSystemError());
         done += n;
     }
-    errno = 0;
+    ClearSystemError();
     if (!SyncFileToDisk(temp))
-        return abandon(errno != 0 ? errno : EIO);
+        return abandon(LastSystemError());
     if (target.exists())
         temp.setPermissions(QFile(path).permissions());
     temp.close();
     if (temp.error() != QFileDevice::NoError) {
         QFile::remove(temp.fileName());
-        return Failure(EIO, temp.errorString());
+        return Failure(FileFault::Io);
     }
-    std::error_code renameError;
-    std::filesystem::rename(std::filesystem::path(temp.fileName().toStdU16String()),
-                            std::filesystem::path(target.absoluteFilePath().toStdU16String()), renameError);
-    if (renameError) {
+    // Replaces the old file in one step (on Windows too, where a plain
+    // rename will not overwrite), waiting briefly for a scanner holding it.
+    if (const int error = ReplaceFile(temp.fileName(), target.absoluteFilePath()); error != 0) {
         QFile::remove(temp.fileName());
-        return Failure(renameError.value(), QString::fromStdString(renameError.message()));
+        return Failure(error);
     }
-    SyncFolderToDisk(folder);
     return WriteResult{true, {}};
 }
 

@@ -5,7 +5,10 @@
 
 #include <QString>
 
+#include <memory>
+
 class QFile;
+class QLockFile;
 
 namespace xl {
 
@@ -39,10 +42,34 @@ struct WriteResult {
 WriteResult WriteFileBytes(const QString& path, const QByteArray& bytes);
 // The same for a text (GBK bytes, written as they are).
 WriteResult WriteFileText(const QString& path, const Text& text);
-// Flushes an open file and syncs it to disk; false on any failure.
+// Flushes an open file and syncs it to disk; false on any failure. These
+// two differ by system and live in the platform layer (platform_posix.cpp,
+// platform_windows.cpp).
 bool SyncFileToDisk(QFile& file);
 // Makes the names in a folder durable (a newly created or renamed file).
 void SyncFolderToDisk(const QString& folder);
+
+// Held while a file is read, changed and written back, so that two running
+// copies of the program (also on two computers sharing a folder) never
+// change it at the same time and lose each other's change: the lock file
+// "<path>.lock" beside it, as the journals use. Waits up to `waitMs` for a
+// copy that holds it; a lock left by a program that died is taken over. When
+// no lock file can be made at all (a full disk, a read-only folder), the
+// holder goes on unlocked and the write itself reports why it fails.
+class FileLock {
+public:
+    explicit FileLock(const QString& path, int waitMs = 20000);
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    // False only when another copy held the file for the whole wait.
+    bool held() const { return !busy_; }
+    static QString BusyReason();
+
+private:
+    std::unique_ptr<QLockFile> lock_;
+    bool busy_ = false;
+};
 
 enum class FindKind { Files, Folders };
 // Names (without folder) of the entries of `folder` that match the wildcard

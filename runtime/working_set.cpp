@@ -1,5 +1,7 @@
 #include "runtime/working_set.h"
 
+#include <QFile>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -11,6 +13,26 @@ void TrimWorkingSet()
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif
+}
+
+long PeakMemoryKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+void ResetPeakMemory()
+{
+    // Linux: "5" resets the peak resident size to the present one.
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
 }
 
 } // namespace xl

@@ -4,9 +4,13 @@
 // and INI files are refused with a message instead of freezing the program.
 #include "data/list_file.h"
 #include "data/winners.h"
+#include "data/winners_workbook.h"
 #include "grid/grid_settings_page.h"
+#include "journal/draw_record.h"
 #include "journal/journal.h"
+#include "kit/winner_card.h"
 #include "lists/list_tools_page.h"
+#include "lists/roster_import.h"
 #include "roster/roster_draw_window.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
@@ -16,6 +20,8 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,6 +57,13 @@ QStringList LeftoverTemporaryFiles(const QString& folder)
 {
     return QDir(folder).entryList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden);
 }
+
+// Takes an import as guessed.
+class AcceptingChooser final : public ImportChooser {
+public:
+    bool ChoosePlan(const QString&, const TextTable&, ImportPlan&) override { return true; }
+    Duplicates ChooseDuplicates(qsizetype, const TextList&) override { return Duplicates::Keep; }
+};
 
 struct WriteCase {
     const char* name;
@@ -103,6 +116,26 @@ QList<WriteCase> EveryWrite()
              GridSettingsPage page(env.state);
              Find<QPushButton>(page, "按钮_宫格底图")->click();
          }},
+        {"grid prizes", "奖品名单/宫格抽奖奖品.txt",
+         [](TestEnvironment& env) {
+             GridSettingsPage page(env.state);
+             Find<QPlainTextEdit>(page, "编辑框_宫格奖品")->setPlainText(QStringLiteral("一等奖"));
+             Find<QPushButton>(page, "按钮_宫格设置奖品")->click(); // too few: filled up on OK
+         }},
+        {"list import", "奖品名单/姓名抽奖名单.txt",
+         [](TestEnvironment& env) {
+             AcceptingChooser chooser;
+             ScopedImportChooser scope(&chooser);
+             env.fileDialogs.answers = {env.runDir() + QStringLiteral("/names.csv")};
+             ListToolsPage page;
+             QVERIFY(!page.ImportList());
+         }},
+        {"winner card switch", "xinglan.ini",
+         [](TestEnvironment&) {
+             QWidget window;
+             WinnerCard card(&window);
+             card.SetOn(!card.isOn());
+         }},
         {"grid prize listing", "奖品名单/宫格抽奖奖品.txt",
          [](TestEnvironment& env) {
              GridSettingsPage page(env.state);
@@ -111,10 +144,11 @@ QList<WriteCase> EveryWrite()
     };
 }
 
-// Files the cases above find: pictures to list and an earlier file of each
-// kind, longer than the size limit the failures use.
+// Files the cases above find: pictures to list, a list to import and an
+// earlier file of each kind, longer than the size limit the failures use.
 void PrepareEarlierFiles(TestEnvironment& env, const QByteArray& earlier)
 {
+    env.writeRunFile(QStringLiteral("names.csv"), gbk("张伟\r\n王芳\r\n李娜\r\n"));
     for (const char* picture : {"奖品/汽车.png", "奖品/电视机.png", "宫格抽/奖品/手机.jpg", "宫格抽/奖品/平板.jpg"})
         env.writeRunFile(QString::fromUtf8(picture), "x");
     for (const WriteCase& c : EveryWrite())
@@ -313,6 +347,97 @@ private slots:
         window.close();
         QCOMPARE(env.readDesktopFile(QStringLiteral("2013年3月24日姓名号码抽奖中奖人员名单.txt")).count(gbk("中奖啦")),
                  3);
+    }
+
+    // The record journal on a full disk while the results journal still
+    // fits: told at once, before the window closes; what a kill would leave
+    // says that it broke off; the record saved at closing is whole.
+    void recordJournalOnAFullDiskIsToldAtOnce()
+    {
+        TestEnvironment env;
+        env.writeRunFile("奖品名单/姓名抽奖名单.txt", gbk("张三\r\n李四\r\n王五\r\n赵六\r\n"));
+        RosterDrawWindow window(env.state);
+        window.show();
+        const auto draw = [&] {
+            Find<QPushButton>(window, "按钮姓名抽奖")->click();
+            Find<QPushButton>(window, "按钮姓名抽停止")->click();
+        };
+        draw();
+        const QStringList journals = QDir(env.runDir()).entryList({QStringLiteral("record-roster-*.jsonl")});
+        QCOMPARE(journals.size(), 1);
+        const QString journal = env.runDir() + QLatin1Char('/') + journals.first();
+        const auto toldRecord = [&] {
+            return std::count_if(env.messages.shown.begin(), env.messages.shown.end(),
+                                 [](const auto& m) { return m.text.contains(QStringLiteral("抽奖记录的备份文件")); });
+        };
+        {
+            // Room for the results journal's next lines, not for a stop.
+            ScopedFileSizeLimit limit(QFileInfo(journal).size() + 40);
+            if (!limit.active())
+                QSKIP("no file size limit on this system");
+            draw();
+            QCOMPARE(toldRecord(), 1);
+            draw();
+            QCOMPARE(toldRecord(), 1);
+        }
+        const QJsonObject left = OpeningFromJournal(env.readRunFile(journals.first()));
+        QCOMPARE(left.value("stops").toArray().size(), 1);
+        QCOMPARE(left.value("journalCut").toBool(), true);
+        env.messages.answers = {0};
+        window.close();
+        const QString record =
+            RecordPathFor(env.desktopDir() + QStringLiteral("/2013年3月24日姓名号码抽奖中奖人员名单.txt"));
+        const QJsonObject saved =
+            QJsonDocument::fromJson(ReadFileBytes(record)).object().value("openings").toArray().first().toObject();
+        QCOMPARE(saved.value("stops").toArray().size(), 3);
+    }
+
+    // The results fit, the record beside them does not: told, and the
+    // journals stay so that the next start completes the record, once.
+    void aRecordThatDoesNotFitIsCompletedAtTheNextStart()
+    {
+        TestEnvironment env;
+        env.writeRunFile("奖品名单/姓名抽奖名单.txt", gbk("张三\r\n李四\r\n王五\r\n赵六\r\n"));
+        const QString results = env.desktopDir() + QStringLiteral("/2013年3月24日姓名号码抽奖中奖人员名单.txt");
+        // An earlier record of the day makes the record larger than the
+        // workbook (about 6 KB) and the text.
+        const QJsonObject earlier{{"commitment", QStringLiteral("0").repeated(64)},
+                                  {"kind", QStringLiteral("roster")},
+                                  {"stops", QJsonArray{QJsonObject{{"note", QStringLiteral("x").repeated(8000)}}}}};
+        QVERIFY(AddOpeningToRecord(RecordPathFor(results), earlier));
+        const QByteArray earlierRecord = ReadFileBytes(RecordPathFor(results));
+        {
+            RosterDrawWindow window(env.state);
+            window.show();
+            Find<QPushButton>(window, "按钮姓名抽奖")->click();
+            Find<QPushButton>(window, "按钮姓名抽停止")->click();
+            ScopedFileSizeLimit limit(7000);
+            if (!limit.active())
+                QSKIP("no file size limit on this system");
+            env.messages.answers = {0};
+            window.close();
+            QVERIFY(!window.isVisible());
+        }
+        const QString told = env.messages.lastText();
+        QVERIFY2(told.contains(QStringLiteral(".record.json")) && told.contains(QStringLiteral("原因：文件过大"))
+                     && told.contains(QStringLiteral("下次启动")),
+                 qPrintable(told));
+        QVERIFY(env.readDesktopFile(QFileInfo(results).fileName()).contains(gbk("中奖啦")));
+        QVERIFY(QFileInfo::exists(WorkbookPathFor(results)));
+        QCOMPARE(ReadFileBytes(RecordPathFor(results)), earlierRecord);
+        // The next start, with space again: the record only.
+        const QByteArray text = ReadFileBytes(results);
+        env.messages.shown.clear();
+        env.messages.answers = {0};
+        RecoverInterruptedDraws();
+        RecoverInterruptedRecords();
+        QCOMPARE(env.messages.shown.size(), 1);
+        QVERIFY(env.messages.shown[0].text.contains(QStringLiteral("已保存在文件")));
+        QCOMPARE(ReadFileBytes(results), text);
+        QCOMPARE(
+            QJsonDocument::fromJson(ReadFileBytes(RecordPathFor(results))).object().value("openings").toArray().size(),
+            2);
+        QVERIFY(JournalFiles().isEmpty());
     }
 
     void overlongEntriesAreRefusedNamingTheLine()

@@ -59,8 +59,8 @@ private slots:
     void lapWrapsAndStopRightAfterAnnouncesCellOne();
     void stopRunsOnToTheDrawnCell();
     void theRunHasStoppedBeforeAnyMessage();
-    void everyCellIsEquallyLikelyWhateverTheHold_data();
-    void everyCellIsEquallyLikelyWhateverTheHold();
+    void everyCellIsEquallyLikelyAndIndependentWhateverTheHold_data();
+    void everyCellIsEquallyLikelyAndIndependentWhateverTheHold();
     void stopTwiceLogsTwoNumberedLines();
     void runPositionSurvivesReopening();
     void stopBeforeAnyStartDoesNothing();
@@ -235,7 +235,7 @@ void GridDrawTest::theRunHasStoppedBeforeAnyMessage()
     env.messages.onShow = nullptr;
 }
 
-void GridDrawTest::everyCellIsEquallyLikelyWhateverTheHold_data()
+void GridDrawTest::everyCellIsEquallyLikelyAndIndependentWhateverTheHold_data()
 {
     QTest::addColumn<int>("across");
     QTest::addColumn<int>("down");
@@ -246,7 +246,7 @@ void GridDrawTest::everyCellIsEquallyLikelyWhateverTheHold_data()
     QTest::newRow("50 cells") << 13 << 12;
 }
 
-void GridDrawTest::everyCellIsEquallyLikelyWhateverTheHold()
+void GridDrawTest::everyCellIsEquallyLikelyAndIndependentWhateverTheHold()
 {
     QFETCH(int, across);
     QFETCH(int, down);
@@ -263,6 +263,10 @@ void GridDrawTest::everyCellIsEquallyLikelyWhateverTheHold()
         GridDraw run(program);
         run.OpenWith(across, down, 1366);
         std::vector<long long> wins(n);
+        // The step from one outcome to the next, around the ring: under a
+        // fixed hold it must not follow the last outcome either.
+        std::vector<long long> gaps(n);
+        int last = -1;
         for (int stop = 0; stop < 100000; ++stop) {
             run.Start();
             const int ms = hold ? hold : std::uniform_int_distribution<int>(1000, 5000)(organiserDice);
@@ -274,6 +278,9 @@ void GridDrawTest::everyCellIsEquallyLikelyWhateverTheHold()
             while (run.running())
                 run.Tick();
             ++wins[run.highlightedCell() - 1];
+            if (last >= 0)
+                ++gaps[(run.highlightedCell() - 1 - last + n) % n];
+            last = run.highlightedCell() - 1;
             if (stop % 4096 == 0) {
                 env.sound.events.clear();
                 run.OpenWith(across, down, 1366); // keeps the log short
@@ -282,6 +289,9 @@ void GridDrawTest::everyCellIsEquallyLikelyWhateverTheHold()
         const double chi = testing::ChiSquared(wins);
         QVERIFY2(chi < testing::ChiSquaredLimit(n - 1),
                  qPrintable(QStringLiteral("hold %1 ms: chi2 %2").arg(hold).arg(chi)));
+        const double chiGaps = testing::ChiSquared(gaps);
+        QVERIFY2(chiGaps < testing::ChiSquaredLimit(n - 1),
+                 qPrintable(QStringLiteral("hold %1 ms: gaps chi2 %2").arg(hold).arg(chiGaps)));
         QVERIFY(wins.front() > 0 && wins.back() > 0);
     }
 }

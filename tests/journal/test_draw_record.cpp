@@ -13,6 +13,9 @@
 #include "runtime/gbk.h"
 #include "runtime/key_chain.h"
 #include "runtime/seeded_random.h"
+#include "runtime/working_set.h"
+#include "roster/remaining_entries.h"
+#include "roster/roster_draw.h"
 #include "wheel/wheel_draw.h"
 #include "support/fakes.h"
 #include "wheel/wheel_draw_window.h"
@@ -20,6 +23,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -196,6 +200,68 @@ int StopWith(const QByteArray& record, int opening, const char* field)
     return -1;
 }
 
+
+// The results file saved beside kRosterRecord, as text.
+Text RosterResults(const TestEnvironment& env)
+{
+    return DecodeTextFile(env.readDesktopFile(QStringLiteral("2013年3月24日姓名号码抽奖中奖人员名单.txt")));
+}
+
+// A stored record (or results file) under records/, kept as the program
+// wrote it. "version3-roster" is SavedRosterRecord's evening over
+// PrepareRoster's lists with its results file; "version3-grid" and
+// "version3-wheel" are gridAndWheelRoundTrip's openings; "version2-roster"
+// the roster evening in the form of version 2.
+QByteArray StoredRecord(const char* name)
+{
+    return ReadFileBytes(QFINDTESTDATA(QStringLiteral("records/%1").arg(QLatin1String(name))));
+}
+
+// The opening's code recomputed from its fields, as a forger would write it.
+void Recode(QJsonObject& opening)
+{
+    opening.insert("code",
+                   OpeningCode(opening.value("kind").toString(), opening.value("generator").toString(),
+                               opening.value("chain").toInt(), opening.value("commitment").toString(),
+                               opening.value("settings").toObject(), opening.value("lists").toArray()));
+}
+
+// The list of `role` in an opening, edited.
+void EditList(QJsonObject& opening, const char* role, const std::function<void(QJsonObject&)>& edit)
+{
+    QJsonArray lists = opening.value("lists").toArray();
+    for (qsizetype i = 0; i < lists.size(); ++i) {
+        QJsonObject list = lists[i].toObject();
+        if (list.value("role").toString() == QLatin1String(role)) {
+            edit(list);
+            lists[i] = list;
+        }
+    }
+    opening.insert("lists", lists);
+}
+
+// The names of the fields whose values differ between two JSON values; a
+// winners-per-stop box ("count") changed between numbers that draw one
+// winner is left out.
+void ChangedFields(const QJsonValue& a, const QJsonValue& b, const QString& field, QSet<QString>* changed)
+{
+    if (field == QLatin1String("count") && a.isDouble() && b.isDouble() && a.toDouble() <= 1 && b.toDouble() <= 1)
+        return;
+    if (a.isObject() && b.isObject()) {
+        const QJsonObject x = a.toObject(), y = b.toObject();
+        QSet<QString> keys;
+        for (const QString& k : x.keys() + y.keys())
+            keys.insert(k);
+        for (const QString& k : keys)
+            ChangedFields(x.value(k), y.value(k), k, changed);
+    } else if (a.isArray() && b.isArray() && a.toArray().size() == b.toArray().size()) {
+        for (qsizetype i = 0; i < a.toArray().size(); ++i)
+            ChangedFields(a.toArray()[i], b.toArray()[i], field, changed);
+    } else if (a != b) {
+        changed->insert(field);
+    }
+}
+
 } // namespace
 
 class DrawRecordTest : public QObject {
@@ -252,14 +318,20 @@ private slots:
             window.close();
         }
         const QJsonObject root = Json(env.readDesktopFile(kRosterRecord));
-        QCOMPARE(root.value("version").toInt(), 2);
+        QCOMPARE(root.value("version").toInt(), 3);
         const QJsonObject opening = root.value("openings").toArray()[0].toObject();
-        QCOMPARE(QStringLiteral("本轮校验码：") + opening.value("commitment").toString().left(16), shown);
+        // The code on screen commits to the chain, the lists and the settings.
+        const QString code =
+            OpeningCode(QStringLiteral("roster"), opening.value("generator").toString(), 100000,
+                        opening.value("commitment").toString(), QJsonObject(), opening.value("lists").toArray());
+        QCOMPARE(opening.value("code").toString(), code);
+        QCOMPARE(QStringLiteral("本轮校验码：") + code.left(16), shown);
         const QJsonObject first = opening.value("stops").toArray()[0].toObject();
         QCOMPARE(Sha256(QByteArray::fromHex(first.value("key").toString().toLatin1())).toHex(),
                  opening.value("commitment").toString().toLatin1());
         QVERIFY(!opening.contains("seed"));
-        QCOMPARE(opening.value("chain").toInt(), KeyChain::kLength);
+        QCOMPARE(opening.value("chain").toInt(), 100000);
+        QCOMPARE(KeyChain::kLength, 100000);
         QCOMPARE(opening.value("kind").toString(), QStringLiteral("roster"));
         QCOMPARE(opening.value("stops").toArray().size(), 4);
         QCOMPARE(opening.value("lists").toArray()[0].toObject().value("sha256").toString(),
@@ -376,33 +448,33 @@ private slots:
         QTest::addColumn<QString>("tampering");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("says");
-        QTest::newRow("truncated") << 2 << "truncated" << 2 << QStringLiteral("无法读取");
-        QTest::newRow("not JSON") << 2 << "not json" << 2 << QStringLiteral("无法读取");
-        QTest::newRow("empty") << 2 << "empty" << 2 << QStringLiteral("无法读取");
-        QTest::newRow("newer version") << 2 << "newer" << 2 << QStringLiteral("版本");
-        QTest::newRow("a winner changed") << 2 << "winner" << 1 << QStringLiteral("中奖者不符");
-        QTest::newRow("a prize changed") << 2 << "prize" << 1 << QStringLiteral("奖品不符");
-        QTest::newRow("a stop removed") << 2 << "stop removed" << 1 << QStringLiteral("不相连");
-        QTest::newRow("a random value changed") << 2 << "value" << 1 << QStringLiteral("随机数不符");
-        QTest::newRow("a key changed") << 2 << "key" << 1 << QStringLiteral("密钥与校验码");
-        QTest::newRow("two keys swapped") << 2 << "keys swapped" << 1 << QStringLiteral("次序被打乱");
-        QTest::newRow("a key missing") << 2 << "no key" << 1 << QStringLiteral("没有本次的密钥");
-        QTest::newRow("the commitment changed") << 2 << "commitment" << 1 << QStringLiteral("密钥与校验码");
-        QTest::newRow("a new chain before the end") << 2 << "early chain" << 1 << QStringLiteral("还没有用完");
-        QTest::newRow("no chain length") << 2 << "no chain" << 1 << QStringLiteral("密钥链长度无效");
+        QTest::newRow("truncated") << 3 << "truncated" << 2 << QStringLiteral("无法读取");
+        QTest::newRow("not JSON") << 3 << "not json" << 2 << QStringLiteral("无法读取");
+        QTest::newRow("empty") << 3 << "empty" << 2 << QStringLiteral("无法读取");
+        QTest::newRow("newer version") << 3 << "newer" << 2 << QStringLiteral("版本");
+        QTest::newRow("a winner changed") << 3 << "winner" << 1 << QStringLiteral("中奖者不符");
+        QTest::newRow("a prize changed") << 3 << "prize" << 1 << QStringLiteral("奖品不符");
+        QTest::newRow("a stop removed") << 3 << "stop removed" << 1 << QStringLiteral("不相连");
+        QTest::newRow("a random value changed") << 3 << "value" << 1 << QStringLiteral("随机数不符");
+        QTest::newRow("a key changed") << 3 << "key" << 1 << QStringLiteral("密钥与校验码");
+        QTest::newRow("two keys swapped") << 3 << "keys swapped" << 1 << QStringLiteral("次序被打乱");
+        QTest::newRow("a key missing") << 3 << "no key" << 1 << QStringLiteral("没有本次的密钥");
+        QTest::newRow("the commitment changed") << 3 << "commitment" << 1 << QStringLiteral("密钥与校验码");
+        QTest::newRow("a new chain before the end") << 3 << "early chain" << 1 << QStringLiteral("还没有用完");
+        QTest::newRow("no chain length") << 3 << "no chain" << 1 << QStringLiteral("缺少“chain”");
         // A short chain would let a new one take over after the first stop.
-        QTest::newRow("a shorter chain") << 2 << "short chain" << 1 << QStringLiteral("不是本程序所用的");
-        QTest::newRow("a list file changed") << 2 << "list file" << 1 << QStringLiteral("校验值不符");
-        QTest::newRow("values not numbers") << 2 << "values junk" << 1 << QStringLiteral("无法读取");
-        QTest::newRow("a list count out of reason") << 2 << "huge count" << 1 << QStringLiteral("条目数无效");
-        QTest::newRow("a list count changed") << 2 << "count" << 1 << QStringLiteral("条目数与记录不符");
+        QTest::newRow("a shorter chain") << 3 << "short chain" << 1 << QStringLiteral("不是本程序所用的");
+        QTest::newRow("a list file changed") << 3 << "list file" << 1 << QStringLiteral("校验值不符");
+        QTest::newRow("values not numbers") << 3 << "values junk" << 1 << QStringLiteral("无法读取");
+        QTest::newRow("a list count out of reason") << 3 << "huge count" << 1 << QStringLiteral("条目数无效");
+        QTest::newRow("a list count changed") << 3 << "count" << 1 << QStringLiteral("条目数与记录不符");
         // Records of version 1: one seed for the opening.
         QTest::newRow("v1: a winner changed") << 1 << "winner" << 1 << QStringLiteral("中奖者不符");
         QTest::newRow("v1: a stop removed") << 1 << "stop removed" << 1 << QStringLiteral("随机数不符");
         QTest::newRow("v1: the seed changed") << 1 << "seed" << 1 << QStringLiteral("校验码");
         QTest::newRow("v1: seed and commitment changed")
             << 1 << "seed and commitment" << 1 << QStringLiteral("由种子算出");
-        QTest::newRow("v1: no seed") << 1 << "no seed" << 1 << QStringLiteral("种子");
+        QTest::newRow("v1: no seed") << 1 << "no seed" << 1 << QStringLiteral("缺少“seed”");
         QTest::newRow("v1: a list file changed") << 1 << "list file" << 1 << QStringLiteral("校验值不符");
     }
     void tamperingIsCaught()
@@ -431,7 +503,7 @@ private slots:
             edited = "";
         else if (tampering == "newer") {
             QJsonObject root = Json(record);
-            root.insert("version", 3);
+            root.insert("version", 4);
             edited = JsonBytes(root);
         } else if (tampering == "winner")
             edited = EditOpening(record, [](QJsonObject& o) {
@@ -517,6 +589,323 @@ private slots:
         QVERIFY(!all.contains(QStringLiteral("全部一致")));
     }
 
+    // Forgeries that must not pass: each fails, or (when the forger rewrote
+    // the code as well) the check names a code other than the one on screen.
+    void forgeriesFail_data()
+    {
+        QTest::addColumn<QString>("forgery");
+        QTest::addColumn<bool>("withResults");
+        QTest::addColumn<int>("exitCode"); // -1: any
+        QTest::addColumn<QString>("says");
+        QTest::newRow("honest, with its results") << "none" << true << 0 << QStringLiteral("逐一对应");
+        QTest::newRow("honest, no results file") << "none" << false << 0 << QStringLiteral("未能与之对照");
+        QTest::newRow("names kept as items, two swapped")
+            << "names items" << false << 1 << QStringLiteral("不是这种抽奖所用的那几份");
+        QTest::newRow("older form: names kept as items, two swapped")
+            << "older names items" << false << 1 << QStringLiteral("中奖者不符");
+        QTest::newRow("prize items reordered")
+            << "prizes reordered" << false << 1 << QStringLiteral("条目与其校验值不符");
+        QTest::newRow("prize items reordered, digest rewritten")
+            << "prizes reordered digest" << false << 1 << QStringLiteral("不是由记录的密钥链");
+        QTest::newRow("prize items reordered, digest and code rewritten")
+            << "prizes reordered code" << false << -1 << QString();
+        QTest::newRow("names file reordered, digest and winners rewritten")
+            << "names reordered" << false << 1 << QStringLiteral("不是由记录的密钥链");
+        QTest::newRow("names file reordered, digest, winners and code rewritten")
+            << "names reordered code" << false << -1 << QString();
+        QTest::newRow("made the older form") << "older" << false << -1 << QStringLiteral("旧版记录，版本 2");
+        QTest::newRow("last stop removed, results beside")
+            << "last removed" << true << 1 << QStringLiteral("结果文件中的“N");
+        QTest::newRow("last stop removed, no results")
+            << "last removed" << false << -1 << QStringLiteral("未能与之对照");
+        QTest::newRow("header only, results beside") << "header only" << true << 1 << QStringLiteral("结果文件中的“N");
+        QTest::newRow("a winner added to the results")
+            << "results added" << true << 1 << QStringLiteral("结果文件中的“N12”");
+        QTest::newRow("a stop's winners given twice")
+            << "duplicate key" << false << 2 << QStringLiteral("两个“winners”");
+        QTest::newRow("the same opening twice") << "repeated" << false << 2 << QStringLiteral("同一次打开");
+    }
+    void forgeriesFail()
+    {
+        QFETCH(QString, forgery);
+        QFETCH(bool, withResults);
+        QFETCH(int, exitCode);
+        QFETCH(QString, says);
+        TestEnvironment env;
+        PrepareRoster(env);
+        RunRosterScript(env, QStringLiteral("names stop names stop names stop"));
+        const QByteArray record = env.readDesktopFile(kRosterRecord);
+        Text results = RosterResults(env);
+        const QJsonObject honest = Json(record).value("openings").toArray()[0].toObject();
+        const QString shown = honest.value("code").toString().left(16);
+        const QByteArray namesFile = env.readRunFile(QStringLiteral("奖品名单/姓名抽奖名单.txt"));
+        TextList names = SplitLines(namesFile);
+        names.removeAll(Text());
+
+        // The winners each stop would give over `list`, from the stop's own
+        // values (a rolled prize, then the place among those left).
+        const auto winnersOver = [](QJsonObject& opening, const TextList& list) {
+            RemainingEntries left(list.size());
+            QJsonArray stops = opening.value("stops").toArray();
+            for (qsizetype i = 0; i < stops.size(); ++i) {
+                QJsonObject stop = stops[i].toObject();
+                const qsizetype place = left.Find(stop.value("values").toArray().last().toArray()[2].toInt());
+                left.Remove(place);
+                stop.insert("winners", QJsonArray{RecordText(At(list, place))});
+                stops[i] = stop;
+            }
+            opening.insert("stops", stops);
+        };
+        const auto older = [](QJsonObject& o) {
+            o.remove("code");
+            o.remove("settings");
+        };
+        QByteArray edited = record;
+        const auto edit = [&](const std::function<void(QJsonObject&)>& change) {
+            edited = EditOpening(record, change);
+            if (forgery.startsWith(QLatin1String("older"))) {
+                QJsonObject root = Json(edited);
+                root.insert("version", 2);
+                edited = JsonBytes(root);
+            }
+        };
+        if (forgery == "names items" || forgery == "older names items") {
+            edit([&](QJsonObject& o) {
+                if (forgery.startsWith(QLatin1String("older")))
+                    older(o);
+                // The first winner's name and another swap places in the
+                // items; the stop then names the other, who sits at that place.
+                const QString first = o.value("stops").toArray()[0].toObject().value("winners").toArray()[0].toString();
+                const QString other = first == QLatin1String("N7") ? QStringLiteral("N8") : QStringLiteral("N7");
+                QJsonArray items = RecordTexts(names);
+                const qsizetype a = names.indexOf(ToGbk(first)), b = names.indexOf(ToGbk(other));
+                items[a] = other;
+                items[b] = first;
+                EditList(o, "names", [&](QJsonObject& l) { l.insert("items", items); });
+                o = EditStop(o, 0, [&](QJsonObject& s) { s.insert("winners", QJsonArray{other}); });
+            });
+        } else if (forgery.startsWith(QLatin1String("prizes reordered"))) {
+            edit([&](QJsonObject& o) {
+                EditList(o, "prizes", [&](QJsonObject& l) {
+                    QJsonArray items;
+                    for (const QJsonValue& item : l.value("items").toArray())
+                        items.prepend(item);
+                    l.insert("items", items);
+                    if (forgery != "prizes reordered")
+                        l.insert("sha256", Sha256Hex(ItemsBytes(FromRecordTexts(items))));
+                });
+                if (forgery.endsWith(QLatin1String("code")))
+                    Recode(o);
+            });
+        } else if (forgery.startsWith(QLatin1String("names reordered"))) {
+            TextList reordered = names;
+            std::reverse(reordered.begin(), reordered.end());
+            env.writeRunFile(QStringLiteral("奖品名单/姓名抽奖名单.txt"), ItemsBytes(reordered));
+            edit([&](QJsonObject& o) {
+                EditList(o, "names", [&](QJsonObject& l) { l.insert("sha256", Sha256Hex(ItemsBytes(reordered))); });
+                winnersOver(o, reordered);
+                if (forgery.endsWith(QLatin1String("code")))
+                    Recode(o);
+            });
+        } else if (forgery == "older") {
+            edit(older);
+        } else if (forgery == "last removed" || forgery == "header only") {
+            edit([&](QJsonObject& o) {
+                QJsonArray stops = o.value("stops").toArray();
+                stops.removeLast();
+                if (forgery == "header only")
+                    stops = QJsonArray();
+                o.insert("stops", stops);
+            });
+        } else if (forgery == "results added") {
+            results += RosterDraw::WinnerLine(gbk("N12"));
+        } else if (forgery == "duplicate key") {
+            // A reader sees the first, Qt would keep the second.
+            const QByteArray compact = QJsonDocument(Json(record)).toJson(QJsonDocument::Compact);
+            const qsizetype at = compact.indexOf("\"winners\":");
+            QVERIFY(at > 0);
+            edited = compact.left(at) + "\"winners\":[\"N99\"]," + compact.mid(at);
+        } else if (forgery == "repeated") {
+            QJsonObject root = Json(record);
+            root.insert("openings", QJsonArray{honest, honest});
+            edited = JsonBytes(root);
+        }
+        const RecordVerdict verdict = VerifyRecord(edited, ListsFolder(env), withResults ? &results : nullptr);
+        const QString all = verdict.lines.join('\n');
+        if (exitCode >= 0)
+            QVERIFY2(verdict.exitCode == exitCode, qPrintable(all));
+        QVERIFY2(all.contains(says), qPrintable(all));
+        if (forgery == "none" || (forgery == "last removed" && !withResults)) {
+            // Every stop left is genuine: only the results could tell.
+            QVERIFY2(all.contains(shown), qPrintable(all));
+            // Each stop says whom it confirmed and with which prize.
+            QVERIFY2(verdict.lines[1].contains(QStringLiteral("中奖者 N")), qPrintable(verdict.lines[1]));
+            QVERIFY2(verdict.lines[1].contains(QStringLiteral("奖品“")), qPrintable(verdict.lines[1]));
+        } else {
+            QVERIFY2(verdict.exitCode != 0 || !all.contains(shown), qPrintable(all));
+        }
+    }
+
+    // Records made to exhaust the check end within seconds and a bounded
+    // amount of memory, with a verdict that says what is wrong.
+    void hostileRecordsEndQuickly_data()
+    {
+        QTest::addColumn<QString>("hostile");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("a list of 10^9 entries") << "huge list" << 1 << QStringLiteral("条目数无效");
+        QTest::newRow("2^28 entries drawn one by one, 3000 stops") << "singles" << 1 << QStringLiteral("不一致");
+        QTest::newRow("2^28 entries, one stop of all but one")
+            << "all but one" << 1 << QStringLiteral("记录中只有 1 个");
+        QTest::newRow("2^28 entries, all drawn at once") << "all drawn" << 1 << QStringLiteral("中奖人数不符");
+        QTest::newRow("exclusions across 3000 openings") << "exclusions" << 1 << QStringLiteral("不一致");
+        QTest::newRow("a million values in one stop") << "values" << 1 << QStringLiteral("随机数不符");
+        QTest::newRow("a record over the size limit") << "too large" << 2 << QStringLiteral("256 MB");
+        QTest::newRow("a list file /dev/zero") << "dev zero" << 1 << QStringLiteral("不是单纯的文件名");
+        QTest::newRow("a list file outside the folder") << "dot dot" << 1 << QStringLiteral("不是单纯的文件名");
+        QTest::newRow("a link out of the folder") << "link" << 1 << QStringLiteral("不是名单文件夹中的普通文件");
+        QTest::newRow("a named pipe") << "fifo" << 1 << QStringLiteral("不是名单文件夹中的普通文件");
+    }
+    void hostileRecordsEndQuickly()
+    {
+        QFETCH(QString, hostile);
+        QFETCH(int, exitCode);
+        QFETCH(QString, says);
+        TestEnvironment env;
+        const QString folder = ListsFolder(env);
+        QDir().mkpath(folder);
+        QByteArray record;
+        if (hostile == "huge list" || hostile == "singles" || hostile == "all but one" || hostile == "all drawn"
+            || hostile == "values" || hostile == "dev zero" || hostile == "dot dot" || hostile == "link"
+            || hostile == "fifo") {
+            const double entries = hostile == "huge list" ? 1e9 : double(qsizetype(1) << 28);
+            QString file = QStringLiteral("姓名抽奖名单.txt");
+            if (hostile == "dev zero")
+                file = QStringLiteral("/dev/zero");
+            else if (hostile == "dot dot")
+                file = QStringLiteral("../../姓名抽奖名单.txt");
+            else if (hostile == "link" || hostile == "fifo")
+                file = QStringLiteral("x.txt");
+            if (hostile == "link" && !QFile::link(QStringLiteral("/dev/zero"), folder + QStringLiteral("/x.txt")))
+                QSKIP("no symbolic links here");
+            if (hostile == "fifo"
+                && QProcess::execute(QStringLiteral("mkfifo"), {folder + QStringLiteral("/x.txt")}) != 0)
+                QSKIP("no named pipes here");
+            QJsonArray stops;
+            const QJsonObject single{{"mode", "name"},
+                                     {"count", 1},
+                                     {"prizeMode", "none"},
+                                     {"prize", ""},
+                                     {"winners", QJsonArray{"x"}},
+                                     {"time", "2013-03-24T09:00:00"},
+                                     {"values", QJsonArray{QJsonArray{1, 2, 1}}}};
+            if (hostile == "singles") {
+                for (int i = 0; i < 3000; ++i)
+                    stops.append(single);
+            } else if (hostile == "all but one" || hostile == "all drawn") {
+                QJsonObject stop = single;
+                stop.insert("count", hostile == "all drawn" ? entries : entries - 1);
+                if (hostile == "all drawn")
+                    stop.insert("allDrawn", true);
+                stops.append(stop);
+            } else if (hostile == "values") {
+                QJsonObject stop = single;
+                QJsonArray values;
+                for (int i = 0; i < 1000000; ++i)
+                    values.append(QJsonArray{1, 2, 1});
+                stop.insert("values", values);
+                stops.append(stop);
+            } else {
+                stops.append(single);
+            }
+            DrawRecord made(DrawKind::Roster);
+            made.AddList(QStringLiteral("names"), file, QByteArray("x"), 0);
+            made.AddList(QStringLiteral("numbers"), QStringLiteral("号码抽奖名单.txt"), QByteArray(), 0);
+            made.AddItemsList(QStringLiteral("fixed-prizes"), QStringLiteral("固定抽奖名单.txt"), {});
+            made.AddItemsList(QStringLiteral("prizes"), QStringLiteral("抽奖奖品.txt"), {});
+            QJsonObject opening = made.Opening(true);
+            EditList(opening, "names", [&](QJsonObject& l) { l.insert("entries", entries); });
+            opening.insert("stops", stops);
+            Recode(opening);
+            record = QJsonDocument(RecordDocument(QJsonArray{opening})).toJson(QJsonDocument::Compact);
+        } else if (hostile == "exclusions") {
+            // Every opening draws one name; the last leaves all of them out.
+            DrawRecord made(DrawKind::Roster);
+            made.AddList(QStringLiteral("names"), QStringLiteral("姓名抽奖名单.txt"), QByteArray("x"), 5000);
+            made.AddList(QStringLiteral("numbers"), QStringLiteral("号码抽奖名单.txt"), QByteArray(), 0);
+            made.AddItemsList(QStringLiteral("fixed-prizes"), QStringLiteral("固定抽奖名单.txt"), {});
+            made.AddItemsList(QStringLiteral("prizes"), QStringLiteral("抽奖奖品.txt"), {});
+            const QJsonObject base = made.Opening(true);
+            QJsonArray openings;
+            QJsonArray leftOut;
+            constexpr int kOpenings = 3000;
+            for (int i = 0; i < kOpenings; ++i) {
+                QJsonObject opening = base;
+                opening.insert("commitment", QString::fromLatin1(Sha256(QByteArray::number(i)).toHex()));
+                const QString name = QStringLiteral("W%1").arg(i);
+                QJsonObject stop{{"mode", "name"},
+                                 {"count", 1},
+                                 {"prizeMode", "none"},
+                                 {"prize", ""},
+                                 {"winners", QJsonArray{name}},
+                                 {"time", "2013-03-24T09:00:00"},
+                                 {"values", QJsonArray{}}};
+                if (i == kOpenings - 1) {
+                    for (int k = 0; k < kOpenings - 1; ++k)
+                        leftOut.append(QJsonArray{k + 1, QStringLiteral("W%1").arg(k)});
+                    stop.insert("leftOut", QJsonArray{QJsonObject{{"list", "names"}, {"entries", leftOut}}});
+                }
+                opening.insert("stops", QJsonArray{stop});
+                Recode(opening);
+                openings.append(opening);
+            }
+            record = QJsonDocument(RecordDocument(openings)).toJson(QJsonDocument::Compact);
+        } else if (hostile == "too large") {
+            record = QByteArray(kMaxRecordBytes + 1, ' ');
+        }
+        ResetPeakMemory();
+        const long before = PeakMemoryKb();
+        QElapsedTimer clock;
+        clock.start();
+        const RecordVerdict verdict = VerifyRecord(record, folder);
+        const qint64 ms = clock.elapsed();
+        const long peak = PeakMemoryKb();
+        const QString all = verdict.lines.mid(0, 5).join('\n');
+        QVERIFY2(verdict.exitCode == exitCode, qPrintable(all));
+        QVERIFY2(verdict.lines.join('\n').contains(says), qPrintable(all));
+        // Seconds even beside other work on a loaded machine; the bench
+        // holds the worst of them to a second.
+        QVERIFY2(ms < 5000, qPrintable(QStringLiteral("%1 ms").arg(ms)));
+        if (before > 0)
+            QVERIFY2(peak - before < 400 * 1024, qPrintable(QStringLiteral("%1 MB more").arg((peak - before) / 1024)));
+    }
+
+    // The records of the current version as the program wrote them: every
+    // later build must check them as they are, with the code that was on
+    // screen, a chain of 100,000 keys, and the results saved beside them.
+    void storedCurrentRecordsVerify()
+    {
+        TestEnvironment env;
+        PrepareRoster(env);
+        const QByteArray roster = StoredRecord("version3-roster.record.json");
+        const QJsonObject opening = Json(roster).value("openings").toArray()[0].toObject();
+        QCOMPARE(Json(roster).value("version").toInt(), 3);
+        QCOMPARE(opening.value("chain").toInt(), 100000);
+        const Text results = DecodeTextFile(StoredRecord("version3-roster.txt"));
+        const RecordVerdict verdict = VerifyRecord(roster, ListsFolder(env), &results);
+        QVERIFY2(verdict.exitCode == 0, qPrintable(verdict.lines.join('\n')));
+        QVERIFY2(verdict.lines[0].contains(QStringLiteral("校验码 46731cb3aecaaa13")), qPrintable(verdict.lines[0]));
+        QVERIFY(verdict.lines.join('\n').contains(QStringLiteral("逐一对应")));
+        for (const char* kind : {"version3-wheel.record.json", "version3-grid.record.json"}) {
+            const RecordVerdict other = VerifyRecord(StoredRecord(kind), QString());
+            QVERIFY2(other.exitCode == 0, qPrintable(other.lines.join('\n')));
+        }
+        // A stored record of version 2: the older form, as it checked before.
+        const RecordVerdict two = VerifyRecord(StoredRecord("version2-roster.record.json"), ListsFolder(env));
+        QVERIFY2(two.exitCode == 0, qPrintable(two.lines.join('\n')));
+        QVERIFY2(two.lines[0].contains(QStringLiteral("旧版记录，版本 2")), qPrintable(two.lines[0]));
+    }
+
     // Openings that left earlier winners out or drew again for absent
     // winners check, with the list files and without them.
     void honestListChangesCheck_data()
@@ -525,14 +914,18 @@ private slots:
         QTest::addColumn<bool>("onePrize");
         QTest::addColumn<bool>("leftOut");
         QTest::addColumn<bool>("redraw");
+        QTest::addColumn<int>("clockBackHours"); // the clock set back after the earlier opening
         QTest::newRow("exclusion, restarts and both lists")
-            << "exclude names stop count=3 names names stop numbers stop" << false << true << false;
+            << "exclude names stop count=3 names names stop numbers stop" << false << true << false << 0;
         QTest::newRow("exclusion, then the rest drawn at once")
-            << "exclude count=99 names stop" << false << true << false;
-        QTest::newRow("redraw once") << "count=2 names stop redraw names stop numbers stop" << false << false << true;
+            << "exclude count=99 names stop" << false << true << false << 0;
+        QTest::newRow("exclusion after the clock was set back an hour")
+            << "exclude count=99 names stop" << false << true << false << 1;
+        QTest::newRow("redraw once") << "count=2 names stop redraw names stop numbers stop" << false << false << true
+                                     << 0;
         QTest::newRow("both") << "exclude count=2 names stop redraw numbers stop redraw names stop" << false << true
-                              << true;
-        QTest::newRow("redraw of the last prize") << "names stop redraw names stop" << true << false << true;
+                              << true << 0;
+        QTest::newRow("redraw of the last prize") << "names stop redraw names stop" << true << false << true << 0;
     }
     void honestListChangesCheck()
     {
@@ -540,8 +933,10 @@ private slots:
         QFETCH(bool, onePrize);
         QFETCH(bool, leftOut);
         QFETCH(bool, redraw);
+        QFETCH(int, clockBackHours);
         TestEnvironment env;
         PrepareDayWithEarlierWinners(env);
+        env.clock.now = env.clock.now.addSecs(-3600 * clockBackHours);
         if (onePrize)
             env.state.prizeList = {gbk("电视")};
         RunRosterScript(env, script);
@@ -665,11 +1060,17 @@ private slots:
         TestEnvironment env;
         PrepareRoster(env);
         const RecordVerdict roster = VerifyRecord(VersionOneRecord("roster"), ListsFolder(env));
-        QCOMPARE(roster.lines,
-                 QStringList({QStringLiteral("第 1 轮：一致：种子与校验码 350a4dede05a27ee 相符"),
-                              QStringLiteral("第 1 轮 第 1 次：一致"), QStringLiteral("第 1 轮 第 2 次：一致"),
-                              QStringLiteral("第 1 轮 第 3 次：一致"), QStringLiteral("第 1 轮 第 4 次：一致"),
-                              QStringLiteral("共 4 项一致，0 项不一致，0 项未能核对。全部一致。")}));
+        // Marked as the older form; each stop names whom it confirmed.
+        QCOMPARE(
+            roster.lines,
+            QStringList({QStringLiteral("第 1 次打开（旧版记录，版本 1：校验码不约束名单和奖品）：一致：种子与校验码 "
+                                        "350a4dede05a27ee 相符"),
+                         QStringLiteral("第 1 次打开 第 1 次：一致：中奖者 N11，奖品“电视”"),
+                         QStringLiteral("第 1 次打开 第 2 次：一致：中奖者 N3、N10、N12，奖品“手机”"),
+                         QStringLiteral("第 1 次打开 第 3 次：一致：中奖者 03，奖品“音箱”"),
+                         QStringLiteral("第 1 次打开 第 4 次：一致：中奖者 01、02、04，奖品“台灯”"),
+                         QStringLiteral("共 4 项一致，0 项不一致，0 项未能核对。全部一致。"
+                                        "没有找到与记录同名的结果文件，未能与之对照，无法确认记录没有缺少哪一次。")}));
         QCOMPARE(roster.exitCode, 0);
         for (const char* kind : {"grid", "wheel"}) {
             const RecordVerdict verdict = VerifyRecord(VersionOneRecord(kind), QString());
@@ -680,7 +1081,7 @@ private slots:
         QVERIFY(WriteFileBytes(env.desktopDir() + QLatin1Char('/') + kRosterRecord, VersionOneRecord("roster")));
         SaveOneStopOpening(env);
         const QJsonObject both = Json(env.readDesktopFile(kRosterRecord));
-        QCOMPARE(both.value("version").toInt(), 2);
+        QCOMPARE(both.value("version").toInt(), 3);
         QCOMPARE(both.value("openings").toArray().size(), 2);
         const RecordVerdict verdict = VerifyRecord(env.readDesktopFile(kRosterRecord), ListsFolder(env));
         QVERIFY2(verdict.exitCode == 0, qPrintable(verdict.lines.join('\n')));
@@ -716,6 +1117,7 @@ private slots:
         };
 
         DrawRecord record(DrawKind::Wheel, root);
+        RecordWheelLists(record);
         QCOMPARE(record.commitment(), QString::fromLatin1(chain.Key(0).toHex()));
         QSet<QByteArray> revealed;
         for (int stop = 1; stop <= 4; ++stop) {
@@ -741,6 +1143,7 @@ private slots:
     {
         TestEnvironment env;
         DrawRecord record(DrawKind::Wheel);
+        RecordWheelLists(record);
         QStringList shown{record.shortCommitment()};
         record.onCommitmentRenewed = [&shown](const QString& code) { shown.append(code); };
         constexpr int kLast = KeyChain::kLength;
@@ -757,7 +1160,10 @@ private slots:
         QCOMPARE(
             Sha256(QByteArray::fromHex(stops[kLast].toObject().value("key").toString().toLatin1())).toHex().left(16),
             shown[1].toLatin1());
-        RecordVerdict verdict = VerifyRecord(JsonBytes(RecordDocument(QJsonArray{opening})), QString());
+        // A whole chain's opening (about 64 MB) is within what the check reads.
+        const QByteArray spent = JsonBytes(RecordDocument(QJsonArray{opening}));
+        QVERIFY(spent.size() < kMaxRecordBytes);
+        RecordVerdict verdict = VerifyRecord(spent, QString());
         QCOMPARE(verdict.exitCode, 0);
         QVERIFY2(verdict.lines[kLast].contains(shown[1]), qPrintable(verdict.lines[kLast]));
 
@@ -767,8 +1173,13 @@ private slots:
         QVERIFY2(verdict.lines[kLast].contains(QStringLiteral("没有新的校验码")), qPrintable(verdict.lines[kLast]));
     }
 
-    // Arbitrary damage gives a verdict, never a crash.
-    void damagedRecordsNeverCrash()
+    // Random damage gives a verdict, never a crash, and never "一致" for a
+    // record whose damage could change an outcome. Damage that cannot: the
+    // times (of the opening, its closing and each stop), the program's
+    // version, a list's file name (its digest says which file is meant) and
+    // the winners-per-stop box changed between numbers that all draw one
+    // winner (0, 1, negative).
+    void damagedRecordsAreNeverTakenForGenuine()
     {
         TestEnvironment env;
         const QByteArray plain = SavedRosterRecord(env);
@@ -776,7 +1187,10 @@ private slots:
         PrepareDayWithEarlierWinners(changesEnv);
         RunRosterScript(changesEnv, QStringLiteral("exclude count=2 names stop redraw numbers stop"));
         const QByteArray changes = changesEnv.readDesktopFile(kRosterRecord);
+        const QSet<QString> harmless{QStringLiteral("time"), QStringLiteral("opened"), QStringLiteral("closed"),
+                                     QStringLiteral("program"), QStringLiteral("file")};
         std::mt19937 dice(15);
+        int taken = 0;
         for (int round = 0; round < 600; ++round) {
             const QByteArray& record = round % 2 ? changes : plain;
             QByteArray damaged = record;
@@ -785,11 +1199,22 @@ private slots:
             const RecordVerdict verdict = VerifyRecord(damaged, ListsFolder(round % 2 ? changesEnv : env));
             QVERIFY(verdict.exitCode >= 0 && verdict.exitCode <= 2);
             QVERIFY(!verdict.lines.isEmpty());
+            if (verdict.exitCode != 0)
+                continue;
+            QSet<QString> changed;
+            ChangedFields(Json(record), Json(damaged), QString(), &changed);
+            changed -= harmless;
+            QVERIFY2(changed.isEmpty(),
+                     qPrintable(QStringList(changed.values()).join(',') + '\n' + verdict.lines.join('\n')));
+            ++taken;
         }
+        // Most damage breaks the JSON or an outcome; some falls on the times.
+        QVERIFY2(taken < 60, qPrintable(QString::number(taken)));
     }
 
     // A record file beside the results that cannot be read as a record is
-    // never replaced by the new opening.
+    // never replaced by the new opening; an opening saved twice (a save
+    // completed after a kill) is there once.
     void anUnreadableRecordFileIsKept()
     {
         TestEnvironment env;
@@ -805,12 +1230,13 @@ private slots:
         QFile::remove(RecordPathFor(results));
         QVERIFY(record.SaveBeside(results).ok);
         QVERIFY(record.SaveBeside(results).ok);
-        QCOMPARE(Json(ReadFileBytes(RecordPathFor(results))).value("openings").toArray().size(), 2);
+        QCOMPARE(Json(ReadFileBytes(RecordPathFor(results))).value("openings").toArray().size(), 1);
         record.Finish();
     }
 
     // A crash in the middle of an opening: the record journal keeps the
-    // opening and its stops so far, and they check.
+    // opening and its stops so far, and they check; a stop cut short is
+    // named as missing, so the record is not "全部一致".
     void aCrashKeepsTheStopsSoFar()
     {
         TestEnvironment env;
@@ -828,7 +1254,11 @@ private slots:
         const QJsonObject opening = OpeningFromJournal(content);
         QCOMPARE(opening.value("stops").toArray().size(), 2);
         const RecordVerdict verdict = VerifyRecord(JsonBytes(RecordDocument(QJsonArray{opening})), ListsFolder(env));
-        QVERIFY2(verdict.exitCode == 0, qPrintable(verdict.lines.join('\n')));
+        const QString said = verdict.lines.join('\n');
+        QVERIFY2(verdict.exitCode == 1 && said.contains(QStringLiteral("第 1 次打开 第 2 次：一致"))
+                     && said.contains(QStringLiteral("不完整：备份记录在第 2 次之后中断"))
+                     && !said.contains(QStringLiteral("全部一致")),
+                 qPrintable(said));
         // The journal of a draw under way is left alone at a start; one left
         // by a crash is filed on the desktop as the day's record, and checks.
         QCOMPARE(RecoverInterruptedRecords(), 0);
@@ -853,6 +1283,7 @@ private slots:
         const QString crashed = env.runDir() + QStringLiteral("/record-wheel-0000000000000000.jsonl");
         {
             DrawRecord record(DrawKind::Wheel);
+            RecordWheelLists(record);
             env.clock.now = env.clock.now.addSecs(3600);
             const WheelStop drawn = DrawWheelStop(record.random());
             record.AddStop(WheelStopJson(RingLevel(static_cast<WheelTimer>(drawn.ringIndex)), Text()));
@@ -883,7 +1314,9 @@ private slots:
         const QString out = QString::fromUtf8(process.readAllStandardOutput());
         QVERIFY2(process.exitCode() == 0, qPrintable(out + QString::fromUtf8(process.readAllStandardError())));
         const QStringList lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        QCOMPARE(lines.size(), 1 + 4 + 1);
+        // The results file beside the record is compared as well.
+        QCOMPARE(lines.size(), 1 + 4 + 1 + 1);
+        QVERIFY2(lines[5].contains(QStringLiteral("逐一对应")), qPrintable(lines[5]));
         QVERIFY(lines.last().contains(QStringLiteral("全部一致")));
         process.start(program, {QStringLiteral("--verify"), env.desktopDir() + QStringLiteral("/missing.record.json")});
         QVERIFY(process.waitForFinished(30000));

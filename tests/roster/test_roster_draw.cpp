@@ -4,6 +4,7 @@
 #include "journal/journal.h"
 #include "kit/draw_session.h"
 #include "runtime/files.h"
+#include "roster/earlier_winners.h"
 #include "roster/roster_draw.h"
 #include "runtime/random.h"
 #include "support/chi_squared.h"
@@ -415,13 +416,13 @@ private slots:
 
     // Whatever the organiser's habit, every entry and every rolled prize is
     // equally likely: a chi-squared test per list size and organiser.
-    void singleStopsAreUniformWhateverTheHold_data()
+    void singleStopsAreUniformAndIndependentWhateverTheHold_data()
     {
         QTest::addColumn<int>("size");
         for (int size : {2, 3, 10, 50})
             QTest::addRow("%d entries", size) << size;
     }
-    void singleStopsAreUniformWhateverTheHold()
+    void singleStopsAreUniformAndIndependentWhateverTheHold()
     {
         QFETCH(int, size);
         TestEnvironment env;
@@ -436,6 +437,10 @@ private slots:
         for (const int hold : kHolds) {
             RosterDraw draw(env.state);
             std::vector<long long> winners(size), awarded(prizes.size());
+            // The step from one winner to the next in the list: under a
+            // fixed hold it must not follow the last winner either.
+            std::vector<long long> gaps(size);
+            int last = -1;
             for (int stop = 0; stop < kStops; ++stop) {
                 env.state.roster.nameList = names;
                 env.state.prizeList = prizes;
@@ -455,6 +460,9 @@ private slots:
                     QFAIL("the label or the prize is not an entry of its list");
                 ++winners[w];
                 ++awarded[p];
+                if (last >= 0)
+                    ++gaps[(w - last + size) % size];
+                last = w;
                 if (stop % 4096 == 0)
                     env.sound.events.clear();
             }
@@ -464,8 +472,71 @@ private slots:
                      qPrintable(QStringLiteral("hold %1 ms: winners chi2 %2").arg(hold).arg(chiWinners)));
             QVERIFY2(chiPrizes < xl::testing::ChiSquaredLimit(int(prizes.size()) - 1),
                      qPrintable(QStringLiteral("hold %1 ms: prizes chi2 %2").arg(hold).arg(chiPrizes)));
+            const double chiGaps = xl::testing::ChiSquared(gaps);
+            QVERIFY2(chiGaps < xl::testing::ChiSquaredLimit(size - 1),
+                     qPrintable(QStringLiteral("hold %1 ms: gaps chi2 %2").arg(hold).arg(chiGaps)));
             QVERIFY(winners.front() > 0 && winners.back() > 0);
         }
+    }
+
+    // The clock set back a day after today's draws were saved: today's
+    // winners stay excluded, yesterday's are not, and the organiser is told
+    // before a draw; a grid file of a later hour today tells it too.
+    void aClockSetBackKeepsTodaysWinnersAndIsTold()
+    {
+        TestEnvironment env;
+        const auto save = [&](const char* name, const char* winner) {
+            QFile file(env.desktopDir() + QLatin1Char('/') + QString::fromUtf8(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(gbk("□  恭喜， ") + gbk(winner) + gbk(" 中奖啦！ □ \r\n"));
+        };
+        save("2013年3月23日姓名号码抽奖中奖人员名单.txt", "李四");
+        save("2013年3月24日姓名号码抽奖中奖人员名单.txt", "张三");
+        QVERIFY(!WarnIfClockBehind());
+        env.clock.now = env.clock.now.addDays(-1);
+        EarlierWinners earlier;
+        QCOMPARE(earlier.NewToday({}), QSet<Text>{gbk("张三")});
+        QVERIFY(env.messages.shown.isEmpty());
+        QVERIFY(WarnIfClockBehind());
+        QCOMPARE(env.messages.shown.size(), 1);
+        QVERIFY(env.messages.lastText().contains(QStringLiteral("2013年3月23日9时5分7秒")));
+        QVERIFY(env.messages.lastText().contains(QStringLiteral("2013年3月24日")));
+        env.clock.now = env.clock.now.addDays(1);
+        save("2013年3月24日10时宫格抽奖中奖名单.txt", "x");
+        QVERIFY(WarnIfClockBehind());
+        env.clock.now.setTime(QTime(10, 0, 1));
+        QVERIFY(!WarnIfClockBehind());
+    }
+
+    // A single stop over a list longer than 32,768 entries reaches its end:
+    // a draw whose choice stopped at 32,768 entries never would.
+    void aSingleStopReachesTheEndOfALongList()
+    {
+        TestEnvironment env;
+        SeedRandom(40000);
+        constexpr int kSize = 40000;
+        const TextList names = SplitText(Lines(kSize, "N"), "\r\n");
+        QHash<Text, int> index;
+        for (int i = 0; i < kSize; ++i)
+            index.insert(names[i], i);
+        RosterDraw draw(env.state);
+        int highest = -1;
+        int beyond = 0;
+        for (int stop = 0; stop < 600; ++stop) {
+            env.state.roster.nameList = names;
+            draw.StartDraw(RosterMode::Name);
+            draw.RollTick();
+            draw.StopDraw("1");
+            const int w = index.value(draw.label(), -1);
+            QVERIFY(w >= 0);
+            highest = std::max(highest, w);
+            beyond += w >= 32768;
+            if (stop % 256 == 0)
+                env.sound.events.clear();
+        }
+        // About 18 % of stops land beyond 32,768, 2.5 % in the last 1,000.
+        QVERIFY2(beyond > 60, qPrintable(QString::number(beyond)));
+        QVERIFY2(highest >= kSize - 1000, qPrintable(QString::number(highest)));
     }
 
     // The fast draw picks exactly what "RandomInt over the current size,

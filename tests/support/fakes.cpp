@@ -13,6 +13,9 @@
 #include <csignal>
 #include <sys/resource.h>
 #endif
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace xl::testing {
 
@@ -132,6 +135,30 @@ ScopedFileSizeLimit::~ScopedFileSizeLimit()
 ScopedFileSizeLimit::ScopedFileSizeLimit(qint64) {}
 ScopedFileSizeLimit::~ScopedFileSizeLimit() {}
 #endif
+
+#ifdef Q_OS_WIN
+ScopedFileHold::ScopedFileHold(const QString& path)
+{
+    const HANDLE h = CreateFileW(QDir::toNativeSeparators(path).toStdWString().c_str(), GENERIC_READ | GENERIC_WRITE,
+                                 FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    handle_ = h == INVALID_HANDLE_VALUE ? nullptr : h;
+}
+
+void ScopedFileHold::release()
+{
+    if (handle_)
+        CloseHandle(static_cast<HANDLE>(handle_));
+    handle_ = nullptr;
+}
+#else
+ScopedFileHold::ScopedFileHold(const QString&) {}
+void ScopedFileHold::release() {}
+#endif
+
+ScopedFileHold::~ScopedFileHold()
+{
+    release();
+}
 
 void AddScreenRows()
 {

@@ -118,6 +118,23 @@ private:
     qint64 savedMaximum_ = 0;
 };
 
+// Keeps a file open the way Excel keeps a workbook it shows: others may read
+// it but neither write, replace nor delete it, for the life of the object or
+// until release(). Windows only (POSIX has no such locks): elsewhere
+// `active()` is false.
+class ScopedFileHold {
+public:
+    explicit ScopedFileHold(const QString& path);
+    ~ScopedFileHold();
+    ScopedFileHold(const ScopedFileHold&) = delete;
+    ScopedFileHold& operator=(const ScopedFileHold&) = delete;
+    bool active() const { return handle_ != nullptr; }
+    void release();
+
+private:
+    void* handle_ = nullptr;
+};
+
 // The control of that objectName (UTF-8) under `parent`; stops the test run
 // when there is none.
 template <typename W>

@@ -1,0 +1,251 @@
+// Saving a draw's results to the text file, the workbook and the record:
+// a kill at any step followed by the next start leaves each file with the
+// winners exactly once, and two copies of the program saving to one file at
+// the same time lose nothing.
+#include "data/winners.h"
+#include "data/winners_workbook.h"
+#include "journal/draw_record.h"
+#include "journal/journal.h"
+#include "journal/results_save.h"
+#include "runtime/files.h"
+#include "runtime/gbk.h"
+#include "support/fakes.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QThread>
+#include <QtTest>
+
+#include <atomic>
+#include <memory>
+
+using namespace xl;
+using xl::testing::gbk;
+using xl::testing::TestEnvironment;
+
+namespace {
+
+const QString kRosterFile = QStringLiteral("2013年3月24日姓名号码抽奖中奖人员名单.txt");
+
+Text WinnerLine(const QByteArray& name)
+{
+    return gbk("□  恭喜， ") + name + gbk(" 中奖啦！ □ \r\n");
+}
+
+// One opening of the roster window: `count` winners named `prefix`1.., each
+// journaled and recorded as the window does.
+struct Opening {
+    std::unique_ptr<ResultsJournal> journal = std::make_unique<ResultsJournal>(DrawKind::Roster);
+    std::unique_ptr<DrawRecord> record = std::make_unique<DrawRecord>(DrawKind::Roster);
+    Text log;
+
+    Opening(const char* prefix, int count)
+    {
+        journal->SetRecord(record.get());
+        for (int i = 1; i <= count; ++i) {
+            const QByteArray name = QByteArray(prefix) + QByteArray::number(i);
+            const Text line = WinnerLine(name);
+            journal->Append(line);
+            log += line;
+            record->AddStop(QJsonObject{{"winners", QJsonArray{QString::fromLatin1(name)}}});
+        }
+    }
+    SaveOutcome Save() { return SaveDrawResults(log, WinnersFileName(DrawKind::Roster), journal.get(), record.get()); }
+    void Finish()
+    {
+        journal->Finish();
+        record->Finish();
+    }
+    // The process dies: nothing more is written, the locks go.
+    void Kill()
+    {
+        journal.reset();
+        record.reset();
+    }
+};
+
+QStringList RecordCommitments(const QString& path, QList<qsizetype>* stops = nullptr)
+{
+    QStringList commitments;
+    const QJsonObject doc = QJsonDocument::fromJson(ReadFileBytes(path)).object();
+    for (const QJsonValue& v : doc.value("openings").toArray()) {
+        commitments << v.toObject().value("commitment").toString();
+        if (stops)
+            *stops << v.toObject().value("stops").toArray().size();
+    }
+    return commitments;
+}
+
+TextList BookWinners(const QString& path)
+{
+    QList<WinnerRow> rows;
+    QString reason;
+    if (!ReadWinnerRows(path, rows, reason))
+        qWarning("%s", qPrintable(reason));
+    TextList winners;
+    for (const WinnerRow& row : rows)
+        winners << row.winner;
+    return winners;
+}
+
+// The three files beside each other hold the winners of `openings` once
+// each, in order, and nothing is left to recover.
+void VerifyAgree(TestEnvironment& env, const QList<const Opening*>& openings, const QStringList& commitments,
+                 const QList<qsizetype>& stopsEach)
+{
+    Text text;
+    TextList winners;
+    for (const Opening* o : openings) {
+        text += o->log;
+        for (const Text& line : SplitText(o->log, "\r\n"))
+            winners << line.mid(gbk("□  恭喜， ").size()).chopped(gbk(" 中奖啦！ □ ").size());
+    }
+    const QString txt = env.desktopDir() + QLatin1Char('/') + kRosterFile;
+    QCOMPARE(env.readDesktopFile(kRosterFile), text);
+    QCOMPARE(BookWinners(WorkbookPathFor(txt)), winners);
+    QList<qsizetype> stops;
+    QCOMPARE(RecordCommitments(RecordPathFor(txt), &stops), commitments);
+    QCOMPARE(stops, stopsEach);
+    QVERIFY(JournalFiles().isEmpty());
+    QVERIFY(QDir(env.runDir()).entryList({QStringLiteral("record-*.jsonl")}, QDir::Files).isEmpty());
+    QVERIFY(QDir(env.desktopDir()).entryList({QStringLiteral("*.lock")}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+void Recover()
+{
+    RecoverInterruptedDraws();
+    RecoverInterruptedRecords();
+}
+
+} // namespace
+
+class ResultsSaveTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { SetSaveStepHook({}); }
+
+    // A kill at each step of the closing save (after an earlier save of the
+    // same day), then the next start: every file holds each winner once.
+    // Steps: 1 begun, 2 text about to be written, 3 text written, 4 text
+    // noted, 5 workbook about to be written, 6 workbook written, 7 workbook
+    // noted, 8 record written, 9 all noted; 10: the results journal ended,
+    // the record journal not yet.
+    void aKillDuringTheSaveIsCompletedOnce_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<bool>("toldTextSaved");
+        for (int step = 1; step <= 10; ++step)
+            QTest::addRow("killed at step %d", step) << step << (step >= 3 && step <= 8);
+    }
+    void aKillDuringTheSaveIsCompletedOnce()
+    {
+        QFETCH(int, step);
+        QFETCH(bool, toldTextSaved);
+        TestEnvironment env;
+        Opening first("A", 2);
+        QCOMPARE(first.Save(), SaveOutcome::Saved);
+        first.Finish();
+        const QString firstCommitment = first.record->commitment();
+
+        Opening second("B", 3);
+        const QString commitment = second.record->commitment();
+        SetSaveStepHook([step](int s) { return s == step; });
+        second.Save();
+        SetSaveStepHook({});
+        if (step == 10)
+            second.journal->Finish();
+        second.Kill();
+
+        env.messages.shown.clear();
+        env.messages.answers = {0};
+        Recover();
+        // Told what is there already, when the text file holds the lines;
+        // asked nothing once everything was written.
+        if (step >= 9) {
+            QVERIFY(env.messages.shown.isEmpty());
+        } else {
+            QCOMPARE(env.messages.shown.size(), 1);
+            QCOMPARE(env.messages.shown[0].text.contains(QStringLiteral("已保存在文件")), toldTextSaved);
+        }
+        VerifyAgree(env, {&first, &second}, {firstCommitment, commitment}, {2, 3});
+        // A further start changes nothing.
+        Recover();
+        VerifyAgree(env, {&first, &second}, {firstCommitment, commitment}, {2, 3});
+    }
+
+    // The recovery's own save killed half way is completed by the start
+    // after it, still once.
+    void aKillDuringRecoveryIsCompletedOnce()
+    {
+        TestEnvironment env;
+        Opening opening("C", 2);
+        const QString commitment = opening.record->commitment();
+        opening.Kill(); // killed while drawing: no save began
+        for (int step : {3, 6}) {
+            SetSaveStepHook([step](int s) { return s == step; });
+            RecoverInterruptedDraws();
+            SetSaveStepHook({});
+        }
+        Recover();
+        VerifyAgree(env, {&opening}, {commitment}, {2});
+    }
+
+    // Two copies of the program saving to the same files at the same time:
+    // each read-change-write holds the file's lock, so no winner is lost.
+    void twoSaversRacingOnOneFileLoseNothing_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("text") << "text";
+        QTest::newRow("workbook") << "workbook";
+        QTest::newRow("record") << "record";
+    }
+    void twoSaversRacingOnOneFileLoseNothing()
+    {
+        QFETCH(QString, file);
+        TestEnvironment env;
+        const QString path = env.desktopDir()
+            + (file == "text"           ? "/r.txt"
+                   : file == "workbook" ? "/r.xlsx"
+                                        : "/r.record.json");
+        const int each = file == "workbook" ? 15 : 40;
+        const auto save = [&](char copy, int i) {
+            const Text name = QByteArray(1, copy) + QByteArray::number(i);
+            if (file == "text")
+                return AppendResultsToFile(path, name + "\r\n").ok;
+            if (file == "workbook")
+                return AppendRowsToWorkbook(path, {WinnerRow{"t", "m", name, "p"}}).ok;
+            return AddOpeningToRecord(path, QJsonObject{{"commitment", QString::fromLatin1(name)}}).ok;
+        };
+        std::atomic<int> failed{0};
+        const auto saver = [&](char copy) {
+            for (int i = 0; i < each; ++i)
+                if (!save(copy, i))
+                    ++failed;
+        };
+        std::unique_ptr<QThread> a(QThread::create(saver, 'a'));
+        std::unique_ptr<QThread> b(QThread::create(saver, 'b'));
+        a->start();
+        b->start();
+        QVERIFY(a->wait(120000) && b->wait(120000));
+        QCOMPARE(failed.load(), 0);
+        QStringList saved;
+        if (file == "text") {
+            for (const Text& line : SplitText(ReadFileBytes(path), "\r\n"))
+                if (!line.isEmpty())
+                    saved << QString::fromLatin1(line);
+        } else if (file == "workbook") {
+            for (const Text& w : BookWinners(path))
+                saved << QString::fromLatin1(w);
+        } else {
+            saved = RecordCommitments(path);
+        }
+        QCOMPARE(saved.size(), 2 * each);
+        for (char copy : {'a', 'b'})
+            for (int i = 0; i < each; ++i)
+                QVERIFY(saved.contains(QString(QLatin1Char(copy)) + QString::number(i)));
+    }
+};
+
+QTEST_MAIN(ResultsSaveTest)
+#include "test_results_save.moc"

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Runs the Windows build's tests under Wine (after build.sh --tests), in a
+# fresh Wine prefix made for this run and removed afterwards.
+#   bash tools/windows/test.sh [ctest arguments]
+# Wine hands no QT_* variable from this shell to the programs, so the prefix's
+# own environment sets the offscreen platform; tests that lay out text run
+# with the Windows platform under Xvfb instead (WINDOWED below), since
+# offscreen on Windows has no fonts.
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+root=$(cd "$here/../.." && pwd)
+. "$here/env.sh"
+win=${XL_WIN_BUILD_DIR:-$root/build-win}
+[ -f "$win/CTestTestfile.cmake" ] || { echo "No Windows test build: run bash tools/windows/build.sh --tests" >&2; exit 1; }
+start=$(date +%s)
+WINEPREFIX=$(mktemp -d /tmp/xinglan-wine.XXXXXX)
+export WINEPREFIX WINEDEBUG=-all
+cleanup() { wineserver -k >/dev/null 2>&1 || true; rm -rf "$WINEPREFIX"; }
+trap cleanup EXIT
+wineboot -i >/dev/null 2>&1
+wine reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /d offscreen /f >/dev/null 2>&1
+# Qt Test writes to the debugger channel on Windows unless told otherwise.
+wine reg add 'HKCU\Environment' /v QT_FORCE_STDERR_LOGGING /d 1 /f >/dev/null 2>&1
+wineserver -p # one server for the whole run
+echo "Wine prefix ready in $(($(date +%s) - start)) s"
+# Tests that check Linux only: the Debian install tree, and the home
+# folder's Desktop of a system without one configured.
+skip=${XL_WINE_SKIP:-install_test_install_tree|format_check|layers_}
+cd "$win"
+ctest -j2 --output-on-failure --timeout 300 -E "$skip" "$@"
+echo "Wine tests took $(($(date +%s) - start)) s"
