@@ -2,7 +2,7 @@
 
 #include "data/paths.h"
 #include "kit/fonts.h"
-#include "runtime/platform.h"
+#include "runtime/services.h"
 
 #include <QDir>
 #include <QFontMetrics>

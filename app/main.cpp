@@ -1,6 +1,6 @@
 #include "app/startup.h"
 #include "data/version.h"
-#include "journal/record_verify.h"
+#include "records/record_verify.h"
 #include "runtime/platform_system.h"
 
 #include <QApplication>

@@ -12,7 +12,7 @@
 #include "kit/fonts.h"
 #include "kit/page_fit.h"
 #include "kit/smart_skin.h"
-#include "roster/list_tools_page.h"
+#include "lists/list_tools_page.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
 #include "wheel/wheel_settings_page.h"

@@ -7,12 +7,12 @@
 #include "data/paths.h"
 #include "data/program_state.h"
 #include "journal/journal.h"
-#include "kit/builtin.h"
+#include "pictures/builtin.h"
 #include "kit/control_look.h"
 #include "kit/fonts.h"
-#include "roster/generators.h"
+#include "lists/generators.h"
 #include "runtime/gbk.h"
-#include "runtime/platform.h"
+#include "runtime/services.h"
 #include "runtime/working_set.h"
 
 #include <QApplication>

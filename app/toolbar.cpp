@@ -1,6 +1,6 @@
 #include "app/toolbar.h"
 
-#include "kit/builtin.h"
+#include "pictures/builtin.h"
 #include "kit/fonts.h"
 
 #include <QIcon>

@@ -1,6 +1,6 @@
 // Random names and ID numbers, and the start-up expansion of the region table.
 #include "bench/bench.h"
-#include "roster/generators.h"
+#include "lists/generators.h"
 #include "runtime/random.h"
 
 #include <QByteArray>

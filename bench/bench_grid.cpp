@@ -11,7 +11,7 @@
 #include "grid/grid_draw_window.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
-#include "runtime/platform.h"
+#include "runtime/services.h"
 
 #include <QApplication>
 #include <QDir>

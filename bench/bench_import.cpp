@@ -3,7 +3,7 @@
 // same rows.
 #include "bench/bench.h"
 
-#include "roster/roster_import.h"
+#include "lists/roster_import.h"
 #include "runtime/files.h"
 #include "runtime/table_read.h"
 

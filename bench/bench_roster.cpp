@@ -7,12 +7,12 @@
 #include "journal/journal.h"
 #include "roster/earlier_winners.h"
 #include "data/paths.h"
-#include "roster/list_tools_page.h"
+#include "lists/list_tools_page.h"
 #include "roster/roster_draw.h"
 #include "roster/roster_draw_window.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
-#include "runtime/platform.h"
+#include "runtime/services.h"
 #include "runtime/random.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 
 #include "data/paths.h"
 #include "data/program_state.h"
-#include "runtime/platform.h"
+#include "runtime/services.h"
 #include "wheel/wheel_draw_window.h"
 #include "wheel/wheel_draw.h"
 #include "wheel/wheel_timers.h"
@@ -54,13 +54,12 @@ XL_BENCH("quarter_turn")
     xl::WheelCanvas canvas;
     canvas.Resize({500, 500});
     canvas.SetBackgroundImage(Pattern(500, 500));
-    const xl::Bytes bytes = canvas.Capture();
-    volatile char sink = 0;
+    const QImage picture = canvas.ToImage();
+    volatile uchar sink = 0;
     const double copyMs = xl::bench::MedianMs(
         [&] {
-            xl::Bytes copy(bytes.size(), Qt::Uninitialized);
-            std::memcpy(copy.data(), bytes.constData(), size_t(bytes.size()));
-            sink = sink + copy[copy.size() / 2];
+            const QImage copy = picture.copy();
+            sink = sink + copy.constBits()[copy.sizeInBytes() / 2];
         },
         41);
     const double turnMs = xl::bench::MedianMs([&] { xl::QuarterTurn(canvas); }, 41);

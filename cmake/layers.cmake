@@ -1,15 +1,20 @@
 # The program is built as one static library per layer, each listed by the
 # folder that holds its sources and linked explicitly to the layers below it:
 #
-#   runtime -> data, journal -> the windowless draws (wheel, grid, roster)
-#           -> kit, update, settings pages and draw windows -> app
+#   runtime -> pictures, data, journal -> the windowless draws (wheel, grid, roster)
+#           -> records (what each draw records, and the record check)
+#           -> kit, update, list tools, settings pages and draw windows -> app
+#
+# platform holds the real services behind runtime's interfaces (dialogs,
+# sound, clock, HTTP, shell, desktop). Only the program links it, whole, so
+# that it puts them in place before main; nothing includes its header.
 #
 # A source may include only the headers of its own library and of the
 # libraries it links, directly or through them. Every library checks its
 # includes as part of the build (cmake/check_includes.cmake), so an include
 # of a higher layer stops the build with the file and the header named.
 
-set(XL_LAYER_FOLDERS runtime data journal kit update wheel grid roster app)
+set(XL_LAYER_FOLDERS runtime platform pictures data journal kit update wheel grid roster records lists app)
 
 # xl_add_layer(<name> SOURCES <files relative to this folder>...
 #              [PUBLIC <libraries>...] [PRIVATE <libraries>...]

@@ -2,7 +2,7 @@
 
 #include "runtime/files.h"
 #include "runtime/gbk.h"
-#include "runtime/platform.h"
+#include "runtime/services.h"
 
 #include <QCoreApplication>
 #include <QDir>

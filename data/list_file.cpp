@@ -2,8 +2,8 @@
 
 #include "runtime/files.h"
 #include "runtime/gbk.h"
-#include "runtime/platform.h"
 #include "runtime/seeded_random.h"
+#include "runtime/services.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 #include "data/winners_workbook.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
-#include "runtime/platform.h"
+#include "runtime/services.h"
 
 #include "runtime/timetext.h"
 

@@ -4,8 +4,7 @@
 #include "grid/grid_config.h"
 #include "journal/journal.h"
 #include "runtime/gbk.h"
-#include "runtime/ini.h"
-#include "runtime/platform.h"
+#include "runtime/services.h"
 
 namespace xl {
 
@@ -43,9 +42,9 @@ Text GridSettingsProblem(qint64 across, qint64 down, qsizetype prizeCount)
     return {};
 }
 
-GridDraw::GridDraw(GridState& state, const TextList& prizes, GridView* view)
-    : state_(&state), view_(view ? view : &fallbackView_), prizeSource_(&prizes), runMusic_(SoundPath("音效9.mp3")),
-      stopJingle_(SoundPath("哦呵.mp3"))
+GridDraw::GridDraw(ProgramState& state, GridView* view)
+    : state_(&state.grid), view_(view ? view : &fallbackView_), prizeSource_(&state.gridPrizeList),
+      runMusic_(SoundPath("音效9.mp3")), stopJingle_(SoundPath("哦呵.mp3"))
 {}
 
 namespace {
@@ -258,13 +257,13 @@ void GridDraw::Stop()
     view_->Stopped(w, false);
 }
 
-bool GridDraw::HandleKey(int keyCode)
+bool GridDraw::HandleKey(DrawKey key)
 {
-    if (keyCode == 13) {
+    if (key == DrawKey::Enter) {
         Start();
         return true;
     }
-    if (keyCode == 32) {
+    if (key == DrawKey::Space) {
         Stop();
         return true;
     }

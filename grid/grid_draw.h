@@ -2,6 +2,7 @@
 // The grid draw without its window: the ring's size and placement, the
 // highlight run, the winner and the result log. The window (grid_draw_window)
 // only renders this state and forwards clicks, keys and timer ticks.
+#include "data/draw_key.h"
 #include "data/program_state.h"
 #include "runtime/random.h"
 #include "runtime/text.h"
@@ -46,7 +47,7 @@ public:
 
     // Works on the grid state and grid prize list of the program-wide state
     // and tells `view` what changed.
-    GridDraw(GridState& state, const TextList& prizes, GridView* view = nullptr);
+    explicit GridDraw(ProgramState& state, GridView* view = nullptr);
     GridDraw(const GridDraw&) = delete;
     GridDraw& operator=(const GridDraw&) = delete;
 
@@ -96,8 +97,8 @@ public:
 
     // Where Stop takes the winning cell from (FairRandom() unless set).
     void SetRandom(RandomSource* source) { random_ = source ? source : &FairRandom(); }
-    // Enter (13) starts, Space (32) stops; returns whether the key was used.
-    bool HandleKey(int keyCode);
+    // Enter starts, Space stops; returns whether the key was used.
+    bool HandleKey(DrawKey key);
 
     // Every result line is appended here before it shows.
     void SetJournal(ResultsJournal* journal) { journal_ = journal; }

@@ -1,18 +1,12 @@
 #pragma once
-// The grid draw window: a thin view over GridDraw. The stage (`动画框1`) paints
-// the backdrop, the cell pictures and their frames; a tick repaints only the
-// two cells whose frames changed and the prize label.
+// The grid draw window: a thin view over GridDraw. The stage paints the ring;
+// the two glowing labels above it give the headline and the prize.
 #include "grid/grid_draw.h"
+#include "grid/grid_stage.h"
 #include "kit/design_stage.h"
-#include "journal/draw_record.h"
-#include "journal/journal.h"
+#include "kit/draw_session.h"
 
 #include <QDialog>
-#include <QHash>
-#include <QLabel>
-#include <QPixmap>
-
-#include <vector>
 
 class QPlainTextEdit;
 class QPushButton;
@@ -20,58 +14,8 @@ class QTimer;
 
 namespace xl {
 
+class GlowLabel;
 class WinnerCard;
-
-// A transparent label whose text is drawn gold with a dark outline and shadow,
-// readable on any backdrop.
-class GlowLabel : public QLabel {
-    Q_OBJECT
-public:
-    explicit GlowLabel(QWidget* parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QPixmap Render(const QString& content) const;
-    QHash<QString, QPixmap> cache_;
-    QSize cachedFor_;
-};
-
-// The stage paints in window pixels what the run places in design units,
-// scaled by the window's design stage.
-class GridStage : public QWidget {
-    Q_OBJECT
-public:
-    struct CellSource {
-        QImage picture; // the prize picture; null when there is none
-        QString name;
-    };
-    GridStage(const GridDraw& run, const DesignStage& design, QWidget* parent);
-    void SetBackground(const QImage& image);
-    // The cell pictures in cell order; fitted into the cells when painted.
-    void SetCellPictures(std::vector<CellSource> pictures);
-    int backgroundScalings() const { return scalings_; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    void MakePictures();
-    const GridDraw& draw_;
-    const DesignStage& design_;
-    QImage background_;
-    QPixmap scaled_; // the backdrop at the stage's size, made once per size
-    QSize scaledFor_;
-    double scaledDpr_ = 0;
-    int scalings_ = 0;
-    static constexpr int kInset = 11;
-    std::vector<CellSource> sources_;
-    double madeFor_ = 0; // the pixel scale the pictures below were made for
-    std::vector<QPixmap> pictures_;
-    std::vector<QPixmap> insetPictures_;
-    QPixmap frames_[3];
-};
 
 class GridDrawWindow : public QDialog, public GridView {
     Q_OBJECT
@@ -84,11 +28,11 @@ public:
     // (a desktop without a window manager honours only the geometry).
     void ShowFilling();
     GridDraw& draw() { return draw_; }
-    DrawRecord& record() { return record_; }
+    DrawRecord& record() { return session_.record(); }
     GridStage* stage() const { return stage_; }
     QTimer* timer() const { return timer_; }
     const DesignStage& designStage() const { return design_; }
-    WinnerCard* winnerCard() const { return card_; }
+    WinnerCard* winnerCard() const { return session_.card(); }
 
     // GridView
     void FrameChanged(int cell) override;
@@ -110,8 +54,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    // The presenter's keys, full screen and the winner card; true when the
-    // key was one of them.
+    // The draw keys; true when the key was one of them.
     bool HandleStageKey(QKeyEvent* event);
     void ShowWinnerCard();
     void Layout();
@@ -119,12 +62,9 @@ private:
     static int DesignScreenWidth();
     void LoadPictures();
     void ShowLabels();
-    bool Closing(); // false: the results could not be saved, the window stays
-
     GridDraw draw_;
     DesignStage design_{this};
-    ResultsJournal journal_{DrawKind::Grid};
-    DrawRecord record_{DrawKind::Grid};
+    DrawSession session_{DrawKind::Grid, this};
     GridStage* stage_ = nullptr;
     GlowLabel* headline_ = nullptr;
     GlowLabel* prizeLabel_ = nullptr;
@@ -132,9 +72,7 @@ private:
     QPushButton* stopButton_ = nullptr;
     QTimer* timer_ = nullptr;
     QPlainTextEdit* logBox_ = nullptr;
-    WinnerCard* card_ = nullptr;
     bool problemTold_ = false;
-    bool closed_ = false;
 };
 
 } // namespace xl

@@ -5,9 +5,8 @@
 #include "grid/grid_config.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
-#include "runtime/ini.h"
-#include "runtime/platform.h"
-#include "wheel/picture_listing.h"
+#include "runtime/services.h"
+#include "data/picture_listing.h"
 
 #include <QDir>
 #include <QGroupBox>

@@ -4,7 +4,7 @@
 #include "data/version.h"
 #include "data/winners.h"
 #include "runtime/gbk.h"
-#include "runtime/platform.h"
+#include "runtime/services.h"
 #include "runtime/timetext.h"
 
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "journal/results_save.h"
 #include "runtime/gbk.h"
 #include "runtime/files.h"
-#include "runtime/platform.h"
+#include "runtime/services.h"
 #include "runtime/timetext.h"
 
 #include <QDir>

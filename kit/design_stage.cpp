@@ -1,6 +1,6 @@
 #include "kit/design_stage.h"
 
-#include "runtime/platform.h"
+#include "runtime/services.h"
 
 #include <QAbstractButton>
 #include <QIcon>
@@ -224,12 +224,6 @@ void DesignStage::SetFont(QWidget* control, const QFont& designFont)
     entry.font = designFont;
     entry.hasFont = true;
     Apply(entry);
-}
-
-QFont DesignStage::DesignFont(const QWidget* control) const
-{
-    const Entry* entry = Find(control);
-    return entry && entry->hasFont ? entry->font : control->font();
 }
 
 int DesignStage::ToWindow(int designLength) const

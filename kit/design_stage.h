@@ -58,7 +58,6 @@ public:
     QRect Design(const QWidget* control) const;
     // Gives a control a font whose pixel size is in design units.
     void SetFont(QWidget* control, const QFont& designFont);
-    QFont DesignFont(const QWidget* control) const;
 
     // Design units to window pixels. Edges are rounded, so controls that
     // touch in the design touch on the screen.

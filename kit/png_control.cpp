@@ -1,6 +1,6 @@
 #include "kit/png_control.h"
 
-#include "kit/builtin.h"
+#include "pictures/builtin.h"
 
 #include <QEvent>
 #include <QPaintEvent>

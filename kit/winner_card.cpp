@@ -3,7 +3,7 @@
 #include "data/paths.h"
 #include "kit/fonts.h"
 #include "runtime/ini.h"
-#include "runtime/platform.h"
+#include "runtime/services.h"
 #include "runtime/gbk.h"
 #include "runtime/text.h"
 

@@ -4,7 +4,7 @@
 #include "journal/journal.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
-#include "runtime/platform.h"
+#include "runtime/services.h"
 
 #include <QDir>
 #include <QFileInfo>

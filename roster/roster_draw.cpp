@@ -4,10 +4,10 @@
 #include "data/paths.h"
 #include "data/winners.h"
 #include "journal/journal.h"
-#include "journal/results_save.h"
+#include "roster/remaining_entries.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
-#include "runtime/platform.h"
+#include "runtime/services.h"
 #include "runtime/random.h"
 #include "runtime/timetext.h"
 
@@ -160,30 +160,11 @@ std::vector<qsizetype> RosterDraw::DrawPositions(qsizetype size, qsizetype count
         return positions;
     count = std::min(count, size);
     positions.reserve(static_cast<size_t>(count));
-    // A Fenwick tree over "still in the list" flags (all 1 at the start):
-    // the k-th remaining entry is found by binary lifting in O(log size).
-    std::vector<int> tree(static_cast<size_t>(size) + 1);
-    for (qsizetype i = 1; i <= size; ++i)
-        tree[static_cast<size_t>(i)] = static_cast<int>(i & -i);
-    qsizetype top = 1;
-    while (top * 2 <= size)
-        top *= 2;
-    qsizetype remaining = size;
+    RemainingEntries remaining(size);
     for (qsizetype drawn = 0; drawn < count; ++drawn) {
-        qsizetype k = random.Int(1, static_cast<int>(remaining));
-        qsizetype pos = 0;
-        for (qsizetype step = top; step > 0; step /= 2) {
-            const qsizetype next = pos + step;
-            if (next <= size && tree[static_cast<size_t>(next)] < k) {
-                pos = next;
-                k -= tree[static_cast<size_t>(next)];
-            }
-        }
-        const qsizetype found = pos + 1;
+        const qsizetype found = remaining.Find(random.Int(1, static_cast<int>(remaining.size())));
         positions.push_back(found);
-        for (qsizetype i = found; i <= size; i += i & -i)
-            --tree[static_cast<size_t>(i)];
-        --remaining;
+        remaining.Remove(found);
     }
     return positions;
 }
@@ -193,10 +174,15 @@ void RosterDraw::ShowNow()
     view_->Changed();
 }
 
+int RosterView::Ask(const Text& text, int buttons, const Text& title)
+{
+    return ShowMessage(text, buttons, title);
+}
+
 int RosterDraw::Say(const Text& text, int buttons, const Text& title)
 {
     ShowNow();
-    return ShowMessage(text, buttons, title);
+    return view_->Ask(text, buttons, title);
 }
 
 bool RosterDraw::SingleStop()
@@ -394,13 +380,12 @@ void RosterDraw::ToggleNoPicture(bool checked)
     view_->Changed();
 }
 
-SaveOutcome RosterDraw::Close(const Text& fileName, DrawRecord* record)
+void RosterDraw::Close()
 {
     rolling_ = false;
     prizeRolling_ = false;
     stopEnabled_ = false;
     view_->Changed();
-    return SaveDrawResults(results_, fileName, journal_, record);
 }
 
 } // namespace xl

@@ -50,10 +50,13 @@ public:
     virtual void Changed() {}
     // The end of every stop of a draw under way, winners or not.
     virtual void Stopped(const RosterStopOutcome& /*stop*/) {}
+    // Tells the organiser `text` (buttons 0: OK; 1: OK and Cancel) and
+    // returns 0 for OK, 1 for Cancel. Unless a view answers itself, the
+    // program's message boxes ask.
+    virtual int Ask(const Text& text, int buttons, const Text& title);
 };
 
 class ResultsJournal;
-class DrawRecord;
 
 class RosterDraw {
 public:
@@ -79,10 +82,8 @@ public:
     void ChooseFixedPrize(const Text& item);
     void ToggleFixedPrize(bool checked);
     void ToggleNoPicture(bool checked);
-    // The window closes: the rolls stop (nothing is drawn) and the results
-    // are offered for saving on the desktop under `fileName`, with the
-    // opening's `record` beside them (SaveDrawResults).
-    SaveOutcome Close(const Text& fileName, DrawRecord* record = nullptr);
+    // The window closes: the rolls stop and nothing more is drawn.
+    void Close();
     // Lines telling what happened after a stop (a redraw for absent
     // winners): journaled and added to the results as result lines are.
     void AddNote(const Text& lines) { AddResults(lines); }
@@ -111,7 +112,6 @@ public:
     // The item shown in the fixed-prize box (empty: none chosen).
     const Text& comboText() const { return comboText_; }
     bool noPicture() const { return noPicture_; }
-    bool fixedPrize() const { return fixedPrize_; }
     RosterPicture picture() const { return picture_; }
     // The prize whose picture is on show when picture() is Prize.
     const Text& pictureName() const { return pictureName_; }

@@ -1,8 +1,8 @@
 #include "runtime/files.h"
 
 #include "runtime/gbk.h"
-#include "runtime/platform.h"
 #include "runtime/platform_system.h"
+#include "runtime/services.h"
 
 #include <QDir>
 #include <QFile>
@@ -196,16 +196,6 @@ TextList FindFiles(const QString& folder, const Text& pattern, FindKind kind)
     for (const QString& name : dir.entryList())
         names.append(ToGbk(name));
     return names;
-}
-
-Bytes BytesLeft(const Bytes& bytes, qsizetype n)
-{
-    return n < 0 ? Bytes() : bytes.left(n);
-}
-
-Bytes BlankBytes(qsizetype n)
-{
-    return n <= 0 ? Bytes() : Bytes(n, '\0');
 }
 
 } // namespace xl

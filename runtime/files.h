@@ -77,17 +77,4 @@ enum class FindKind { Files, Folders };
 // them. Folders mode lists only sub-folders (never "." or "..").
 TextList FindFiles(const QString& folder, const Text& pattern, FindKind kind);
 
-// Picture byte helpers.
-Bytes BytesLeft(const Bytes& bytes, qsizetype n);
-inline qsizetype BytesLength(const Bytes& bytes)
-{
-    return bytes.size();
-}
-Bytes BlankBytes(qsizetype n);
-inline Text BytesToText(const Bytes& bytes)
-{
-    const qsizetype zero = bytes.indexOf('\0');
-    return zero < 0 ? bytes : bytes.left(zero);
-}
-
 } // namespace xl

@@ -1,18 +1,15 @@
 #pragma once
 // What differs between the systems the program runs on, in one place: the
 // file system's last steps (syncing, replacing a file), the reasons a write
-// fails, whether a folder takes new files, the desktop folder and the sound
-// players. platform_posix.cpp and platform_windows.cpp implement the system
+// fails, whether a folder takes new files and the desktop folder (the sound
+// players are in platform/system_sound.h). platform_posix.cpp and platform_windows.cpp implement the system
 // calls; the build takes the one for its system. Nothing outside this layer
 // asks which system it runs on.
 #include <QString>
 
-#include <memory>
 #include <optional>
 
 namespace xl {
-
-class SoundOutput;
 
 // Why a write failed, as the user is told it.
 enum class FileFault { NoSpace, Quota, TooLarge, ReadOnly, Denied, NoFolder, IsFolder, Io, HeldOpen };
@@ -50,8 +47,5 @@ QString SystemDesktopFolder();
 // from: a windowed Windows program has none of its own. Output already
 // redirected to a file or pipe stays there. UTF-8 is what it prints.
 void UseParentConsole();
-
-// The system's sound players: WAV and MP3, once, counted or looped.
-std::unique_ptr<SoundOutput> MakeSystemSound();
 
 } // namespace xl

@@ -15,15 +15,6 @@ int TextLength(const Text& text)
     return static_cast<int>(text.size());
 }
 
-int TextCompare(const Text& a, const Text& b)
-{
-    const qsizetype n = std::min(a.size(), b.size());
-    const int c = n ? std::memcmp(a.constData(), b.constData(), static_cast<size_t>(n)) : 0;
-    if (c != 0)
-        return c;
-    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
-}
-
 int FindText(const Text& text, const Text& sought, int start)
 {
     if (sought.isEmpty())
@@ -49,34 +40,6 @@ Text MidText(const Text& text, int start, int count)
     if (start < 1 || start > text.size() || count <= 0)
         return {};
     return text.mid(start - 1, count);
-}
-
-Text LeftText(const Text& text, int n)
-{
-    return n <= 0 ? Text() : text.left(n);
-}
-
-Text RightText(const Text& text, int n)
-{
-    return n <= 0 ? Text() : text.right(n);
-}
-
-Text ReplaceText(const Text& text, int start, int count, const Text& replacement)
-{
-    qsizetype pos = start < 1 ? 0 : start - 1;
-    if (pos > text.size())
-        pos = text.size();
-    qsizetype len = count < 0 ? 0 : count;
-    if (pos + len > text.size())
-        len = text.size() - pos;
-    Text result = text;
-    result.replace(pos, len, replacement);
-    return result;
-}
-
-Text RepeatText(int n, const Text& text)
-{
-    return n <= 0 ? Text() : text.repeated(n);
 }
 
 TextList SplitTextMax(const Text& text, const Text& separator, int maxCount)
@@ -334,11 +297,6 @@ Text NumberToText(double value)
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 13);
     return Text(buffer, result.ptr - buffer);
-}
-
-double Remainder(double a, double b)
-{
-    return a - b * std::trunc(a / b);
 }
 
 } // namespace xl

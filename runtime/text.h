@@ -26,14 +26,9 @@ inline bool IsLeadByte(unsigned char c)
 }
 
 int TextLength(const Text& text);
-int TextCompare(const Text& a, const Text& b);
 // 1-based position of the first occurrence at a character start, -1 if none.
 int FindText(const Text& text, const Text& sought, int start = 1);
 Text MidText(const Text& text, int start, int count);
-Text LeftText(const Text& text, int n);
-Text RightText(const Text& text, int n);
-Text ReplaceText(const Text& text, int start, int count, const Text& replacement);
-Text RepeatText(int n, const Text& text);
 
 // Splits on the separator, never inside a double-byte character. A final
 // separator adds no empty entry. maxCount < 0 in the call means "no limit";
@@ -62,6 +57,5 @@ struct CountParse {
 CountParse ParseCount(const Text& text);
 Text IntegerToText(qint64 value);
 Text NumberToText(double value);
-double Remainder(double a, double b);
 
 } // namespace xl

@@ -1,7 +1,7 @@
 #include "runtime/timetext.h"
 
 #include "runtime/gbk.h"
-#include "runtime/platform.h"
+#include "runtime/services.h"
 
 namespace xl {
 

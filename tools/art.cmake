@@ -1,7 +1,7 @@
 # Built-in pictures, starter data and starter sounds (included by
 # tools/CMakeLists.txt, which defines `gen` and `generated_sources`).
 #
-#   xl_artgen   paints every picture of kit/builtin.h into ${gen}/builtin/,
+#   xl_artgen   paints every picture of pictures/builtin.h into ${gen}/builtin/,
 #               writes ${gen}/builtin.qrc and the marker ${gen}/builtin_resources.h,
 #               lays the starter data (prize pictures, lists, INI files) in
 #               ${gen}/starter/ and paints the program's icon into ${gen}/icons/
@@ -33,7 +33,7 @@ set_target_properties(xl_artgen PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
 # debug builds.
 target_compile_options(xl_artgen PRIVATE $<$<CONFIG:Debug>:-O1>)
 
-# The built-in pictures, as listed in kit/builtin.h.
+# The built-in pictures, as listed in pictures/builtin.h.
 set(builtin_names
   wheel_background.jpg wheel_face.png wheel_plate.bmp canvas_initial.bmp
   pointer_level1.png pointer_level2.png pointer_level3.png pointer_level4.png

@@ -1,7 +1,7 @@
 // xl_artgen OUTDIR [NAME...]
 //
 // Paints Xinglan Draw's built-in pictures into OUTDIR/builtin/ (the names,
-// sizes and formats of kit/builtin.h), writes OUTDIR/builtin.qrc and the
+// sizes and formats of pictures/builtin.h), writes OUTDIR/builtin.qrc and the
 // marker header OUTDIR/builtin_resources.h, lays the starter data tree
 // (prize pictures, grid prize pictures, list and INI files in GBK with "\r\n"
 // line ends) in OUTDIR/starter/, and paints the program's icon for the icon

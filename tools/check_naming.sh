@@ -4,6 +4,8 @@
 #   cmake -S . -B build -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 #   tools/check_naming.sh [build folder]
 # About seven minutes on one core, so it is not part of the test command.
+# The include cleaner (misc-include-cleaner) came with clang-tidy 17; Debian
+# 12 has clang-tidy 14, so it is not among the checks yet (.clang-tidy).
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${1:-$here/build}

@@ -1,6 +1,6 @@
 #pragma once
 #include "data/version.h"
-#include "runtime/platform.h"
+#include "runtime/services.h"
 #include "runtime/text.h"
 
 #include <QString>

@@ -3,19 +3,20 @@
 #include "runtime/working_set.h"
 #include "data/paths.h"
 #include "journal/journal.h"
-#include "kit/builtin.h"
+#include "pictures/builtin.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
 #include "runtime/ini.h"
-#include "runtime/platform.h"
+#include "runtime/services.h"
 #include "runtime/random.h"
 #include "runtime/timetext.h"
 #include "wheel/wheel_prizes.h"
 
 #include <QPainter>
 
+#include <QTransform>
+
 #include <algorithm>
-#include <cstring>
 
 namespace xl {
 
@@ -23,76 +24,6 @@ namespace {
 
 // Colour of the canvas where no picture covers it.
 constexpr QRgb kCanvasColour = qRgb(232, 29, 15);
-
-int RowBytes(int width)
-{
-    return (width * 3 + 3) & ~3;
-}
-
-void PutLe32(char* p, quint32 v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = char((v >> (8 * i)) & 0xFF);
-}
-
-void PutLe16(char* p, quint16 v)
-{
-    p[0] = char(v & 0xFF);
-    p[1] = char(v >> 8);
-}
-
-quint32 GetLe32(const char* p)
-{
-    quint32 v = 0;
-    for (int i = 3; i >= 0; --i)
-        v = (v << 8) | quint8(p[i]);
-    return v;
-}
-
-// A 24-bit, uncompressed, bottom-up BMP with a 54-byte header and complete rows.
-bool IsPlainBmp24(const Bytes& bytes, int* width, int* height)
-{
-    if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M')
-        return false;
-    const char* p = bytes.constData();
-    const auto w = qint32(GetLe32(p + 18));
-    const auto h = qint32(GetLe32(p + 22));
-    const quint16 bpp = quint8(p[28]) | (quint8(p[29]) << 8);
-    if (GetLe32(p + 10) != 54 || GetLe32(p + 14) != 40 || bpp != 24 || GetLe32(p + 30) != 0)
-        return false;
-    if (w <= 0 || h <= 0 || w > 20000 || h > 20000)
-        return false;
-    if (bytes.size() < 54 + qsizetype(RowBytes(w)) * h)
-        return false;
-    *width = w;
-    *height = h;
-    return true;
-}
-
-QImage SolidCanvas(QSize size)
-{
-    QImage image(size, QImage::Format_RGB888);
-    image.fill(kCanvasColour);
-    return image;
-}
-
-const QImage& InitialCanvasPicture()
-{
-    static const QImage image = [] {
-        const QImage& builtin = BuiltinImage("canvas_initial.bmp");
-        return builtin.isNull() ? SolidCanvas({500, 500}) : builtin;
-    }();
-    return image;
-}
-
-const QImage& PlatePicture()
-{
-    static const QImage image = [] {
-        const QImage& builtin = BuiltinImage("wheel_plate.bmp");
-        return builtin.isNull() ? SolidCanvas({500, 500}) : builtin;
-    }();
-    return image;
-}
 
 } // namespace
 
@@ -129,113 +60,27 @@ Text LevelCharacter(int level)
 
 // ---- canvas ---------------------------------------------------------------
 
-Bytes Bmp24Header(int width, int height)
-{
-    Bytes header(54, '\0');
-    char* p = header.data();
-    const quint32 imageBytes = quint32(RowBytes(width)) * quint32(height);
-    p[0] = 'B';
-    p[1] = 'M';
-    PutLe32(p + 2, 54 + imageBytes);
-    PutLe32(p + 10, 54);
-    PutLe32(p + 14, 40);
-    PutLe32(p + 18, quint32(width));
-    PutLe32(p + 22, quint32(height));
-    PutLe16(p + 26, 1);
-    PutLe16(p + 28, 24);
-    PutLe32(p + 34, imageBytes);
-    PutLe32(p + 38, 2835); // 72 dpi
-    PutLe32(p + 42, 2835);
-    return header;
-}
-
-void WheelCanvas::SetBackgroundPicture(const Bytes& bytes)
-{
-    int w = 0;
-    int h = 0;
-    if (IsPlainBmp24(bytes, &w, &h)) {
-        bmp_ = bytes; // already in capture form: kept as it is
-        return;
-    }
-    SetBackgroundImage(bytes.isEmpty() ? QImage() : QImage::fromData(bytes));
-}
-
 void WheelCanvas::SetBackgroundImage(const QImage& image)
 {
-    if (image.isNull()) {
-        bmp_.clear();
-        return;
-    }
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
-    const int w = rgb.width();
-    const int h = rgb.height();
-    const int row = RowBytes(w);
-    Bytes bmp = Bmp24Header(w, h);
-    bmp.append(Bytes(qsizetype(row) * h, '\0'));
-    char* pixels = bmp.data() + 54;
-    for (int y = 0; y < h; ++y) {
-        const uchar* in = rgb.constScanLine(y);
-        char* out = pixels + qsizetype(h - 1 - y) * row;
-        for (int x = 0; x < w; ++x) {
-            out[3 * x] = char(in[3 * x + 2]);
-            out[3 * x + 1] = char(in[3 * x + 1]);
-            out[3 * x + 2] = char(in[3 * x]);
-        }
-    }
-    bmp_ = bmp;
-}
-
-Bytes WheelCanvas::Capture() const
-{
-    const int cw = std::max(0, size_.width());
-    const int ch = std::max(0, size_.height());
-    int pw = 0;
-    int ph = 0;
-    const bool hasPicture = IsPlainBmp24(bmp_, &pw, &ph);
-    if (hasPicture && pw == cw && ph == ch)
-        return bmp_;
-    const int row = RowBytes(cw);
-    Bytes out = Bmp24Header(cw, ch);
-    out.append(Bytes(qsizetype(row) * ch, '\0'));
-    char* dst = out.data() + 54;
-    for (int stored = 0; stored < ch; ++stored) {
-        char* line = dst + qsizetype(stored) * row;
-        for (int x = 0; x < cw; ++x) {
-            line[3 * x] = char(qBlue(kCanvasColour));
-            line[3 * x + 1] = char(qGreen(kCanvasColour));
-            line[3 * x + 2] = char(qRed(kCanvasColour));
-        }
-        // Canvas row y from the top is covered by picture row y, when there is one.
-        const int y = ch - 1 - stored;
-        if (hasPicture && y < ph) {
-            const char* src = bmp_.constData() + 54 + qsizetype(ph - 1 - y) * RowBytes(pw);
-            std::memcpy(line, src, size_t(std::min(pw, cw)) * 3);
-        }
-    }
-    return out;
+    picture_ = image.isNull() ? QImage() : image.convertToFormat(QImage::Format_RGB32);
 }
 
 QImage WheelCanvas::ToImage() const
 {
-    const int w = size_.width();
-    const int h = size_.height();
-    if (w <= 0 || h <= 0)
+    if (size_.width() <= 0 || size_.height() <= 0)
         return {};
-    const Bytes bmp = Capture();
-    const int row = RowBytes(w);
-    QImage image(w, h, QImage::Format_RGB32);
-    for (int y = 0; y < h; ++y) {
-        const auto* in = reinterpret_cast<const uchar*>(bmp.constData()) + 54 + qsizetype(h - 1 - y) * row;
-        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < w; ++x)
-            out[x] = qRgb(in[3 * x + 2], in[3 * x + 1], in[3 * x]);
-    }
+    if (picture_.size() == size_)
+        return picture_;
+    QImage image(size_, QImage::Format_RGB32);
+    image.fill(kCanvasColour);
+    if (!picture_.isNull())
+        QPainter(&image).drawImage(0, 0, picture_);
     return image;
 }
 
 void QuarterTurn(WheelCanvas& canvas)
 {
-    // Sides rounded to multiples of 4, so the 24-bit rows carry no filler.
+    // Sides rounded to multiples of 4, as the canvas has always turned.
     auto round4 = [](int side) {
         const int r = side % 4;
         return r == 0 ? side : r <= 2 ? side - r : side + 1;
@@ -243,44 +88,9 @@ void QuarterTurn(WheelCanvas& canvas)
     const int width = round4(canvas.size().width());
     const int height = round4(canvas.size().height());
     canvas.Resize({width, height});
-    const Bytes src = canvas.Capture();
+    const QImage turned = canvas.ToImage().transformed(QTransform().rotate(90));
     canvas.Resize({height, width});
-    if (width <= 0 || height <= 0) {
-        canvas.SetBackgroundPicture(canvas.Capture());
-        return;
-    }
-    Bytes dst = Bmp24Header(height, width);
-    dst.resize(src.size()); // every pixel byte below is written
-    const uchar* s = reinterpret_cast<const uchar*>(src.constData()) + 54;
-    uchar* d = reinterpret_cast<uchar*>(dst.data()) + 54;
-    const size_t srcRow = size_t(width) * 3;
-
-    // Destination stored row i, column j takes source stored row j, column
-    // width - 1 - i: a quarter turn clockwise. Done in tiles to stay in cache;
-    // a pixel moves as one 4-byte word whose fourth byte the next pixel of
-    // the same destination row overwrites (the last column moves 3 bytes, so
-    // nothing is read or written past either buffer).
-    constexpr int kTile = 32;
-    for (int i0 = 0; i0 < width; i0 += kTile) {
-        const int iEnd = std::min(width, i0 + kTile);
-        for (int j0 = 0; j0 < height; j0 += kTile) {
-            const int jEnd = std::min(height, j0 + kTile);
-            const int jWide = std::min(jEnd, height - 1);
-            for (int i = i0; i < iEnd; ++i) {
-                uchar* drow = d + size_t(i) * height * 3;
-                const uchar* scol = s + size_t(width - 1 - i) * 3;
-                int j = j0;
-                for (; j < jWide; ++j) {
-                    quint32 pixel;
-                    std::memcpy(&pixel, scol + srcRow * j, 4);
-                    std::memcpy(drow + 3 * j, &pixel, 4);
-                }
-                for (; j < jEnd; ++j)
-                    std::memcpy(drow + 3 * j, scol + srcRow * j, 3);
-            }
-        }
-    }
-    canvas.SetBackgroundPicture(dst);
+    canvas.SetBackgroundImage(turned);
 }
 
 // ---- the random stop ------------------------------------------------------
@@ -333,7 +143,7 @@ WheelDraw::WheelDraw(ProgramState& state, WheelView* view) : state_(state), view
     state_.wheel.currentLevel = 0;
     state_.wheel.spinBusy = 0;
     canvas_.Resize({500, 500});
-    canvas_.SetBackgroundImage(InitialCanvasPicture());
+    canvas_.SetBackgroundImage(BuiltinImage("canvas_initial.bmp"));
     ShowPointer(PointerPictureName(1));
     announcement_ = IdleAnnouncement();
     SetPeriod(WheelTimer::Announce, 200);
@@ -378,9 +188,9 @@ WheelPhase WheelDraw::phase() const
     return opened_ ? WheelPhase::Idle : WheelPhase::Opening;
 }
 
-bool WheelDraw::HandleKey(int keyCode)
+bool WheelDraw::HandleKey(DrawKey key)
 {
-    if ((keyCode != 13 && keyCode != 32) || state_.wheel.spinBusy != 0)
+    if ((key != DrawKey::Enter && key != DrawKey::Space && key != DrawKey::Main) || state_.wheel.spinBusy != 0)
         return false;
     StartSpin();
     state_.wheel.spinBusy = 1;
@@ -416,7 +226,7 @@ void WheelDraw::StartCanvasSpin()
 void WheelDraw::StopCanvasSpin()
 {
     SetPeriod(WheelTimer::Canvas, 0);
-    canvas_.SetBackgroundImage(PlatePicture());
+    canvas_.SetBackgroundImage(BuiltinImage("wheel_plate.bmp"));
     view_->CanvasChanged();
 }
 

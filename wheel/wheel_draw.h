@@ -3,6 +3,7 @@
 // the announcement and the turning canvas, without any window. The window
 // (wheel_draw_window.cpp) runs a real QTimer per named timer and forwards
 // their ticks here; tests call the tick handlers directly.
+#include "data/draw_key.h"
 #include "data/program_state.h"
 #include "runtime/random.h"
 #include "runtime/text.h"
@@ -88,31 +89,24 @@ public:
     virtual void SpinAbandoned() {}
 };
 
-// The canvas `画板2`: its size and its picture, kept as the 24-bit bottom-up
-// BMP that a capture of the canvas gives.
+// The canvas `画板2`: its size and its picture.
 class WheelCanvas {
 public:
     QSize size() const { return size_; }
     void Resize(QSize size) { size_ = size; }
-    // Sets the picture from BMP, PNG or JPEG bytes; the picture is drawn at
-    // its own size from the top-left corner, the rest in the canvas colour.
-    void SetBackgroundPicture(const Bytes& bytes);
+    // The picture is drawn at its own size from the top-left corner, the rest
+    // of the canvas in the canvas colour.
     void SetBackgroundImage(const QImage& image);
-    // BMP bytes of the canvas at its current size: 54-byte header, 24 bits
-    // per pixel (blue, green, red), rows bottom-up, rows a multiple of 4 bytes.
-    Bytes Capture() const;
-    // The canvas as a picture (for painting).
+    // The canvas at its current size (for painting and turning).
     QImage ToImage() const;
 
 private:
     QSize size_{500, 500};
-    Bytes bmp_; // 24-bit picture; its own size may differ from size_
+    QImage picture_; // its own size may differ from size_
 };
 
-// The BMP file and info header of a 24-bit bottom-up picture of w x h.
-Bytes Bmp24Header(int width, int height);
 // Turns the canvas a quarter turn clockwise: sides rounded to multiples of 4,
-// the canvas resized to the turned size, the captured pixels rearranged.
+// the canvas resized to the turned size.
 void QuarterTurn(WheelCanvas& canvas);
 
 class WheelDraw {
@@ -135,9 +129,9 @@ public:
     // The level the running spin will announce (0 when none is drawn).
     int targetLevel() const { return targetLevel_; }
 
-    // Space (32) or Enter (13) while no spin is under way starts one.
-    // Returns whether the key started a spin.
-    bool HandleKey(int keyCode);
+    // Space, Enter or the presenter's main key while no spin is under way
+    // starts one. Returns whether the key started a spin.
+    bool HandleKey(DrawKey key);
     void StartSpin();
     void StartCanvasSpin();
     void StopCanvasSpin();

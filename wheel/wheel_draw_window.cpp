@@ -2,31 +2,27 @@
 
 #include "data/winners.h"
 #include "journal/journal.h"
-#include "journal/results_save.h"
-#include "journal/record_kinds.h"
+#include "records/record_kinds.h"
 #include "kit/commitment_label.h"
-#include "kit/builtin.h"
+#include "pictures/builtin.h"
 #include "kit/design_stage.h"
 #include "kit/fonts.h"
 #include "kit/png_control.h"
 #include "kit/presenter_keys.h"
 #include "kit/winner_card.h"
 #include "runtime/gbk.h"
-#include "runtime/platform.h"
+#include "runtime/services.h"
 #include "runtime/timetext.h"
+#include "wheel/wheel_stage.h"
 #include "wheel/wheel_timers.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadialGradient>
 #include <QScreen>
 #include <QToolButton>
 
@@ -36,23 +32,6 @@ namespace {
 
 constexpr int kWheelTop = 63;
 constexpr int kWheelRightMargin = 40;
-
-// Pointer pictures in the form the screen draws without converting, from
-// the large sources when the screen shows more than one pixel per design pixel.
-const QImage& ReadyPicture(const char* name, double pixelScale)
-{
-    static QHash<QString, QImage> ready;
-    const bool large = pixelScale > 1.0 + 1e-6;
-    const QString key = QString::fromUtf8(name) + (large ? QStringLiteral("@large") : QString());
-    auto it = ready.find(key);
-    if (it == ready.end()) {
-        const QImage& decoded = BuiltinImageFor(name, pixelScale);
-        QImage converted = decoded.isNull() ? QImage() : decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        converted.setDevicePixelRatio(decoded.devicePixelRatio());
-        it = ready.insert(key, converted);
-    }
-    return *it;
-}
 
 QPushButton* HiddenButton(QWidget* parent, DesignStage& stage, const char* name, const char* text, QRect geometry)
 {
@@ -74,106 +53,7 @@ QWidget* PictureBox(QWidget* parent, DesignStage& stage, const char* name, QRect
     return box;
 }
 
-QPixmap Backdrop(QSize logical, double devicePixelRatio, double pixelScale)
-{
-    // Made at the screen's resolution.
-    const QSize size = (QSizeF(logical) * devicePixelRatio).toSize();
-    QPixmap pixmap(size);
-    QPainter painter(&pixmap);
-    const QImage& picture = BuiltinImageFor("wheel_background.jpg", pixelScale);
-    if (!picture.isNull()) {
-        // Covers the window keeping the picture's proportions; the ingots
-        // and peonies along its bottom edge stay in view.
-        const QImage scaled = ScaledPixels(picture, size, Qt::KeepAspectRatioByExpanding);
-        painter.drawImage(QPoint((size.width() - scaled.width()) / 2, size.height() - scaled.height()), scaled);
-    } else {
-        QRadialGradient glow(QPointF(size.width() * 0.6, size.height() * 0.35), size.width() * 0.8);
-        glow.setColorAt(0, QColor(226, 38, 28));
-        glow.setColorAt(1, QColor(140, 8, 8));
-        painter.fillRect(pixmap.rect(), glow);
-    }
-    painter.end();
-    pixmap.setDevicePixelRatio(devicePixelRatio);
-    return pixmap;
-}
-
 } // namespace
-
-// ---- side menu --------------------------------------------------------------
-
-SideMenu::SideMenu(const QImage& side, QWidget* parent) : QMenu(parent), side_(side)
-{
-    setStyleSheet(QStringLiteral("QMenu { background: #fff8e7; border: 1px solid #b8860b; padding: 3px 3px 3px %1px; }"
-                                 "QMenu::item { color: #8b0000; padding: 6px 28px 6px 14px; }"
-                                 "QMenu::item:selected { background: #d81e06; color: #ffe08a; }")
-                      .arg(kStripWidth + 1));
-    setFont(UiFont(15));
-}
-
-void SideMenu::paintEvent(QPaintEvent* event)
-{
-    QMenu::paintEvent(event);
-    QPainter painter(this);
-    const QRect strip(1, 1, kStripWidth, height() - 2);
-    if (!side_.isNull()) {
-        // The strip's picture stands on the menu's bottom edge.
-        const QImage picture = side_.height() > strip.height()
-            ? side_.copy(0, side_.height() - strip.height(), side_.width(), strip.height())
-            : side_;
-        painter.fillRect(strip, QColor(side_.pixel(0, 0)));
-        painter.drawImage(QPoint(strip.left(), strip.bottom() + 1 - picture.height()), picture);
-    } else {
-        QLinearGradient fill(strip.topLeft(), strip.bottomLeft());
-        fill.setColorAt(0, QColor(226, 38, 28));
-        fill.setColorAt(1, QColor(150, 10, 10));
-        painter.fillRect(strip, fill);
-    }
-}
-
-// ---- canvas -----------------------------------------------------------------
-
-WheelCanvasBox::WheelCanvasBox(QWidget* parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("画板2"));
-    setAccessibleName(QStringLiteral("画板2"));
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-void WheelCanvasBox::Show(const QImage& picture)
-{
-    picture_ = picture;
-    pixmap_ = QPixmap();
-    update();
-}
-
-void WheelCanvasBox::paintEvent(QPaintEvent* event)
-{
-    // Only the round plate shows: the square's corners would stand out
-    // against the backdrop around the wheel. The picture fills the box,
-    // which the window scales with everything else.
-    QPainter painter(this);
-    const double dpr = devicePixelRatioF();
-    const QSize pixels = (QSizeF(size()) * dpr).toSize();
-    if (pixmap_.isNull() || pixmap_.size() != pixels) {
-        // Made once per picture and size, the corners already cut away: a
-        // round clip at every paint would cost more than the paint itself on
-        // a big screen. The canvas turns under the wheel face every 20 ms of
-        // a wind-up: scaled fast, not smooth.
-        QImage plate(pixels, QImage::Format_ARGB32_Premultiplied);
-        plate.fill(Qt::transparent);
-        if (!picture_.isNull()) {
-            QPainter cut(&plate);
-            cut.setRenderHint(QPainter::Antialiasing);
-            QPainterPath round;
-            round.addEllipse(QRectF(QPointF(0, 0), QSizeF(pixels)));
-            cut.setClipPath(round);
-            cut.drawImage(0, 0, ScaledPixels(picture_, pixels, Qt::IgnoreAspectRatio, Qt::FastTransformation));
-        }
-        pixmap_ = QPixmap::fromImage(plate);
-        pixmap_.setDevicePixelRatio(dpr);
-    }
-    DrawExposed(painter, QPoint(0, 0), pixmap_, event->rect());
-}
 
 // ---- window -----------------------------------------------------------------
 
@@ -186,7 +66,6 @@ WheelDrawWindow::WheelDrawWindow(ProgramState& state, QWidget* owner) : QDialog(
     setGeometry(50, 50, 1133, 679);
     setFocusPolicy(Qt::StrongFocus);
 
-    journal_ = std::make_unique<ResultsJournal>(DrawKind::Wheel);
     timers_ = new WheelTimers(this);
 
     // Created bottom first: later widgets lie above earlier ones.
@@ -234,10 +113,9 @@ WheelDrawWindow::WheelDrawWindow(ProgramState& state, QWidget* owner) : QDialog(
     white.setColor(QPalette::WindowText, Qt::white);
     label_->setPalette(white);
 
-    card_ = new WinnerCard(this);
     menu_ = new SideMenu(BuiltinImage("menu_side.bmp"), this);
     menu_->setObjectName(QStringLiteral("转盘抽奖菜单"));
-    card_->AddMenuEntry(menu_);
+    session_.card()->AddMenuEntry(menu_);
     QAction* quit = menu_->addAction(QStringLiteral("退出"));
     connect(quit, &QAction::triggered, this, &QWidget::close);
 
@@ -260,16 +138,25 @@ WheelDrawWindow::WheelDrawWindow(ProgramState& state, QWidget* owner) : QDialog(
     // Seeds the generator, resets level and busy flag, arms the opening
     // announcement and the trim timer, shows the upright pointer.
     draw_ = std::make_unique<WheelDraw>(state_, this);
-    draw_->SetJournal(journal_.get());
+    draw_->SetJournal(&session_.journal());
     // Every spin draws from its own key of the record's chain, and every
     // announcement goes into the record.
-    record_ = std::make_unique<DrawRecord>(DrawKind::Wheel);
-    journal_->SetRecord(record_.get());
-    WarnIfClockBehind();
-    RecordWheelLists(*record_);
-    draw_->SetRandom(&record_->random());
-    auto* code = new CommitmentLabel(record_->shortCommitment(), this);
-    record_->onCommitmentRenewed = [code](const QString& shown) { code->SetCommitment(shown); };
+    RecordWheelLists(session_.record());
+    draw_->SetRandom(&session_.record().random());
+    session_.ShowCommitment();
+    session_.SetSteps({.pause =
+                           [this] {
+                               // The spin ends with the window: no tick may change the
+                               // results while the question is open.
+                               timers_->StopAll();
+                               timers_->Bind(nullptr);
+                           },
+                       .results = [this] { return draw_->resultLog(); },
+                       .stay =
+                           [this] {
+                               timers_->Bind(draw_.get());
+                               draw_->AbandonSpin();
+                           }});
     timers_->Bind(draw_.get());
     label_->setText(FromGbk(WheelDraw::IdleAnnouncement()));
     CanvasChanged();
@@ -373,29 +260,11 @@ void WheelDrawWindow::AppendResultLine(const Text& line)
 
 void WheelDrawWindow::ShowWinnerCard(int level, const Text& prize)
 {
-    if (!card_->isOn())
+    if (!session_.card()->isOn())
         return;
-    card_->ShowWinners(QStringLiteral("恭喜中奖！"), {FromGbk(LevelCharacter(level)) + QStringLiteral("等奖")},
-                       QStringLiteral("奖品为：") + FromGbk(prize));
-}
-
-bool WheelDrawWindow::HandleStageKey(QKeyEvent* event)
-{
-    const StageKey key = ClassifyStageKey(event);
-    if (HandleSwitchKey(event, key, this, card_))
-        return true;
-    if (card_->isVisible()) {
-        // The card stays until the next key: that key only clears it.
-        if (!event->isAutoRepeat())
-            card_->Dismiss();
-        return true;
-    }
-    if (key == StageKey::Main) {
-        if (!event->isAutoRepeat())
-            draw_->HandleKey(13);
-        return true;
-    }
-    return key == StageKey::Back;
+    session_.card()->ShowWinners(QStringLiteral("恭喜中奖！"),
+                                 {FromGbk(LevelCharacter(level)) + QStringLiteral("等奖")},
+                                 QStringLiteral("奖品为：") + FromGbk(prize));
 }
 
 void WheelDrawWindow::SetStartButtonEnabled(bool enabled)
@@ -415,13 +284,13 @@ void WheelDrawWindow::TimerChanged(WheelTimer timer, int periodMs)
 
 void WheelDrawWindow::Stopped(int level, const Text& prize)
 {
-    record_->AddStop(WheelStopJson(level, prize));
+    session_.record().AddStop(WheelStopJson(level, prize));
     ShowWinnerCard(level, prize);
 }
 
 void WheelDrawWindow::SpinAbandoned()
 {
-    record_->AddStop(WheelAbandonedStopJson());
+    session_.record().AddStop(WheelAbandonedStopJson());
 }
 
 // ---- events -----------------------------------------------------------------
@@ -430,7 +299,7 @@ void WheelDrawWindow::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     if (background_.deviceIndependentSize().toSize() != size() || background_.devicePixelRatio() != devicePixelRatioF())
-        background_ = Backdrop(size(), devicePixelRatioF(), stage_.pixelScale());
+        background_ = WheelBackdrop(size(), devicePixelRatioF(), stage_.pixelScale());
     DrawExposed(painter, QPoint(0, 0), background_, event->rect());
 }
 
@@ -442,17 +311,11 @@ void WheelDrawWindow::resizeEvent(QResizeEvent* event)
 
 bool WheelDrawWindow::HandleKey(QKeyEvent* event)
 {
-    if (HandleStageKey(event))
-        return true;
-    int code = 0;
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: code = 13; break;
-    case Qt::Key_Space: code = 32; break;
-    default: return false;
-    }
-    if (!event->isAutoRepeat())
-        draw_->HandleKey(code);
+    // A winner card on show takes any key: that key only clears it.
+    const DrawKey key = session_.Read(event, true);
+    if (key == DrawKey::None)
+        return false;
+    draw_->HandleKey(key);
     return true;
 }
 
@@ -490,36 +353,12 @@ void WheelDrawWindow::reject()
 
 void WheelDrawWindow::closeEvent(QCloseEvent* event)
 {
-    if (!RunClosingSteps()) {
+    if (!session_.Close()) {
         event->ignore();
         return;
     }
     event->accept();
     QDialog::done(QDialog::Accepted);
-}
-
-bool WheelDrawWindow::RunClosingSteps()
-{
-    if (closed_)
-        return true;
-    closed_ = true;
-    // The spin ends with the window: no tick may change the results while
-    // the question is open.
-    timers_->StopAll();
-    timers_->Bind(nullptr);
-    const Text fileName = WinnersFileName(DrawKind::Wheel);
-    const SaveOutcome outcome = SaveDrawResults(draw_->resultLog(), fileName, journal_.get(), record_.get());
-    if (outcome == SaveOutcome::Failed) {
-        // Nothing could be saved: the window stays open with its results and
-        // the journal stays, so the results are offered again at the next start.
-        closed_ = false;
-        timers_->Bind(draw_.get());
-        draw_->AbandonSpin();
-        return false;
-    }
-    journal_->Finish();
-    record_->Finish();
-    return true;
 }
 
 } // namespace xl

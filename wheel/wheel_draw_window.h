@@ -3,7 +3,9 @@
 // pointer, banner, prize picture and announcement. A thin view over
 // WheelDraw; every result line is journaled before it shows.
 #include "kit/design_stage.h"
+#include "kit/draw_session.h"
 #include "wheel/wheel_draw.h"
+#include "wheel/wheel_stage.h"
 
 #include <QDialog>
 #include <QMenu>
@@ -18,40 +20,9 @@ class QPushButton;
 
 namespace xl {
 
-class DrawRecord;
 class PngControl;
 class WinnerCard;
-class ResultsJournal;
 class WheelTimers;
-
-// The popup menu "转盘抽奖菜单" with a picture strip down its left side.
-class SideMenu : public QMenu {
-    Q_OBJECT
-public:
-    SideMenu(const QImage& side, QWidget* parent = nullptr);
-    static constexpr int kStripWidth = 20;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QImage side_;
-};
-
-// The canvas `画板2`: shows the engine's canvas, converted once per change.
-class WheelCanvasBox : public QWidget {
-    Q_OBJECT
-public:
-    explicit WheelCanvasBox(QWidget* parent = nullptr);
-    void Show(const QImage& picture);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QImage picture_;
-    QPixmap pixmap_; // the picture at the box's size, made when first painted
-};
 
 class WheelDrawWindow : public QDialog, public WheelView {
     Q_OBJECT
@@ -61,7 +32,7 @@ public:
     ~WheelDrawWindow() override;
 
     WheelDraw& draw() { return *draw_; }
-    DrawRecord& record() { return *record_; }
+    DrawRecord& record() { return session_.record(); }
     WheelTimers& timers() { return *timers_; }
     QLabel* announcementLabel() const { return label_; }
     QPlainTextEdit* resultLogBox() const { return log_; }
@@ -71,7 +42,7 @@ public:
     WheelCanvasBox* canvasBox() const { return canvas_; }
     SideMenu* popupMenu() const { return menu_; }
     const DesignStage& designStage() const { return stage_; }
-    WinnerCard* winnerCard() const { return card_; }
+    WinnerCard* winnerCard() const { return session_.card(); }
     const PngControl& prizeControl() const { return *prizeControl_; }
     const PngControl& pointerControl() const { return *pointerControl_; }
 
@@ -109,17 +80,11 @@ private:
     void FitToWindow();
     // The pictures made for the present scale (large sources on big screens).
     void ShowScaledPictures();
+    // The draw keys; true when the key was one of them.
     bool HandleKey(QKeyEvent* event);
-    // The presenter's keys, full screen and the winner card; true when the
-    // key was one of them.
-    bool HandleStageKey(QKeyEvent* event);
     void ShowWinnerCard(int level, const Text& prize);
-    // Offers the results for saving; false when they could not be saved and
-    // the window stays open.
-    bool RunClosingSteps();
 
-    std::unique_ptr<ResultsJournal> journal_;
-    std::unique_ptr<DrawRecord> record_;
+    DrawSession session_{DrawKind::Wheel, this};
     WheelTimers* timers_ = nullptr;
     ProgramState& state_;
     std::unique_ptr<WheelDraw> draw_;
@@ -136,12 +101,10 @@ private:
     QPlainTextEdit* log_ = nullptr;
     QToolButton* startButton_ = nullptr;
     SideMenu* menu_ = nullptr;
-    WinnerCard* card_ = nullptr;
     DesignStage stage_{this};
     QByteArray shownPointer_;
     bool idleShown_ = false;
     QPixmap background_; // the backdrop scaled to the current size
-    bool closed_ = false;
 };
 
 } // namespace xl

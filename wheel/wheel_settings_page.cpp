@@ -3,10 +3,9 @@
 #include "data/paths.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
-#include "runtime/ini.h"
-#include "runtime/platform.h"
+#include "runtime/services.h"
 #include "update/update_check.h"
-#include "wheel/picture_listing.h"
+#include "data/picture_listing.h"
 #include "wheel/wheel_prizes.h"
 
 #include <QComboBox>

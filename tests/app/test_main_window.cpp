@@ -6,7 +6,7 @@
 #include "app/startup.h"
 #include "app/toolbar.h"
 #include "grid/grid_settings_page.h"
-#include "roster/list_tools_page.h"
+#include "lists/list_tools_page.h"
 #include "kit/control_look.h"
 #include "kit/page_fit.h"
 #include "kit/smart_skin.h"

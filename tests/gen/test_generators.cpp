@@ -1,6 +1,6 @@
 // Random names and identity-card numbers, and the built-in region code table.
 #include "data/program_state.h"
-#include "roster/generators.h"
+#include "lists/generators.h"
 #include "runtime/random.h"
 #include "support/fakes.h"
 

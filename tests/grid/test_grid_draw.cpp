@@ -35,15 +35,15 @@ QString Line(const GridDraw& run)
 // A ring of the prizes p1..pN opened `across` by `down` on a 1366 screen,
 // whose stops take the scripted cells `drawn`.
 struct ScriptedRing {
-    ScriptedRing(int prizeCount, int across, int down, QList<int> drawn, GridView* view = nullptr)
-        : prizes(Prizes(prizeCount)), run(state, prizes, view)
+    ScriptedRing(int prizeCount, int across, int down, QList<int> drawn, GridView* view = nullptr) : run(program, view)
     {
+        program.gridPrizeList = Prizes(prizeCount);
         random.values = std::move(drawn);
         run.SetRandom(&random);
         run.OpenWith(across, down, 1366);
     }
-    GridState state;
-    const TextList prizes;
+    ProgramState program;
+    GridState& state = program.grid;
     ScriptedRandom random;
     GridDraw run;
 };
@@ -74,9 +74,10 @@ private slots:
 void GridDrawTest::placementFollowsTheTable()
 {
     testing::TestEnvironment env;
-    GridState state;
-    const TextList prizes = Prizes(10);
-    GridDraw run(state, prizes);
+    ProgramState program;
+    program.gridPrizeList = Prizes(10);
+    GridState& state = program.grid;
+    GridDraw run(program);
     run.OpenWith(3, 2, 1366);
     QVERIFY(run.ringBuilt());
     QCOMPARE(run.cellCount(), 10);
@@ -101,9 +102,10 @@ void GridDrawTest::placementFollowsTheTable()
 void GridDrawTest::twoRowsWithoutColumns()
 {
     testing::TestEnvironment env;
-    GridState state;
-    const TextList prizes = Prizes(6);
-    GridDraw run(state, prizes);
+    ProgramState program;
+    program.gridPrizeList = Prizes(6);
+    GridState& state = program.grid;
+    GridDraw run(program);
     run.OpenWith(3, 0, 1366);
     QCOMPARE(run.cellCount(), 6);
     QCOMPARE(run.cellRect(4).left(), run.cellRect(3).left());
@@ -116,7 +118,7 @@ void GridDrawTest::firstStartAndStopAnnounceCellOne()
 {
     testing::TestEnvironment env;
     env.state.gridPrizeList = {"a", "b", "c", "d"};
-    GridDraw run(env.state.grid, env.state.gridPrizeList);
+    GridDraw run(env.state);
     ScriptedRandom random;
     random.values = {1};
     run.SetRandom(&random);
@@ -160,11 +162,11 @@ void GridDrawTest::lapWrapsAndStopRightAfterAnnouncesCellOne()
     QCOMPARE(run.runPosition(), 5);
 
     // The last cell highlighted: Stop names it exactly once.
-    GridState copy = ring.state;
-    GridDraw last(copy, ring.prizes);
+    ProgramState copy = ring.program;
+    GridDraw last(copy);
     last.SetRandom(&ring.random);
     last.OpenWith(1, 1, 1366);
-    copy.runPosition = 5;
+    copy.grid.runPosition = 5;
     last.Start();
     last.Stop(); // cell 4 drawn while it is highlighted: announced at once
     QCOMPARE(Line(last), QStringLiteral("1  奖品为： p4!\r\n"));
@@ -256,8 +258,9 @@ void GridDrawTest::everyCellIsEquallyLikelyAndIndependentWhateverTheHold()
     // Organisers who always hold 0.5 s, 2.0 s or 7.3 s, and one who holds
     // uniformly 1 to 5 s (0).
     for (const int hold : {500, 2000, 7300, 0}) {
-        GridState state;
-        GridDraw run(state, prizes);
+        ProgramState program;
+        program.gridPrizeList = prizes;
+        GridDraw run(program);
         run.OpenWith(across, down, 1366);
         std::vector<long long> wins(n);
         // The step from one outcome to the next, around the ring: under a
@@ -316,7 +319,7 @@ void GridDrawTest::runPositionSurvivesReopening()
     ScriptedRandom random;
     random.values = {3, 4};
     {
-        GridDraw first(env.state.grid, env.state.gridPrizeList);
+        GridDraw first(env.state);
         first.SetRandom(&random);
         first.OpenWith(2, 1, 1366);
         first.Start();
@@ -325,7 +328,7 @@ void GridDrawTest::runPositionSurvivesReopening()
         first.Stop();
         QCOMPARE(Line(first), QStringLiteral("1  奖品为： p3!\r\n"));
     }
-    GridDraw second(env.state.grid, env.state.gridPrizeList);
+    GridDraw second(env.state);
     second.SetRandom(&random);
     second.OpenWith(2, 1, 1366);
     QCOMPARE(second.resultCounter(), 0);
@@ -348,11 +351,11 @@ void GridDrawTest::stopBeforeAnyStartDoesNothing()
         int labelChanges = 0;
         void LabelsChanged() override { ++labelChanges; }
     } view;
-    GridDraw run(env.state.grid, env.state.gridPrizeList, &view);
+    GridDraw run(env.state, &view);
     const int& labelChanges = view.labelChanges;
     run.OpenWith(1, 1, 1366);
     run.Stop();
-    run.HandleKey(32);
+    run.HandleKey(DrawKey::Space);
     QVERIFY(run.resultLog().isEmpty());
     QCOMPARE(run.resultCounter(), 0);
     QVERIFY(run.headline().isEmpty());
@@ -366,10 +369,10 @@ void GridDrawTest::stopBeforeAnyStartDoesNothing()
 void GridDrawTest::positionBeyondASmallerRingClaimsNoPrize()
 {
     testing::TestEnvironment env;
-    GridState state;
-    state.runPosition = 12; // left by an earlier opening with a larger ring
-    const TextList prizes = Prizes(8);
-    GridDraw run(state, prizes);
+    ProgramState program;
+    program.grid.runPosition = 12; // left by an earlier opening with a larger ring
+    program.gridPrizeList = Prizes(8);
+    GridDraw run(program);
     run.OpenWith(3, 1, 1366);
     run.Stop();
     QCOMPARE(Line(run), QStringLiteral("1   再来一次!\r\n"));
@@ -386,12 +389,12 @@ void GridDrawTest::keysStartAndStop()
     testing::TestEnvironment env;
     ScriptedRing ring(4, 1, 1, {1});
     GridDraw& run = ring.run;
-    QVERIFY(run.HandleKey(13));
+    QVERIFY(run.HandleKey(DrawKey::Enter));
     QVERIFY(run.running());
     run.Tick();
-    QVERIFY(run.HandleKey(32));
+    QVERIFY(run.HandleKey(DrawKey::Space));
     QVERIFY(!run.running());
-    QVERIFY(!run.HandleKey('A'));
+    QVERIFY(!run.HandleKey(DrawKey::None));
     QCOMPARE(run.resultCounter(), 1);
 }
 
@@ -401,7 +404,7 @@ void GridDrawTest::openingReadsTheSettingsFile()
     env.writeRunFile(QStringLiteral("宫格抽/gongge.ini"),
                      gbk("[横排]\r\n100=2.5\r\n[竖排]\r\n100=3\r\n[背景图片]\r\n100=/tmp/无此图.jpg\r\n"));
     env.state.gridPrizeList = Prizes(10);
-    GridDraw run(env.state.grid, env.state.gridPrizeList);
+    GridDraw run(env.state);
     run.Open(1366);
     QCOMPARE(run.acrossCount(), 2);
     QCOMPARE(run.downCount(), 3);
@@ -437,10 +440,10 @@ void GridDrawTest::settingsTheRingCannotHold()
     QFETCH(int, prizes);
     QFETCH(QString, says);
     testing::TestEnvironment env;
-    GridState state;
-    state.runPosition = 3;
-    const TextList list = Prizes(prizes);
-    GridDraw run(state, list);
+    ProgramState program;
+    program.grid.runPosition = 3;
+    program.gridPrizeList = Prizes(prizes);
+    GridDraw run(program);
     run.OpenWith(across, down, 1366);
     if (says.isEmpty()) {
         QVERIFY(run.ringBuilt());
@@ -461,7 +464,7 @@ void GridDrawTest::settingsTheRingCannotHold()
     QVERIFY(env.sound.events.isEmpty());
     QVERIFY(run.cellRect(1).isNull());
     QVERIFY(run.prizeOf(1).isEmpty());
-    QCOMPARE(state.runPosition, 3);
+    QCOMPARE(program.grid.runPosition, 3);
 }
 
 QTEST_MAIN(GridDrawTest)

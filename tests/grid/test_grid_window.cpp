@@ -7,6 +7,7 @@
 #include "support/fakes.h"
 #include "support/scripted_random.h"
 
+#include <QLabel>
 #include <QAccessible>
 #include <QPlainTextEdit>
 #include <QPushButton>

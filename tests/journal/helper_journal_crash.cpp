@@ -4,7 +4,7 @@
 #include "data/paths.h"
 #include "journal/journal.h"
 #include "runtime/gbk.h"
-#include "runtime/platform.h"
+#include "runtime/services.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

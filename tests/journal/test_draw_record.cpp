@@ -6,14 +6,15 @@
 #include "data/program_state.h"
 #include "grid/grid_draw_window.h"
 #include "journal/draw_record.h"
-#include "journal/record_kinds.h"
-#include "journal/record_verify.h"
+#include "records/record_kinds.h"
+#include "records/record_verify.h"
 #include "roster/roster_draw_window.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
 #include "runtime/key_chain.h"
 #include "runtime/seeded_random.h"
 #include "runtime/working_set.h"
+#include "roster/remaining_entries.h"
 #include "roster/roster_draw.h"
 #include "wheel/wheel_draw.h"
 #include "support/fakes.h"
@@ -388,7 +389,7 @@ private slots:
             WheelDraw& engine = window.draw();
             engine.Tick(WheelTimer::Announce);
             for (int spin = 0; spin < 5; ++spin) {
-                QVERIFY(engine.HandleKey(32));
+                QVERIFY(engine.HandleKey(DrawKey::Space));
                 engine.Tick(WheelTimer::WindUpEnd);
                 engine.Tick(WheelTimer::Stop);
                 engine.Tick(WheelTimer::Announce);
@@ -415,7 +416,7 @@ private slots:
             WheelDraw& engine = window.draw();
             engine.Tick(WheelTimer::Announce);
             const auto spin = [&engine](bool toTheEnd) {
-                QVERIFY(engine.HandleKey(32));
+                QVERIFY(engine.HandleKey(DrawKey::Space));
                 engine.Tick(WheelTimer::WindUpEnd); // the sector is drawn
                 if (!toTheEnd)
                     return;

@@ -1,8 +1,8 @@
 // The list tools page: numbering, list entry and the two generator buttons,
 // with the counts people really type.
 #include "data/program_state.h"
-#include "roster/generators.h"
-#include "roster/list_tools_page.h"
+#include "lists/generators.h"
+#include "lists/list_tools_page.h"
 #include "runtime/gbk.h"
 #include "support/fakes.h"
 

@@ -2,6 +2,7 @@
 // stops, prizes rolled, fixed or none, and the closing save.
 #include "data/program_state.h"
 #include "journal/journal.h"
+#include "kit/draw_session.h"
 #include "runtime/files.h"
 #include "roster/earlier_winners.h"
 #include "roster/roster_draw.h"
@@ -363,10 +364,17 @@ private slots:
         TestEnvironment env;
         env.writeRunFile(kNames, "A\r\nB\r\n");
         const QString file = QStringLiteral("2013年3月24日姓名号码抽奖中奖人员名单.txt");
+        // The roster window's close: the rolls stop, then the session offers the results.
+        auto close = [](RosterDraw& draw) {
+            QWidget window;
+            DrawSession session(DrawKind::Roster, &window);
+            session.SetSteps({.pause = [&draw] { draw.Close(); }, .results = [&draw] { return draw.results(); }});
+            return session.Close();
+        };
         {
             RosterDraw draw(env.state);
             draw.Open();
-            QCOMPARE(draw.Close(WinnersFileName(DrawKind::Roster)), SaveOutcome::NothingToSave);
+            QVERIFY(close(draw));
             QVERIFY(env.messages.shown.isEmpty());
             QVERIFY(env.desktopFiles().isEmpty());
         }
@@ -378,22 +386,30 @@ private slots:
             draw.RollTick();
             draw.StopDraw("1");
             first = draw.results();
-            QCOMPARE(draw.Close(WinnersFileName(DrawKind::Roster)), SaveOutcome::Saved);
+            QVERIFY(close(draw));
             QCOMPARE(env.messages.lastText(), QStringLiteral("是否保存抽奖信息？"));
             QCOMPARE(env.messages.shown.last().title, QStringLiteral("温馨提示："));
             QCOMPARE(env.readDesktopFile(file), first);
         }
         {
-            // A second save of the day keeps the first; Cancel writes nothing.
+            // Cancel writes nothing.
             RosterDraw draw(env.state);
             draw.Open();
             draw.StartDraw(RosterMode::Name);
             draw.RollTick();
             draw.StopDraw("1");
             env.messages.answers = {1};
-            QCOMPARE(draw.Close(WinnersFileName(DrawKind::Roster)), SaveOutcome::Declined);
+            QVERIFY(close(draw));
             QCOMPARE(env.readDesktopFile(file), first);
-            QCOMPARE(draw.Close(WinnersFileName(DrawKind::Roster)), SaveOutcome::Saved);
+        }
+        {
+            // A second save of the day keeps the first.
+            RosterDraw draw(env.state);
+            draw.Open();
+            draw.StartDraw(RosterMode::Name);
+            draw.RollTick();
+            draw.StopDraw("1");
+            QVERIFY(close(draw));
             QCOMPARE(env.readDesktopFile(file), first + draw.results());
         }
     }

@@ -1,8 +1,8 @@
 // Importing rosters from the files people bring: Excel workbooks (made here
 // with libxlsxwriter), CSV files and text lists, and every bad input.
 #include "data/paths.h"
-#include "roster/list_tools_page.h"
-#include "roster/roster_import.h"
+#include "lists/list_tools_page.h"
+#include "lists/roster_import.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
 #include "runtime/table_read.h"

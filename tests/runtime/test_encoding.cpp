@@ -1,7 +1,7 @@
 // Reading text files: which encoding a file is read in, line ends, and
 // characters beyond GBK surviving a save and a reload.
 #include "data/paths.h"
-#include "roster/generators.h"
+#include "lists/generators.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
 #include "runtime/ini.h"

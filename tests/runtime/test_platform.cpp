@@ -2,7 +2,7 @@
 #include "data/paths.h"
 #include "data/winners.h"
 #include "runtime/gbk.h"
-#include "runtime/platform.h"
+#include "runtime/services.h"
 #include "support/fakes.h"
 
 #include <QApplication>

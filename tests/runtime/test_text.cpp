@@ -33,18 +33,6 @@ private slots:
         QCOMPARE(MidText("abc", 0, 2), QByteArray());
         QCOMPARE(MidText("abc", 4, 2), QByteArray());
         QCOMPARE(MidText("abc", 2, 10), QByteArray("bc"));
-        QCOMPARE(LeftText("abc", 5), QByteArray("abc"));
-        QCOMPARE(RightText("abc", 2), QByteArray("bc"));
-        QCOMPARE(LeftText("abc", -1), QByteArray());
-        QCOMPARE(ReplaceText("abcdef", 0, 2, "X"), QByteArray("Xcdef"));
-        QCOMPARE(ReplaceText("abc", 9, 2, "X"), QByteArray("abcX"));
-        QCOMPARE(ReplaceText("abc", 2, -1, "X"), QByteArray("aXbc"));
-        QCOMPARE(RepeatText(2, "0"), QByteArray("00"));
-        QCOMPARE(RepeatText(-1, "0"), QByteArray());
-        QVERIFY(TextCompare("1.3", "1.4") < 0);
-        QVERIFY(TextCompare("ab", "a") > 0);
-        QVERIFY(TextCompare("\xB0", "a") > 0); // unsigned bytes
-        QCOMPARE(TextCompare("", QByteArray()), 0);
     }
 
     void findStepsOverDoubleByteCharacters()
@@ -153,8 +141,6 @@ private slots:
         QCOMPARE(NumberToText(11.0), QByteArray("11"));
         QCOMPARE(NumberToText(1e20), QByteArray("1e+20"));
         QCOMPARE(IntegerToText(-42), QByteArray("-42"));
-        QCOMPARE(Remainder(-7, 4), -3.0);
-        QCOMPARE(Remainder(503, 4), 3.0);
         QCOMPARE(TextToNumber("1e400"), HUGE_VAL);
         QCOMPARE(TextToNumber("-1e400"), -HUGE_VAL);
         QCOMPARE(TextToNumber("1e-400"), 0.0);

@@ -2,7 +2,7 @@
 // Test doubles for the platform services and a fixture that gives each test
 // its own program folder and desktop, with every dialog answered by script.
 #include "data/program_state.h"
-#include "runtime/platform.h"
+#include "runtime/services.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,9 +1,9 @@
 // The outputs of the build-time generators (tools/art.cmake): every built-in
-// picture of kit/builtin.h decodes at its listed size and format, the wheel
+// picture of pictures/builtin.h decodes at its listed size and format, the wheel
 // pictures have the geometry the draw relies on, the starter data laid
 // beside the build's program has its folders, GBK lists and INI files, and the
 // icon for the icon theme is there at every size.
-#include "kit/builtin.h"
+#include "pictures/builtin.h"
 #include "runtime/gbk.h"
 #include "runtime/ini.h"
 #include "runtime/text.h"
@@ -29,7 +29,7 @@ struct Listed {
     Kind kind;
 };
 
-// Every built-in picture with its size and format, as kit/builtin.h lists them.
+// Every built-in picture with its size and format, as pictures/builtin.h lists them.
 const Listed kPictures[] = {
     {"wheel_background.jpg", 1350, 955, Kind::Jpeg},
     {"wheel_face.png", 2375, 2375, Kind::PngAlpha},

@@ -2,7 +2,7 @@
 // a spin, for looking at it by eye: helper_wheel_stage idle|windup|running|announced
 #include "data/program_state.h"
 #include "data/paths.h"
-#include "runtime/platform.h"
+#include "runtime/services.h"
 #include "wheel/wheel_draw_window.h"
 
 #include <QApplication>
@@ -31,7 +31,7 @@ int main(int argc, char** argv)
     window.show();
     if (stage != QLatin1String("idle")) {
         QTimer::singleShot(400, [&] {
-            engine.HandleKey(32);
+            engine.HandleKey(xl::DrawKey::Space);
             if (stage != QLatin1String("windup"))
                 engine.WindUpEndTick();
         });

@@ -58,7 +58,7 @@ int Step(WheelDraw& engine, const ProgramState& state)
 void RunToRing(WheelDraw& engine)
 {
     engine.Tick(WheelTimer::Announce);
-    QVERIFY(engine.HandleKey(32));
+    QVERIFY(engine.HandleKey(DrawKey::Space));
     engine.Tick(WheelTimer::WindUpEnd);
 }
 
@@ -105,27 +105,27 @@ private slots:
         xl::testing::TestEnvironment env;
         WheelDraw engine(env.state);
         // Opening: Space, Enter start; other keys never do.
-        QVERIFY(!engine.HandleKey(65));
-        QVERIFY(!engine.HandleKey(27));
-        QVERIFY(engine.HandleKey(13));
+        QVERIFY(!engine.HandleKey(DrawKey::None));
+        QVERIFY(!engine.HandleKey(DrawKey::Back));
+        QVERIFY(engine.HandleKey(DrawKey::Enter));
         QCOMPARE(engine.phase(), WheelPhase::WindingUp);
         QCOMPARE(env.state.wheel.spinBusy, 1);
-        QVERIFY(!engine.HandleKey(32));
-        QVERIFY(!engine.HandleKey(13));
+        QVERIFY(!engine.HandleKey(DrawKey::Space));
+        QVERIFY(!engine.HandleKey(DrawKey::Enter));
         engine.Tick(WheelTimer::Announce); // the opening announcement, still due
         engine.Tick(WheelTimer::WindUpEnd);
         QCOMPARE(engine.phase(), WheelPhase::Running);
-        QVERIFY(!engine.HandleKey(32));
-        QVERIFY(!engine.HandleKey(13));
+        QVERIFY(!engine.HandleKey(DrawKey::Space));
+        QVERIFY(!engine.HandleKey(DrawKey::Enter));
         Step(engine, env.state);
         engine.Tick(WheelTimer::Stop);
         QCOMPARE(engine.phase(), WheelPhase::Stopping);
         QCOMPARE(env.state.wheel.spinBusy, 0);
-        QVERIFY(!engine.HandleKey(65));
+        QVERIFY(!engine.HandleKey(DrawKey::None));
         engine.Tick(WheelTimer::Announce);
         QCOMPARE(engine.phase(), WheelPhase::Idle);
-        QVERIFY(!engine.HandleKey(65));
-        QVERIFY(engine.HandleKey(32));
+        QVERIFY(!engine.HandleKey(DrawKey::None));
+        QVERIFY(engine.HandleKey(DrawKey::Space));
         QCOMPARE(engine.phase(), WheelPhase::WindingUp);
     }
 
@@ -144,7 +144,7 @@ private slots:
         engine.Tick(WheelTimer::Announce);
         env.sound.events.clear();
 
-        QVERIFY(engine.HandleKey(32));
+        QVERIFY(engine.HandleKey(DrawKey::Space));
         QVERIFY(env.state.currentPrize.isEmpty());
         QCOMPARE(view.prizeCleared, 1);
         QCOMPARE(view.announcements, QList<Text>{Text()});
@@ -188,7 +188,7 @@ private slots:
 
         // The second spin stops with the step to "三等奖" pending: two
         // result lines, the label shows only the last announcement.
-        QVERIFY(engine.HandleKey(13));
+        QVERIFY(engine.HandleKey(DrawKey::Enter));
         engine.Tick(WheelTimer::WindUpEnd);
         Step(engine, env.state);
         Step(engine, env.state);
@@ -361,7 +361,7 @@ private slots:
         RunToRing(engine);
         Step(engine, env.state);
         engine.Tick(WheelTimer::Stop);
-        QVERIFY(engine.HandleKey(32)); // before the announcement's tick
+        QVERIFY(engine.HandleKey(DrawKey::Space)); // before the announcement's tick
         QCOMPARE(view.lines.size(), 1);
         QVERIFY(view.lines[0].contains(gbk("中出二 等奖")));
         QCOMPARE(engine.period(WheelTimer::Announce), 0);
@@ -380,9 +380,6 @@ private slots:
 
         QuarterTurn(canvas);
         QCOMPARE(canvas.size(), QSize(204, 500));
-        const Bytes bmp = canvas.Capture();
-        QCOMPARE(bmp.size(), 54 + 204 * 500 * 3);
-        QCOMPARE(bmp.left(54), Bmp24Header(204, 500));
         // The rounded canvas was 500x204: picture rows 0..202, then one row
         // of the canvas colour. Turned: dst(r, c) = src(H - 1 - c, r).
         const QImage turned = canvas.ToImage();
@@ -402,10 +399,10 @@ private slots:
         // Four turns of a square bring the picture back.
         WheelCanvas square;
         square.SetBackgroundImage(Pattern(500, 500));
-        const Bytes before = square.Capture();
+        const QImage before = square.ToImage();
         for (int i = 0; i < 4; ++i)
             QuarterTurn(square);
-        QCOMPARE(square.Capture(), before);
+        QCOMPARE(square.ToImage(), before);
         QuarterTurn(square);
         QCOMPARE(square.ToImage().pixel(499, 0), Pattern(500, 500).pixel(0, 0));
     }
@@ -414,13 +411,13 @@ private slots:
     {
         xl::testing::TestEnvironment env;
         WheelDraw engine(env.state);
-        const Bytes initial = engine.canvas().Capture();
+        const QImage initial = engine.canvas().ToImage();
         QCOMPARE(engine.canvas().size(), QSize(500, 500));
-        engine.HandleKey(32);
+        engine.HandleKey(DrawKey::Space);
         engine.Tick(WheelTimer::Canvas);
         engine.Tick(WheelTimer::Canvas);
         QCOMPARE(engine.canvas().size(), QSize(500, 500));
-        QCOMPARE(engine.canvas().Capture().size(), initial.size());
+        QCOMPARE(engine.canvas().ToImage().size(), initial.size());
         engine.Tick(WheelTimer::WindUpEnd);
         QCOMPARE(engine.period(WheelTimer::Canvas), 0);
         engine.Tick(WheelTimer::Canvas); // stale: nothing turns

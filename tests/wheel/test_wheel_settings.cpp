@@ -3,7 +3,7 @@
 #include "runtime/gbk.h"
 #include "runtime/ini.h"
 #include "support/fakes.h"
-#include "wheel/picture_listing.h"
+#include "data/picture_listing.h"
 #include "wheel/wheel_prizes.h"
 #include "wheel/wheel_settings_page.h"
 

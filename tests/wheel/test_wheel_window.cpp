@@ -35,7 +35,7 @@ void Spin(WheelDrawWindow& window, int steps)
     engine.SetRandom(&random);
     if (engine.phase() == WheelPhase::Opening)
         engine.Tick(WheelTimer::Announce);
-    QVERIFY(engine.HandleKey(32));
+    QVERIFY(engine.HandleKey(DrawKey::Space));
     engine.Tick(WheelTimer::WindUpEnd);
     for (int s = 0; s < steps; ++s)
         for (int i = 0; i < 8; ++i)

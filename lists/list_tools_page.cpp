@@ -1,12 +1,12 @@
-#include "roster/list_tools_page.h"
+#include "lists/list_tools_page.h"
 
 #include "data/paths.h"
-#include "roster/generators.h"
-#include "roster/roster_import.h"
+#include "lists/generators.h"
+#include "lists/roster_import.h"
 #include "kit/named_control.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
-#include "runtime/platform.h"
+#include "runtime/services.h"
 
 #include <QApplication>
 #include <QGroupBox>

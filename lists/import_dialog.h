@@ -1,7 +1,7 @@
 #pragma once
 // The dialogs of the roster import: the preview with the choice of column,
 // title row, list and replace or append, and the question about duplicates.
-#include "roster/roster_import.h"
+#include "lists/roster_import.h"
 
 namespace xl {
 

@@ -1,10 +1,9 @@
-#include "journal/record_kinds.h"
+#include "records/record_kinds.h"
 
 #include "data/paths.h"
 #include "grid/grid_draw.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
-#include "runtime/ini.h"
 #include "wheel/wheel_prizes.h"
 
 #include <QJsonArray>

@@ -1,4 +1,4 @@
-#include "kit/builtin.h"
+#include "pictures/builtin.h"
 
 #include <QFile>
 #include <QHash>

@@ -1,12 +1,12 @@
-#include "roster/roster_import.h"
+#include "lists/roster_import.h"
 
 #include "data/list_file.h"
 
 #include "data/paths.h"
-#include "roster/import_dialog.h"
+#include "lists/import_dialog.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
-#include "runtime/platform.h"
+#include "runtime/services.h"
 
 #include <QApplication>
 #include <QDir>

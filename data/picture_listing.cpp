@@ -1,4 +1,4 @@
-#include "wheel/picture_listing.h"
+#include "data/picture_listing.h"
 
 #include "runtime/files.h"
 #include "runtime/gbk.h"

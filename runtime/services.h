@@ -1,9 +1,9 @@
 #pragma once
 // The program's contact points with the outside world: message boxes, the
 // open-file dialog, sound, the clock, HTTP, the shell and the desktop. Each is
-// a small interface with a real implementation (platform.cpp) and a test
-// double (tests/support/fakes.h). The free functions below are what the rest
-// of the program calls.
+// a small interface with a real implementation in the platform layer
+// (platform/platform_services.cpp) and a test double (tests/support/fakes.h).
+// The free functions below are what the rest of the program calls.
 #include "runtime/text.h"
 
 #include <QDateTime>
@@ -96,7 +96,8 @@ struct Services {
     Desktop* desktop = nullptr;
 };
 
-// The services in force. Starts with the real implementations.
+// The services in force: the real implementations, which the platform layer
+// puts in place before main, or the ones a test put in their place.
 Services& CurrentServices();
 // Replaces the services for the life of the object (tests), restoring the
 // earlier ones afterwards. Null members keep the current service.

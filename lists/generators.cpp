@@ -1,4 +1,4 @@
-#include "roster/generators.h"
+#include "lists/generators.h"
 
 #include "runtime/gbk.h"
 #include "runtime/random.h"

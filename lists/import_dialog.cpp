@@ -1,4 +1,4 @@
-#include "roster/import_dialog.h"
+#include "lists/import_dialog.h"
 
 #include "runtime/gbk.h"
 

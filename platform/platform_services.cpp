@@ -1,5 +1,6 @@
-#include "runtime/platform.h"
+#include "platform/platform_services.h"
 
+#include "platform/system_sound.h"
 #include "runtime/gbk.h"
 #include "runtime/platform_system.h"
 
@@ -231,7 +232,9 @@ public:
     }
 };
 
-Services RealServices()
+} // namespace
+
+Services PlatformServices()
 {
     static RealMessageBoxes messages;
     static RealFileDialogs dialogs;
@@ -243,94 +246,15 @@ Services RealServices()
     return Services{&messages, &dialogs, &sound, &clock, &http, &shell, &desktop};
 }
 
+namespace {
+
+// The real services are in force from the start of every program: this
+// library is linked whole (app/CMakeLists.txt), so this runs before main.
+const bool installed = [] {
+    CurrentServices() = PlatformServices();
+    return true;
+}();
+
 } // namespace
-
-Services& CurrentServices()
-{
-    static Services current = RealServices();
-    return current;
-}
-
-ScopedServices::ScopedServices(const Services& replacement) : saved_(CurrentServices())
-{
-    Services& s = CurrentServices();
-    if (replacement.messages)
-        s.messages = replacement.messages;
-    if (replacement.fileDialogs)
-        s.fileDialogs = replacement.fileDialogs;
-    if (replacement.sound)
-        s.sound = replacement.sound;
-    if (replacement.clock)
-        s.clock = replacement.clock;
-    if (replacement.http)
-        s.http = replacement.http;
-    if (replacement.shell)
-        s.shell = replacement.shell;
-    if (replacement.desktop)
-        s.desktop = replacement.desktop;
-}
-
-ScopedServices::~ScopedServices()
-{
-    CurrentServices() = saved_;
-}
-
-int ShowMessage(const Text& text, int buttons, const Text& title)
-{
-    return CurrentServices().messages->Show(text, buttons, title.isEmpty() ? G("信息：") : title);
-}
-
-QString OpenFileDialog(const QString& title, const QString& filter)
-{
-    return CurrentServices().fileDialogs->OpenFile(title, filter);
-}
-
-QString SaveFileDialog(const QString& title, const QString& suggested, const QString& filter)
-{
-    return CurrentServices().fileDialogs->SaveFile(title, suggested, filter);
-}
-
-void PlayWave(const QString& path)
-{
-    CurrentServices().sound->PlayWave(path);
-}
-void PlayMp3(int count, const QString& path)
-{
-    CurrentServices().sound->PlayMp3(count, path);
-}
-void StopSound()
-{
-    CurrentServices().sound->StopSound();
-}
-void ShellOpen(const QString& target)
-{
-    CurrentServices().shell->Open(target);
-}
-
-QString GetDesktopDirectory()
-{
-    const QString folder = CurrentServices().desktop->DesktopFolder();
-    if (folder.isEmpty())
-        return {};
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
-
-int GetScreenWidth()
-{
-    return CurrentServices().desktop->ScreenWidth();
-}
-
-HttpResult HttpGet(const QString& url, int timeoutMs, qint64 maxBytes)
-{
-    return CurrentServices().http->Get(url, timeoutMs, maxBytes);
-}
-
-void TellWriteFailed(const QString& path, const QString& reason)
-{
-    const Text why = reason.isEmpty() ? Text() : G("\r\n原因：") + ToGbk(reason);
-    ShowMessage(G("保存失败：无法写入文件\r\n") + ToGbk(QDir::toNativeSeparators(path)) + why
-                    + G("\r\n原有的文件没有改动。请检查该文件夹是否存在、磁盘是否已满、文件是否被其他程序占用。"),
-                0, G("错误："));
-}
 
 } // namespace xl

@@ -1,0 +1,84 @@
+#include "kit/draw_session.h"
+
+#include "journal/results_save.h"
+#include "kit/commitment_label.h"
+#include "kit/presenter_keys.h"
+#include "kit/winner_card.h"
+
+#include <QKeyEvent>
+#include <QMenu>
+#include <QWidget>
+
+namespace xl {
+
+DrawSession::DrawSession(DrawKind kind, QWidget* window)
+    : kind_(kind), window_(window), journal_(kind), record_(kind), card_(new WinnerCard(window))
+{
+    // The journal names the record, so a start after a crash files the record
+    // with these results, and a failing disk is told once for both.
+    journal_.SetRecord(&record_);
+    // A clock set back behind the last saved draw is told before drawing.
+    WarnIfClockBehind();
+}
+
+void DrawSession::ShowCommitment()
+{
+    auto* code = new CommitmentLabel(record_.shortCommitment(), window_);
+    record_.onCommitmentRenewed = [code](const QString& shown) { code->SetCommitment(shown); };
+}
+
+DrawKey DrawSession::Read(const QKeyEvent* event, bool cardTakesAnyKey)
+{
+    const StageKey stage = ClassifyStageKey(event);
+    if (HandleSwitchKey(event, stage, window_, card_))
+        return DrawKey::Taken;
+    DrawKey key = DrawKey::None;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: key = DrawKey::Enter; break;
+    case Qt::Key_Space: key = DrawKey::Space; break;
+    default:
+        key = stage == StageKey::Main ? DrawKey::Main : stage == StageKey::Back ? DrawKey::Back : DrawKey::None;
+        break;
+    }
+    if (card_->isVisible() && (cardTakesAnyKey || key != DrawKey::None)) {
+        // The card stays until the next key: that key only clears it.
+        if (!event->isAutoRepeat())
+            card_->Dismiss();
+        return DrawKey::Taken;
+    }
+    // A key held down does not repeat its action.
+    if (event->isAutoRepeat() && key != DrawKey::None)
+        return DrawKey::Taken;
+    return key;
+}
+
+void DrawSession::ShowMenu(const QPoint& globalPos)
+{
+    QMenu menu(window_);
+    card_->AddMenuEntry(&menu);
+    menu.exec(globalPos);
+}
+
+bool DrawSession::Close()
+{
+    if (closed_)
+        return true;
+    closed_ = true;
+    if (steps_.pause)
+        steps_.pause();
+    const Text fileName = WinnersFileName(kind_);
+    const SaveOutcome outcome =
+        SaveDrawResults(steps_.results ? steps_.results() : Text(), fileName, &journal_, &record_);
+    if (outcome == SaveOutcome::Failed) {
+        closed_ = false;
+        if (steps_.stay)
+            steps_.stay();
+        return false;
+    }
+    journal_.Finish();
+    record_.Finish();
+    return true;
+}
+
+} // namespace xl

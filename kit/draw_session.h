@@ -1,0 +1,76 @@
+#pragma once
+// What every draw window keeps beside its stage: the results journal and the
+// draw record of this opening, the code on screen, the winner card and its
+// menu entry, the draw keys, and the close sequence (close, the save
+// question, saving, then finishing or staying open). The three windows use
+// it alike, so a change to how a draw's results are kept is made here once.
+#include "data/draw_key.h"
+#include "data/winners.h"
+#include "journal/draw_record.h"
+#include "journal/journal.h"
+
+#include <QPoint>
+
+#include <functional>
+
+class QKeyEvent;
+class QWidget;
+
+namespace xl {
+
+class WinnerCard;
+
+class DrawSession {
+public:
+    // What the window does around the close: `pause` stops whatever may
+    // change the results while the question is open, `results` gives them,
+    // `stay` takes the draw up again when they could not be saved and the
+    // window stays open.
+    struct Steps {
+        std::function<void()> pause;
+        std::function<Text()> results;
+        std::function<void()> stay;
+    };
+
+    // Opens the journal and the record of a draw of `kind` in `window`,
+    // and puts the winner card on the window.
+    DrawSession(DrawKind kind, QWidget* window);
+    DrawSession(const DrawSession&) = delete;
+    DrawSession& operator=(const DrawSession&) = delete;
+
+    ResultsJournal& journal() { return journal_; }
+    DrawRecord& record() { return record_; }
+    WinnerCard* card() const { return card_; }
+    void SetSteps(Steps steps) { steps_ = std::move(steps); }
+
+    // Shows the code the record commits to, in the window's corner, and
+    // follows it when the key chain is renewed. Called once the record
+    // holds the opening's lists.
+    void ShowCommitment();
+
+    // Reads a key pressed on the stage. With `cardTakesAnyKey`, every key
+    // clears a winner card on show; otherwise only the draw keys do.
+    DrawKey Read(const QKeyEvent* event, bool cardTakesAnyKey = false);
+
+    // The window's context menu: the winner card's switch.
+    void ShowMenu(const QPoint& globalPos);
+
+    // The close: the window's steps pause the draw, the results are offered
+    // for saving under one file name (the record's too, even across
+    // midnight), and the journal and record end. False when the results
+    // could not be saved: the window stays open with them, the journal stays
+    // (they are offered again at the next start) and the draw goes on.
+    // Closing again after a true answer does nothing.
+    bool Close();
+
+private:
+    DrawKind kind_;
+    QWidget* window_;
+    ResultsJournal journal_;
+    DrawRecord record_;
+    WinnerCard* card_ = nullptr;
+    Steps steps_;
+    bool closed_ = false;
+};
+
+} // namespace xl

@@ -1,0 +1,66 @@
+// The POSIX side of system_sound.h (Linux): Qt Multimedia's players.
+#include "platform/system_sound.h"
+
+#include <QAudioOutput>
+#include <QCoreApplication>
+#include <QFile>
+#include <QMediaPlayer>
+#include <QUrl>
+
+namespace xl {
+
+namespace {
+
+// Two players: one for WAV sounds, one for MP3 music with a play count.
+// Created on first use, so a program that never plays needs no back-end.
+class MediaSound final : public SoundOutput {
+public:
+    void PlayWave(const QString& path) override { Play(wave_, path, 1); }
+    void PlayMp3(int count, const QString& path) override
+    {
+        if (mp3_.player)
+            mp3_.player->stop();
+        if (count == 0)
+            return;
+        Play(mp3_, path, count < 0 ? QMediaPlayer::Infinite : count);
+    }
+    void StopSound() override
+    {
+        if (wave_.player)
+            wave_.player->stop();
+        if (mp3_.player)
+            mp3_.player->stop();
+    }
+
+private:
+    struct Channel {
+        QMediaPlayer* player = nullptr;
+        QAudioOutput* output = nullptr;
+    };
+    void Play(Channel& channel, const QString& path, int loops)
+    {
+        if (channel.player)
+            channel.player->stop();
+        if (path.isEmpty() || !QFile::exists(path))
+            return;
+        if (!channel.player) {
+            channel.player = new QMediaPlayer(qApp);
+            channel.output = new QAudioOutput(channel.player);
+            channel.player->setAudioOutput(channel.output);
+        }
+        channel.player->setSource(QUrl::fromLocalFile(path));
+        channel.player->setLoops(loops);
+        channel.player->play();
+    }
+    Channel wave_;
+    Channel mp3_;
+};
+
+} // namespace
+
+std::unique_ptr<SoundOutput> MakeSystemSound()
+{
+    return std::make_unique<MediaSound>();
+}
+
+} // namespace xl

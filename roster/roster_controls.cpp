@@ -1,0 +1,173 @@
+#include "roster/roster_controls.h"
+
+#include "kit/fonts.h"
+#include "kit/named_control.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+namespace xl {
+
+namespace {
+
+QLabel* MakeLabel(QWidget* parent, DesignStage& stage, const char* name, int x, int y, int w, int h,
+                  const QString& text, int px)
+{
+    QLabel* label = MakeNamed<QLabel>(parent, name, x, y, w, h);
+    stage.Place(label, QRect(x, y, w, h));
+    // Entries and prizes are shown as the characters they are, never as markup.
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    stage.SetFont(label, UiFont(px));
+    label->setAttribute(Qt::WA_TranslucentBackground, true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(palette);
+    return label;
+}
+
+// The designed buttons are 40 px wide: their four-character texts wrap
+// onto two lines instead of being cut.
+class WrapButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QString label = option.text;
+        option.text.clear();
+        painter.drawControl(QStyle::CE_PushButton, option);
+        painter.setPen(isEnabled() ? QColor(122, 26, 0) : QColor(160, 128, 96));
+        painter.drawText(rect().adjusted(2, 1, -2, -1), Qt::AlignCenter | Qt::TextWrapAnywhere, label);
+    }
+};
+
+QPushButton* MakeButton(QWidget* parent, DesignStage& stage, const char* name, int x, int y, int w, int h,
+                        const char* text)
+{
+    QPushButton* button = MakeNamed<WrapButton>(parent, name, x, y, w, h);
+    stage.Place(button, QRect(x, y, w, h));
+    button->setText(QString::fromUtf8(text));
+    button->setAutoDefault(false); // Enter must not press a draw button by accident
+    button->setFocusPolicy(Qt::TabFocus);
+    stage.SetFont(button, UiFont(13, QFont::Bold));
+    button->setStyleSheet(QStringLiteral(
+        "QPushButton { color: #7a1a00;"
+        " background: qlineargradient(x1:0,y1:0,x2:0,y2:1, stop:0 #fff3b0, stop:1 #ffc531);"
+        " border: 1px solid #b8860b; border-radius: 5px; padding: 0px; }"
+        "QPushButton:hover { background: qlineargradient(x1:0,y1:0,x2:0,y2:1, stop:0 #fffbe0, stop:1 #ffd65a); }"
+        "QPushButton:pressed { background: #e8a800; }"
+        "QPushButton:disabled { color: #a08060; background: #d9c7a0; border-color: #b0a080; }"));
+    return button;
+}
+
+} // namespace
+
+RosterControls MakeRosterControls(QWidget* window, DesignStage& stage)
+{
+    RosterControls c;
+    c.banner = MakeNamed<QLabel>(window, "图片框3", 363, 8, 450, 80, true);
+    stage.Place(c.banner, QRect(363, 8, 450, 80));
+    c.banner->setAttribute(Qt::WA_TranslucentBackground, true);
+
+    c.pictureBox = MakeNamed<QWidget>(window, "图片框奖品姓号", 488, 92, 200, 200, true);
+    stage.Place(c.pictureBox, QRect(488, 92, 200, 200));
+
+    c.caption = MakeLabel(window, stage, "透明标签2", 364, 296, 80, 40, QString(), 19);
+    c.rollLabel = MakeLabel(window, stage, "透明标签1", 445, 296, 346, 40, QString(), 19);
+    c.rollLabel->setAlignment(Qt::AlignCenter);
+    stage.SetFont(c.rollLabel, UiFont(19, QFont::Bold));
+
+    c.column = MakeNamed<QPlainTextEdit>(window, "编辑框_号码姓名抽奖品栏", 360, 344, 456, 192, true);
+    stage.Place(c.column, QRect(360, 344, 456, 192));
+    c.column->setReadOnly(true);
+    c.column->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    stage.SetFont(c.column, UiFont(19));
+    c.column->setStyleSheet(
+        QStringLiteral("QPlainTextEdit { color: white; background: rgb(239,29,15);"
+                       " border: 2px solid #ffd65a; border-radius: 4px; selection-background-color: #b8860b; }"));
+    c.column->setFocusPolicy(Qt::ClickFocus);
+
+    c.noPictureLabel = MakeLabel(window, stage, "透明标签4", 373, 542, 80, 32, QStringLiteral("取消图片抽"), 13);
+    c.noPictureBox = MakeNamed<QCheckBox>(window, "选择框1", 461, 553, 13, 13, true);
+    stage.Place(c.noPictureBox, QRect(461, 553, 13, 13));
+    c.fixedLabel = MakeLabel(window, stage, "透明标签5", 374, 565, 80, 32, QStringLiteral("固定奖品抽"), 13);
+    c.fixedBox = MakeNamed<QCheckBox>(window, "选择框2", 462, 576, 13, 13, true);
+    stage.Place(c.fixedBox, QRect(462, 576, 13, 13));
+    c.countLabel = MakeLabel(window, stage, "透明标签3", 488, 554, 80, 32, QStringLiteral("抽取人次："), 13);
+    c.combo = MakeNamed<QComboBox>(window, "组合框1", 482, 556, 102, 27, true);
+    stage.Place(c.combo, QRect(482, 556, 102, 27));
+    stage.SetFont(c.combo, c.combo->font());
+    c.combo->hide();
+    c.countBox = MakeNamed<QLineEdit>(window, "编辑框抽奖次数", 592, 557, 40, 25, true);
+    stage.Place(c.countBox, QRect(592, 557, 40, 25));
+    c.countBox->setText(QStringLiteral("1"));
+    c.countBox->setAlignment(Qt::AlignCenter);
+    stage.SetFont(c.countBox, UiFont(16));
+    c.countBox->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), c.countBox));
+    c.numberButton = MakeButton(window, stage, "按钮号码抽奖", 641, 554, 40, 32, "号码抽奖");
+    c.nameButton = MakeButton(window, stage, "按钮姓名抽奖", 698, 554, 40, 32, "姓名抽奖");
+    c.stopButton = MakeButton(window, stage, "按钮姓名抽停止", 754, 554, 40, 32, "停止");
+    c.stopButton->setEnabled(false);
+    // "弃奖重抽" follows "停止" in the row, enabled after a stop with winners.
+    c.redrawButton = MakeButton(window, stage, "按钮弃奖重抽", 812, 554, 40, 32, "弃奖重抽");
+    c.redrawButton->setEnabled(false);
+    return c;
+}
+
+QCheckBox* MakeExcludeBox(QWidget* window, DesignStage& stage)
+{
+    // A third row under the two designed check boxes; off at every opening,
+    // as the draw rereads the full lists.
+    auto* box = new QCheckBox(QStringLiteral("排除已中奖"), window);
+    box->setObjectName(QStringLiteral("选择框_排除已中奖"));
+    box->setAccessibleName(box->text());
+    // Wide enough for the caption with its count ("（已排除 1000000 人）").
+    stage.Place(box, QRect(373, 598, 320, 18));
+    stage.SetFont(box, UiFont(13));
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    box->setPalette(palette);
+    box->setFocusPolicy(Qt::NoFocus);
+    return box;
+}
+
+void PlaceRosterControls(const RosterControls& c, DesignStage& stage)
+{
+    // In design units: the window's width, and every control's design place.
+    const int width = stage.designWidth();
+    auto at = [&stage](QWidget* w) { return stage.Design(w); };
+    auto move = [&stage](QWidget* w, int x, int y) { stage.Move(w, QPoint(x, y)); };
+    for (QWidget* w : {static_cast<QWidget*>(c.banner), c.pictureBox, static_cast<QWidget*>(c.column)})
+        move(w, (width - at(w).width()) / 2, at(w).y());
+    const QRect column = at(c.column);
+    move(c.caption, column.x() + 6, at(c.caption).y());
+    move(c.rollLabel, at(c.caption).x() + at(c.caption).width(), at(c.rollLabel).y());
+    move(c.noPictureLabel, column.x() + 8, at(c.noPictureLabel).y());
+    move(c.noPictureBox, at(c.noPictureLabel).x() + at(c.noPictureLabel).width() + 8, at(c.noPictureBox).y());
+    move(c.fixedLabel, at(c.noPictureLabel).x(), at(c.noPictureLabel).y() + 20);
+    move(c.fixedBox, at(c.noPictureBox).x(), at(c.noPictureBox).y() + 20);
+    move(c.combo, at(c.noPictureBox).x() + at(c.noPictureBox).width() + 15, at(c.combo).y());
+    move(c.countLabel, at(c.noPictureBox).x() + at(c.noPictureBox).width() + 25, at(c.countLabel).y());
+    move(c.countBox, at(c.countLabel).x() + at(c.countLabel).width() + 25, at(c.countBox).y());
+    QWidget* before = c.countBox;
+    for (QWidget* w : {c.numberButton, c.nameButton, c.stopButton, c.redrawButton}) {
+        move(w, at(before).x() + at(before).width() + 18, at(w).y());
+        before = w;
+    }
+    if (c.excludeBox)
+        move(c.excludeBox, at(c.noPictureLabel).x(), at(c.excludeBox).y());
+}
+
+} // namespace xl

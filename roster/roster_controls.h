@@ -1,0 +1,45 @@
+#pragma once
+// The controls of the number and name draw window, made and placed in
+// design units.
+#include "kit/design_stage.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QWidget;
+
+namespace xl {
+
+struct RosterControls {
+    QLabel* banner = nullptr;
+    QWidget* pictureBox = nullptr;
+    QLabel* caption = nullptr;
+    QLabel* rollLabel = nullptr;
+    QPlainTextEdit* column = nullptr;
+    QLabel* noPictureLabel = nullptr;
+    QCheckBox* noPictureBox = nullptr;
+    QLabel* fixedLabel = nullptr;
+    QCheckBox* fixedBox = nullptr;
+    QComboBox* combo = nullptr;
+    QLabel* countLabel = nullptr;
+    QLineEdit* countBox = nullptr;
+    QPushButton* numberButton = nullptr;
+    QPushButton* nameButton = nullptr;
+    QPushButton* stopButton = nullptr;
+    QPushButton* redrawButton = nullptr;
+    QCheckBox* excludeBox = nullptr;
+};
+
+// The designed controls, bottom first (later ones lie above earlier ones);
+// "弃奖重抽" follows "停止" in the row. All but the exclude box.
+RosterControls MakeRosterControls(QWidget* window, DesignStage& stage);
+// "排除已中奖": a third row under the two designed check boxes.
+QCheckBox* MakeExcludeBox(QWidget* window, DesignStage& stage);
+// Moves the central column and the controls along it to the middle of the
+// window's present width.
+void PlaceRosterControls(const RosterControls& controls, DesignStage& stage);
+
+} // namespace xl
