@@ -2,7 +2,7 @@
 
 #include "kit/fonts.h"
 #include "runtime/gbk.h"
-#include "runtime/platform.h"
+#include "runtime/services.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
