@@ -161,6 +161,13 @@ bool WarnIfClockBehind()
     return true;
 }
 
+void TellResultsNotSaved()
+{
+    ShowMessage(
+        G("中奖信息没有保存。\r\n抽奖窗口保持打开，中奖信息仍在窗口中；程序意外退出时，下次启动程序会再次提示保存。"),
+        0, G("温馨提示："));
+}
+
 SaveOutcome OfferToSaveResults(const Text& log, const Text& fileName)
 {
     SaveOutcome outcome = SaveOutcome::NothingToSave;
@@ -170,9 +177,7 @@ SaveOutcome OfferToSaveResults(const Text& log, const Text& fileName)
         else
             outcome = SaveResultsWithRetry(fileName, log);
         if (outcome == SaveOutcome::Failed)
-            ShowMessage(
-                G("中奖信息没有保存。\r\n抽奖窗口保持打开，中奖信息仍在窗口中；程序意外退出时，下次启动程序会再次提示保存。"),
-                0, G("温馨提示："));
+            TellResultsNotSaved();
     }
     StopSound();
     return outcome;

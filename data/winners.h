@@ -80,5 +80,7 @@ bool WarnIfClockBehind();
 // keeps its results journal and stays open when the outcome is Failed, so
 // nothing is lost.
 SaveOutcome OfferToSaveResults(const Text& log, const Text& fileName);
+// Tells that the results were not saved and stay in the draw window.
+void TellResultsNotSaved();
 
 } // namespace xl

@@ -194,9 +194,7 @@ SaveOutcome SaveDrawResults(const Text& log, const Text& fileName, ResultsJourna
             }
         }
         if (outcome == SaveOutcome::Failed)
-            ShowMessage(
-                G("中奖信息没有保存。\r\n抽奖窗口保持打开，中奖信息仍在窗口中；程序意外退出时，下次启动程序会再次提示保存。"),
-                0, G("温馨提示："));
+            TellResultsNotSaved();
     }
     StopSound();
     return outcome;

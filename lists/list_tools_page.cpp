@@ -265,41 +265,33 @@ bool ListToolsPage::ImportList()
 
 void ListToolsPage::GenerateNames()
 {
-    ClearEditor();
-    const qint64 count = GeneratorCount(ToGbk(nameCountBox_->text()));
-    if (count < 1) {
-        ShowMessage(CountRangeMessage());
-        return;
-    }
-    WaitCursor wait;
-    const Text text = GenerateNamesText(static_cast<int>(count));
-    FillEditor(text);
-    const QString path = RunPathU8(datafile::kNameList);
-    if (const WriteResult written = WriteFileText(path, text); !written) {
-        TellWriteFailed(path, written.reason);
-        return;
-    }
-    nameCountBox_->clear();
-    ShowMessage(G("自定义生成成功！"));
+    GenerateList(nameCountBox_, &GenerateNamesText, datafile::kNameList);
 }
 
 void ListToolsPage::GenerateIdNumbers()
 {
+    GenerateList(idCountBox_, &GenerateIdNumbersText, datafile::kNumberList);
+}
+
+// The count typed in `countBox` entries from `generate`, shown and written
+// to the list file; the box is emptied once the file holds them.
+void ListToolsPage::GenerateList(QLineEdit* countBox, Text (*generate)(int), const char* listFile)
+{
     ClearEditor();
-    const qint64 count = GeneratorCount(ToGbk(idCountBox_->text()));
+    const qint64 count = GeneratorCount(ToGbk(countBox->text()));
     if (count < 1) {
         ShowMessage(CountRangeMessage());
         return;
     }
     WaitCursor wait;
-    const Text text = GenerateIdNumbersText(static_cast<int>(count));
+    const Text text = generate(static_cast<int>(count));
     FillEditor(text);
-    const QString path = RunPathU8(datafile::kNumberList);
+    const QString path = RunPathU8(listFile);
     if (const WriteResult written = WriteFileText(path, text); !written) {
         TellWriteFailed(path, written.reason);
         return;
     }
-    idCountBox_->clear();
+    countBox->clear();
     ShowMessage(G("自定义生成成功！"));
 }
 

@@ -50,6 +50,8 @@ private:
     void ClearEditor();
     // The box's text as GBK with "\r\n" line breaks.
     Text EditorText() const;
+    // "生成随机姓名" and "生成随机身份证": the generator and its list file.
+    void GenerateList(QLineEdit* countBox, Text (*generate)(int), const char* listFile);
 
     QPlainTextEdit* editor_ = nullptr;
     bool partial_ = false;
