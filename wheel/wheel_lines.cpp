@@ -23,8 +23,8 @@ StopOutcome WheelOutcome(const QDateTime& when, int level, const Text& prize)
     stop.level = level;
     stop.prize = prize;
     stop.winners = {LevelName(level)};
-    stop.lines =
-        DateTimeText(when) + G("  中出") + LevelCharacter(level) + G(" 等奖  一个 ，☆ 奖品为： ") + prize + G("  ☆\r\n");
+    stop.lines = DateTimeText(when) + G("  中出") + LevelCharacter(level) + G(" 等奖  一个 ，☆ 奖品为： ") + prize
+        + G("  ☆\r\n");
     return stop;
 }
 
