@@ -30,11 +30,6 @@ namespace {
 
 const QString kRosterFile = QStringLiteral("2013年3月24日姓名号码抽奖中奖人员名单.txt");
 
-Text WinnerLine(const QByteArray& name)
-{
-    return gbk("□  恭喜， ") + name + gbk(" 中奖啦！ □ \r\n");
-}
-
 // One opening of the roster window: `count` winners named `prefix`1.., each
 // journaled and recorded as the window does.
 struct Opening {
@@ -51,7 +46,7 @@ struct Opening {
             StopOutcome stop;
             stop.when = QDateTime(QDate(2013, 3, 24), QTime(9, 5, i));
             stop.winners = {name};
-            stop.lines = WinnerLine(name);
+            stop.lines = RosterWinnerLine(name);
             journal->Log(stop);
             stops << stop;
             log += stop.lines;
