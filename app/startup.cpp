@@ -8,6 +8,7 @@
 #include "data/program_state.h"
 #include "journal/journal.h"
 #include "pictures/builtin.h"
+#include "records/record_kinds.h"
 #include "kit/control_look.h"
 #include "kit/fonts.h"
 #include "lists/generators.h"
@@ -185,7 +186,7 @@ int RunProgram(QApplication& app)
             return;
         }
         QApplication::setWindowIcon(QIcon(QPixmap::fromImage(BuiltinImage("app_icon.png"))));
-        RecoverInterruptedDraws();
+        RecoverInterruptedDraws(StopsFromResultLines);
         RecoverInterruptedRecords();
     });
     return app.exec();

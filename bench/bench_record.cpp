@@ -9,6 +9,7 @@
 #include "records/record_verify.h"
 #include "roster/remaining_entries.h"
 #include "roster/roster_draw.h"
+#include "roster/roster_lines.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
 #include "runtime/key_chain.h"
@@ -105,7 +106,7 @@ XL_BENCH("record_stop")
     const QString folder = QString::fromStdString(xl::bench::TempFolder()) + QStringLiteral("/record");
     QDir().mkpath(folder);
     xl::SetRunDirectory(folder);
-    const xl::Text line = xl::RosterDraw::WinnerLine(xl::G("张三")) + xl::RosterDraw::PrizeLine(xl::G("笔记本电脑"));
+    const xl::Text line = xl::RosterWinnerLine(xl::G("张三")) + xl::RosterPrizeLine(xl::G("笔记本电脑"));
     constexpr int kStops = 50;
     double journalMs = 0;
     double bothMs = 0;

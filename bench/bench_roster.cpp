@@ -9,6 +9,7 @@
 #include "data/paths.h"
 #include "lists/list_tools_page.h"
 #include "roster/roster_draw.h"
+#include "roster/roster_lines.h"
 #include "roster/roster_draw_window.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
@@ -286,8 +287,8 @@ XL_BENCH("exclusion_restart_100k")
     QByteArray journal;
     QByteArray wheel;
     for (int i = 0; i < 50000; ++i) {
-        saved += xl::RosterDraw::WinnerLine(xl::G("来宾") + xl::IntegerToText(i));
-        journal += xl::JournalRecord(xl::RosterDraw::WinnerLine(xl::G("客人") + xl::IntegerToText(i)).chopped(2));
+        saved += xl::RosterWinnerLine(xl::G("来宾") + xl::IntegerToText(i));
+        journal += xl::JournalRecord(xl::RosterWinnerLine(xl::G("客人") + xl::IntegerToText(i)).chopped(2));
         wheel += xl::JournalRecord(xl::G("转盘第") + xl::IntegerToText(i) + xl::G("次：一等奖"));
     }
     const QString results = desktop.folder + QLatin1Char('/') + xl::FromGbk(xl::WinnersFileName(xl::DrawKind::Roster));
@@ -304,7 +305,7 @@ XL_BENCH("exclusion_restart_100k")
     int stop = 0;
     QSet<xl::Text> fresh;
     const double ms = xl::bench::MedianMs([&] {
-        column += xl::RosterDraw::WinnerLine(xl::G("新客") + xl::IntegerToText(++stop));
+        column += xl::RosterWinnerLine(xl::G("新客") + xl::IntegerToText(++stop));
         fresh = earlier.NewToday(column);
     });
     const double base = xl::bench::MedianMs([&] {

@@ -1,6 +1,5 @@
 #include "data/winners.h"
 
-#include "data/winners_workbook.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
 #include "runtime/services.h"
@@ -108,20 +107,6 @@ SaveOutcome SaveTextWithRetry(const Text& fileName, const Text& log, QString* sa
     return SaveOutcome::Saved;
 }
 
-SaveOutcome SaveResultsWithRetry(const Text& fileName, const Text& log, const QDateTime& when)
-{
-    QString path;
-    if (SaveTextWithRetry(fileName, log, &path) != SaveOutcome::Saved)
-        return SaveOutcome::Failed;
-    // The same results as an Excel workbook beside the text file. The text
-    // file holds them already, so a failure here is told but not retried
-    // (a retry would add the results to the text file a second time).
-    if (const WriteResult book = SaveWorkbookBeside(path, fileName, log, when); !book)
-        TellWriteFailed(WorkbookPathFor(path), book.reason + QStringLiteral("；中奖信息已保存在文本文件中"));
-    SavedPaths().insert(fileName, path);
-    return SaveOutcome::Saved;
-}
-
 QDateTime LatestSavedDraw(const Text& nameEnd)
 {
     const QString desktop = GetDesktopDirectory();
@@ -166,21 +151,6 @@ void TellResultsNotSaved()
     ShowMessage(
         G("中奖信息没有保存。\r\n抽奖窗口保持打开，中奖信息仍在窗口中；程序意外退出时，下次启动程序会再次提示保存。"),
         0, G("温馨提示："));
-}
-
-SaveOutcome OfferToSaveResults(const Text& log, const Text& fileName)
-{
-    SaveOutcome outcome = SaveOutcome::NothingToSave;
-    if (!log.isEmpty()) {
-        if (ShowMessage(G("是否保存抽奖信息？"), 1, G("温馨提示：")) != 0)
-            outcome = SaveOutcome::Declined;
-        else
-            outcome = SaveResultsWithRetry(fileName, log);
-        if (outcome == SaveOutcome::Failed)
-            TellResultsNotSaved();
-    }
-    StopSound();
-    return outcome;
 }
 
 } // namespace xl

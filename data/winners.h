@@ -41,16 +41,10 @@ enum class SaveOutcome {
 // Saves `log` to the desktop file `fileName`; when that fails, says which
 // file and why and offers to try again (after space was freed) or to save
 // elsewhere through a save dialog, until it is saved or the organiser gives
-// up (cancels the save dialog). Returns Saved or Failed; says nothing more
-// on Failed, the caller tells what happens to the results. Once the text
-// file is saved, the same results go to an Excel workbook beside it
-// (winners_workbook.h); a failure there is told and changes nothing else.
-// `when` is the time of the draw for the workbook's rows (now unless given).
-SaveOutcome SaveResultsWithRetry(const Text& fileName, const Text& log, const QDateTime& when = {});
-
-// The text file alone, as SaveResultsWithRetry saves it: tries `firstPath`
-// (the desktop file when empty), then asks as above. On Saved, `*path` is
-// where the results went. `before` is told where each attempt writes (see
+// up (cancels the save dialog). Tries `firstPath` first (the desktop file
+// when empty). Returns Saved or Failed; says nothing more on Failed, the
+// caller tells what happens to the results. On Saved, `*path` is where the
+// results went. `before` is told where each attempt writes (see
 // BeforeAppend); when it returns false the save ends at once as Failed,
 // asking nothing.
 SaveOutcome SaveTextWithRetry(const Text& fileName, const Text& log, QString* path, const QString& firstPath = {},
@@ -74,12 +68,6 @@ QDateTime LatestSavedDraw(const Text& nameEnd = {});
 // did.
 bool WarnIfClockBehind();
 
-// The closing step of every draw window: when `log` is not empty, asks
-// "是否保存抽奖信息？" (OK/Cancel, "温馨提示：") and saves on OK through
-// SaveResultsWithRetry; then stops the sound whatever the answer. A window
-// keeps its results journal and stays open when the outcome is Failed, so
-// nothing is lost.
-SaveOutcome OfferToSaveResults(const Text& log, const Text& fileName);
 // Tells that the results were not saved and stay in the draw window.
 void TellResultsNotSaved();
 

@@ -13,124 +13,29 @@
 
 namespace xl {
 
-namespace {
-
-const QString kWheelMethod = QStringLiteral("转盘抽奖");
-const QString kGridMethod = QStringLiteral("宫格抽奖");
-const QString kRosterMethod = QStringLiteral("姓名号码抽奖");
-
-QStringList LogLines(const Text& log)
-{
-    QStringList lines;
-    for (const Text& line : SplitLines(log)) {
-        const QString decoded = FromGbk(line);
-        if (!decoded.trimmed().isEmpty())
-            lines << decoded;
-    }
-    return lines;
-}
-
-WinnerRow Row(const QString& time, const QString& method, const QString& winner, const QString& prize)
-{
-    return WinnerRow{ToGbk(time), ToGbk(method), ToGbk(winner), ToGbk(prize)};
-}
-
-// The text after `marker` up to an ending `tail` (both left out), trimmed.
-QString After(const QString& line, const QString& marker, const QString& tail)
-{
-    QString rest = line.mid(line.indexOf(marker) + marker.size()).trimmed();
-    if (rest.endsWith(tail))
-        rest.chop(tail.size());
-    return rest.trimmed();
-}
-
-} // namespace
-
-ResultsKind ResultsKindOf(const Text& fileName)
-{
-    const QString name = FromGbk(fileName);
-    if (name.endsWith(QStringLiteral("转盘抽奖中奖人员名单.txt")))
-        return ResultsKind::Wheel;
-    if (name.endsWith(QStringLiteral("宫格抽奖中奖名单.txt")))
-        return ResultsKind::Grid;
-    if (name.endsWith(QStringLiteral("姓名号码抽奖中奖人员名单.txt")))
-        return ResultsKind::Roster;
-    return ResultsKind::Other;
-}
-
-// "<time>  中出<level> 等奖  一个 ，☆ 奖品为： <prize>  ☆"
-QList<WinnerRow> WheelRows(const Text& log)
+QList<WinnerRow> WinnerRowsOf(const QList<StopOutcome>& stops)
 {
     QList<WinnerRow> rows;
-    const QString marker = QStringLiteral("  中出");
-    for (const QString& line : LogLines(log)) {
-        const qsizetype at = line.indexOf(marker);
-        const qsizetype levelEnd = line.indexOf(QStringLiteral(" 等奖"), at + 1);
-        if (at < 0 || levelEnd < 0) {
-            rows << Row({}, kWheelMethod, line.trimmed(), {});
+    qsizetype lastStop = 0; // the first row of the latest stop
+    bool redraw = false;
+    for (const StopOutcome& stop : stops) {
+        if (stop.forfeit) {
+            for (qsizetype i = lastStop; i < rows.size(); ++i)
+                if (stop.winners.contains(rows[i].winner))
+                    rows[i].status = WinnerStatusText(WinnerStatus::Forfeited);
+            redraw = true;
             continue;
         }
-        const QString level = line.mid(at + marker.size(), levelEnd - at - marker.size()).trimmed();
-        const QString prize = line.contains(QStringLiteral("奖品为："))
-            ? After(line, QStringLiteral("奖品为："), QStringLiteral("☆"))
-            : QString();
-        rows << Row(line.left(at).trimmed(), kWheelMethod, level + QStringLiteral("等奖"), prize);
+        const TextList winners = stop.kind == DrawKind::Grid ? TextList{Text()} : stop.winners;
+        if (winners.isEmpty())
+            continue; // a stop that found nobody to draw
+        lastStop = rows.size();
+        const Text status = WinnerStatusText(redraw ? WinnerStatus::Redrawn : WinnerStatus::Won);
+        for (const Text& winner : winners)
+            rows << WinnerRow{DateTimeText(stop.when), DrawMethodText(stop.kind), winner.trimmed(),
+                              stop.prize.trimmed(), status};
+        redraw = false;
     }
-    return rows;
-}
-
-// "<n>  奖品为： <prize>!" or "<n>   再来一次!"
-QList<WinnerRow> GridRows(const Text& log, const Text& time)
-{
-    QList<WinnerRow> rows;
-    const QString when = FromGbk(time);
-    for (const QString& line : LogLines(log)) {
-        QString prize;
-        if (line.contains(QStringLiteral("奖品为：")))
-            prize = After(line, QStringLiteral("奖品为："), QStringLiteral("!"));
-        else if (line.contains(QStringLiteral("再来一次")))
-            prize = QStringLiteral("再来一次");
-        else
-            prize = line.trimmed();
-        rows << Row(when, kGridMethod, {}, prize);
-    }
-    return rows;
-}
-
-// "□  恭喜， <winner> 中奖啦！ □ ", then "☆ 奖品为： <prize>  ☆" when the stop had one.
-QList<WinnerRow> RosterRows(const Text& log, const Text& time)
-{
-    QList<WinnerRow> rows;
-    const QString when = FromGbk(time);
-    const QString head = QStringLiteral("□  恭喜， ");
-    const QString tail = QStringLiteral(" 中奖啦！ □");
-    const QString prizeHead = QStringLiteral("☆ 奖品为： ");
-    for (const QString& raw : LogLines(log)) {
-        QString line = raw;
-        while (line.endsWith(QLatin1Char(' ')))
-            line.chop(1);
-        if (line.startsWith(head) && line.endsWith(tail)) {
-            rows << Row(when, kRosterMethod, line.mid(head.size(), line.size() - head.size() - tail.size()), {});
-        } else if (line.startsWith(prizeHead) && !rows.isEmpty() && rows.last().prize.isEmpty()) {
-            rows.last().prize = ToGbk(After(line, prizeHead, QStringLiteral("☆")));
-        } else {
-            rows << Row(when, kRosterMethod, line.trimmed(), {});
-        }
-    }
-    return rows;
-}
-
-QList<WinnerRow> ResultRows(ResultsKind kind, const Text& log, const Text& time)
-{
-    switch (kind) {
-    case ResultsKind::Wheel: return WheelRows(log);
-    case ResultsKind::Grid: return GridRows(log, time);
-    case ResultsKind::Roster: return RosterRows(log, time);
-    case ResultsKind::Other: break;
-    }
-    QList<WinnerRow> rows;
-    for (const QString& line : LogLines(log))
-        rows << Row(FromGbk(time), {}, line.trimmed(), {});
     return rows;
 }
 
@@ -153,7 +58,8 @@ bool ReadWinnerRows(const QString& path, QList<WinnerRow>& rows, QString& reason
         return false;
     }
     for (qsizetype r = 1; r < read.table.rowCount(); ++r) {
-        WinnerRow row{read.table.cell(r, 1), read.table.cell(r, 2), read.table.cell(r, 3), read.table.cell(r, 4)};
+        WinnerRow row{read.table.cell(r, 1), read.table.cell(r, 2), read.table.cell(r, 3), read.table.cell(r, 4),
+                      read.table.cell(r, 5)};
         if (!(row == WinnerRow{}) || !read.table.cell(r, 0).isEmpty())
             rows << row;
     }
@@ -189,17 +95,17 @@ WriteResult AppendRowsToWorkbook(const QString& path, const QList<WinnerRow>& ad
     lxw_worksheet* sheet = workbook_add_worksheet(book, "中奖名单");
     lxw_format* bold = workbook_add_format(book);
     format_set_bold(bold);
-    const char* titles[] = {"序号", "时间", "抽奖方式", "中奖者或号码", "奖品"};
-    const double widths[] = {6, 26, 14, 26, 26};
-    for (int c = 0; c < 5; ++c) {
+    const char* titles[] = {"序号", "时间", "抽奖方式", "中奖者或号码", "奖品", "状态"};
+    const double widths[] = {6, 26, 14, 26, 26, 10};
+    for (int c = 0; c < 6; ++c) {
         worksheet_write_string(sheet, 0, lxw_col_t(c), titles[c], bold);
         worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), widths[c], nullptr);
     }
     lxw_row_t r = 1;
     for (const WinnerRow& row : rows) {
         worksheet_write_number(sheet, r, 0, double(r), nullptr);
-        const Text cells[] = {row.time, row.method, row.winner, row.prize};
-        for (int c = 0; c < 4; ++c)
+        const Text cells[] = {row.time, row.method, row.winner, row.prize, row.status};
+        for (int c = 0; c < 5; ++c)
             if (!cells[c].isEmpty())
                 worksheet_write_string(sheet, r, lxw_col_t(c + 1), FromGbk(cells[c]).toUtf8().constData(), nullptr);
         ++r;
@@ -215,12 +121,6 @@ WriteResult AppendRowsToWorkbook(const QString& path, const QList<WinnerRow>& ad
     if (bytes.isEmpty())
         return WriteResult{false, QStringLiteral("生成的 Excel 工作簿是空的")};
     return WriteFileBytes(path, bytes);
-}
-
-WriteResult SaveWorkbookBeside(const QString& textPath, const Text& fileName, const Text& log, const QDateTime& when)
-{
-    const Text time = when.isValid() ? DateTimeText(when) : NowText();
-    return AppendRowsToWorkbook(WorkbookPathFor(textPath), ResultRows(ResultsKindOf(fileName), log, time));
 }
 
 } // namespace xl

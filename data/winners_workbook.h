@@ -1,12 +1,13 @@
 #pragma once
 // The winners as an Excel workbook beside each results text file: one row
-// per winner with the columns 序号, 时间, 抽奖方式, 中奖者或号码, 奖品. A
-// second save of the same day adds its rows to the workbook, as the text file
-// gets its lines.
+// per winner with the columns 序号, 时间, 抽奖方式, 中奖者或号码, 奖品, 状态.
+// A second save of the same day adds its rows to the workbook, as the text
+// file gets its lines. A workbook of an earlier version (without 状态) gets
+// the column with the first rows added; its own rows keep an empty 状态.
+#include "data/stop_outcome.h"
 #include "runtime/files.h"
 #include "runtime/text.h"
 
-#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -15,24 +16,19 @@
 namespace xl {
 
 struct WinnerRow {
-    Text time; // when the draw was made or saved
+    Text time; // when the draw was made
     Text method; // "转盘抽奖", "宫格抽奖", "姓名号码抽奖"
     Text winner; // the person or number; the level for the wheel
     Text prize; // empty when the draw had none
+    Text status; // "中奖", "弃奖", "重抽中奖"; empty in rows of earlier versions
     bool operator==(const WinnerRow&) const = default;
 };
 
-// Which draw wrote a results file, by the end of its name.
-enum class ResultsKind { Wheel, Grid, Roster, Other };
-ResultsKind ResultsKindOf(const Text& fileName);
-
-// One small reader per draw's line format. Lines that do not follow the
-// format are kept whole in the winner column, so nothing is lost. `time` is
-// used where the lines carry no time of their own.
-QList<WinnerRow> WheelRows(const Text& log);
-QList<WinnerRow> GridRows(const Text& log, const Text& time);
-QList<WinnerRow> RosterRows(const Text& log, const Text& time);
-QList<WinnerRow> ResultRows(ResultsKind kind, const Text& log, const Text& time);
+// The rows of the stops of one opening, in order: one per winner (the grid:
+// one per stop, naming its prize). A forfeit adds no row: the absent
+// winners of the stop before it become "弃奖", and the next stop's winners
+// "重抽中奖".
+QList<WinnerRow> WinnerRowsOf(const QList<StopOutcome>& stops);
 
 // The workbook's path beside a results text file (".txt" -> ".xlsx").
 QString WorkbookPathFor(const QString& textPath);
@@ -48,11 +44,5 @@ bool ReadWinnerRows(const QString& path, QList<WinnerRow>& rows, QString& reason
 // there, and returning false leaves the workbook as it was.
 WriteResult AppendRowsToWorkbook(const QString& path, const QList<WinnerRow>& rows,
                                  const std::function<bool(qsizetype at)>& before = {});
-
-// The workbook beside the results text file `textPath`, to which `log` was
-// just appended; `fileName` tells which draw wrote it, `when` when it was
-// drawn (now unless given).
-WriteResult SaveWorkbookBeside(const QString& textPath, const Text& fileName, const Text& log,
-                               const QDateTime& when = {});
 
 } // namespace xl

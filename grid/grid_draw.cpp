@@ -2,7 +2,7 @@
 
 #include "data/paths.h"
 #include "grid/grid_config.h"
-#include "journal/journal.h"
+#include "grid/grid_lines.h"
 #include "runtime/gbk.h"
 #include "runtime/services.h"
 
@@ -48,11 +48,6 @@ GridDraw::GridDraw(ProgramState& state, GridView* view)
 {}
 
 namespace {
-const Text& PrizeSaid()
-{
-    static const Text text = G("奖品为： ");
-    return text;
-}
 const Text& Congratulations()
 {
     static const Text text = G("恭喜中奖！");
@@ -197,19 +192,19 @@ void GridDraw::Tick()
         AnnounceWinner(target_);
 }
 
-void GridDraw::Announce(int cell, const Text& prizeLine, const Text& headline)
+void GridDraw::Announce(int shownCell, int cell, bool drawn)
 {
-    const Text line = IntegerToText(state_->resultCounter + 1) + "  " + prizeLine + "\r\n";
-    // The line is safe on disk before anybody sees it.
-    if (journal_)
-        journal_->Append(line);
-    SetFrame(cell, GridFrame::Highlight);
+    const StopOutcome stop = GridOutcome(CurrentServices().clock->Now(), state_->resultCounter + 1, cell,
+                                         cell > 0 ? prizes_[cell - 1] : Text(), drawn);
+    SetFrame(shownCell, GridFrame::Highlight);
     ++state_->resultCounter;
-    log_ += line;
-    headline_ = headline;
-    prizeLine_ = prizeLine;
+    log_ += stop.lines;
+    headline_ = cell > 0 ? Congratulations() : Text();
+    prizeLine_ = cell > 0 ? PrizeSaid() + prizes_[cell - 1] + "!" : " " + TryAgain() + "!";
     view_->LabelsChanged();
     view_->ResultLogged();
+    // The view journals the line before the screen is next painted.
+    view_->Stopped(stop);
 }
 
 void GridDraw::AnnounceWinner(int cell)
@@ -218,8 +213,7 @@ void GridDraw::AnnounceWinner(int cell)
     StopSound();
     PlayMp3(1, stopJingle_);
     SetRunning(false);
-    Announce(cell, PrizeSaid() + prizes_[cell - 1] + "!", Congratulations());
-    view_->Stopped(cell, true);
+    Announce(cell, cell, true);
 }
 
 void GridDraw::Stop()
@@ -248,13 +242,11 @@ void GridDraw::Stop()
     if (pos > n + 1) {
         // Left beyond this ring by an earlier, larger one: no cell was
         // highlighted, so no prize is claimed.
-        Announce(n, G(" 再来一次!"), {});
-        view_->Stopped(0, false);
+        Announce(n, 0, false);
         return;
     }
     const int w = pos == 1 ? 1 : (pos <= n ? pos - 1 : n);
-    Announce(w, PrizeSaid() + prizes_[w - 1] + "!", Congratulations());
-    view_->Stopped(w, false);
+    Announce(w, w, false);
 }
 
 bool GridDraw::HandleKey(DrawKey key)

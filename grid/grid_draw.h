@@ -4,6 +4,7 @@
 // only renders this state and forwards clicks, keys and timer ticks.
 #include "data/draw_key.h"
 #include "data/program_state.h"
+#include "data/stop_outcome.h"
 #include "runtime/random.h"
 #include "runtime/text.h"
 
@@ -14,7 +15,6 @@
 
 namespace xl {
 
-class ResultsJournal;
 
 enum class GridFrame { Yellow, Passed, Highlight };
 
@@ -30,11 +30,13 @@ public:
     // The highlight started or stopped running: the window runs its tick
     // timer (GridDraw::kTickMs) while it runs.
     virtual void RunningChanged(bool /*running*/) {}
-    // A result line joined resultLog(), already journaled.
+    // A result line joined resultLog().
     virtual void ResultLogged() {}
-    // A stop's cell is announced: drawn (true), or the cell on show named
-    // again by a Stop while idle (false; 0 when no cell could be named).
-    virtual void Stopped(int /*cell*/, bool /*drawn*/) {}
+    // A stop's cell is announced (its `cell` and `drawn`: drawn at a Stop,
+    // or the cell on show named again by a Stop while idle; cell 0 when no
+    // cell could be named). Called before the screen is next painted, so
+    // the view journals it first.
+    virtual void Stopped(const StopOutcome& /*stop*/) {}
 };
 
 class GridDraw {
@@ -100,14 +102,13 @@ public:
     // Enter starts, Space stops; returns whether the key was used.
     bool HandleKey(DrawKey key);
 
-    // Every result line is appended here before it shows.
-    void SetJournal(ResultsJournal* journal) { journal_ = journal; }
 
 private:
     void Build(int screenWidth);
     void SetFrame(int cell, GridFrame frame);
     void SetRunning(bool running);
-    void Announce(int cell, const Text& prizeLine, const Text& headline);
+    // Logs the result of `cell` (0: none) with `shownCell` highlighted.
+    void Announce(int shownCell, int cell, bool drawn);
     void AnnounceWinner(int cell);
 
     GridState* state_;
@@ -125,7 +126,6 @@ private:
     Text headline_;
     Text prizeLine_;
     Text log_;
-    ResultsJournal* journal_ = nullptr;
     RandomSource* random_ = &FairRandom();
     int target_ = 0; // the drawn cell the highlight runs on to, 0 when none
     QString runMusic_;

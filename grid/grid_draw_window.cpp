@@ -55,7 +55,6 @@ GridDrawWindow::GridDrawWindow(ProgramState& state, QWidget* parent) : QDialog(p
     setWindowTitle(QStringLiteral("  宫格抽  - 【星澜 · 欢乐抽奖】"));
     setGeometry(50, 50, 900, 628);
 
-    draw_.SetJournal(&session_.journal());
     draw_.SetRandom(&session_.record().random());
     draw_.Open(DesignScreenWidth());
     RecordGridLists(session_.record(), draw_);
@@ -117,7 +116,6 @@ GridDrawWindow::GridDrawWindow(ProgramState& state, QWidget* parent) : QDialog(p
                                while (draw_.finishing())
                                    draw_.Tick();
                            },
-                       .results = [this] { return draw_.resultLog(); },
                        .stay =
                            [this] {
                                // A run under way goes on, so it can be stopped.
@@ -179,11 +177,12 @@ void GridDrawWindow::ResultLogged()
     logBox_->setPlainText(FromGbk(draw_.resultLog()));
 }
 
-void GridDrawWindow::Stopped(int cell, bool drawn)
+void GridDrawWindow::Stopped(const StopOutcome& stop)
 {
-    session_.record().AddStop(GridStopJson(draw_, cell, drawn));
+    session_.Stopped(stop);
+    session_.record().AddStop(GridStopJson(draw_, stop.cell, stop.drawn));
     // " 再来一次!" names no cell and wins nothing: no card for it.
-    if (cell > 0)
+    if (stop.cell > 0)
         ShowWinnerCard();
 }
 

@@ -39,7 +39,7 @@ public:
     void LabelsChanged() override;
     void RunningChanged(bool running) override;
     void ResultLogged() override;
-    void Stopped(int cell, bool drawn) override;
+    void Stopped(const StopOutcome& stop) override;
 
 public slots:
     void Start();

@@ -207,6 +207,102 @@ QDateTime JournalTimeIn(const QByteArray& content)
     return {};
 }
 
+QJsonObject StopNote(const StopOutcome& stop)
+{
+    QJsonObject o{{"kind", QLatin1String(DrawKindName(stop.kind))},
+                  {"when", stop.when.toString(Qt::ISODateWithMs)},
+                  {"winners", RecordTexts(stop.winners)},
+                  {"lines", RecordText(stop.lines)}};
+    if (!stop.prize.isEmpty())
+        o.insert("prize", RecordText(stop.prize));
+    if (stop.forfeit)
+        o.insert("forfeit", true);
+    switch (stop.kind) {
+    case DrawKind::Wheel: o.insert("level", stop.level); break;
+    case DrawKind::Grid:
+        o.insert("cell", stop.cell);
+        o.insert("drawn", stop.drawn);
+        break;
+    case DrawKind::Roster:
+        o.insert("mode", int(stop.mode));
+        o.insert("count", stop.count);
+        o.insert("prizeSource", int(stop.prizeSource));
+        o.insert("allDrawn", stop.allDrawn);
+        o.insert("prizePlace", double(stop.prizePlace));
+        break;
+    }
+    return QJsonObject{{"stop", o}};
+}
+
+bool StopFromNote(const QJsonObject& note, StopOutcome* stop)
+{
+    const QJsonValue value = note.value("stop");
+    if (!value.isObject())
+        return false;
+    const QJsonObject o = value.toObject();
+    StopOutcome s;
+    const QString kind = o.value("kind").toString();
+    bool known = false;
+    for (DrawKind k : {DrawKind::Wheel, DrawKind::Roster, DrawKind::Grid}) {
+        if (kind == QLatin1String(DrawKindName(k))) {
+            s.kind = k;
+            known = true;
+        }
+    }
+    s.when = QDateTime::fromString(o.value("when").toString(), Qt::ISODateWithMs);
+    if (!known || !s.when.isValid() || !o.value("winners").isArray() || !o.value("lines").isString())
+        return false;
+    s.winners = FromRecordTexts(o.value("winners").toArray());
+    s.lines = FromRecordText(o.value("lines").toString());
+    s.prize = FromRecordText(o.value("prize").toString());
+    s.forfeit = o.value("forfeit").toBool();
+    s.level = o.value("level").toInt();
+    s.cell = o.value("cell").toInt();
+    s.drawn = o.value("drawn").toBool(true);
+    s.mode = o.value("mode").toInt() == 1 ? RosterMode::Number : RosterMode::Name;
+    s.count = o.value("count").toInt();
+    const int source = o.value("prizeSource").toInt();
+    s.prizeSource = source == 1 ? StopOutcome::PrizeSource::Fixed
+        : source == 2           ? StopOutcome::PrizeSource::None
+                                : StopOutcome::PrizeSource::Rolled;
+    s.allDrawn = o.value("allDrawn").toBool();
+    s.prizePlace = qsizetype(o.value("prizePlace").toDouble(-1));
+    *stop = std::move(s);
+    return true;
+}
+
+QList<StopOutcome> JournalStopsIn(const QByteArray& content)
+{
+    QList<StopOutcome> stops;
+    for (const QJsonObject& note : JournalNotesIn(content)) {
+        StopOutcome stop;
+        if (StopFromNote(note, &stop))
+            stops.append(std::move(stop));
+    }
+    return stops;
+}
+
+QList<JournalAppend> JournalAppendsIn(const QByteArray& content)
+{
+    QList<JournalAppend> appends;
+    bool timed = false;
+    for (const Text& record : AllRecordsIn(content)) {
+        if (IsTimeRecord(record)) {
+            appends.append(
+                JournalAppend{QDateTime::fromString(QString::fromLatin1(record.mid(1)), Qt::ISODate), Text()});
+            timed = true;
+        } else if (!IsControlRecord(record)) {
+            if (!timed) {
+                appends.append(JournalAppend{});
+                timed = true;
+            }
+            appends.last().lines.append(record).append("\r\n");
+        }
+    }
+    appends.removeIf([](const JournalAppend& a) { return a.lines.isEmpty(); });
+    return appends;
+}
+
 namespace {
 
 TextList AllRecordsIn(const QByteArray& content)
@@ -305,6 +401,8 @@ struct ResultsJournal::Impl {
         return false;
     }
 
+    bool Write(const QByteArray& note, const Text& lines);
+
     void TellOnce()
     {
         if (told)
@@ -330,18 +428,32 @@ ResultsJournal::~ResultsJournal()
     // The lock goes with the object; the journal stays until Finish().
 }
 
+bool ResultsJournal::Log(const StopOutcome& stop)
+{
+    if (stop.lines.isEmpty())
+        return true;
+    return impl_->Write(JournalNoteRecord(StopNote(stop)), stop.lines);
+}
+
 bool ResultsJournal::Append(const Text& lines)
 {
     if (lines.isEmpty())
         return true;
-    Impl& d = *impl_;
+    return impl_->Write(QByteArray(), lines);
+}
+
+bool ResultsJournal::Impl::Write(const QByteArray& note, const Text& lines)
+{
+    Impl& d = *this;
     if (!d.file.isOpen() && !d.failed && !d.Open())
         d.failed = true;
     if (d.failed) {
         d.TellOnce();
         return false;
     }
-    QByteArray records = JournalRecord(TimeRecord(CurrentServices().clock->Now()));
+    // The note and the lines go to disk in one write: a stop is there whole
+    // or not at all.
+    QByteArray records = JournalRecord(TimeRecord(CurrentServices().clock->Now())) + note;
     records.reserve(records.size() + lines.size() + 16);
     for (const Text& line : SplitText(lines, "\r\n"))
         records.append(JournalRecord(line));
@@ -428,7 +540,7 @@ struct RecordJournalLeft {
 
 } // namespace
 
-void RecoverInterruptedDraws()
+void RecoverInterruptedDraws(const JournalLinesReader& readLines)
 {
     for (const QString& path : JournalFiles()) {
         DrawKind kind;
@@ -448,14 +560,25 @@ void RecoverInterruptedDraws()
                 continue;
         }
         const QByteArray content = ReadFileBytes(path);
-        const TextList lines = JournalLinesIn(content);
-        if (lines.isEmpty()) {
+        // The stops as the journal keeps them; a journal of an earlier
+        // version holds lines alone, which the draw that wrote them reads.
+        QList<StopOutcome> stops = JournalStopsIn(content);
+        Text log;
+        if (!stops.isEmpty()) {
+            log = ResultLines(stops);
+        } else {
+            for (const JournalAppend& append : JournalAppendsIn(content)) {
+                log += append.lines;
+                if (readLines)
+                    stops += readLines(kind, append.lines,
+                                       append.when.isValid() ? append.when : QFileInfo(path).lastModified());
+            }
+        }
+        const TextList lines = SplitText(log, "\r\n");
+        if (log.isEmpty()) {
             QFile::remove(path); // nothing complete was logged before the stop
             continue;
         }
-        Text log;
-        for (const Text& line : lines)
-            log.append(line).append("\r\n");
         SaveProgress progress = SaveProgressIn(content);
         if (!progress.begun) {
             // The results are filed under the time of the draw (the
@@ -506,7 +629,7 @@ void RecoverInterruptedDraws()
                 const QByteArray bytes = JournalNoteRecord(n);
                 return notable && notes.write(bytes) == bytes.size() && SyncFileToDisk(notes);
             };
-            if (CompleteSave(note, progress, log, record.opening) == SaveOutcome::Saved) {
+            if (CompleteSave(note, progress, log, WinnerRowsOf(stops), record.opening) == SaveOutcome::Saved) {
                 notes.close();
                 QFile::remove(path);
                 record.Remove();

@@ -4,12 +4,17 @@
 // disk before the line shows on screen. A normal close removes the journal; a
 // journal left behind by a crash is offered at the next start.
 //
+// Each stop is kept twice in one durable write: as a note holding the whole
+// stop (StopOutcome, from which the workbook's rows are made) and as its
+// result lines. Journals of earlier versions hold the lines alone.
+//
 // File: RunDirectory/"journal-<kind>.log" (a second copy of the program
 // running at the same time writes "journal-<kind>-2.log" and so on). Each
 // result line is one record "CCCCCCCC <line>\r\n", CCCCCCCC being the CRC-32
 // of the line in hex, so a journal cut in the middle of a line or holding
 // junk bytes still yields every complete line. A lock file beside an open
 // journal tells a second running copy not to offer it.
+#include "data/stop_outcome.h"
 #include "runtime/text.h"
 
 #include <QDateTime>
@@ -18,11 +23,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace xl {
 
-enum class DrawKind { Wheel, Roster, Grid };
 class DrawRecord;
 
 class ResultsJournal {
@@ -32,8 +37,11 @@ public:
     ResultsJournal(const ResultsJournal&) = delete;
     ResultsJournal& operator=(const ResultsJournal&) = delete;
 
-    // Appends the result text (one or more "\r\n"-ended lines) durably.
-    // Returns false when it could not be written (the user is told once).
+    // Appends a stop (its note and its result lines) durably. Returns false
+    // when it could not be written (the user is told once).
+    bool Log(const StopOutcome& stop);
+    // Appends result lines alone (one or more "\r\n"-ended lines), as
+    // earlier versions did.
     bool Append(const Text& lines);
     // Notes a step of saving the journal's lines (results_save.h), durably;
     // false when it could not be written.
@@ -69,9 +77,15 @@ Text WinnersFileName(DrawKind kind, const QDateTime& when);
 inline constexpr int kJournalHeartbeatMs = 60 * 1000;
 inline constexpr int kJournalLockStaleAfterMs = 10 * 60 * 1000;
 
+// The stops of a journal of an earlier version, read back from the result
+// lines of one append (`when` is its time) by the draw that wrote them.
+using JournalLinesReader = std::function<QList<StopOutcome>(DrawKind kind, const Text& lines, const QDateTime& when)>;
+
 // At start-up: offers the results of every interrupted draw found (shows
 // them, saves them to that draw's desktop file on request, or discards them).
-void RecoverInterruptedDraws();
+// `readLines` reads journals of earlier versions; without it their lines
+// are saved to the text file alone, without workbook rows.
+void RecoverInterruptedDraws(const JournalLinesReader& readLines = {});
 
 // The journal files present under RunDirectory (full paths, sorted); all
 // kinds, or those of one draw.
@@ -92,5 +106,19 @@ QList<QJsonObject> JournalNotesIn(const QByteArray& content);
 QByteArray JournalNoteRecord(const QJsonObject& note);
 // The time of the journal's last append; invalid when it holds none.
 QDateTime JournalTimeIn(const QByteArray& content);
+
+// A stop as a journal note, and back.
+QJsonObject StopNote(const StopOutcome& stop);
+bool StopFromNote(const QJsonObject& note, StopOutcome* stop);
+// The stops a journal's notes hold, in order (empty for a journal of an
+// earlier version).
+QList<StopOutcome> JournalStopsIn(const QByteArray& content);
+// The result lines of each append of a journal, with the time of the
+// append (invalid in a journal of an older program, which has no times).
+struct JournalAppend {
+    QDateTime when;
+    Text lines;
+};
+QList<JournalAppend> JournalAppendsIn(const QByteArray& content);
 
 } // namespace xl

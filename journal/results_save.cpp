@@ -4,7 +4,6 @@
 #include "runtime/files.h"
 #include "runtime/gbk.h"
 #include "runtime/services.h"
-#include "runtime/timetext.h"
 
 #include <QJsonArray>
 
@@ -82,8 +81,16 @@ SaveProgress SaveProgressIn(const QByteArray& journalContent)
     return p;
 }
 
+Text ResultLines(const QList<StopOutcome>& stops)
+{
+    Text log;
+    for (const StopOutcome& stop : stops)
+        log += stop.lines;
+    return log;
+}
+
 SaveOutcome CompleteSave(const std::function<bool(const QJsonObject&)>& note, SaveProgress p, const Text& log,
-                         const QJsonObject& opening, bool* complete)
+                         const QList<WinnerRow>& rows, const QJsonObject& opening, bool* complete)
 {
     bool allWritten = true;
     if (!p.when.isValid())
@@ -126,8 +133,7 @@ SaveOutcome CompleteSave(const std::function<bool(const QJsonObject&)>& note, Sa
     // for the next start.
     const QString later = QStringLiteral("；中奖信息已保存在文本文件中，下次启动程序时会提示补全");
     const QString bookPath = WorkbookPathFor(p.textPath);
-    const QList<WinnerRow> rows = ResultRows(ResultsKindOf(p.fileName), log, DateTimeText(p.when));
-    if (!p.bookSaved && !BookHolds(bookPath, p.bookAt, rows)) {
+    if (!p.bookSaved && !rows.isEmpty() && !BookHolds(bookPath, p.bookAt, rows)) {
         bool cut = false;
         const WriteResult book = AppendRowsToWorkbook(bookPath, rows, [&](qsizetype at) {
             note(QJsonObject{{"book", bookPath}, {"at", double(at)}});
@@ -170,8 +176,10 @@ SaveOutcome CompleteSave(const std::function<bool(const QJsonObject&)>& note, Sa
     return SaveOutcome::Saved;
 }
 
-SaveOutcome SaveDrawResults(const Text& log, const Text& fileName, ResultsJournal* journal, DrawRecord* record)
+SaveOutcome SaveDrawResults(const QList<StopOutcome>& stops, const Text& fileName, ResultsJournal* journal,
+                            DrawRecord* record)
 {
+    const Text log = ResultLines(stops);
     SaveOutcome outcome = SaveOutcome::NothingToSave;
     if (!log.isEmpty()) {
         if (ShowMessage(G("是否保存抽奖信息？"), 1, G("温馨提示：")) != 0) {
@@ -184,7 +192,8 @@ SaveOutcome SaveDrawResults(const Text& log, const Text& fileName, ResultsJourna
                 progress.commitment = record->commitment();
             const auto note = [journal](const QJsonObject& n) { return !journal || journal->Note(n); };
             bool complete = true;
-            outcome = CompleteSave(note, progress, log, record ? record->Opening(true) : QJsonObject(), &complete);
+            outcome = CompleteSave(note, progress, log, WinnerRowsOf(stops),
+                                   record ? record->Opening(true) : QJsonObject(), &complete);
             if (outcome == SaveOutcome::Saved && !complete) {
                 // Left for the next start, which completes the rest.
                 if (journal)

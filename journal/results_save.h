@@ -9,7 +9,9 @@
 // holds them. A start after a kill during the save reads these notes, looks
 // into each file, and completes only the files that do not hold the lines
 // yet.
+#include "data/stop_outcome.h"
 #include "data/winners.h"
+#include "data/winners_workbook.h"
 #include "journal/draw_record.h"
 #include "journal/journal.h"
 #include "runtime/text.h"
@@ -22,22 +24,27 @@
 
 namespace xl {
 
-// The closing save of every draw window: when `log` is not empty, asks
-// "是否保存抽奖信息？" (OK/Cancel, "温馨提示：") and on OK saves the text
-// file (with the retries of SaveTextWithRetry), the workbook and `record`'s
+// The result lines of `stops`, as the text file gets them.
+Text ResultLines(const QList<StopOutcome>& stops);
+
+// The closing save of every draw window: when `stops` logged any line, asks
+// "是否保存抽奖信息？" (OK/Cancel, "温馨提示：") and on OK saves their lines to
+// the text file (with the retries of SaveTextWithRetry), their rows to the
+// workbook (WinnerRowsOf) and `record`'s
 // opening beside them, noting each step in `journal` (either may be null);
 // then stops the sound whatever the answer. A window keeps its journal and
 // record and stays open when the outcome is Failed, so nothing is lost;
 // otherwise it ends both (Finish). When the text was saved but the workbook
 // or the record could not be, the outcome is Saved and both journals are
 // left for the next start (Release), which completes what is missing.
-SaveOutcome SaveDrawResults(const Text& log, const Text& fileName, ResultsJournal* journal, DrawRecord* record);
+SaveOutcome SaveDrawResults(const QList<StopOutcome>& stops, const Text& fileName, ResultsJournal* journal,
+                            DrawRecord* record);
 
 // What the notes of a journal say about the save of its lines.
 struct SaveProgress {
     bool begun = false;
     Text fileName; // the results file's name the save began with
-    QDateTime when; // the time of the draw, for the workbook's rows
+    QDateTime when; // the time of the draw, for the file's name
     QString commitment; // the opening's draw record; empty when unknown
     QString textPath; // where the text was last being written
     qint64 textAt = -1; // the byte at which the lines start there
@@ -51,14 +58,14 @@ SaveProgress SaveProgressIn(const QByteArray& journalContent);
 // or found at the noted byte).
 bool SavedTextHolds(const SaveProgress& progress, const Text& log);
 
-// Completes the save of `log` as far as `progress` left it: a file that
-// holds the lines already (noted, or found at the noted place) is not
-// written again. `note` takes each step's note (to the journal the lines
+// Completes the save of `log` and its workbook `rows` as far as `progress`
+// left it: a file that holds them already (noted, or found at the noted
+// place) is not written again; no rows, no workbook. `note` takes each step's note (to the journal the lines
 // come from); `opening` is the record's opening (empty: no record to save).
 // On Saved, `*complete` tells whether the workbook and the record were
 // written too (a failure there is told and not noted as done).
 SaveOutcome CompleteSave(const std::function<bool(const QJsonObject&)>& note, SaveProgress progress, const Text& log,
-                         const QJsonObject& opening, bool* complete = nullptr);
+                         const QList<WinnerRow>& rows, const QJsonObject& opening, bool* complete = nullptr);
 
 // For tests: called at each step of a save with its number (1, 2, ...);
 // returning true ends the save there as a kill would, writing nothing more.

@@ -60,6 +60,12 @@ void DrawSession::ShowMenu(const QPoint& globalPos)
     menu.exec(globalPos);
 }
 
+void DrawSession::Stopped(const StopOutcome& stop)
+{
+    journal_.Log(stop);
+    stops_.append(stop);
+}
+
 bool DrawSession::Close()
 {
     if (closed_)
@@ -68,8 +74,7 @@ bool DrawSession::Close()
     if (steps_.pause)
         steps_.pause();
     const Text fileName = WinnersFileName(kind_);
-    const SaveOutcome outcome =
-        SaveDrawResults(steps_.results ? steps_.results() : Text(), fileName, &journal_, &record_);
+    const SaveOutcome outcome = SaveDrawResults(stops_, fileName, &journal_, &record_);
     if (outcome == SaveOutcome::Failed) {
         closed_ = false;
         if (steps_.stay)

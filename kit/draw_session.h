@@ -5,6 +5,7 @@
 // question, saving, then finishing or staying open). The three windows use
 // it alike, so a change to how a draw's results are kept is made here once.
 #include "data/draw_key.h"
+#include "data/stop_outcome.h"
 #include "data/winners.h"
 #include "journal/draw_record.h"
 #include "journal/journal.h"
@@ -23,12 +24,10 @@ class WinnerCard;
 class DrawSession {
 public:
     // What the window does around the close: `pause` stops whatever may
-    // change the results while the question is open, `results` gives them,
-    // `stay` takes the draw up again when they could not be saved and the
-    // window stays open.
+    // change the results while the question is open, `stay` takes the draw
+    // up again when they could not be saved and the window stays open.
     struct Steps {
         std::function<void()> pause;
-        std::function<Text()> results;
         std::function<void()> stay;
     };
 
@@ -42,6 +41,12 @@ public:
     DrawRecord& record() { return record_; }
     WinnerCard* card() const { return card_; }
     void SetSteps(Steps steps) { steps_ = std::move(steps); }
+
+    // A stop of the draw (or a forfeit): journaled at once, and kept for
+    // the close's save, which writes the text file and the workbook's rows
+    // from these values.
+    void Stopped(const StopOutcome& stop);
+    const QList<StopOutcome>& stops() const { return stops_; }
 
     // Shows the code the record commits to, in the window's corner, and
     // follows it when the key chain is renewed. Called once the record
@@ -70,6 +75,7 @@ private:
     DrawRecord record_;
     WinnerCard* card_ = nullptr;
     Steps steps_;
+    QList<StopOutcome> stops_;
     bool closed_ = false;
 };
 

@@ -2,8 +2,11 @@
 
 #include "data/paths.h"
 #include "grid/grid_draw.h"
+#include "grid/grid_lines.h"
+#include "roster/roster_lines.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
+#include "wheel/wheel_lines.h"
 #include "wheel/wheel_prizes.h"
 
 #include <QJsonArray>
@@ -18,6 +21,16 @@ QString FileName(const char* utf8File)
 }
 
 } // namespace
+
+QList<StopOutcome> StopsFromResultLines(DrawKind kind, const Text& lines, const QDateTime& when)
+{
+    switch (kind) {
+    case DrawKind::Wheel: return WheelStopsFromLines(lines, when);
+    case DrawKind::Grid: return GridStopsFromLines(lines, when);
+    case DrawKind::Roster: return RosterStopsFromLines(lines, when);
+    }
+    return {};
+}
 
 void RecordRosterLists(DrawRecord& record, const ProgramState& state)
 {
@@ -34,11 +47,11 @@ void RecordRosterLists(DrawRecord& record, const ProgramState& state)
     record.AddItemsList(QStringLiteral("prizes"), FileName(datafile::kPrizeList), prizes);
 }
 
-QJsonObject RosterStopJson(const RosterStopOutcome& stop)
+QJsonObject RosterStopJson(const StopOutcome& stop)
 {
-    const char* source = stop.prizeSource == RosterStopOutcome::PrizeSource::Rolled ? "rolled"
-        : stop.prizeSource == RosterStopOutcome::PrizeSource::Fixed                 ? "fixed"
-                                                                                    : "none";
+    const char* source = stop.prizeSource == StopOutcome::PrizeSource::Rolled ? "rolled"
+        : stop.prizeSource == StopOutcome::PrizeSource::Fixed                 ? "fixed"
+                                                                              : "none";
     QJsonObject json{{"mode", stop.mode == RosterMode::Number ? "number" : "name"},
                      {"count", stop.count},
                      {"prizeMode", source},

@@ -12,7 +12,7 @@ class GridDraw;
 // The name and number lists as read, and the fixed-prize and prize lists as
 // the opening found them in memory.
 void RecordRosterLists(DrawRecord& record, const ProgramState& state);
-QJsonObject RosterStopJson(const RosterStopOutcome& stop);
+QJsonObject RosterStopJson(const StopOutcome& stop);
 
 // The changes made to the lists between two stops, carried by the next
 // stop's record so that a check can replay them before the stop:
@@ -43,6 +43,10 @@ void RecordGridLists(DrawRecord& record, const GridDraw& run);
 // A cell announced: drawn at a Stop, or named again by a Stop while idle
 // (cell 0: no cell, " 再来一次!").
 QJsonObject GridStopJson(const GridDraw& run, int cell, bool drawn);
+
+// The stops of a draw's result lines, read by that draw's own reader: for
+// the recovery of journals of earlier versions, which hold lines alone.
+QList<StopOutcome> StopsFromResultLines(DrawKind kind, const Text& lines, const QDateTime& when);
 
 // The prize of each of the eight levels, from the wheel's prize file.
 void RecordWheelLists(DrawRecord& record);

@@ -805,7 +805,7 @@ private:
 };
 
 // What a stop gave, as a person would compare it with what the hall saw.
-QString StopOutcome(const QString& kind, const QJsonObject& stop)
+QString StopSaid(const QString& kind, const QJsonObject& stop)
 {
     const QString prize = stop.value("prize").toString();
     const QString prizeText = prize.isEmpty() ? QStringLiteral("无奖品") : QStringLiteral("奖品“%1”").arg(prize);
@@ -1152,13 +1152,13 @@ RecordVerdict VerifyRecord(const QByteArray& content, const QString& listsFolder
                     where
                     + QStringLiteral(
                         "随机数一致，但缺少名单文件，中奖者未能按名单核对（请用 --lists 指定名单所在的文件夹）；记录为")
-                    + StopOutcome(kind, stop) + then);
+                    + StopSaid(kind, stop) + then);
                 ++unchecked;
             } else if (stop.value("abandoned").toBool()) {
                 verdict.lines.append(where + QStringLiteral("一致（转盘未停稳即中止，无人中奖）") + then);
                 ++agreed;
             } else {
-                verdict.lines.append(where + QStringLiteral("一致：") + StopOutcome(kind, stop) + then);
+                verdict.lines.append(where + QStringLiteral("一致：") + StopSaid(kind, stop) + then);
                 ++agreed;
             }
         }

@@ -2,6 +2,7 @@
 
 #include "data/winners.h"
 #include "journal/journal.h"
+#include "roster/roster_lines.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
 #include "runtime/services.h"
@@ -10,20 +11,6 @@
 #include <QFileInfo>
 
 namespace xl {
-
-QSet<Text> WinnersIn(const Text& results)
-{
-    static const Text before = G("□  恭喜， ");
-    static const Text after = G(" 中奖啦！ □ ");
-    QSet<Text> winners;
-    for (Text line : results.split('\n')) {
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (line.size() > before.size() + after.size() && line.startsWith(before) && line.endsWith(after))
-            winners.insert(line.mid(before.size(), line.size() - before.size() - after.size()));
-    }
-    return winners;
-}
 
 void EarlierWinners::Take(const QSet<Text>& found, QSet<Text>* fresh)
 {

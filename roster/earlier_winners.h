@@ -12,9 +12,6 @@
 
 namespace xl {
 
-// The winners named by the winner lines of a results text.
-QSet<Text> WinnersIn(const Text& results);
-
 // Today's winners of the number and name draw, as one opening of the draw
 // window sees them: those of today's results file on the desktop, of the
 // lines logged today in the draw's journals (a draw not saved or cut short,

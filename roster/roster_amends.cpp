@@ -1,5 +1,6 @@
 #include "roster/roster_amends.h"
 
+#include "roster/roster_lines.h"
 #include "runtime/gbk.h"
 #include "runtime/services.h"
 
@@ -21,7 +22,7 @@ qsizetype RosterAmends::LeaveOutEarlierWinners(const QString& journalPath)
     return excluded_;
 }
 
-bool RosterAmends::Remember(const RosterStopOutcome& stop)
+bool RosterAmends::Remember(const StopOutcome& stop)
 {
     lastWinners_ = stop.winners;
     lastPrize_ = stop.prizePlace >= 0 ? stop.prize : Text();
@@ -33,22 +34,11 @@ bool RosterAmends::RedrawForAbsentWinners()
 {
     if (lastWinners_.isEmpty())
         return false;
-    Text names;
-    for (qsizetype i = 0; i < lastWinners_.size(); ++i) {
-        if (i == 10) {
-            names += G(" 等 ") + QByteArray::number(lastWinners_.size()) + G(" 人");
-            break;
-        }
-        names += (i ? G("、") : Text()) + lastWinners_[i];
-    }
+    const Text names = AbsentNames(lastWinners_);
     if (ShowMessage(G("确认 ") + names + G(" 未到场，弃奖重抽？"), 1, G("温馨提示：")) != 0)
         return false;
     // The lines of the stop stay; a line tells the rest of the story.
-    Text line = G("△ 弃奖重抽： ") + names + G(" 未到场，");
-    if (!lastPrize_.isEmpty())
-        line += G("奖品 ") + lastPrize_ + G(" ");
-    line += G("重新抽取 △\r\n");
-    draw_.AddNote(line);
+    draw_.Forfeit(RosterForfeit(CurrentServices().clock->Now(), lastWinners_, lastPrize_));
     // The prize goes back to its place in the list (the draw takes prizes
     // again); the absent have left the pool with their stop and stay out of
     // it for the rest of this opening.

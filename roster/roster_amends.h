@@ -19,7 +19,7 @@ public:
     // The winners of a stop, and the prize it took from the list (with its
     // place there), for a redraw should they be absent. True when the stop
     // had winners, so that a redraw is possible.
-    bool Remember(const RosterStopOutcome& stop);
+    bool Remember(const StopOutcome& stop);
     // A new draw starts: the last stop's winners can no longer be redrawn.
     void Forget() { lastWinners_.clear(); }
     // Asks whether the last stop's winners are absent; when so, a note says

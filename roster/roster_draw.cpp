@@ -3,8 +3,8 @@
 #include "data/list_file.h"
 #include "data/paths.h"
 #include "data/winners.h"
-#include "journal/journal.h"
 #include "roster/remaining_entries.h"
+#include "roster/roster_lines.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
 #include "runtime/services.h"
@@ -30,22 +30,6 @@ RosterDraw::RosterDraw(ProgramState& state, RosterView* view)
     : state_(state), view_(view ? view : &fallbackView_), rollMusic_(SoundPath("音效10.mp3")),
       stopSound_(SoundPath("dong.wav"))
 {}
-
-Text RosterDraw::WinnerLine(const Text& winner)
-{
-    static const Text before = G("□  恭喜， ");
-    static const Text after = G(" 中奖啦！ □ \r\n");
-    Text line;
-    line.reserve(before.size() + winner.size() + after.size());
-    return line.append(before).append(winner).append(after);
-}
-
-Text RosterDraw::PrizeLine(const Text& prize)
-{
-    static const Text before = G("☆ 奖品为： ");
-    static const Text after = G("  ☆\r\n");
-    return before + prize + after;
-}
 
 QString RosterDraw::PrizePicturePath(const Text& prize)
 {
@@ -82,9 +66,6 @@ void RosterDraw::AddResults(const Text& lines)
 {
     if (lines.isEmpty())
         return;
-    // The lines are safe on disk before anybody sees them.
-    if (journal_)
-        journal_->Append(lines);
     results_.append(lines);
     view_->Changed();
 }
@@ -197,15 +178,10 @@ bool RosterDraw::SingleStop()
     // the key press plays no part. The label then shows that entry.
     const int at = random_->Int(1, int(list.size()));
     const Text winner = At(list, at);
-    const Text prize = state_.currentPrize;
-    Text lines = WinnerLine(winner);
-    if (!prize.isEmpty())
-        lines += PrizeLine(prize);
     label_ = winner;
     outcome_.winners.append(winner);
     list.removeAt(at - 1);
     ShowNow();
-    AddResults(lines);
     if (list.isEmpty()) {
         // The last entry has won: it leaves the list like every other
         // winner, so it cannot win a second time.
@@ -219,16 +195,11 @@ bool RosterDraw::MultipleStop(int count)
 {
     TextList& list = CurrentList();
     const qsizetype n = list.size();
-    const Text prize = state_.currentPrize;
-    const Text prizeLine = prize.isEmpty() ? Text() : PrizeLine(prize);
     if (count < n) {
         const std::vector<qsizetype> positions = DrawPositions(n, count, *random_);
-        Text lines;
         std::vector<char> won(static_cast<size_t>(n), 0);
         for (qsizetype pos : positions) {
             outcome_.winners.append(At(list, pos));
-            lines += WinnerLine(At(list, pos));
-            lines += prizeLine;
             won[static_cast<size_t>(pos - 1)] = 1;
         }
         // The display names none of this stop's winners: say how many won
@@ -236,7 +207,6 @@ bool RosterDraw::MultipleStop(int count)
         if (!positions.empty())
             label_ = G("本轮共抽出 ") + IntegerToText(qint64(positions.size())) + G(" 人，恭喜中奖！");
         ShowNow();
-        AddResults(lines);
         // One pass keeps the others in their order. The list usually shares
         // its entries with the draw pool, so a fresh list costs no more than
         // the copy an in-place removal would make first.
@@ -255,38 +225,31 @@ bool RosterDraw::MultipleStop(int count)
     }
     if (Say(G("剩余人员小于设定人次，是否将剩余人员一次性抽取？"), 1) != 0)
         return false;
-    Text lines;
-    for (const Text& entry : list) {
-        lines += WinnerLine(entry);
-        lines += prizeLine;
-    }
     label_ = G("本轮共抽出 ") + IntegerToText(qint64(n)) + G(" 人，恭喜中奖！");
     outcome_.winners = list;
     outcome_.allDrawn = true;
     ShowNow();
-    AddResults(lines);
     list.clear();
-    Say(G("所有人员全部抽取完毕！恭喜中奖人员！"));
     state_.currentPrize.clear();
     return true;
 }
 
-void RosterDraw::PrizeStep(const Text& awarded)
+bool RosterDraw::PrizeStep(const Text& awarded)
 {
     TextList& prizes = state_.prizeList;
     if (prizes.size() == 1) {
-        Say(G("奖品已全部抽取完毕，谢谢参与！"), 0, G("温馨提示"));
         nameButtonEnabled_ = false;
         label_ = G("奖品全部抽取完毕，再次回来！");
-        return;
+        return true;
     }
     if (awarded.isEmpty())
-        return;
+        return false;
     const qsizetype at = prizes.indexOf(awarded);
     if (at >= 0) {
         prizes.removeAt(at);
         outcome_.prizePlace = at;
     }
+    return false;
 }
 
 void RosterDraw::ReturnPrize(const Text& prize, qsizetype at)
@@ -317,11 +280,12 @@ void RosterDraw::StopDraw(const Text& countText)
         return;
     }
     ProgramState& state = state_;
-    outcome_ = RosterStopOutcome();
+    outcome_ = StopOutcome();
+    outcome_.kind = DrawKind::Roster;
     outcome_.mode = state.roster.drawMode == 1 ? RosterMode::Number : RosterMode::Name;
-    outcome_.prizeSource = prizeWasRolling ? RosterStopOutcome::PrizeSource::Rolled
-        : noPicture_                       ? RosterStopOutcome::PrizeSource::None
-                                           : RosterStopOutcome::PrizeSource::Fixed;
+    outcome_.prizeSource = prizeWasRolling ? StopOutcome::PrizeSource::Rolled
+        : noPicture_                       ? StopOutcome::PrizeSource::None
+                                           : StopOutcome::PrizeSource::Fixed;
     // A rolled prize is drawn from the whole prize list at the stop, like
     // the winner, and the picture shows it.
     if (prizeWasRolling && !state.prizeList.isEmpty() && !CurrentList().isEmpty()) {
@@ -337,15 +301,29 @@ void RosterDraw::StopDraw(const Text& countText)
     // Counts of 1 or less (empty and non-numeric text read as 0) are single stops.
     const bool anybody = count <= 1 ? SingleStop() : MultipleStop(count);
     // A stop without a winner awards nothing, so it keeps its prize.
-    if (anybody)
-        PrizeStep(awarded);
+    const bool prizesOut = anybody && PrizeStep(awarded);
+    if (!anybody)
+        outcome_.winners.clear();
+    outcome_.when = CurrentServices().clock->Now();
+    outcome_.lines = RosterStopLines(outcome_.winners, awarded);
+    // The view journals the stop before its lines show; the messages come
+    // after, over the recorded winners.
+    view_->Stopped(outcome_);
+    AddResults(outcome_.lines);
+    if (outcome_.allDrawn)
+        Say(G("所有人员全部抽取完毕！恭喜中奖人员！"));
+    if (prizesOut)
+        Say(G("奖品已全部抽取完毕，谢谢参与！"), 0, G("温馨提示"));
     StopSound();
     if (anybody)
         PlayWave(stopSound_);
-    if (!anybody)
-        outcome_.winners.clear();
     view_->Changed();
-    view_->Stopped(outcome_);
+}
+
+void RosterDraw::Forfeit(const StopOutcome& forfeit)
+{
+    view_->Stopped(forfeit);
+    AddResults(forfeit.lines);
 }
 
 void RosterDraw::ChooseFixedPrize(const Text& item)

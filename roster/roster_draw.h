@@ -7,6 +7,7 @@
 // the prize under way in its currentPrize and the shared prizes in its
 // prizeList, so they outlive every opening of the window.
 #include "data/program_state.h"
+#include "data/stop_outcome.h"
 #include "data/winners.h"
 #include "runtime/random.h"
 #include "runtime/text.h"
@@ -17,21 +18,9 @@
 
 namespace xl {
 
-enum class RosterMode { Name = 0, Number = 1 };
 
 // What the prize picture box shows.
 enum class RosterPicture { Welcome, Empty, Prize };
-
-// What one stop did, for the draw record.
-struct RosterStopOutcome {
-    RosterMode mode = RosterMode::Name;
-    int count = 0; // the winners-per-stop box as read
-    enum class PrizeSource { Rolled, Fixed, None } prizeSource = PrizeSource::Rolled;
-    Text prize; // awarded with this stop (empty: none)
-    TextList winners; // in the order of the result lines
-    bool allDrawn = false; // the rest of the list was drawn on request
-    qsizetype prizePlace = -1; // where the prize left the prize list (from 0); -1: it stayed
-};
 
 // What the draw tells its window. Every member has an empty default, so a
 // partial view (or none) is fine.
@@ -48,15 +37,15 @@ public:
     // any message box or journal write, so every message is seen over the
     // recorded winner and prize.
     virtual void Changed() {}
-    // The end of every stop of a draw under way, winners or not.
-    virtual void Stopped(const RosterStopOutcome& /*stop*/) {}
+    // The end of every stop of a draw under way, winners or not, and every
+    // forfeit (RosterDraw::Forfeit): called before its lines join results()
+    // and before any message of the stop, so the view journals it first.
+    virtual void Stopped(const StopOutcome& /*stop*/) {}
     // Tells the organiser `text` (buttons 0: OK; 1: OK and Cancel) and
     // returns 0 for OK, 1 for Cancel. Unless a view answers itself, the
     // program's message boxes ask.
     virtual int Ask(const Text& text, int buttons, const Text& title);
 };
-
-class ResultsJournal;
 
 class RosterDraw {
 public:
@@ -84,16 +73,14 @@ public:
     void ToggleNoPicture(bool checked);
     // The window closes: the rolls stop and nothing more is drawn.
     void Close();
-    // Lines telling what happened after a stop (a redraw for absent
-    // winners): journaled and added to the results as result lines are.
-    void AddNote(const Text& lines) { AddResults(lines); }
+    // A redraw for absent winners (roster_lines.h, RosterForfeit): told to
+    // the view and added to the results as a stop is.
+    void Forfeit(const StopOutcome& forfeit);
     // A prize given back after a redraw for absent winners: it returns to
     // its place in the prize list (at < 0: it never left it) and the name
     // draw, closed when the prizes ran out, opens again.
     void ReturnPrize(const Text& prize, qsizetype at);
 
-    // Every batch of result lines is appended here before it joins results().
-    void SetJournal(ResultsJournal* journal) { journal_ = journal; }
 
     // Where the stops take their random choices from (FairRandom() unless
     // set; the source must outlive the draw).
@@ -125,9 +112,6 @@ public:
     static std::vector<qsizetype> DrawPositions(qsizetype size, qsizetype count, RandomSource& random = FairRandom());
     // The file of a prize's picture ("\奖品\" + name + ".png").
     static QString PrizePicturePath(const Text& prize);
-    // The two result line forms.
-    static Text WinnerLine(const Text& winner);
-    static Text PrizeLine(const Text& prize);
 
 private:
     TextList& CurrentList();
@@ -136,7 +120,8 @@ private:
     // Returns whether anybody won.
     bool SingleStop();
     bool MultipleStop(int count);
-    void PrizeStep(const Text& awarded);
+    // Returns whether the prizes ran out.
+    bool PrizeStep(const Text& awarded);
     void ShowNow();
     int Say(const Text& text, int buttons = 0, const Text& title = {});
 
@@ -153,11 +138,10 @@ private:
     bool noPicture_ = false;
     bool fixedPrize_ = false;
     RandomSource* random_ = &FairRandom();
-    RosterStopOutcome outcome_;
+    StopOutcome outcome_;
     ProgramState& state_;
     RosterView fallbackView_;
     RosterView* view_;
-    ResultsJournal* journal_ = nullptr;
     QString rollMusic_;
     QString stopSound_;
     RosterPicture picture_ = RosterPicture::Welcome;

@@ -74,7 +74,6 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
     connect(trimTimer_, &QTimer::timeout, this, [] { TrimWorkingSet(); });
     trimTimer_->start();
 
-    draw_.SetJournal(&session_.journal());
     // Every choice of a stop comes from that stop's key of the record's
     // chain, and every stop goes into the record.
     draw_.SetRandom(&session_.record().random());
@@ -85,7 +84,6 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
                                trimTimer_->stop();
                                draw_.Close();
                            },
-                       .results = [this] { return draw_.results(); },
                        .stay = [this] { trimTimer_->start(); }});
 
     connect(rollTimer_, &QTimer::timeout, this, [this] { draw_.RollTick(); });
@@ -166,8 +164,11 @@ void RosterDrawWindow::PictureChanged()
     }
 }
 
-void RosterDrawWindow::Stopped(const RosterStopOutcome& stop)
+void RosterDrawWindow::Stopped(const StopOutcome& stop)
 {
+    session_.Stopped(stop);
+    if (stop.forfeit)
+        return; // the next stop's record carries it
     // The lists' changes since the stop before go with this stop.
     session_.record().AddStop(amends_.Into(RosterStopJson(stop)));
     ui_.redrawButton->setEnabled(amends_.Remember(stop));
@@ -252,7 +253,7 @@ void RosterDrawWindow::ShowScaledPictures()
         PictureChanged();
 }
 
-void RosterDrawWindow::ShowWinnerCard(const RosterStopOutcome& stop)
+void RosterDrawWindow::ShowWinnerCard(const StopOutcome& stop)
 {
     if (!session_.card()->isOn() || stop.winners.isEmpty())
         return;

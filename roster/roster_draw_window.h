@@ -46,7 +46,7 @@ public:
     void PictureChanged() override;
     // Brings every control up to date with the draw's state.
     void Changed() override;
-    void Stopped(const RosterStopOutcome& stop) override;
+    void Stopped(const StopOutcome& stop) override;
 
     void done(int result) override;
 
@@ -62,7 +62,7 @@ private:
     void ShowScaledPictures();
     // The draw keys and Delete ("弃奖重抽"); true when the key was one of them.
     bool HandleStageKey(QKeyEvent* event);
-    void ShowWinnerCard(const RosterStopOutcome& stop);
+    void ShowWinnerCard(const StopOutcome& stop);
     // "排除已中奖": with the box checked, today's earlier winners leave the
     // lists before a draw takes its pool.
     void LeaveOutEarlierWinners();

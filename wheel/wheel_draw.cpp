@@ -2,7 +2,6 @@
 
 #include "runtime/working_set.h"
 #include "data/paths.h"
-#include "journal/journal.h"
 #include "pictures/builtin.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
@@ -10,6 +9,7 @@
 #include "runtime/services.h"
 #include "runtime/random.h"
 #include "runtime/timetext.h"
+#include "wheel/wheel_lines.h"
 #include "wheel/wheel_prizes.h"
 
 #include <QPainter>
@@ -331,18 +331,15 @@ void WheelDraw::AnnounceTick()
     if (level >= 1 && level <= 8) {
         wheel.prizeName = ReadWheelPrize(level);
         view_->ShowPrizePicture(ReadFileBytes(PicturePath(datafile::kWheelPrizeFolder, wheel.prizeName, ".png")));
-        const Text levelName = LevelCharacter(level);
-        const Text line =
-            NowText() + G("  中出") + levelName + G(" 等奖  一个 ，☆ 奖品为： ") + wheel.prizeName + G("  ☆\r\n");
-        // The result is on disk before anyone sees it.
-        if (journal_)
-            journal_->Append(line);
-        announcement_ = G("新鲜出炉！ ") + levelName + G(" 等奖  \r\n☆ 奖品为： ") + wheel.prizeName + G("  ☆");
+        const StopOutcome stop = WheelOutcome(CurrentServices().clock->Now(), level, wheel.prizeName);
+        announcement_ =
+            G("新鲜出炉！ ") + LevelCharacter(level) + G(" 等奖  \r\n☆ 奖品为： ") + wheel.prizeName + G("  ☆");
         view_->SetAnnouncement(announcement_);
-        resultLog_.append(line);
-        view_->AppendResultLine(line);
+        resultLog_.append(stop.lines);
+        view_->AppendResultLine(stop.lines);
         drawnUnannounced_ = false;
-        view_->Stopped(level, wheel.prizeName);
+        // The view journals the line before the screen is next painted.
+        view_->Stopped(stop);
     } else {
         view_->ShowIdlePicture();
     }

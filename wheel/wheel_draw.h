@@ -5,6 +5,7 @@
 // their ticks here; tests call the tick handlers directly.
 #include "data/draw_key.h"
 #include "data/program_state.h"
+#include "data/stop_outcome.h"
 #include "runtime/random.h"
 #include "runtime/text.h"
 
@@ -15,8 +16,6 @@
 #include <functional>
 
 namespace xl {
-
-class ResultsJournal;
 
 // The named timers of the wheel window. Ring1..Ring8 are `时钟1`..`时钟8`.
 enum class WheelTimer {
@@ -75,15 +74,16 @@ public:
     virtual void ShowIdlePicture() {}
     virtual void ClearPrizePicture() {}
     virtual void SetAnnouncement(const Text& /*text*/) {}
-    // One "\r\n"-ended result line, already journaled.
+    // One "\r\n"-ended result line.
     virtual void AppendResultLine(const Text& /*line*/) {}
     virtual void SetStartButtonEnabled(bool /*enabled*/) {}
     // The canvas picture or size changed (see WheelDraw::canvas()).
     virtual void CanvasChanged() {}
     // A timer's period was written: > 0 (re)arms it from now, 0 stops it.
     virtual void TimerChanged(WheelTimer /*timer*/, int /*periodMs*/) {}
-    // A spin's level and prize are announced (after the result line).
-    virtual void Stopped(int /*level*/, const Text& /*prize*/) {}
+    // A spin's level and prize are announced (after the result line, before
+    // the screen is next painted, so the view journals it first).
+    virtual void Stopped(const StopOutcome& /*stop*/) {}
     // A spin whose sector was drawn was cut off before its announcement
     // (see WheelDraw::AbandonSpin): nothing was won.
     virtual void SpinAbandoned() {}
@@ -120,7 +120,6 @@ public:
     WheelDraw(const WheelDraw&) = delete;
     WheelDraw& operator=(const WheelDraw&) = delete;
 
-    void SetJournal(ResultsJournal* journal) { journal_ = journal; }
     // Where each spin's sector and stop time come from (FairRandom() unless set).
     void SetRandom(RandomSource* source) { random_ = source ? source : &FairRandom(); }
     // Replaces the drawn stop time (the length of the run only; the sector
@@ -170,7 +169,6 @@ private:
     ProgramState& state_;
     WheelView fallbackView_;
     WheelView* view_;
-    ResultsJournal* journal_ = nullptr;
     std::array<int, kWheelTimerCount> periods_{};
     WheelCanvas canvas_;
     Text resultLog_;

@@ -138,7 +138,6 @@ WheelDrawWindow::WheelDrawWindow(ProgramState& state, QWidget* owner) : QDialog(
     // Seeds the generator, resets level and busy flag, arms the opening
     // announcement and the trim timer, shows the upright pointer.
     draw_ = std::make_unique<WheelDraw>(state_, this);
-    draw_->SetJournal(&session_.journal());
     // Every spin draws from its own key of the record's chain, and every
     // announcement goes into the record.
     RecordWheelLists(session_.record());
@@ -151,7 +150,6 @@ WheelDrawWindow::WheelDrawWindow(ProgramState& state, QWidget* owner) : QDialog(
                                timers_->StopAll();
                                timers_->Bind(nullptr);
                            },
-                       .results = [this] { return draw_->resultLog(); },
                        .stay =
                            [this] {
                                timers_->Bind(draw_.get());
@@ -282,10 +280,11 @@ void WheelDrawWindow::TimerChanged(WheelTimer timer, int periodMs)
     timers_->Set(timer, periodMs);
 }
 
-void WheelDrawWindow::Stopped(int level, const Text& prize)
+void WheelDrawWindow::Stopped(const StopOutcome& stop)
 {
-    session_.record().AddStop(WheelStopJson(level, prize));
-    ShowWinnerCard(level, prize);
+    session_.Stopped(stop);
+    session_.record().AddStop(WheelStopJson(stop.level, stop.prize));
+    ShowWinnerCard(stop.level, stop.prize);
 }
 
 void WheelDrawWindow::SpinAbandoned()

@@ -60,7 +60,7 @@ public:
     void SetStartButtonEnabled(bool enabled) override;
     void CanvasChanged() override;
     void TimerChanged(WheelTimer timer, int periodMs) override;
-    void Stopped(int level, const Text& prize) override;
+    void Stopped(const StopOutcome& stop) override;
     void SpinAbandoned() override;
 
 public slots:

@@ -4,6 +4,7 @@
 // and INI files are refused with a message instead of freezing the program.
 #include "data/list_file.h"
 #include "data/winners.h"
+#include "journal/results_save.h"
 #include "data/winners_workbook.h"
 #include "grid/grid_settings_page.h"
 #include "journal/draw_record.h"
@@ -35,6 +36,7 @@
 
 using namespace xl;
 using xl::testing::gbk;
+using xl::testing::LinesStop;
 using xl::testing::ScopedFileSizeLimit;
 using xl::testing::TestEnvironment;
 
@@ -308,7 +310,8 @@ private slots:
         QVERIFY(QDir().mkpath(QFileInfo(elsewhere).path()));
         env.fileDialogs.answers = {elsewhere};
         env.messages.answers = {0, 1}; // save; the failure: save elsewhere
-        QCOMPARE(OfferToSaveResults(gbk("1号格：一等奖\r\n"), gbk("r.txt")), SaveOutcome::Saved);
+        QCOMPARE(SaveDrawResults(LinesStop(gbk("1号格：一等奖\r\n")), gbk("r.txt"), nullptr, nullptr),
+                 SaveOutcome::Saved);
         QCOMPARE(env.readRunFile(QStringLiteral("U盘/结果.txt")), gbk("1号格：一等奖\r\n"));
         // The record and the workbook that go with the results follow them there.
         QCOMPARE(SavedResultsPath(gbk("r.txt")), elsewhere);

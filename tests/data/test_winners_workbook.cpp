@@ -1,25 +1,46 @@
-// The winners workbook beside each results text file: the rows read from
-// each draw's lines, same-day saves adding rows, and failures told.
-#include "data/winners.h"
+// The winners workbook beside each results text file: its rows made from the
+// stops the draws report (with each winner's status), the line format of
+// each draw and its reader side by side, and workbooks of earlier versions.
 #include "data/winners_workbook.h"
+#include "grid/grid_lines.h"
+#include "journal/journal.h"
+#include "records/record_kinds.h"
+#include "roster/roster_lines.h"
 #include "runtime/gbk.h"
 #include "runtime/table_read.h"
 #include "support/fakes.h"
+#include "wheel/wheel_lines.h"
 
 #include <QFile>
 #include <QtTest>
+
+#include <xlsxwriter.h>
 
 using namespace xl;
 using xl::testing::gbk;
 using xl::testing::TestEnvironment;
 
+Q_DECLARE_METATYPE(QList<xl::StopOutcome>)
 Q_DECLARE_METATYPE(QList<xl::WinnerRow>)
 
 namespace {
 
-WinnerRow R(const char* time, const char* method, const char* winner, const char* prize)
+const QDateTime kWhen(QDate(2013, 3, 24), QTime(9, 5, 7));
+
+WinnerRow R(const char* winner, const char* prize, const char* status, const char* method = "姓名号码抽奖",
+            const char* time = "2013年3月24日9时5分7秒")
 {
-    return WinnerRow{gbk(time), gbk(method), gbk(winner), gbk(prize)};
+    return WinnerRow{gbk(time), gbk(method), gbk(winner), gbk(prize), gbk(status)};
+}
+
+StopOutcome RosterStop(const TextList& winners, const Text& prize, const QDateTime& when = kWhen)
+{
+    StopOutcome stop;
+    stop.when = when;
+    stop.winners = winners;
+    stop.prize = prize;
+    stop.lines = RosterStopLines(winners, prize);
+    return stop;
 }
 
 // The workbook's cells, row by row, as UTF-8 strings joined by "|".
@@ -31,7 +52,7 @@ QStringList Cells(const QString& path)
     QStringList rows;
     for (qsizetype r = 0; r < read.table.rowCount(); ++r) {
         QStringList cells;
-        for (int c = 0; c < 5; ++c)
+        for (int c = 0; c < 6; ++c)
             cells << FromGbk(read.table.cell(r, c));
         rows << cells.join(QLatin1Char('|'));
     }
@@ -43,102 +64,141 @@ QStringList Cells(const QString& path)
 class WinnersWorkbookTest : public QObject {
     Q_OBJECT
 private slots:
-    void rowsOfEachDraw_data()
+    void rowsOfStops_data()
     {
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<QByteArray>("log");
+        QTest::addColumn<QList<StopOutcome>>("stops");
         QTest::addColumn<QList<WinnerRow>>("rows");
+        using S = QList<StopOutcome>;
         using L = QList<WinnerRow>;
-        const char* now = "2013年3月24日9时5分7秒";
-        QTest::newRow("wheel") << int(ResultsKind::Wheel)
-                               << gbk("2013年3月24日9时5分7秒  中出一 等奖  一个 ，☆ 奖品为： 电视  ☆\r\n"
-                                      "2013年3月24日9时6分  中出八 等奖  一个 ，☆ 奖品为：   ☆\r\n")
-                               << L{R("2013年3月24日9时5分7秒", "转盘抽奖", "一等奖", "电视"),
-                                    R("2013年3月24日9时6分", "转盘抽奖", "八等奖", "")};
-        QTest::newRow("grid") << int(ResultsKind::Grid) << gbk("1  奖品为： 音箱!\r\n2   再来一次!\r\n")
-                              << L{R(now, "宫格抽奖", "", "音箱"), R(now, "宫格抽奖", "", "再来一次")};
-        QTest::newRow("roster") << int(ResultsKind::Roster)
-                                << gbk("□  恭喜， 张 伟 中奖啦！ □ \r\n☆ 奖品为： 𠮷祥物  ☆\r\n"
-                                       "□  恭喜， A007 中奖啦！ □ \r\n")
-                                << L{WinnerRow{gbk(now), gbk("姓名号码抽奖"), gbk("张 伟"),
-                                               ToGbk(QStringLiteral("𠮷祥物"))},
-                                     R(now, "姓名号码抽奖", "A007", "")};
-        QTest::newRow("odd lines are kept")
-            << int(ResultsKind::Roster) << gbk("手写的一行\r\n\r\n") << L{R(now, "姓名号码抽奖", "手写的一行", "")};
-        QTest::newRow("odd wheel line") << int(ResultsKind::Wheel) << gbk("改过的一行")
-                                        << L{R("", "转盘抽奖", "改过的一行", "")};
+        const QDateTime later = kWhen.addSecs(53);
+        QTest::newRow("wheel, at the time of its draw")
+            << S{WheelOutcome(kWhen, 1, gbk("电视")), WheelOutcome(later, 8, Text())}
+            << L{R("一等奖", "电视", "中奖", "转盘抽奖"), R("八等奖", "", "中奖", "转盘抽奖", "2013年3月24日9时6分")};
+        QTest::newRow("grid: one row per stop, naming its prize")
+            << S{GridOutcome(kWhen, 1, 3, gbk("音箱"), true), GridOutcome(kWhen, 2, 0, Text(), true)}
+            << L{R("", "音箱", "中奖", "宫格抽奖"), R("", "再来一次", "中奖", "宫格抽奖")};
+        QTest::newRow("roster: plain winner and prize") << S{RosterStop({gbk("张 伟"), gbk("A007")}, gbk(" 购物卡 "))}
+                                                        << L{R("张 伟", "购物卡", "中奖"), R("A007", "购物卡", "中奖")};
+        QTest::newRow("a stop without winners adds no row") << S{RosterStop({}, gbk("电视"))} << L{};
+        // One of three absent: the forfeit adds no row; the absent winner
+        // turns 弃奖, the next stop's winner is a redrawn one, the one after
+        // wins as usual.
+        QTest::newRow("forfeit and redraw")
+            << S{RosterStop({gbk("甲"), gbk("乙"), gbk("丙")}, gbk("购物卡")),
+                 RosterForfeit(kWhen, {gbk("乙")}, gbk("购物卡")), RosterStop({gbk("丁")}, gbk("购物卡")),
+                 RosterStop({gbk("戊")}, Text())}
+            << L{R("甲", "购物卡", "中奖"), R("乙", "购物卡", "弃奖"), R("丙", "购物卡", "中奖"),
+                 R("丁", "购物卡", "重抽中奖"), R("戊", "", "中奖")};
+        QTest::newRow("a forfeit names only the stop before")
+            << S{RosterStop({gbk("甲")}, Text()), RosterStop({gbk("乙")}, Text()),
+                 RosterForfeit(kWhen, {gbk("甲")}, {})}
+            << L{R("甲", "", "中奖"), R("乙", "", "中奖")};
     }
-
-    void rowsOfEachDraw()
+    void rowsOfStops()
     {
-        QFETCH(int, kind);
-        QFETCH(QByteArray, log);
+        QFETCH(QList<StopOutcome>, stops);
         QFETCH(QList<WinnerRow>, rows);
-        QCOMPARE(ResultRows(static_cast<ResultsKind>(kind), log, gbk("2013年3月24日9时5分7秒")), rows);
+        QCOMPARE(WinnerRowsOf(stops), rows);
     }
 
-    void kindsAndPaths()
+    // The stored lines, pinned by their bytes, and each draw's reader
+    // gives back the rows of the stops that wrote them.
+    void linesAndTheirReaders()
     {
-        QCOMPARE(ResultsKindOf(gbk("2013年3月24日转盘抽奖中奖人员名单.txt")), ResultsKind::Wheel);
-        QCOMPARE(ResultsKindOf(gbk("2013年3月24日9时5分7秒宫格抽奖中奖名单.txt")), ResultsKind::Grid);
-        QCOMPARE(ResultsKindOf(gbk("2013年3月24日姓名号码抽奖中奖人员名单.txt")), ResultsKind::Roster);
+        const QList<StopOutcome> stops = {
+            WheelOutcome(kWhen, 2, gbk("冰箱")),
+            GridOutcome(kWhen, 7, 4, gbk("音箱"), true),
+            GridOutcome(kWhen, 8, 0, Text(), false),
+            RosterStop({gbk("张三"), gbk("李四")}, ToGbk(QStringLiteral("𠮷祥物"))),
+            RosterForfeit(kWhen, {gbk("李四")}, ToGbk(QStringLiteral("𠮷祥物"))),
+            RosterStop({gbk("王五")}, Text()),
+        };
+        QCOMPARE(stops[0].lines, gbk("2013年3月24日9时5分7秒  中出二 等奖  一个 ，☆ 奖品为： 冰箱  ☆\r\n"));
+        QCOMPARE(stops[1].lines, gbk("7  奖品为： 音箱!\r\n"));
+        QCOMPARE(stops[2].lines, gbk("8   再来一次!\r\n"));
+        QCOMPARE(stops[3].lines,
+                 gbk("□  恭喜， 张三 中奖啦！ □ \r\n☆ 奖品为： ") + ToGbk(QStringLiteral("𠮷祥物"))
+                     + gbk("  ☆\r\n□  恭喜， 李四 中奖啦！ □ \r\n☆ 奖品为： ") + ToGbk(QStringLiteral("𠮷祥物"))
+                     + gbk("  ☆\r\n"));
+        QCOMPARE(stops[4].lines,
+                 gbk("△ 弃奖重抽： 李四 未到场，奖品 ") + ToGbk(QStringLiteral("𠮷祥物")) + gbk(" 重新抽取 △\r\n"));
+        QCOMPARE(WinnersIn(stops[3].lines + stops[4].lines + stops[5].lines),
+                 (QSet<Text>{gbk("张三"), gbk("李四"), gbk("王五")}));
+        for (const DrawKind kind : {DrawKind::Wheel, DrawKind::Grid, DrawKind::Roster}) {
+            QList<StopOutcome> ofKind;
+            Text lines;
+            for (const StopOutcome& stop : stops) {
+                if (stop.kind == kind) {
+                    ofKind << stop;
+                    lines += stop.lines;
+                }
+            }
+            const QList<StopOutcome> read = StopsFromResultLines(kind, lines, kWhen);
+            QCOMPARE(WinnerRowsOf(read), WinnerRowsOf(ofKind));
+            Text readLines;
+            for (const StopOutcome& stop : read)
+                readLines += stop.lines;
+            QCOMPARE(readLines, lines);
+        }
+        // Lines that follow no form are kept whole, in the winner column.
+        QCOMPARE(WinnerRowsOf(StopsFromResultLines(DrawKind::Roster, gbk("手写的一行\r\n\r\n"), kWhen)),
+                 QList<WinnerRow>{R("手写的一行", "", "中奖")});
+        QCOMPARE(WinnerRowsOf(StopsFromResultLines(DrawKind::Wheel, gbk("改过的一行"), kWhen)),
+                 QList<WinnerRow>{R("改过的一行", "", "中奖", "转盘抽奖")});
+    }
+
+    void stopsSurviveTheJournal()
+    {
+        StopOutcome roster = RosterStop({gbk("张三")}, gbk("电视"));
+        roster.mode = RosterMode::Number;
+        roster.count = 3;
+        roster.prizeSource = StopOutcome::PrizeSource::Fixed;
+        roster.allDrawn = true;
+        roster.prizePlace = 4;
+        for (const StopOutcome& stop :
+             {roster, RosterForfeit(kWhen, {gbk("张三")}, gbk("电视")), WheelOutcome(kWhen, 3, gbk("冰箱")),
+              GridOutcome(kWhen, 2, 5, gbk("音箱"), false)}) {
+            StopOutcome back;
+            QVERIFY(StopFromNote(StopNote(stop), &back));
+            QCOMPARE(back, stop);
+        }
+        StopOutcome none;
+        QVERIFY(!StopFromNote(QJsonObject{{"stop", QJsonObject{{"kind", "dice"}}}}, &none));
+    }
+
+    void pathsBesideTheText()
+    {
         QCOMPARE(WorkbookPathFor(QStringLiteral("/d/a.txt")), QStringLiteral("/d/a.xlsx"));
         QCOMPARE(WorkbookPathFor(QStringLiteral("/d/a.b.TXT")), QStringLiteral("/d/a.b.xlsx"));
         QCOMPARE(WorkbookPathFor(QStringLiteral("/d/log")), QStringLiteral("/d/log.xlsx"));
     }
 
-    void sameDaySavesAddRows()
+    // A workbook of an earlier version has no 状态 column: its rows are kept
+    // as they were, and the column is added for the rows that follow.
+    void aWorkbookWithoutStatusGetsTheColumn()
     {
         TestEnvironment env;
-        const Text name = gbk("2013年3月24日姓名号码抽奖中奖人员名单.txt");
-        QCOMPARE(SaveResultsWithRetry(name, gbk("□  恭喜， 张伟 中奖啦！ □ \r\n☆ 奖品为： 电视  ☆\r\n")),
-                 SaveOutcome::Saved);
-        QCOMPARE(SaveResultsWithRetry(name, gbk("□  恭喜， 王芳 中奖啦！ □ \r\n")), SaveOutcome::Saved);
-        QVERIFY(env.messages.shown.isEmpty());
-        const QString book = env.desktopDir() + QStringLiteral("/2013年3月24日姓名号码抽奖中奖人员名单.xlsx");
-        QCOMPARE(Cells(book),
-                 (QStringList{
-                     QStringLiteral("序号|时间|抽奖方式|中奖者或号码|奖品"),
-                     QStringLiteral("1|2013年3月24日9时5分7秒|姓名号码抽奖|张伟|电视"),
-                     QStringLiteral("2|2013年3月24日9时5分7秒|姓名号码抽奖|王芳|"),
-                 }));
-        // Saved elsewhere: the workbook lies beside that file.
-        env.desktop.folder = env.unwritableFolder();
-        env.messages.answers = {1};
-        env.fileDialogs.answers << env.runDir() + "/elsewhere.txt";
-        QCOMPARE(SaveResultsWithRetry(gbk("2013年3月24日转盘抽奖中奖人员名单.txt"),
-                                      gbk("2013年3月24日9时5分7秒  中出二 等奖  一个 ，☆ 奖品为： 冰箱  ☆\r\n")),
-                 SaveOutcome::Saved);
-        QCOMPARE(Cells(env.runDir() + "/elsewhere.xlsx").value(1),
-                 QStringLiteral("1|2013年3月24日9时5分7秒|转盘抽奖|二等奖|冰箱"));
-    }
-
-    void aFailedWorkbookIsToldAndTheTextStaysSavedOnce()
-    {
-        TestEnvironment env;
-        const Text log = gbk("1  奖品为： 音箱!\r\n");
+        const QString path = env.desktopDir() + QStringLiteral("/old.xlsx");
         {
-            testing::ScopedFileSizeLimit limit(1000); // the text fits, a workbook does not
-            if (!limit.active())
-                QSKIP("no file size limit on this platform");
-            QCOMPARE(SaveResultsWithRetry(gbk("a宫格抽奖中奖名单.txt"), log), SaveOutcome::Saved);
+            const QByteArray name = QFile::encodeName(path);
+            lxw_workbook* book = workbook_new(name.constData());
+            lxw_worksheet* sheet = workbook_add_worksheet(book, "中奖名单");
+            const char* cells[2][5] = {{"序号", "时间", "抽奖方式", "中奖者或号码", "奖品"},
+                                       {nullptr, "2013年3月23日", "姓名号码抽奖", "赵六", "电视"}};
+            for (int r = 0; r < 2; ++r)
+                for (int c = 0; c < 5; ++c)
+                    if (cells[r][c])
+                        worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), cells[r][c], nullptr);
+            worksheet_write_number(sheet, 1, 0, 1, nullptr);
+            QCOMPARE(workbook_close(book), LXW_NO_ERROR);
         }
-        QCOMPARE(env.readDesktopFile(QStringLiteral("a宫格抽奖中奖名单.txt")), log);
-        QVERIFY(!QFile::exists(env.desktopDir() + QStringLiteral("/a宫格抽奖中奖名单.xlsx")));
-        QCOMPARE(env.messages.shown.size(), 1);
-        QVERIFY(env.messages.lastText().contains(QStringLiteral("a宫格抽奖中奖名单.xlsx")));
-        QVERIFY(env.messages.lastText().contains(QStringLiteral("已保存在文本文件中")));
-
-        // A workbook that cannot be read is left as it was.
-        QFile broken(env.desktopDir() + QStringLiteral("/b宫格抽奖中奖名单.xlsx"));
-        QVERIFY(broken.open(QIODevice::WriteOnly));
-        broken.write("not a workbook");
-        broken.close();
-        QCOMPARE(SaveResultsWithRetry(gbk("b宫格抽奖中奖名单.txt"), log), SaveOutcome::Saved);
-        QCOMPARE(env.messages.shown.size(), 2);
-        QVERIFY(env.messages.lastText().contains(QStringLiteral("无法读取")));
-        QVERIFY(broken.open(QIODevice::ReadOnly));
-        QCOMPARE(broken.readAll(), QByteArray("not a workbook"));
+        QVERIFY(AppendRowsToWorkbook(path, WinnerRowsOf({RosterStop({gbk("张三")}, gbk("冰箱"))})));
+        QCOMPARE(Cells(path),
+                 (QStringList{
+                     QStringLiteral("序号|时间|抽奖方式|中奖者或号码|奖品|状态"),
+                     QStringLiteral("1|2013年3月23日|姓名号码抽奖|赵六|电视|"),
+                     QStringLiteral("2|2013年3月24日9时5分7秒|姓名号码抽奖|张三|冰箱|中奖"),
+                 }));
     }
 };
 

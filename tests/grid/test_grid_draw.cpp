@@ -221,9 +221,13 @@ void GridDrawTest::theRunHasStoppedBeforeAnyMessage()
     testing::TestEnvironment env;
     SetRunDirectory(env.unwritableFolder()); // the journal's notice will show
     ResultsJournal journal(DrawKind::Grid);
-    ScriptedRing ring(4, 1, 1, {1});
+    struct : GridView {
+        ResultsJournal* journal = nullptr; // takes each stop, as the window's session does
+        void Stopped(const StopOutcome& stop) override { journal->Log(stop); }
+    } view;
+    view.journal = &journal;
+    ScriptedRing ring(4, 1, 1, {1}, &view);
     GridDraw& run = ring.run;
-    run.SetJournal(&journal);
     run.Start();
     run.Tick();
     bool runningDuringMessage = true;

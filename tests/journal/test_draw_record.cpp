@@ -16,6 +16,7 @@
 #include "runtime/working_set.h"
 #include "roster/remaining_entries.h"
 #include "roster/roster_draw.h"
+#include "roster/roster_lines.h"
 #include "wheel/wheel_draw.h"
 #include "support/fakes.h"
 #include "wheel/wheel_draw_window.h"
@@ -718,7 +719,7 @@ private slots:
                 o.insert("stops", stops);
             });
         } else if (forgery == "results added") {
-            results += RosterDraw::WinnerLine(gbk("N12"));
+            results += RosterWinnerLine(gbk("N12"));
         } else if (forgery == "duplicate key") {
             // A reader sees the first, Qt would keep the second.
             const QByteArray compact = QJsonDocument(Json(record)).toJson(QJsonDocument::Compact);

@@ -1,6 +1,7 @@
 // The crash-safe results journal: durable lines, damaged journals, and the
 // recovery offered at the next start.
 #include "journal/journal.h"
+#include "records/record_kinds.h"
 #include "runtime/table_read.h"
 #include "runtime/gbk.h"
 #include "support/fakes.h"
@@ -156,7 +157,7 @@ private slots:
             QVERIFY(journal.Append(gbk("□  恭喜， 张三 中奖啦！ □ \r\n")));
         } // the window died without closing
         env.clock.now = env.clock.now.addDays(1); // restarted the next morning
-        RecoverInterruptedDraws();
+        RecoverInterruptedDraws(StopsFromResultLines);
         QCOMPARE(env.readDesktopFile(kRosterFile), gbk("□  恭喜， 张三 中奖啦！ □ \r\n"));
         // The workbook beside it gives the time of the draw too.
         const TableRead book =

@@ -7,6 +7,8 @@
 #include "journal/draw_record.h"
 #include "journal/journal.h"
 #include "journal/results_save.h"
+#include "records/record_kinds.h"
+#include "roster/roster_lines.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
 #include "support/fakes.h"
@@ -28,16 +30,12 @@ namespace {
 
 const QString kRosterFile = QStringLiteral("2013年3月24日姓名号码抽奖中奖人员名单.txt");
 
-Text WinnerLine(const QByteArray& name)
-{
-    return gbk("□  恭喜， ") + name + gbk(" 中奖啦！ □ \r\n");
-}
-
 // One opening of the roster window: `count` winners named `prefix`1.., each
 // journaled and recorded as the window does.
 struct Opening {
     std::unique_ptr<ResultsJournal> journal = std::make_unique<ResultsJournal>(DrawKind::Roster);
     std::unique_ptr<DrawRecord> record = std::make_unique<DrawRecord>(DrawKind::Roster);
+    QList<StopOutcome> stops;
     Text log;
 
     Opening(const char* prefix, int count)
@@ -45,13 +43,20 @@ struct Opening {
         journal->SetRecord(record.get());
         for (int i = 1; i <= count; ++i) {
             const QByteArray name = QByteArray(prefix) + QByteArray::number(i);
-            const Text line = WinnerLine(name);
-            journal->Append(line);
-            log += line;
+            StopOutcome stop;
+            stop.when = QDateTime(QDate(2013, 3, 24), QTime(9, 5, i));
+            stop.winners = {name};
+            stop.lines = RosterWinnerLine(name);
+            journal->Log(stop);
+            stops << stop;
+            log += stop.lines;
             record->AddStop(QJsonObject{{"winners", QJsonArray{QString::fromLatin1(name)}}});
         }
     }
-    SaveOutcome Save() { return SaveDrawResults(log, WinnersFileName(DrawKind::Roster), journal.get(), record.get()); }
+    SaveOutcome Save()
+    {
+        return SaveDrawResults(stops, WinnersFileName(DrawKind::Roster), journal.get(), record.get());
+    }
     void Finish()
     {
         journal->Finish();
@@ -95,15 +100,18 @@ void VerifyAgree(TestEnvironment& env, const QList<const Opening*>& openings, co
                  const QList<qsizetype>& stopsEach)
 {
     Text text;
-    TextList winners;
+    QList<WinnerRow> rows;
     for (const Opening* o : openings) {
         text += o->log;
-        for (const Text& line : SplitText(o->log, "\r\n"))
-            winners << line.mid(gbk("□  恭喜， ").size()).chopped(gbk(" 中奖啦！ □ ").size());
+        rows += WinnerRowsOf(o->stops);
     }
+    QCOMPARE(rows.size(), text.count('\n'));
     const QString txt = env.desktopDir() + QLatin1Char('/') + kRosterFile;
     QCOMPARE(env.readDesktopFile(kRosterFile), text);
-    QCOMPARE(BookWinners(WorkbookPathFor(txt)), winners);
+    QList<WinnerRow> inBook;
+    QString reason;
+    QVERIFY(ReadWinnerRows(WorkbookPathFor(txt), inBook, reason));
+    QCOMPARE(inBook, rows);
     QList<qsizetype> stops;
     QCOMPARE(RecordCommitments(RecordPathFor(txt), &stops), commitments);
     QCOMPARE(stops, stopsEach);
@@ -114,7 +122,7 @@ void VerifyAgree(TestEnvironment& env, const QList<const Opening*>& openings, co
 
 void Recover()
 {
-    RecoverInterruptedDraws();
+    RecoverInterruptedDraws(StopsFromResultLines);
     RecoverInterruptedRecords();
 }
 
@@ -193,6 +201,104 @@ private slots:
 
     // Two copies of the program saving to the same files at the same time:
     // each read-change-write holds the file's lock, so no winner is lost.
+    // The stops' lines go to the text file, their rows to the workbook; a
+    // second save of the day adds to both; saved elsewhere, the workbook
+    // lies beside that file.
+    void savesAddLinesAndRows()
+    {
+        TestEnvironment env;
+        const Text name = gbk("2013年3月24日姓名号码抽奖中奖人员名单.txt");
+        const QDateTime drawn(QDate(2013, 3, 24), QTime(9, 5, 7));
+        const QList<StopOutcome> first = RosterStopsFromLines(RosterWinnerLine(gbk("张伟")), drawn);
+        const QList<StopOutcome> second = RosterStopsFromLines(RosterWinnerLine(gbk("王芳")), drawn.addSecs(60));
+        env.messages.answers = {0, 0};
+        QCOMPARE(SaveDrawResults(first, name, nullptr, nullptr), SaveOutcome::Saved);
+        QCOMPARE(SaveDrawResults(second, name, nullptr, nullptr), SaveOutcome::Saved);
+        QCOMPARE(env.messages.shown.size(), 2); // the two questions, nothing else
+        QCOMPARE(env.readDesktopFile(FromGbk(name)), first[0].lines + second[0].lines);
+        QList<WinnerRow> rows;
+        QString reason;
+        QVERIFY(ReadWinnerRows(env.desktopDir() + QStringLiteral("/2013年3月24日姓名号码抽奖中奖人员名单.xlsx"), rows,
+                               reason));
+        QCOMPARE(rows,
+                 (QList<WinnerRow>{
+                     {gbk("2013年3月24日9时5分7秒"), gbk("姓名号码抽奖"), gbk("张伟"), {}, gbk("中奖")},
+                     {gbk("2013年3月24日9时6分7秒"), gbk("姓名号码抽奖"), gbk("王芳"), {}, gbk("中奖")},
+                 }));
+
+        env.desktop.folder = env.unwritableFolder();
+        env.messages.answers = {0, 1}; // save; the failure: save elsewhere
+        env.fileDialogs.answers << env.runDir() + "/elsewhere.txt";
+        QCOMPARE(SaveDrawResults(first, name, nullptr, nullptr), SaveOutcome::Saved);
+        QVERIFY(ReadWinnerRows(env.runDir() + "/elsewhere.xlsx", rows, reason));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].winner, gbk("张伟"));
+    }
+
+    void aFailedWorkbookIsToldAndTheTextStaysSavedOnce()
+    {
+        TestEnvironment env;
+        const QList<StopOutcome> stops = testing::LinesStop(gbk("1  奖品为： 音箱!\r\n"));
+        {
+            testing::ScopedFileSizeLimit limit(1000); // the text fits, a workbook does not
+            if (!limit.active())
+                QSKIP("no file size limit on this platform");
+            env.messages.answers = {0};
+            QCOMPARE(SaveDrawResults(stops, gbk("a宫格抽奖中奖名单.txt"), nullptr, nullptr), SaveOutcome::Saved);
+        }
+        QCOMPARE(env.readDesktopFile(QStringLiteral("a宫格抽奖中奖名单.txt")), stops[0].lines);
+        QVERIFY(!QFile::exists(env.desktopDir() + QStringLiteral("/a宫格抽奖中奖名单.xlsx")));
+        QCOMPARE(env.messages.shown.size(), 2); // the question, then the failure
+        QVERIFY(env.messages.lastText().contains(QStringLiteral("a宫格抽奖中奖名单.xlsx")));
+        QVERIFY(env.messages.lastText().contains(QStringLiteral("已保存在文本文件中")));
+
+        // A workbook that cannot be read is left as it was.
+        QFile broken(env.desktopDir() + QStringLiteral("/b宫格抽奖中奖名单.xlsx"));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("not a workbook");
+        broken.close();
+        env.messages.answers = {0};
+        QCOMPARE(SaveDrawResults(stops, gbk("b宫格抽奖中奖名单.txt"), nullptr, nullptr), SaveOutcome::Saved);
+        QCOMPARE(env.messages.shown.size(), 4);
+        QVERIFY(env.messages.lastText().contains(QStringLiteral("无法读取")));
+        QVERIFY(broken.open(QIODevice::ReadOnly));
+        QCOMPARE(broken.readAll(), QByteArray("not a workbook"));
+    }
+
+    // A journal of an earlier version holds lines alone: the next start
+    // reads them with the draw's reader and files the same rows, each at
+    // the time of its append, the forfeit as a status.
+    void aLinesOnlyJournalStillRecovers()
+    {
+        TestEnvironment env;
+        env.clock.now = QDateTime(QDate(2013, 3, 24), QTime(9, 5, 7));
+        {
+            ResultsJournal journal(DrawKind::Roster);
+            QVERIFY(journal.Append(RosterStopLines({gbk("甲"), gbk("乙")}, gbk("电视"))));
+            env.clock.now = env.clock.now.addSecs(60);
+            QVERIFY(journal.Append(gbk("△ 弃奖重抽： 乙 未到场，奖品 电视 重新抽取 △\r\n")));
+            QVERIFY(journal.Append(RosterStopLines({gbk("丙")}, gbk("电视"))));
+        } // killed: the journal stays
+        env.clock.now = QDateTime(QDate(2013, 3, 25), QTime(8, 0));
+        env.messages.answers = {0};
+        Recover();
+        QCOMPARE(env.readDesktopFile(kRosterFile),
+                 RosterStopLines({gbk("甲"), gbk("乙")}, gbk("电视"))
+                     + gbk("△ 弃奖重抽： 乙 未到场，奖品 电视 重新抽取 △\r\n")
+                     + RosterStopLines({gbk("丙")}, gbk("电视")));
+        QList<WinnerRow> rows;
+        QString reason;
+        QVERIFY(ReadWinnerRows(WorkbookPathFor(env.desktopDir() + QLatin1Char('/') + kRosterFile), rows, reason));
+        const Text method = gbk("姓名号码抽奖");
+        QCOMPARE(rows,
+                 (QList<WinnerRow>{
+                     {gbk("2013年3月24日9时5分7秒"), method, gbk("甲"), gbk("电视"), gbk("中奖")},
+                     {gbk("2013年3月24日9时5分7秒"), method, gbk("乙"), gbk("电视"), gbk("弃奖")},
+                     {gbk("2013年3月24日9时6分7秒"), method, gbk("丙"), gbk("电视"), gbk("重抽中奖")},
+                 }));
+        QVERIFY(JournalFiles().isEmpty());
+    }
+
     void twoSaversRacingOnOneFileLoseNothing_data()
     {
         QTest::addColumn<QString>("file");

@@ -6,6 +6,7 @@
 #include "runtime/files.h"
 #include "roster/earlier_winners.h"
 #include "roster/roster_draw.h"
+#include "roster/roster_lines.h"
 #include "runtime/random.h"
 #include "support/chi_squared.h"
 #include "support/fakes.h"
@@ -48,7 +49,7 @@ bool RollTo(RosterDraw& draw, const ProgramState& state, const QByteArray& entry
 
 QByteArray Winner(const char* utf8)
 {
-    return RosterDraw::WinnerLine(gbk(utf8));
+    return RosterWinnerLine(gbk(utf8));
 }
 
 // Simulated organisers: how long each holds before pressing "停止" (ms);
@@ -165,7 +166,7 @@ private slots:
         // A stop right after the start, before any roll tick, draws all the same.
         draw.StartDraw(RosterMode::Name);
         draw.StopDraw("1");
-        QCOMPARE(draw.results(), afterA + Winner("B") + RosterDraw::PrizeLine(gbk("手机")));
+        QCOMPARE(draw.results(), afterA + Winner("B") + RosterPrizeLine(gbk("手机")));
         QVERIFY(env.state.roster.nameList.isEmpty());
     }
 
@@ -195,7 +196,7 @@ private slots:
             QVERIFY(original.contains(winner));
             QVERIFY(!env.state.roster.nameList.contains(winner));
             winners.insert(winner);
-            QCOMPARE(lines[i + 1] + '\n', RosterDraw::PrizeLine(gbk("电视")));
+            QCOMPARE(lines[i + 1] + '\n', RosterPrizeLine(gbk("电视")));
         }
         QCOMPARE(winners.size(), size_t(3));
         // The others keep their order.
@@ -232,7 +233,7 @@ private slots:
         if (answer == 0) {
             QByteArray expected;
             for (int i = 1; i <= 5; ++i)
-                expected += RosterDraw::WinnerLine("0" + QByteArray::number(i)) + RosterDraw::PrizeLine(gbk("电视"));
+                expected += RosterWinnerLine("0" + QByteArray::number(i)) + RosterPrizeLine(gbk("电视"));
             QCOMPARE(draw.results(), expected);
             QVERIFY(env.state.roster.numberList.isEmpty());
             QCOMPARE(env.messages.lastText(), QStringLiteral("所有人员全部抽取完毕！恭喜中奖人员！"));
@@ -291,7 +292,7 @@ private slots:
             draw.RollTick();
             draw.StopDraw("2");
         }
-        QCOMPARE(draw.results().count(RosterDraw::PrizeLine(gbk("手机"))), 4);
+        QCOMPARE(draw.results().count(RosterPrizeLine(gbk("手机"))), 4);
         QCOMPARE(env.state.prizeList.size(), 2);
         // With "取消图片抽" ticked as well, the box stays while fixed is ticked.
         draw.ToggleNoPicture(true);
@@ -312,7 +313,7 @@ private slots:
         draw.PrizeRollTick();
         draw.RollTick();
         draw.StopDraw("1");
-        QCOMPARE(draw.results(), Winner("A") + RosterDraw::PrizeLine(gbk("电视")));
+        QCOMPARE(draw.results(), Winner("A") + RosterPrizeLine(gbk("电视")));
         QCOMPARE(env.messages.lastText(), QStringLiteral("奖品已全部抽取完毕，谢谢参与！"));
         QCOMPARE(env.messages.shown.last().title, QStringLiteral("温馨提示"));
         QVERIFY(!draw.nameButtonEnabled());
@@ -336,7 +337,7 @@ private slots:
         // it can show is already in the journal.
         struct JournalCheck : RosterView {
             const RosterDraw* draw = nullptr;
-            const ResultsJournal* journal = nullptr;
+            ResultsJournal* journal = nullptr;
             int checks = 0;
             void Changed() override
             {
@@ -345,11 +346,11 @@ private slots:
                 QCOMPARE(Lines(onDisk), draw->results());
                 ++checks;
             }
+            void Stopped(const StopOutcome& stop) override { journal->Log(stop); }
         } view;
         RosterDraw draw(env.state, &view);
         view.draw = &draw;
         view.journal = &journal;
-        draw.SetJournal(&journal);
         draw.Open();
         draw.StartDraw(RosterMode::Name);
         draw.RollTick();
@@ -364,52 +365,58 @@ private slots:
         TestEnvironment env;
         env.writeRunFile(kNames, "A\r\nB\r\n");
         const QString file = QStringLiteral("2013年3月24日姓名号码抽奖中奖人员名单.txt");
-        // The roster window's close: the rolls stop, then the session offers the results.
-        auto close = [](RosterDraw& draw) {
+        // The roster window's session around the draw: every stop goes to
+        // the session; its close stops the rolls, then offers the results.
+        struct SessionDraw : RosterView {
             QWidget window;
-            DrawSession session(DrawKind::Roster, &window);
-            session.SetSteps({.pause = [&draw] { draw.Close(); }, .results = [&draw] { return draw.results(); }});
-            return session.Close();
+            DrawSession session{DrawKind::Roster, &window};
+            RosterDraw draw;
+            explicit SessionDraw(ProgramState& state) : draw(state, this)
+            {
+                session.SetSteps({.pause = [this] { draw.Close(); }});
+                draw.Open();
+            }
+            void Stopped(const StopOutcome& stop) override { session.Stopped(stop); }
         };
         {
-            RosterDraw draw(env.state);
-            draw.Open();
-            QVERIFY(close(draw));
+            SessionDraw opening(env.state);
+            RosterDraw& draw = opening.draw;
+            QVERIFY(opening.session.Close());
             QVERIFY(env.messages.shown.isEmpty());
             QVERIFY(env.desktopFiles().isEmpty());
         }
         QByteArray first;
         {
-            RosterDraw draw(env.state);
-            draw.Open();
+            SessionDraw opening(env.state);
+            RosterDraw& draw = opening.draw;
             draw.StartDraw(RosterMode::Name);
             draw.RollTick();
             draw.StopDraw("1");
             first = draw.results();
-            QVERIFY(close(draw));
+            QVERIFY(opening.session.Close());
             QCOMPARE(env.messages.lastText(), QStringLiteral("是否保存抽奖信息？"));
             QCOMPARE(env.messages.shown.last().title, QStringLiteral("温馨提示："));
             QCOMPARE(env.readDesktopFile(file), first);
         }
         {
             // Cancel writes nothing.
-            RosterDraw draw(env.state);
-            draw.Open();
+            SessionDraw opening(env.state);
+            RosterDraw& draw = opening.draw;
             draw.StartDraw(RosterMode::Name);
             draw.RollTick();
             draw.StopDraw("1");
             env.messages.answers = {1};
-            QVERIFY(close(draw));
+            QVERIFY(opening.session.Close());
             QCOMPARE(env.readDesktopFile(file), first);
         }
         {
             // A second save of the day keeps the first.
-            RosterDraw draw(env.state);
-            draw.Open();
+            SessionDraw opening(env.state);
+            RosterDraw& draw = opening.draw;
             draw.StartDraw(RosterMode::Name);
             draw.RollTick();
             draw.StopDraw("1");
-            QVERIFY(close(draw));
+            QVERIFY(opening.session.Close());
             QCOMPARE(env.readDesktopFile(file), first + draw.results());
         }
     }

@@ -3,8 +3,10 @@
 #include "data/program_state.h"
 #include "data/winners.h"
 #include "journal/journal.h"
+#include "journal/results_save.h"
 #include "kit/winner_card.h"
 #include "roster/roster_draw_window.h"
+#include "roster/roster_lines.h"
 #include "runtime/gbk.h"
 #include "support/fakes.h"
 #include "support/scripted_random.h"
@@ -105,7 +107,7 @@ private slots:
         QVERIFY(!roll->isActive() && !prize->isActive());
         QVERIFY(!Find<QPushButton>(window, "按钮姓名抽停止")->isEnabled());
         const QByteArray results = window.draw().results();
-        QVERIFY(results.startsWith(RosterDraw::WinnerLine(ToGbk(Find<QLabel>(window, "透明标签1")->text()))));
+        QVERIFY(results.startsWith(RosterWinnerLine(ToGbk(Find<QLabel>(window, "透明标签1")->text()))));
         QVERIFY(results.contains(gbk("☆ 奖品为： ")));
         QPlainTextEdit* column = Find<QPlainTextEdit>(window, "编辑框_号码姓名抽奖品栏");
         QCOMPARE(ToGbk(column->toPlainText()).replace("\n", "\r\n"), results);
@@ -154,7 +156,7 @@ private slots:
         QCOMPARE(env.messages.shown[1].text, QStringLiteral("所有人员全部抽取完毕！恭喜中奖人员！"));
         // The picture shows the prize recorded for the three winners.
         QCOMPARE(pictures[0], pictures[1]);
-        QCOMPARE(window.draw().results().count(RosterDraw::PrizeLine(pictures[0])), 3);
+        QCOMPARE(window.draw().results().count(RosterPrizeLine(pictures[0])), 3);
         QCOMPARE(labels[1], QStringLiteral("本轮共抽出 3 人，恭喜中奖！"));
         env.messages.onShow = nullptr;
         env.messages.answers = {1};
@@ -342,14 +344,14 @@ private slots:
         const QString savedPath = env.desktopDir() + QLatin1Char('/') + FromGbk(WinnersFileName(DrawKind::Roster));
         QFile saved(savedPath);
         QVERIFY(saved.open(QIODevice::WriteOnly));
-        saved.write(RosterDraw::WinnerLine(gbk("张三")) + RosterDraw::PrizeLine(gbk("电视")));
+        saved.write(RosterWinnerLine(gbk("张三")) + RosterPrizeLine(gbk("电视")));
         saved.close();
         env.writeRunFile("journal-roster.log", JournalRecord(gbk("□  恭喜， 李四 中奖啦！ □ ")) + "\r\n");
         env.writeRunFile("journal-wheel.log", JournalRecord(gbk("□  恭喜， 王五 中奖啦！ □ ")));
         {
             env.clock.now = env.clock.now.addDays(-1);
             ResultsJournal yesterday(DrawKind::Roster);
-            QVERIFY(yesterday.Append(RosterDraw::WinnerLine(gbk("赵六"))));
+            QVERIFY(yesterday.Append(RosterWinnerLine(gbk("赵六"))));
             env.clock.now = env.clock.now.addDays(1);
         }
         {
@@ -376,7 +378,7 @@ private slots:
         Find<QPushButton>(window, "按钮姓名抽停止")->click(); // 王五 wins
         // Another copy of the program saves 钱七 meanwhile.
         QVERIFY(saved.open(QIODevice::Append));
-        saved.write(RosterDraw::WinnerLine(gbk("钱七")));
+        saved.write(RosterWinnerLine(gbk("钱七")));
         saved.close();
         for (int start = 0; start < 2; ++start) {
             names->click();
@@ -393,9 +395,10 @@ private slots:
         TestEnvironment env;
         env.writeRunFile("奖品名单/姓名抽奖名单.txt", gbk("张三\r\n李四\r\n王五\r\n"));
         env.desktop.folder = env.unwritableFolder();
-        env.messages.answers = {1}; // the failure: save elsewhere
+        env.messages.answers = {0, 1}; // save; the failure: save elsewhere
         env.fileDialogs.answers = {env.runDir() + QStringLiteral("/elsewhere.txt")};
-        QCOMPARE(SaveResultsWithRetry(WinnersFileName(DrawKind::Roster), RosterDraw::WinnerLine(gbk("张三"))),
+        QCOMPARE(SaveDrawResults(RosterStopsFromLines(RosterWinnerLine(gbk("张三")), QDateTime::currentDateTime()),
+                                 WinnersFileName(DrawKind::Roster), nullptr, nullptr),
                  SaveOutcome::Saved);
         env.desktop.folder = env.desktopDir();
         RosterDrawWindow window(env.state);

@@ -1,6 +1,7 @@
 // The real message box's answers, and saving results to the desktop.
 #include "data/paths.h"
 #include "data/winners.h"
+#include "journal/results_save.h"
 #include "runtime/gbk.h"
 #include "runtime/services.h"
 #include "support/fakes.h"
@@ -15,6 +16,7 @@
 
 using namespace xl;
 using xl::testing::gbk;
+using xl::testing::LinesStop;
 using xl::testing::TestEnvironment;
 
 namespace {
@@ -84,8 +86,8 @@ private slots:
         TestEnvironment env;
         const QByteArray name = gbk("2013年3月24日转盘抽奖中奖人员名单.txt");
         env.messages.answers = {0, 0};
-        QCOMPARE(OfferToSaveResults("first\r\n", name), SaveOutcome::Saved);
-        QCOMPARE(OfferToSaveResults("second\r\n", name), SaveOutcome::Saved);
+        QCOMPARE(SaveDrawResults(LinesStop("first\r\n"), name, nullptr, nullptr), SaveOutcome::Saved);
+        QCOMPARE(SaveDrawResults(LinesStop("second\r\n"), name, nullptr, nullptr), SaveOutcome::Saved);
         QCOMPARE(env.readDesktopFile(FromGbk(name)), QByteArray("first\r\nsecond\r\n"));
         QCOMPARE(env.messages.shown.size(), 2);
         QCOMPARE(env.messages.shown[0].text, QStringLiteral("是否保存抽奖信息？"));
@@ -98,8 +100,8 @@ private slots:
     {
         TestEnvironment env;
         env.messages.answers = {1};
-        QCOMPARE(OfferToSaveResults("x\r\n", "a.txt"), SaveOutcome::Declined);
-        QCOMPARE(OfferToSaveResults(QByteArray(), "a.txt"), SaveOutcome::NothingToSave);
+        QCOMPARE(SaveDrawResults(LinesStop("x\r\n"), "a.txt", nullptr, nullptr), SaveOutcome::Declined);
+        QCOMPARE(SaveDrawResults(LinesStop(QByteArray()), "a.txt", nullptr, nullptr), SaveOutcome::NothingToSave);
         QCOMPARE(env.messages.shown.size(), 1);
         QVERIFY(env.desktopFiles().isEmpty());
         QCOMPARE(env.sound.events, (QStringList{"stop", "stop"}));
@@ -111,7 +113,7 @@ private slots:
         env.desktop.folder = env.unwritableFolder();
         // Save; then "save elsewhere" and cancel the dialog.
         env.messages.answers = {0, 1};
-        QCOMPARE(OfferToSaveResults("x\r\n", "a.txt"), SaveOutcome::Failed);
+        QCOMPARE(SaveDrawResults(LinesStop("x\r\n"), "a.txt", nullptr, nullptr), SaveOutcome::Failed);
         QCOMPARE(env.messages.shown.size(), 3);
         QVERIFY(env.messages.shown[1].text.contains(QStringLiteral("保存失败")));
         QVERIFY(env.messages.shown[1].text.contains(QStringLiteral("a.txt")));

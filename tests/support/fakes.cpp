@@ -173,4 +173,16 @@ QByteArray gbk(const char* utf8)
     return G(utf8);
 }
 
+QList<StopOutcome> LinesStop(const QByteArray& lines)
+{
+    if (lines.isEmpty())
+        return {};
+    StopOutcome stop;
+    stop.kind = DrawKind::Grid;
+    stop.when = QDateTime(QDate(2013, 3, 24), QTime(9, 5, 7));
+    stop.prize = lines.trimmed();
+    stop.lines = lines;
+    return {stop};
+}
+
 } // namespace xl::testing

@@ -2,6 +2,7 @@
 // Test doubles for the platform services and a fixture that gives each test
 // its own program folder and desktop, with every dialog answered by script.
 #include "data/program_state.h"
+#include "data/stop_outcome.h"
 #include "runtime/services.h"
 
 #include <QDateTime>
@@ -152,5 +153,9 @@ void AddScreenRows();
 
 // GBK bytes of a UTF-8 literal (shorthand for tests).
 QByteArray gbk(const char* utf8);
+
+// Result lines as one grid stop of 2013-03-24 09:05:07 (its workbook row
+// names the lines, trimmed, as the prize), for saves that care about lines.
+QList<StopOutcome> LinesStop(const QByteArray& lines);
 
 } // namespace xl::testing

@@ -32,6 +32,12 @@ struct RecordingView : WheelView {
     void ClearPrizePicture() override { ++prizeCleared; }
     void SetAnnouncement(const Text& text) override { announcements.append(text); }
     void AppendResultLine(const Text& line) override { lines.append(line); }
+    ResultsJournal* journal = nullptr; // takes each stop, as the window's session does
+    void Stopped(const StopOutcome& stop) override
+    {
+        if (journal)
+            journal->Log(stop);
+    }
 };
 
 int ArmedRingTimers(const WheelDraw& engine)
@@ -318,7 +324,7 @@ private slots:
         ResultsJournal journal(DrawKind::Wheel);
         RecordingView view;
         WheelDraw engine(env.state, &view);
-        engine.SetJournal(&journal);
+        view.journal = &journal;
         RunToRing(engine);
         engine.Tick(WheelTimer::Stop);
         int armed = -1;

@@ -1,0 +1,151 @@
+#include "roster/roster_lines.h"
+
+#include "runtime/gbk.h"
+
+namespace xl {
+
+namespace {
+
+const Text& WinnerBefore()
+{
+    static const Text text = G("□  恭喜， ");
+    return text;
+}
+
+const Text& WinnerAfter()
+{
+    static const Text text = G(" 中奖啦！ □ ");
+    return text;
+}
+
+const Text& PrizeBefore()
+{
+    static const Text text = G("☆ 奖品为： ");
+    return text;
+}
+
+const Text& ForfeitBefore()
+{
+    static const Text text = G("△ 弃奖重抽： ");
+    return text;
+}
+
+const Text& ForfeitAbsent()
+{
+    static const Text text = G(" 未到场，");
+    return text;
+}
+
+// The winner of a winner line (without its "\r\n"), or false.
+bool WinnerOf(const Text& line, Text* winner)
+{
+    const Text& before = WinnerBefore();
+    const Text& after = WinnerAfter();
+    if (line.size() <= before.size() + after.size() || !line.startsWith(before) || !line.endsWith(after))
+        return false;
+    *winner = line.mid(before.size(), line.size() - before.size() - after.size());
+    return true;
+}
+
+} // namespace
+
+Text RosterWinnerLine(const Text& winner)
+{
+    Text line;
+    line.reserve(WinnerBefore().size() + winner.size() + WinnerAfter().size() + 2);
+    return line.append(WinnerBefore()).append(winner).append(WinnerAfter()).append("\r\n");
+}
+
+Text RosterPrizeLine(const Text& prize)
+{
+    return PrizeBefore() + prize + G("  ☆\r\n");
+}
+
+Text RosterStopLines(const TextList& winners, const Text& prize)
+{
+    const Text prizeLine = prize.isEmpty() ? Text() : RosterPrizeLine(prize);
+    Text lines;
+    for (const Text& winner : winners)
+        lines += RosterWinnerLine(winner) + prizeLine;
+    return lines;
+}
+
+Text AbsentNames(const TextList& absent)
+{
+    Text names;
+    for (qsizetype i = 0; i < absent.size(); ++i) {
+        if (i == 10) {
+            names += G(" 等 ") + QByteArray::number(absent.size()) + G(" 人");
+            break;
+        }
+        names += (i ? G("、") : Text()) + absent[i];
+    }
+    return names;
+}
+
+StopOutcome RosterForfeit(const QDateTime& when, const TextList& absent, const Text& prize)
+{
+    StopOutcome stop;
+    stop.kind = DrawKind::Roster;
+    stop.when = when;
+    stop.forfeit = true;
+    stop.winners = absent;
+    stop.prize = prize;
+    stop.lines = ForfeitBefore() + AbsentNames(absent) + ForfeitAbsent();
+    if (!prize.isEmpty())
+        stop.lines += G("奖品 ") + prize + G(" ");
+    stop.lines += G("重新抽取 △\r\n");
+    return stop;
+}
+
+QSet<Text> WinnersIn(const Text& results)
+{
+    QSet<Text> winners;
+    for (Text line : results.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (Text winner; WinnerOf(line, &winner))
+            winners.insert(winner);
+    }
+    return winners;
+}
+
+QList<StopOutcome> RosterStopsFromLines(const Text& lines, const QDateTime& when)
+{
+    QList<StopOutcome> stops;
+    const auto add = [&](const Text& line, TextList winners) {
+        StopOutcome stop;
+        stop.kind = DrawKind::Roster;
+        stop.when = when;
+        stop.winners = std::move(winners);
+        stop.lines = line + "\r\n";
+        stops << stop;
+        return &stops.last();
+    };
+    for (const Text& line : SplitLines(lines)) {
+        Text winner;
+        if (WinnerOf(line, &winner)) {
+            add(line, {winner});
+        } else if (line.startsWith(PrizeBefore()) && !stops.isEmpty() && !stops.last().forfeit
+                   && stops.last().prize.isEmpty()) {
+            Text prize = line.mid(PrizeBefore().size()).trimmed();
+            if (prize.endsWith(G("☆")))
+                prize.chop(G("☆").size());
+            stops.last().prize = prize.trimmed();
+            stops.last().lines += line + "\r\n";
+        } else if (line.startsWith(ForfeitBefore()) && line.contains(ForfeitAbsent())) {
+            // The names before " 未到场，" (the first ten when there were more).
+            Text names = line.mid(ForfeitBefore().size(), line.indexOf(ForfeitAbsent()) - ForfeitBefore().size());
+            if (const qsizetype more = names.indexOf(G(" 等 ")); more >= 0)
+                names.truncate(more);
+            StopOutcome* forfeit = add(line, {});
+            forfeit->winners = SplitText(names, G("、"));
+            forfeit->forfeit = true;
+        } else if (!line.trimmed().isEmpty()) {
+            add(line, {line.trimmed()});
+        }
+    }
+    return stops;
+}
+
+} // namespace xl

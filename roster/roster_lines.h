@@ -1,0 +1,39 @@
+#pragma once
+// The number and name draw's result lines and their reader, side by side:
+//   "□  恭喜， <winner> 中奖啦！ □ "   a winner
+//   "☆ 奖品为： <prize>  ☆"          the prize of the winner line above it
+//   "△ 弃奖重抽： <names> 未到场，奖品 <prize> 重新抽取 △"   a forfeit
+// The stored results text holds these lines; the look for earlier winners
+// and the recovery of journals of earlier versions read them back here.
+#include "data/stop_outcome.h"
+#include "runtime/text.h"
+
+#include <QDateTime>
+#include <QSet>
+
+namespace xl {
+
+Text RosterWinnerLine(const Text& winner);
+Text RosterPrizeLine(const Text& prize);
+
+// The lines of a stop's winners, each followed by the prize line when there
+// is a prize.
+Text RosterStopLines(const TextList& winners, const Text& prize);
+
+// A forfeit ("弃奖重抽") of `absent` at `when`, its line included: the
+// line names the first ten and how many there were.
+StopOutcome RosterForfeit(const QDateTime& when, const TextList& absent, const Text& prize);
+
+// The names a forfeit's question and line give: the first ten, then
+// " 等 N 人".
+Text AbsentNames(const TextList& absent);
+
+// The winners named by the winner lines of a results text.
+QSet<Text> WinnersIn(const Text& results);
+
+// The stops of result lines (a journal of an earlier version); `when` is
+// their time. Each winner line is a stop of its own; a line that does not
+// follow the forms is kept whole as a winner, so nothing is lost.
+QList<StopOutcome> RosterStopsFromLines(const Text& lines, const QDateTime& when);
+
+} // namespace xl
