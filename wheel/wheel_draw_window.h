@@ -76,6 +76,8 @@ protected:
 
 private:
     void PlaceWheel();
+    // The announcement's font: large for a result, as large as fits.
+    void FitAnnouncement();
     // Scales the design to the window's size and places the wheel.
     void FitToWindow();
     // The pictures made for the present scale (large sources on big screens).
