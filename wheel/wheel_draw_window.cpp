@@ -146,6 +146,8 @@ WheelDrawWindow::WheelDrawWindow(ProgramState& state, QWidget* owner) : QDialog(
     faceControl_->Attach(face_);
     faceControl_->SetImage(BuiltinImage("wheel_face.png"));
     faceControl_->SetBackType(1);
+    // The face is opaque inside its round edge: the pointer box over
+    // the hub lies wholly on it.
     pointerControl_->Attach(pointer_);
     prizeControl_->Attach(prize_);
     bannerControl_->Attach(banner_);
@@ -350,6 +352,22 @@ void WheelDrawWindow::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     FitToWindow();
+    MakePointerUnderlay();
+}
+
+void WheelDrawWindow::MakePointerUnderlay()
+{
+    // The pointer box lies over the wheel's hub, where the face is opaque:
+    // what shows under it is the face alone, whatever the canvas beneath.
+    const QSize pixels = (QSizeF(pointer_->size()) * devicePixelRatioF()).toSize();
+    if (pixels == underlayFor_)
+        return;
+    underlayFor_ = pixels;
+    pointerControl_->SetUnderlay(QPixmap());
+    const bool shown = pointer_->isVisibleTo(face_);
+    pointer_->setVisible(false);
+    pointerControl_->SetUnderlay(face_->grab(pointer_->geometry()));
+    pointer_->setVisible(shown);
 }
 
 bool WheelDrawWindow::HandleKey(QKeyEvent* event)

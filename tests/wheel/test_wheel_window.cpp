@@ -26,6 +26,21 @@ using xl::testing::gbk;
 
 namespace {
 
+// Counts the paint events of the widgets it watches.
+class PaintCounter : public QObject {
+public:
+    QHash<QObject*, int> paints;
+    void Watch(QWidget* widget) { widget->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints[watched];
+        return false;
+    }
+};
+
 const QString kWinnersFile = QStringLiteral("2013年3月24日转盘抽奖中奖人员名单.txt");
 
 // One whole spin, driven tick by tick, stopping after `steps` pointer steps
@@ -267,6 +282,35 @@ private slots:
         QVERIFY(shown.size() > 40); // steps 80 ms apart at first, then faster: about 50 in 2 s
         QCOMPARE(env.state.wheel.currentLevel, 0);
         QVERIFY(window.draw().targetLevel() == 0);
+    }
+
+    // A pointer step repaints the pointer over a picture of the face made
+    // once, not the backdrop, canvas and face beneath it.
+    void aPointerStepRepaintsOnlyThePointer()
+    {
+        xl::testing::TestEnvironment env;
+        WheelDrawWindow window(env.state);
+        window.resize(1920, 1080);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.draw().Tick(WheelTimer::Announce);
+        QVERIFY(window.draw().HandleKey(DrawKey::Space));
+        window.draw().Tick(WheelTimer::WindUpEnd);
+        QCoreApplication::processEvents();
+        PaintCounter counter;
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{&window, window.canvasBox(), window.wheelBox(), window.pointerBox()})
+            counter.Watch(w);
+        window.draw().Tick(WheelTimer::Ring1);
+        QTRY_VERIFY(counter.paints.value(window.pointerBox()) > 0);
+        QCOMPARE(counter.paints.value(window.wheelBox()), 0);
+        QCOMPARE(counter.paints.value(window.canvasBox()), 0);
+        QCOMPARE(counter.paints.value(&window), 0);
+        // What shows is the face with the pointer: the hub's middle is the
+        // face's, as before the step.
+        const QImage frame = window.pointerBox()->grab().toImage();
+        QVERIFY(frame.pixelColor(frame.width() / 2, frame.height() - 4).alpha() == 255);
+        window.draw().AbandonSpin();
     }
 
     void announcementsShowAndLogAfterEachSpin()
