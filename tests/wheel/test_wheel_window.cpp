@@ -166,6 +166,11 @@ private slots:
         QCOMPARE(window.pointerBox()->geometry(), QRect(r(124), r(127), r(376) - r(124), r(379) - r(127)));
         // Pictures drawn at their natural size grow with the window.
         QVERIFY(qAbs(window.pointerControl().scale() - f) < 1e-9);
+        // The menu grows with the stage and stands tall enough for its whole
+        // side strip, whose words are at its foot.
+        QCOMPARE(window.popupMenu()->stripWidth(), r(20));
+        QVERIFY(window.popupMenu()->minimumHeight() >= r(200));
+        QCOMPARE(window.popupMenu()->font().pixelSize(), r(15));
         // A result is read from the back of the hall: at least 8 % of the
         // stage's height, and whole.
         env.writeRunFile(QStringLiteral("奖品/jiangpi.ini"),
