@@ -1,6 +1,7 @@
 // The wheel's per-tick costs: one canvas quarter turn against a plain copy of
-// the same bytes, and the pointer ring's real step rate against its nominal 50
-// steps per second, at 1366x768 and at 3840x2160 (ring_rate_4k).
+// the same bytes, and the pointer ring's real step rate, at 1366x768, 1920x1080
+// (ring_rate_1080p) and 3840x2160 (ring_rate_4k), against the rate of a bare
+// ring of the same timers that paints nothing, measured in the same run.
 #include "bench/bench.h"
 
 #include "data/paths.h"
@@ -16,6 +17,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 // The program-wide state these figures draw on.
 static xl::ProgramState& BenchState()
@@ -68,9 +70,53 @@ XL_BENCH("quarter_turn")
     return {"quarter_turn", turnMs, copyMs > 0 ? turnMs / copyMs : 0, note};
 }
 
+constexpr int kRunMs = 3000;
+
+// The steps per second of the engine's ring on the real timers, with nothing
+// painted: what the timers alone allow (nominally 50).
+static double BareRingRate()
+{
+    static const double rate = [] {
+        SilentSound sound;
+        xl::ScopedServices quiet(xl::Services{nullptr, nullptr, &sound, nullptr, nullptr, nullptr, nullptr});
+        // The engine on the window's timers, its view counting the steps.
+        struct Counting final : xl::WheelView {
+            xl::WheelTimers* timers = nullptr;
+            int steps = 0;
+            void ShowPointer(const char*) override { ++steps; }
+            void TimerChanged(xl::WheelTimer timer, int periodMs) override { timers->Set(timer, periodMs); }
+        };
+        xl::ProgramState state;
+        xl::WheelTimers timers;
+        Counting view;
+        view.timers = &timers;
+        xl::WheelDraw engine(state, &view);
+        timers.Bind(&engine);
+        engine.stopTimeSource = [] { return kRunMs; };
+        engine.AnnounceTick();
+        engine.StartSpin();
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (engine.phase() == xl::WheelPhase::Idle)
+                loop.quit();
+        });
+        poll.start(5);
+        QElapsedTimer clock;
+        clock.start();
+        view.steps = 0;
+        engine.WindUpEndTick();
+        loop.exec();
+        timers.StopAll();
+        return view.steps * 1000.0 / double(clock.elapsed());
+    }();
+    return rate;
+}
+
 // The pointer ring's step rate with the window painting at `size`.
 static xl::bench::Figure RingRate(const char* name, QSize size)
 {
+    const double bare = BareRingRate();
     // The real window, its real timers, painting as it would on screen.
     SilentSound sound;
     DeclineAll messages;
@@ -83,7 +129,6 @@ static xl::bench::Figure RingRate(const char* name, QSize size)
     // opening it, not to the ring.
     window.repaint();
     xl::WheelDraw& engine = window.draw();
-    constexpr int kRunMs = 3000;
     engine.stopTimeSource = [] { return kRunMs; };
     engine.AnnounceTick();
     engine.StartSpin();
@@ -106,16 +151,23 @@ static xl::bench::Figure RingRate(const char* name, QSize size)
     loop.exec();
     const double elapsedMs = double(clock.elapsed());
     const double rate = steps * 1000.0 / elapsedMs;
-    char note[96];
-    std::snprintf(note, sizeof note, "%d steps in %.0f ms = %.1f/s, nominal 50/s", steps, elapsedMs, rate);
+    char note[160];
+    std::snprintf(note, sizeof note, "%d steps in %.0f ms = %.1f/s; bare timers %.1f/s; nominal 50/s (%.2f)", steps,
+                  elapsedMs, rate, bare, rate / 50.0);
     window.close();
     xl::SetRunDirectory(QString());
-    return {name, steps > 0 ? elapsedMs / steps : 0, rate / 50.0, note};
+    return {name, steps > 0 ? elapsedMs / steps : 0, bare > 0 ? rate / bare : 0, note};
 }
 
 XL_BENCH("ring_rate")
 {
     return RingRate("ring_rate", QSize(1366, 768));
+}
+
+// The common projector.
+XL_BENCH("ring_rate_1080p")
+{
+    return RingRate("ring_rate_1080p", QSize(1920, 1080));
 }
 
 // The same on a 4K wall: the pointer, wheel and backdrop drawn 2.8 times as large.

@@ -19,8 +19,10 @@ void PngControl::Attach(QWidget* box)
     box_ = box;
     image_ = QImage();
     scaled_ = QPixmap();
+    underlay_ = QPixmap();
     backType_ = 0;
     if (box_) {
+        box_->setAttribute(Qt::WA_OpaquePaintEvent, false);
         box_->setAutoFillBackground(false);
         box_->setAttribute(Qt::WA_TranslucentBackground, true);
         box_->installEventFilter(this);
@@ -51,6 +53,16 @@ void PngControl::SetImage(const QImage& image)
     } else {
         box_->update();
     }
+}
+
+void PngControl::SetUnderlay(const QPixmap& underlay)
+{
+    underlay_ = underlay;
+    if (!box_)
+        return;
+    box_->setAttribute(Qt::WA_TranslucentBackground, underlay_.isNull());
+    box_->setAttribute(Qt::WA_OpaquePaintEvent, !underlay_.isNull());
+    box_->update();
 }
 
 void PngControl::SetBackType(int type)
@@ -151,9 +163,13 @@ QPixmap PngControl::NaturalOf(const QImage& image)
 
 void PngControl::Paint(const QRect& exposed)
 {
-    if (!box_ || image_.isNull())
+    if (!box_)
         return;
     QPainter painter(box_);
+    if (!underlay_.isNull())
+        DrawExposed(painter, QPoint(0, 0), underlay_, exposed);
+    if (image_.isNull())
+        return;
     if (backType_ == 0) {
         DrawExposed(painter, QPoint(0, 0), Natural(), exposed);
         return;

@@ -31,6 +31,12 @@ public:
     // natural size of its device-independent size.
     void SetScale(double factor);
     double scale() const { return scale_; }
+    // What lies under the box, painted before the picture: with it the box
+    // is opaque and the widgets beneath are not painted again when only the
+    // picture changes (a pointer turning over a still wheel). Made at the
+    // box's size and the screen's resolution; a null pixmap removes it.
+    void SetUnderlay(const QPixmap& underlay);
+    bool hasUnderlay() const { return !underlay_.isNull(); }
     // Makes a picture ready to be drawn at its natural size (for a picture
     // that will be set many times, such as a pointer that turns).
     void PrepareNatural(const QImage& image);
@@ -48,6 +54,7 @@ private:
     QPixmap NaturalOf(const QImage& image);
     QPointer<QWidget> box_;
     QImage image_;
+    QPixmap underlay_;
     QPixmap scaled_; // the picture as last drawn, reused while the box keeps its size
     QSize scaledFor_;
     double scaledDpr_ = 1.0;

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace xl {
 
@@ -36,6 +37,11 @@ const QColor kGold(255, 214, 90);
 bool WinnerCard::Enabled()
 {
     return ReadIniValue(SettingsFile(), G("大屏"), G("显示中奖者")) == Text("1");
+}
+
+bool WinnerCard::SavedOff()
+{
+    return ReadIniValue(SettingsFile(), G("大屏"), G("显示中奖者")) == Text("0");
 }
 
 bool WinnerCard::SetEnabled(bool on)
@@ -57,6 +63,7 @@ WinnerCard::WinnerCard(QWidget* window) : QWidget(window)
     window->installEventFilter(this);
     setGeometry(window->rect());
     on_ = Enabled();
+    off_ = SavedOff();
 }
 
 bool WinnerCard::eventFilter(QObject* watched, QEvent* event)
@@ -108,7 +115,9 @@ void WinnerCard::Arrange()
               (prize_.isEmpty() ? inner.bottom() : l.prize.top() - margin / 2) - l.headline.bottom() - margin / 2);
 
     // The most columns is not the aim: the largest text that fits is. One
-    // winner gets up to a fifth of the window's height.
+    // winner gets up to a fifth of the window's height. The names fill rows
+    // left to right, as evenly as they go: the first rows hold one name more
+    // than the rest, never one name alone at the end of the top row.
     const int n = std::max<int>(1, int(winners_.size()));
     const int cap = std::max(12, int(h * 0.2));
     QFont probe = UiFont(100, QFont::Bold);
@@ -116,24 +125,54 @@ void WinnerCard::Arrange()
     int widest = 1;
     for (const QString& name : winners_)
         widest = std::max(widest, metrics.horizontalAdvance(name));
-    l.pixels = 0;
-    for (int columns = 1; columns <= n; ++columns) {
-        const int rows = (n + columns - 1) / columns;
-        if (columns > 1 && (n + columns - 2) / (columns - 1) == rows)
-            continue; // more columns, same rows: no gain
+    // Of the layouts within a tenth of the largest text, the one with the
+    // fewest rows: names read along wide rows.
+    struct Option {
+        int rows, columns, pixels;
+    };
+    std::vector<Option> options;
+    int largest = 0;
+    for (int rows = 1; rows <= n; ++rows) {
+        const int columns = (n + rows - 1) / rows;
+        if (rows > 1 && (n + rows - 2) / (rows - 1) == columns)
+            continue; // more rows, as many columns: no gain
         const double lineHeight = double(l.names.height()) / rows;
         const double columnWidth = double(l.names.width()) / columns;
         const int byHeight = int(lineHeight / 1.3);
         const int byWidth = int(columnWidth * 0.9 * 100 / widest);
-        const int pixels = std::min({cap, byHeight, byWidth});
-        if (pixels > l.pixels) {
-            l.pixels = pixels;
-            l.columns = columns;
-            l.rows = rows;
+        options.push_back({rows, columns, std::min({cap, byHeight, byWidth})});
+        largest = std::max(largest, options.back().pixels);
+    }
+    for (const Option& option : options) {
+        if (option.pixels >= largest * 0.9) {
+            l.rows = option.rows;
+            l.columns = option.columns;
+            l.pixels = option.pixels;
+            break;
         }
     }
+    for (int row = 0; row < l.rows; ++row)
+        l.rowCounts << n / l.rows + (row < n % l.rows ? 1 : 0);
     l.pixels = std::max(1, l.pixels);
     layout_ = l;
+}
+
+QRectF WinnerCard::nameCell(int index) const
+{
+    const Layout& l = layout_;
+    int row = 0;
+    int first = 0; // the index of the row's first name
+    while (row + 1 < l.rowCounts.size() && index >= first + l.rowCounts[row])
+        first += l.rowCounts[row++];
+    const int inRow = row < l.rowCounts.size() ? l.rowCounts[row] : 1;
+    const double columnWidth = double(l.names.width()) / l.columns;
+    // A block of rows centred in the names area; a shorter row centred in
+    // the width.
+    const double blockHeight = std::min(double(l.names.height()), l.rows * l.pixels * 1.5);
+    const double top = l.names.top() + (l.names.height() - blockHeight) / 2;
+    const double step = blockHeight / l.rows;
+    const double left = l.names.left() + (l.columns - inRow) * columnWidth / 2;
+    return QRectF(left + (index - first) * columnWidth, top + row * step, columnWidth, step);
 }
 
 void WinnerCard::paintEvent(QPaintEvent*)
@@ -157,19 +196,8 @@ void WinnerCard::paintEvent(QPaintEvent*)
 
     p.setPen(Qt::white);
     p.setFont(UiFont(l.pixels, QFont::Bold));
-    const double columnWidth = double(l.names.width()) / l.columns;
-    const double lineHeight = double(l.names.height()) / l.rows;
-    // A block of rows centred in the names area.
-    const double used = lineHeight * l.rows;
-    const double blockHeight = std::min(used, l.rows * l.pixels * 1.5);
-    const double top = l.names.top() + (l.names.height() - blockHeight) / 2;
-    const double step = blockHeight / l.rows;
-    for (int i = 0; i < winners_.size(); ++i) {
-        const int column = i / l.rows;
-        const int row = i % l.rows;
-        const QRectF cell(l.names.left() + column * columnWidth, top + row * step, columnWidth, step);
-        p.drawText(cell, Qt::AlignCenter, winners_[i]);
-    }
+    for (int i = 0; i < winners_.size(); ++i)
+        p.drawText(nameCell(i), Qt::AlignCenter, winners_[i]);
 
     if (!prize_.isEmpty()) {
         p.setPen(kGold);
@@ -181,6 +209,7 @@ void WinnerCard::paintEvent(QPaintEvent*)
 void WinnerCard::SetOn(bool on)
 {
     on_ = on;
+    off_ = !on;
     emit switched(on);
     if (!on)
         Dismiss();

@@ -1,9 +1,11 @@
 #pragma once
 // The winner card: after a stop, the winners of that stop (and the prize)
 // in a large card over the whole draw window, readable from the back of a
-// hall, until the next key or click. Many winners are set in columns.
-// Whether the draw windows show it is the organiser's choice, remembered in
-// the program's own settings file.
+// hall, until the next key or click. Many winners are set in balanced rows,
+// read left to right in the order they were drawn. A stop with several
+// winners shows it unless the organiser turned it off; with the choice turned
+// on, every stop does. The choice is remembered in the program's own
+// settings file.
 #include <QStringList>
 #include <QWidget>
 
@@ -26,9 +28,15 @@ public:
     // out for the present size.
     int winnerPixels() const { return layout_.pixels; }
     int columns() const { return layout_.columns; }
+    // How many names each row holds, top to bottom.
+    const QList<int>& rowCounts() const { return layout_.rowCounts; }
+    // Where winner `index` is drawn, in the card's coordinates.
+    QRectF nameCell(int index) const;
 
     // The organiser's choice "大屏显示中奖者", off unless saved on.
     static bool Enabled();
+    // Whether the choice was saved off (not merely never turned on).
+    static bool SavedOff();
     // Saves the choice; false (and the organiser told) when it could not be saved.
     static bool SetEnabled(bool on);
 
@@ -38,6 +46,9 @@ public:
     // (HandleSwitchKey) and with a checkable menu entry made here.
     bool isOn() const { return on_; }
     void SetOn(bool on);
+    // Whether a stop with this many winners shows the card: every stop when
+    // the switch is on, a stop with several winners unless it was turned off.
+    bool ShowsFor(int winnerCount) const { return on_ || (winnerCount > 1 && !off_); }
     QAction* AddMenuEntry(QMenu* menu);
 
 signals:
@@ -59,6 +70,7 @@ private:
         int pixels = 0;
         int columns = 1;
         int rows = 1;
+        QList<int> rowCounts;
     };
     void Arrange();
 
@@ -67,6 +79,7 @@ private:
     QString prize_;
     Layout layout_;
     bool on_ = false;
+    bool off_ = false; // turned off by the organiser, not merely never on
 };
 
 } // namespace xl

@@ -3,6 +3,7 @@
 #include "platform/system_sound.h"
 #include "runtime/gbk.h"
 #include "runtime/platform_system.h"
+#include "runtime/sound_thread.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -106,8 +107,9 @@ public:
     }
 };
 
-// The system's players (platform_system.h), made on first use, so a program
-// that never plays needs no back-end.
+// The system's players (system_sound.h) on a thread of their own, made on
+// first use, so a program that never plays needs no back-end, and ended
+// before the application is.
 class RealSound final : public SoundOutput {
 public:
     void PlayWave(const QString& path) override { Players().PlayWave(path); }
@@ -121,11 +123,15 @@ public:
 private:
     SoundOutput& Players()
     {
-        if (!players_)
-            players_ = MakeSystemSound();
+        if (!players_) {
+            players_ = std::make_unique<SoundThread>(&MakeSystemSound);
+            if (QCoreApplication::instance())
+                QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
+                                 [this] { players_.reset(); });
+        }
         return *players_;
     }
-    std::unique_ptr<SoundOutput> players_;
+    std::unique_ptr<SoundThread> players_;
 };
 
 class RealClock final : public Clock {

@@ -2,7 +2,6 @@
 #include "platform/system_sound.h"
 
 #include <QAudioOutput>
-#include <QCoreApplication>
 #include <QFile>
 #include <QMediaPlayer>
 #include <QUrl>
@@ -13,8 +12,14 @@ namespace {
 
 // Two players: one for WAV sounds, one for MP3 music with a play count.
 // Created on first use, so a program that never plays needs no back-end.
+// They belong to the thread that made them (see runtime/sound_thread.h).
 class MediaSound final : public SoundOutput {
 public:
+    ~MediaSound() override
+    {
+        delete wave_.player;
+        delete mp3_.player;
+    }
     void PlayWave(const QString& path) override { Play(wave_, path, 1); }
     void PlayMp3(int count, const QString& path) override
     {
@@ -44,7 +49,7 @@ private:
         if (path.isEmpty() || !QFile::exists(path))
             return;
         if (!channel.player) {
-            channel.player = new QMediaPlayer(qApp);
+            channel.player = new QMediaPlayer;
             channel.output = new QAudioOutput(channel.player);
             channel.player->setAudioOutput(channel.output);
         }

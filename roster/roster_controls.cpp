@@ -5,13 +5,18 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QStyleOptionButton>
+#include <QPainter>
 #include <QStylePainter>
+
+#include <algorithm>
 
 namespace xl {
 
@@ -33,8 +38,8 @@ QLabel* MakeLabel(QWidget* parent, DesignStage& stage, const char* name, int x, 
     return label;
 }
 
-// The designed buttons are 40 px wide: their four-character texts wrap
-// onto two lines instead of being cut.
+// The designed buttons are 40 px wide: their four-character texts go on two
+// lines instead of being cut.
 class WrapButton : public QPushButton {
 public:
     using QPushButton::QPushButton;
@@ -45,11 +50,28 @@ protected:
         QStylePainter painter(this);
         QStyleOptionButton option;
         initStyleOption(&option);
-        const QString label = option.text;
+        const ButtonText fitted = FitButtonText(option.text, font(), size());
         option.text.clear();
         painter.drawControl(QStyle::CE_PushButton, option);
         painter.setPen(isEnabled() ? QColor(122, 26, 0) : QColor(160, 128, 96));
-        painter.drawText(rect().adjusted(2, 1, -2, -1), Qt::AlignCenter | Qt::TextWrapAnywhere, label);
+        painter.setFont(fitted.font);
+        painter.drawText(fitted.inner, Qt::AlignCenter, fitted.text);
+    }
+};
+
+// The rolling label: its text on one line, centred, as large as its font
+// allows and as its width takes.
+class RollLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.setFont(FitLineFont(text(), font(), width()));
+        painter.drawText(rect(), Qt::AlignCenter, text());
     }
 };
 
@@ -74,6 +96,41 @@ QPushButton* MakeButton(QWidget* parent, DesignStage& stage, const char* name, i
 
 } // namespace
 
+ButtonText FitButtonText(const QString& text, const QFont& font, QSize button)
+{
+    ButtonText fitted{text, font, QRect(QPoint(0, 0), button)};
+    const int margin = std::max(2, int(button.height() * 0.1));
+    fitted.inner = fitted.inner.adjusted(margin, margin, -margin, -margin);
+    auto fits = [&fitted](const QFont& f) {
+        const QRect needed = QFontMetrics(f).boundingRect(fitted.inner, Qt::AlignCenter, fitted.text);
+        return needed.width() <= fitted.inner.width() && needed.height() <= fitted.inner.height();
+    };
+    if (!fits(font) && text.size() > 1 && !text.contains(QLatin1Char('\n'))) {
+        const int half = int(text.size() + 1) / 2;
+        fitted.text = text.left(half) + QLatin1Char('\n') + text.mid(half);
+    }
+    // Smaller only when even two lines do not fit.
+    int pixels = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+    while (!fits(fitted.font) && pixels > 6) {
+        --pixels;
+        fitted.font.setPixelSize(pixels);
+    }
+    return fitted;
+}
+
+QFont FitLineFont(const QString& text, const QFont& font, int width)
+{
+    QFont fitted = font;
+    int pixels = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+    while (pixels > 6 && QFontMetrics(fitted).horizontalAdvance(text) > width) {
+        // Straight to about the size that fits, then step by step.
+        const int advance = QFontMetrics(fitted).horizontalAdvance(text);
+        pixels = std::max(6, std::min(pixels - 1, int(pixels * double(width) / advance)));
+        fitted.setPixelSize(pixels);
+    }
+    return fitted;
+}
+
 RosterControls MakeRosterControls(QWidget* window, DesignStage& stage)
 {
     RosterControls c;
@@ -84,13 +141,22 @@ RosterControls MakeRosterControls(QWidget* window, DesignStage& stage)
     c.pictureBox = MakeNamed<QWidget>(window, "图片框奖品姓号", 488, 92, 200, 200, true);
     stage.Place(c.pictureBox, QRect(488, 92, 200, 200));
 
-    c.caption = MakeLabel(window, stage, "透明标签2", 364, 296, 80, 40, QString(), 19);
-    c.rollLabel = MakeLabel(window, stage, "透明标签1", 445, 296, 346, 40, QString(), 19);
+    // The rolling entry is read from the back of the hall: 62 of the 768
+    // design pixels, as large as the winner card's names.
+    c.caption = MakeLabel(window, stage, "透明标签2", 364, 292, 80, 84, QString(), 19);
+    c.rollLabel = new RollLabel(window);
+    c.rollLabel->setObjectName(QStringLiteral("透明标签1"));
+    stage.Place(c.rollLabel, QRect(445, 292, 346, 84));
+    c.rollLabel->setTextFormat(Qt::PlainText);
+    c.rollLabel->setAttribute(Qt::WA_TranslucentBackground, true);
     c.rollLabel->setAlignment(Qt::AlignCenter);
-    stage.SetFont(c.rollLabel, UiFont(19, QFont::Bold));
+    QPalette white = c.rollLabel->palette();
+    white.setColor(QPalette::WindowText, Qt::white);
+    c.rollLabel->setPalette(white);
+    stage.SetFont(c.rollLabel, UiFont(62, QFont::Bold));
 
-    c.column = MakeNamed<QPlainTextEdit>(window, "编辑框_号码姓名抽奖品栏", 360, 344, 456, 192, true);
-    stage.Place(c.column, QRect(360, 344, 456, 192));
+    c.column = MakeNamed<QPlainTextEdit>(window, "编辑框_号码姓名抽奖品栏", 360, 378, 456, 158, true);
+    stage.Place(c.column, QRect(360, 378, 456, 158));
     c.column->setReadOnly(true);
     c.column->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     stage.SetFont(c.column, UiFont(19));

@@ -11,7 +11,25 @@ class QPlainTextEdit;
 class QPushButton;
 class QWidget;
 
+#include <QFont>
+#include <QRect>
+#include <QString>
+
 namespace xl {
+
+// How a draw button sets its text: on one line when it fits, else on two
+// balanced lines ("号码\n抽奖"), in the button's font or smaller, inside a
+// margin that grows with the button.
+struct ButtonText {
+    QString text;
+    QFont font;
+    QRect inner; // the room inside the margin
+};
+ButtonText FitButtonText(const QString& text, const QFont& font, QSize button);
+
+// The rolling number or name: set in its font, at least 8 % of the stage's
+// height, and smaller only when a long entry would not fit its width.
+QFont FitLineFont(const QString& text, const QFont& font, int width);
 
 struct RosterControls {
     QLabel* banner = nullptr;

@@ -255,7 +255,7 @@ void RosterDrawWindow::ShowScaledPictures()
 
 void RosterDrawWindow::ShowWinnerCard(const StopOutcome& stop)
 {
-    if (!session_.card()->isOn() || stop.winners.isEmpty())
+    if (stop.winners.isEmpty() || !session_.card()->ShowsFor(int(stop.winners.size())))
         return;
     QStringList winners;
     winners.reserve(stop.winners.size());

@@ -17,6 +17,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <cstring>
 
 namespace xl {
 
@@ -42,6 +43,14 @@ int RingLevel(WheelTimer ringTimer)
     static const int levels[8] = {5, 2, 6, 3, 7, 4, 8, 1};
     const int index = static_cast<int>(ringTimer);
     return index >= 0 && index < 8 ? levels[index] : 0;
+}
+
+int RingIndexOfLevel(int level)
+{
+    for (int i = 0; i < 8; ++i)
+        if (RingLevel(static_cast<WheelTimer>(i)) == level)
+            return i;
+    return 7;
 }
 
 const char* PointerPictureName(int level)
@@ -166,7 +175,22 @@ void WheelDraw::SetPeriod(WheelTimer timer, int ms)
 void WheelDraw::ShowPointer(const char* name)
 {
     pointer_ = name;
+    for (int i = 0; i < 8; ++i)
+        if (std::strcmp(name, PointerPictureName(RingLevel(static_cast<WheelTimer>(i)))) == 0)
+            shownIndex_ = i;
     view_->ShowPointer(name);
+}
+
+void WheelDraw::WindUpStep()
+{
+    // Steps 80 ms apart at first, then 60, 40 and from 1.5 s on every 20 ms
+    // tick, as fast as the run: the pointer gathers speed and the run takes
+    // over without a pause. Only the picture moves; nothing is drawn here.
+    if (windUpTicks_ < nextWindUpStep_)
+        return;
+    const int gap = windUpTicks_ < 25 ? 4 : windUpTicks_ < 50 ? 3 : windUpTicks_ < 75 ? 2 : 1;
+    nextWindUpStep_ = windUpTicks_ + gap;
+    ShowPointer(PointerPictureName(RingLevel(static_cast<WheelTimer>((shownIndex_ + 1) % 8))));
 }
 
 int WheelDraw::PendingRingTimer() const
@@ -210,7 +234,12 @@ void WheelDraw::StartSpin()
     announcement_.clear();
     view_->SetAnnouncement(announcement_);
     StopSound();
-    ShowPointer(kStartPointerPicture);
+    // The first frame after the key is the first of the spin: the pointer
+    // one sector on, turning faster through the wind-up (WindUpStep). The
+    // level stays 0 until the run's first step.
+    windUpTicks_ = 0;
+    nextWindUpStep_ = 0;
+    WindUpStep();
     PlayMp3(2, SoundPath("音效3.mp3"));
     StartCanvasSpin();
     SetPeriod(WheelTimer::WindUpEnd, 5000);
@@ -352,6 +381,10 @@ void WheelDraw::CanvasTick()
 {
     QuarterTurn(canvas_);
     view_->CanvasChanged();
+    if (period(WheelTimer::WindUpEnd) > 0) {
+        ++windUpTicks_;
+        WindUpStep();
+    }
 }
 
 } // namespace xl

@@ -44,7 +44,12 @@ enum class WheelPhase { Opening, Idle, WindingUp, Running, Stopping };
 int RingLevel(WheelTimer ringTimer);
 // The built-in pointer picture of a level 1..8 ("pointer_level5.png").
 const char* PointerPictureName(int level);
+// The two-armed pointer picture of the built-in set; the stage no longer
+// shows it (a wind-up shows the pointer turning from the first frame).
 inline constexpr const char* kStartPointerPicture = "start_pointer.png";
+// The ring index (0 for `时钟1` .. 7 for `时钟8`) whose step shows `level`; 7
+// (up) for a level outside 1..8.
+int RingIndexOfLevel(int level);
 // "一" .. "八" as GBK; empty outside 1..8.
 Text LevelCharacter(int level);
 
@@ -163,6 +168,8 @@ public:
 private:
     void SetPeriod(WheelTimer timer, int ms);
     void ShowPointer(const char* name);
+    // One step of the pointer during the wind-up, when one is due.
+    void WindUpStep();
     // The armed ring timer, or -1.
     int PendingRingTimer() const;
 
@@ -174,6 +181,9 @@ private:
     Text resultLog_;
     Text announcement_;
     const char* pointer_ = nullptr;
+    int shownIndex_ = 7; // the ring index the pointer shows
+    int windUpTicks_ = 0; // canvas ticks since the wind-up began
+    int nextWindUpStep_ = 0; // the tick of the next wind-up pointer step
     bool opened_ = false; // the opening announcement has run
     bool stopping_ = false; // stopped, announcement pending
     RandomSource* random_ = &FairRandom();

@@ -17,6 +17,7 @@
 #include "wheel/wheel_timers.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -32,6 +33,16 @@ namespace {
 
 constexpr int kWheelTop = 63;
 constexpr int kWheelRightMargin = 40;
+// The announcement: under the prize picture, as wide as the room left of the
+// wheel. A result is set at least 8 % of the stage's height (62 of 768
+// design pixels), like the winner card, and smaller only when a long prize
+// name would not fit otherwise; the idle hint is set smaller.
+constexpr int kLabelLeft = 24;
+constexpr int kLabelTop = 335;
+constexpr int kLabelHeight = 330;
+constexpr int kLabelGap = 16;
+constexpr int kResultPixels = 62;
+constexpr int kHintPixels = 24;
 
 QPushButton* HiddenButton(QWidget* parent, DesignStage& stage, const char* name, const char* text, QRect geometry)
 {
@@ -102,8 +113,8 @@ WheelDrawWindow::WheelDrawWindow(ProgramState& state, QWidget* owner) : QDialog(
 
     label_ = new QLabel(this);
     label_->setObjectName(QStringLiteral("透明标签_奖品显示"));
-    stage_.Place(label_, QRect(24, 344, 456, 152));
-    stage_.SetFont(label_, UiFont(19));
+    stage_.Place(label_, QRect(kLabelLeft, kLabelTop, 456, kLabelHeight));
+    stage_.SetFont(label_, UiFont(kHintPixels));
     label_->setWordWrap(true);
     label_->setTextFormat(Qt::PlainText); // prize names are never markup
     label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -116,6 +127,11 @@ WheelDrawWindow::WheelDrawWindow(ProgramState& state, QWidget* owner) : QDialog(
     menu_ = new SideMenu(BuiltinImage("menu_side.bmp"), this);
     menu_->setObjectName(QStringLiteral("转盘抽奖菜单"));
     session_.card()->AddMenuEntry(menu_);
+    // Turned on while a result stands, the card shows it at once.
+    connect(session_.card(), &WinnerCard::switched, this, [this](bool on) {
+        if (on && draw_ && draw_->phase() == WheelPhase::Idle)
+            ShowWinnerCard(state_.wheel.currentLevel, state_.wheel.prizeName);
+    });
     QAction* quit = menu_->addAction(QStringLiteral("退出"));
     connect(quit, &QAction::triggered, this, &QWidget::close);
 
@@ -130,6 +146,8 @@ WheelDrawWindow::WheelDrawWindow(ProgramState& state, QWidget* owner) : QDialog(
     faceControl_->Attach(face_);
     faceControl_->SetImage(BuiltinImage("wheel_face.png"));
     faceControl_->SetBackType(1);
+    // The face is opaque inside its round edge: the pointer box over
+    // the hub lies wholly on it.
     pointerControl_->Attach(pointer_);
     prizeControl_->Attach(prize_);
     bannerControl_->Attach(banner_);
@@ -157,6 +175,7 @@ WheelDrawWindow::WheelDrawWindow(ProgramState& state, QWidget* owner) : QDialog(
                            }});
     timers_->Bind(draw_.get());
     label_->setText(FromGbk(WheelDraw::IdleAnnouncement()));
+    FitAnnouncement();
     CanvasChanged();
 
     connect(startButton_, &QToolButton::clicked, this, [this] { draw_->StartSpin(); });
@@ -183,6 +202,26 @@ void WheelDrawWindow::PlaceWheel()
     const int left = stage_.designWidth() - canvas.width() - kWheelRightMargin;
     stage_.Move(canvas_, QPoint(left, canvas.y()));
     stage_.Move(face_, QPoint(left, stage_.Design(face_).y()));
+    stage_.Place(label_, QRect(kLabelLeft, kLabelTop, left - kLabelGap - kLabelLeft, kLabelHeight));
+    FitAnnouncement();
+}
+
+void WheelDrawWindow::FitAnnouncement()
+{
+    const QString text = label_->text();
+    const bool result = !text.isEmpty() && text != FromGbk(WheelDraw::IdleAnnouncement());
+    int pixels = result ? kResultPixels : kHintPixels;
+    if (result) {
+        // In design units, where the stage's factor is 1.
+        const QRect room(QPoint(0, 0), stage_.Design(label_).size());
+        auto fits = [&](int px) {
+            const QRect needed = QFontMetrics(UiFont(px)).boundingRect(room, Qt::AlignLeft | Qt::TextWordWrap, text);
+            return needed.width() <= room.width() && needed.height() <= room.height();
+        };
+        while (pixels > kHintPixels && !fits(pixels))
+            pixels -= 2;
+    }
+    stage_.SetFont(label_, UiFont(pixels));
 }
 
 void WheelDrawWindow::ShowScaledPictures()
@@ -190,12 +229,12 @@ void WheelDrawWindow::ShowScaledPictures()
     const double factor = stage_.factor();
     for (PngControl* control : {faceControl_, pointerControl_, prizeControl_, bannerControl_})
         control->SetScale(factor);
+    menu_->SetScale(factor);
     bannerControl_->SetImage(BuiltinImageFor("wheel_banner.bmp", stage_.pixelScale()));
-    // The pointer turns through nine pictures during a spin: each is made
+    // The pointer turns through eight pictures during a spin: each is made
     // for this scale now, not in the middle of the first lap.
     for (int level = 1; level <= 8; ++level)
         pointerControl_->PrepareNatural(ReadyPicture(PointerPictureName(level), stage_.pixelScale()));
-    pointerControl_->PrepareNatural(ReadyPicture(kStartPointerPicture, stage_.pixelScale()));
     if (!shownPointer_.isEmpty())
         pointerControl_->SetImage(ReadyPicture(shownPointer_.constData(), stage_.pixelScale()));
     if (idleShown_)
@@ -245,6 +284,7 @@ void WheelDrawWindow::SetAnnouncement(const Text& text)
     QString shown = FromGbk(text);
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     label_->setText(shown);
+    FitAnnouncement();
 }
 
 void WheelDrawWindow::AppendResultLine(const Text& line)
@@ -258,7 +298,7 @@ void WheelDrawWindow::AppendResultLine(const Text& line)
 
 void WheelDrawWindow::ShowWinnerCard(int level, const Text& prize)
 {
-    if (!session_.card()->isOn())
+    if (!session_.card()->isOn() || level < 1 || level > 8)
         return;
     session_.card()->ShowWinners(QStringLiteral("恭喜中奖！"),
                                  {FromGbk(LevelCharacter(level)) + QStringLiteral("等奖")},
@@ -272,6 +312,11 @@ void WheelDrawWindow::SetStartButtonEnabled(bool enabled)
 
 void WheelDrawWindow::CanvasChanged()
 {
+    // The canvas turns under the wheel face, which covers it whole: its
+    // quarter turns are not painted (at 4K each would repaint the whole
+    // wheel every 20 ms). What it stops on is.
+    if (draw_->period(WheelTimer::Canvas) > 0 && canvas_->hasPicture())
+        return;
     canvas_->Show(draw_->canvas().ToImage());
 }
 
@@ -306,6 +351,22 @@ void WheelDrawWindow::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     FitToWindow();
+    MakePointerUnderlay();
+}
+
+void WheelDrawWindow::MakePointerUnderlay()
+{
+    // The pointer box lies over the wheel's hub, where the face is opaque:
+    // what shows under it is the face alone, whatever the canvas beneath.
+    const QSize pixels = (QSizeF(pointer_->size()) * devicePixelRatioF()).toSize();
+    if (pixels == underlayFor_)
+        return;
+    underlayFor_ = pixels;
+    pointerControl_->SetUnderlay(QPixmap());
+    const bool shown = pointer_->isVisibleTo(face_);
+    pointer_->setVisible(false);
+    pointerControl_->SetUnderlay(face_->grab(pointer_->geometry()));
+    pointer_->setVisible(shown);
 }
 
 bool WheelDrawWindow::HandleKey(QKeyEvent* event)

@@ -76,10 +76,15 @@ protected:
 
 private:
     void PlaceWheel();
+    // The announcement's font: large for a result, as large as fits.
+    void FitAnnouncement();
     // Scales the design to the window's size and places the wheel.
     void FitToWindow();
     // The pictures made for the present scale (large sources on big screens).
     void ShowScaledPictures();
+    // The wheel face under the pointer, made once per size: the pointer's
+    // steps repaint only the pointer box.
+    void MakePointerUnderlay();
     // The draw keys; true when the key was one of them.
     bool HandleKey(QKeyEvent* event);
     void ShowWinnerCard(int level, const Text& prize);
@@ -105,6 +110,7 @@ private:
     QByteArray shownPointer_;
     bool idleShown_ = false;
     QPixmap background_; // the backdrop scaled to the current size
+    QSize underlayFor_; // the pointer box's size the underlay was made for
 };
 
 } // namespace xl

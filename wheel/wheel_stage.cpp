@@ -8,6 +8,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+#include <cmath>
+
 namespace xl {
 
 // Pointer pictures in the form the screen draws without converting, from
@@ -47,25 +50,35 @@ QPixmap WheelBackdrop(QSize logical, double devicePixelRatio, double pixelScale)
 
 SideMenu::SideMenu(const QImage& side, QWidget* parent) : QMenu(parent), side_(side)
 {
+    SetScale(1.0);
+}
+
+void SideMenu::SetScale(double factor)
+{
+    factor = std::max(1.0, factor);
+    const int width = int(std::lround(kStripWidth * factor));
+    strip_ = side_.isNull() ? QImage() : ScaledPixels(side_, QSize(width, int(std::lround(side_.height() * factor))));
     setStyleSheet(QStringLiteral("QMenu { background: #fff8e7; border: 1px solid #b8860b; padding: 3px 3px 3px %1px; }"
-                                 "QMenu::item { color: #8b0000; padding: 6px 28px 6px 14px; }"
+                                 "QMenu::item { color: #8b0000; padding: %2px %3px %2px %4px; }"
                                  "QMenu::item:selected { background: #d81e06; color: #ffe08a; }")
-                      .arg(kStripWidth + 1));
-    setFont(UiFont(15));
+                      .arg(width + 1)
+                      .arg(int(std::lround(6 * factor)))
+                      .arg(int(std::lround(28 * factor)))
+                      .arg(int(std::lround(14 * factor))));
+    setFont(UiFont(int(std::lround(15 * factor))));
+    // The strip's words stand at its foot: a short menu would cut them off.
+    setMinimumHeight(strip_.isNull() ? 0 : strip_.height() + 2);
 }
 
 void SideMenu::paintEvent(QPaintEvent* event)
 {
     QMenu::paintEvent(event);
     QPainter painter(this);
-    const QRect strip(1, 1, kStripWidth, height() - 2);
-    if (!side_.isNull()) {
+    const QRect strip(1, 1, std::max(kStripWidth, strip_.width()), height() - 2);
+    if (!strip_.isNull()) {
         // The strip's picture stands on the menu's bottom edge.
-        const QImage picture = side_.height() > strip.height()
-            ? side_.copy(0, side_.height() - strip.height(), side_.width(), strip.height())
-            : side_;
-        painter.fillRect(strip, QColor(side_.pixel(0, 0)));
-        painter.drawImage(QPoint(strip.left(), strip.bottom() + 1 - picture.height()), picture);
+        painter.fillRect(strip, QColor(strip_.pixel(0, 0)));
+        painter.drawImage(QPoint(strip.left(), strip.bottom() + 1 - strip_.height()), strip_);
     } else {
         QLinearGradient fill(strip.topLeft(), strip.bottomLeft());
         fill.setColorAt(0, QColor(226, 38, 28));
@@ -85,6 +98,10 @@ WheelCanvasBox::WheelCanvasBox(QWidget* parent) : QWidget(parent)
 
 void WheelCanvasBox::Show(const QImage& picture)
 {
+    // The plate comes back at every stop of the turning: unchanged, its
+    // picture made for the screen is kept.
+    if (picture == picture_)
+        return;
     picture_ = picture;
     pixmap_ = QPixmap();
     update();

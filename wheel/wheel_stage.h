@@ -14,18 +14,23 @@ const QImage& ReadyPicture(const char* name, double pixelScale);
 // The backdrop covering a window of `logical` size, at the screen's resolution.
 QPixmap WheelBackdrop(QSize logical, double devicePixelRatio, double pixelScale);
 
-// The popup menu "转盘抽奖菜单" with a picture strip down its left side.
+// The popup menu "转盘抽奖菜单" with a picture strip down its left side,
+// always tall enough for the whole strip.
 class SideMenu : public QMenu {
     Q_OBJECT
 public:
     SideMenu(const QImage& side, QWidget* parent = nullptr);
     static constexpr int kStripWidth = 20;
+    // Sizes the menu, its text and its strip for a stage scaled by `factor`.
+    void SetScale(double factor);
+    int stripWidth() const { return strip_.width(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QImage side_;
+    QImage strip_; // the side picture at the present scale
 };
 
 // The canvas `画板2`: shows the engine's canvas, converted once per change.
@@ -33,7 +38,9 @@ class WheelCanvasBox : public QWidget {
     Q_OBJECT
 public:
     explicit WheelCanvasBox(QWidget* parent = nullptr);
+    // Shows the picture; the same picture again repaints nothing.
     void Show(const QImage& picture);
+    bool hasPicture() const { return !picture_.isNull(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

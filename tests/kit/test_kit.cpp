@@ -22,6 +22,9 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include <algorithm>
+#include <numeric>
+
 using namespace xl;
 
 namespace {
@@ -94,6 +97,8 @@ private slots:
     void designStageScalesUniformly();
     void scaledBoxDrawsNaturalPicturesLarger();
     void winnerCardSwitchTurnsByKeyAndMenu();
+    void winnerCardFillsBalancedRowsInOrder_data();
+    void winnerCardFillsBalancedRowsInOrder();
 };
 
 void KitTest::backTypes_data()
@@ -429,6 +434,8 @@ void KitTest::winnerCardSwitchTurnsByKeyAndMenu()
     window.resize(400, 300);
     WinnerCard card(&window);
     QVERIFY(!card.isOn()); // off unless saved on
+    // Never turned: a stop with several winners shows the card, one winner does not.
+    QVERIFY(card.ShowsFor(2) && !card.ShowsFor(1));
     QMenu menu;
     QAction* entry = card.AddMenuEntry(&menu);
     QCOMPARE(entry->text(), QStringLiteral("大屏显示中奖者"));
@@ -458,7 +465,61 @@ void KitTest::winnerCardSwitchTurnsByKeyAndMenu()
     entry->trigger();
     QVERIFY(!card.isOn() && !entry->isChecked() && !WinnerCard::Enabled());
     QVERIFY(!card.isVisibleTo(&window)); // off dismisses the card
+    // Turned off, it stays off for many winners too, in the next window as well.
+    QVERIFY(!card.ShowsFor(10));
+    QVERIFY(!WinnerCard(&window).ShowsFor(10));
+    card.SetOn(true);
+    QVERIFY(card.ShowsFor(1) && WinnerCard(&window).ShowsFor(1));
     QVERIFY(env.messages.shown.isEmpty());
+}
+
+// Names fill rows left to right in the order drawn, the rows as even as they
+// go, the longer ones first, each centred: never one name alone at the top.
+void KitTest::winnerCardFillsBalancedRowsInOrder_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QList<int>>("rows");
+    QTest::newRow("one") << 1 << QList<int>{1};
+    QTest::newRow("five") << 5 << QList<int>{3, 2};
+    QTest::newRow("ten") << 10 << QList<int>{4, 3, 3};
+    QTest::newRow("thirteen") << 13 << QList<int>();
+    QTest::newRow("hundred") << 100 << QList<int>();
+}
+
+void KitTest::winnerCardFillsBalancedRowsInOrder()
+{
+    QFETCH(int, count);
+    QFETCH(QList<int>, rows);
+    xl::testing::TestEnvironment env;
+    QWidget window;
+    window.resize(1920, 1080);
+    WinnerCard card(&window);
+    QStringList names;
+    for (int i = 0; i < count; ++i)
+        names << QStringLiteral("王%1").arg(QChar(u'一' + i % 20)) + (i % 3 == 0 ? QStringLiteral("明") : QString());
+    card.ShowWinners(QStringLiteral("恭喜中奖！"), names, QStringLiteral("奖品为：电视"));
+    if (!rows.isEmpty())
+        QCOMPARE(card.rowCounts(), rows);
+    const QList<int> counts = card.rowCounts();
+    QCOMPARE(std::accumulate(counts.begin(), counts.end(), 0), count);
+    QVERIFY(*std::max_element(counts.begin(), counts.end()) - *std::min_element(counts.begin(), counts.end()) <= 1);
+    QVERIFY(std::is_sorted(counts.rbegin(), counts.rend())); // longer rows first
+    // Reading order: left to right along a row, then the next row down.
+    for (int i = 1; i < count; ++i) {
+        const QRectF before = card.nameCell(i - 1);
+        const QRectF cell = card.nameCell(i);
+        QVERIFY2(cell.top() > before.top() || (cell.top() == before.top() && cell.left() > before.left()),
+                 qPrintable(QString::number(i)));
+    }
+    // Every row centred on the card's names.
+    int first = 0;
+    const double middle = card.nameCell(0).center().x() + (counts.first() - 1) * card.nameCell(0).width() / 2;
+    for (int inRow : counts) {
+        const double centre = (card.nameCell(first).left() + card.nameCell(first + inRow - 1).right()) / 2;
+        QVERIFY(qAbs(centre - middle) < 1.0);
+        first += inRow;
+    }
+    QVERIFY(card.winnerPixels() >= (count <= 10 ? 0.08 * 1080 : 20));
 }
 
 #include "test_kit.moc"

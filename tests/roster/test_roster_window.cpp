@@ -5,6 +5,7 @@
 #include "journal/journal.h"
 #include "journal/results_save.h"
 #include "kit/winner_card.h"
+#include "roster/roster_controls.h"
 #include "roster/roster_draw_window.h"
 #include "roster/roster_lines.h"
 #include "runtime/gbk.h"
@@ -243,12 +244,37 @@ private slots:
         };
         // The central column centred on the design width, then scaled.
         const int left = (1366 - 456) / 2;
-        QCOMPARE(Find<QPlainTextEdit>(window, "编辑框_号码姓名抽奖品栏")->geometry(), scaled(left, 344, 456, 192));
-        QCOMPARE(Find<QLabel>(window, "透明标签1")->geometry(), scaled(left + 6 + 80, 296, 346, 40));
-        QCOMPARE(Find<QLabel>(window, "透明标签1")->font().pixelSize(), int(std::lround(19 * f)));
+        QCOMPARE(Find<QPlainTextEdit>(window, "编辑框_号码姓名抽奖品栏")->geometry(), scaled(left, 378, 456, 158));
+        // The rolling entry is read from the back of the hall: 62 of 768
+        // design pixels (8 %), smaller only for an entry too long to fit.
+        QLabel* roll = Find<QLabel>(window, "透明标签1");
+        QCOMPARE(roll->geometry(), scaled(left + 6 + 80, 292, 346, 84));
+        QCOMPARE(roll->font().pixelSize(), int(std::lround(62 * f)));
+        QVERIFY(roll->font().pixelSize() >= 0.08 * screen.height());
+        QCOMPARE(FitLineFont(QStringLiteral("欧阳娜娜"), roll->font(), roll->width()).pixelSize(),
+                 roll->font().pixelSize());
+        const QString longNumber = QStringLiteral("110101199003071234");
+        const QFont shrunk = FitLineFont(longNumber, roll->font(), roll->width());
+        QVERIFY(shrunk.pixelSize() < roll->font().pixelSize());
+        QVERIFY(QFontMetrics(shrunk).horizontalAdvance(longNumber) <= roll->width());
         const int box = left + 96 + 13 + 25 + 80 + 25;
         QCOMPARE(Find<QPushButton>(window, "按钮姓名抽停止")->geometry(), scaled(box + 3 * (40 + 18), 554, 40, 32));
         QCOMPARE(Find<QCheckBox>(window, "选择框1")->geometry(), scaled(left + 96, 553, 13, 13));
+        // Every button's text has room inside a margin that grows with it,
+        // split into even halves when it takes two lines.
+        const QHash<QString, QString> lines{{QStringLiteral("号码抽奖"), QStringLiteral("号码\n抽奖")},
+                                            {QStringLiteral("姓名抽奖"), QStringLiteral("姓名\n抽奖")},
+                                            {QStringLiteral("弃奖重抽"), QStringLiteral("弃奖\n重抽")},
+                                            {QStringLiteral("停止"), QStringLiteral("停止")}};
+        for (const char* name : {"按钮号码抽奖", "按钮姓名抽奖", "按钮姓名抽停止", "按钮弃奖重抽"}) {
+            auto* button = Find<QPushButton>(window, name);
+            const ButtonText fitted = FitButtonText(button->text(), button->font(), button->size());
+            QCOMPARE(fitted.text, lines.value(button->text()));
+            const QRect needed = QFontMetrics(fitted.font).boundingRect(fitted.inner, Qt::AlignCenter, fitted.text);
+            QVERIFY2(fitted.inner.contains(needed), name);
+            QVERIFY(fitted.inner.left() >= 0.1 * button->height() - 1);
+            QVERIFY(fitted.font.pixelSize() >= 0.7 * button->font().pixelSize());
+        }
     }
 
     void keysRunTheDrawOnceEach()
@@ -287,6 +313,33 @@ private slots:
         QVERIFY(!window.draw().rolling());
         QTest::keyClick(&window, Qt::Key_F11);
         QVERIFY(window.windowState() & Qt::WindowFullScreen);
+        env.messages.answers = {1};
+    }
+
+    // Never switched, the card shows a stop of several winners, not a stop of one.
+    void winnerCardByDefaultAfterSeveralWinners()
+    {
+        TestEnvironment env;
+        QByteArray list;
+        for (int i = 1; i <= 20; ++i)
+            list += gbk("人员") + QByteArray::number(i) + "\r\n";
+        env.writeRunFile("奖品名单/姓名抽奖名单.txt", list);
+        RosterDrawWindow window(env.state);
+        window.resize(1366, 768);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        WinnerCard* card = window.winnerCard();
+        QTest::keyClick(&window, Qt::Key_Return);
+        QTRY_VERIFY(!window.draw().label().isEmpty());
+        QTest::keyClick(&window, Qt::Key_Return);
+        QVERIFY(card->isHidden());
+        Find<QLineEdit>(window, "编辑框抽奖次数")->setText(QStringLiteral("10"));
+        QTest::keyClick(&window, Qt::Key_Return);
+        QTest::keyClick(&window, Qt::Key_Return);
+        QVERIFY(card->isVisible());
+        QCOMPARE(card->winners().size(), 10);
+        QVERIFY(card->rowCounts().size() > 1);
+        QVERIFY(card->rowCounts().first() - card->rowCounts().last() <= 1);
         env.messages.answers = {1};
     }
 

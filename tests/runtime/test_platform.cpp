@@ -4,9 +4,11 @@
 #include "journal/results_save.h"
 #include "runtime/gbk.h"
 #include "runtime/services.h"
+#include "runtime/sound_thread.h"
 #include "support/fakes.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
@@ -37,6 +39,38 @@ void AnswerNextBox(std::function<void(QMessageBox*)> answer)
 class PlatformTest : public QObject {
     Q_OBJECT
 private slots:
+    // Slow players never hold up the caller: every call returns at once and
+    // the players run them in order, on their own thread, made there.
+    void soundRunsOnItsOwnThread()
+    {
+        xl::testing::SlowSound* slow = nullptr;
+        const QThread* madeOn = nullptr;
+        QElapsedTimer clock;
+        {
+            SoundThread sound([&slow, &madeOn] {
+                madeOn = QThread::currentThread();
+                auto players = std::make_unique<xl::testing::SlowSound>(150);
+                slow = players.get();
+                return players;
+            });
+            clock.start();
+            sound.StopSound(); // nothing plays yet: no players are made for it
+            sound.PlayMp3(2, QStringLiteral("/m/音效3.mp3"));
+            sound.PlayWave(QStringLiteral("/m/dong.wav"));
+            sound.StopSound();
+            QVERIFY2(clock.elapsed() < 100, qPrintable(QString::number(clock.elapsed())));
+            QTRY_VERIFY(slow && slow->events().size() == 3);
+            QCOMPARE(slow->events(),
+                     (QStringList{QStringLiteral("mp3:2:音效3.mp3"), QStringLiteral("wave:dong.wav"),
+                                  QStringLiteral("stop")}));
+            QVERIFY(madeOn != QThread::currentThread());
+            QVERIFY(slow->ranOnlyOn(madeOn));
+            sound.PlayWave(QStringLiteral("/m/dong.wav"));
+        }
+        // Ending waits for the calls made before, and stops what plays.
+        QVERIFY(clock.elapsed() >= 150 * 5);
+    }
+
     void realMessageBoxAnswers()
     {
         QString title;

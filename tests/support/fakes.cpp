@@ -9,6 +9,8 @@
 #include <QSize>
 #include <QTest>
 
+#include <algorithm>
+
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/resource.h>
@@ -53,6 +55,41 @@ void FakeSound::PlayMp3(int count, const QString& path)
 void FakeSound::StopSound()
 {
     events.append(QStringLiteral("stop"));
+}
+
+void SlowSound::Note(const QString& event)
+{
+    QThread::msleep(delayMs_);
+    QMutexLocker lock(&mutex_);
+    events_.append(event);
+    threads_.append(QThread::currentThread());
+}
+
+void SlowSound::PlayWave(const QString& path)
+{
+    Note(QStringLiteral("wave:") + QFileInfo(path).fileName());
+}
+
+void SlowSound::PlayMp3(int count, const QString& path)
+{
+    Note(QStringLiteral("mp3:%1:%2").arg(count).arg(QFileInfo(path).fileName()));
+}
+
+void SlowSound::StopSound()
+{
+    Note(QStringLiteral("stop"));
+}
+
+QStringList SlowSound::events() const
+{
+    QMutexLocker lock(&mutex_);
+    return events_;
+}
+
+bool SlowSound::ranOnlyOn(const QThread* thread) const
+{
+    QMutexLocker lock(&mutex_);
+    return std::all_of(threads_.begin(), threads_.end(), [thread](const QThread* t) { return t == thread; });
 }
 
 TestEnvironment::TestEnvironment()

@@ -7,6 +7,8 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QMutex>
+#include <QThread>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -46,6 +48,26 @@ public:
     void StopSound() override;
     // "wave:<file name>", "mp3:<count>:<file name>", "stop".
     QStringList events;
+};
+
+// Players that take `delayMs` for every call, as a sound device that is slow
+// to open or to drain does; they note each call and the thread it ran on.
+class SlowSound final : public SoundOutput {
+public:
+    explicit SlowSound(int delayMs) : delayMs_(delayMs) {}
+    void PlayWave(const QString& path) override;
+    void PlayMp3(int count, const QString& path) override;
+    void StopSound() override;
+    // As FakeSound's; safe to read from any thread.
+    QStringList events() const;
+    bool ranOnlyOn(const QThread* thread) const;
+
+private:
+    void Note(const QString& event);
+    int delayMs_;
+    mutable QMutex mutex_;
+    QStringList events_;
+    QList<const QThread*> threads_;
 };
 
 class FakeClock final : public Clock {

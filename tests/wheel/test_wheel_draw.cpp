@@ -154,7 +154,9 @@ private slots:
         QVERIFY(env.state.currentPrize.isEmpty());
         QCOMPARE(view.prizeCleared, 1);
         QCOMPARE(view.announcements, QList<Text>{Text()});
-        QCOMPARE(QString::fromUtf8(engine.pointerPicture()), QStringLiteral("start_pointer.png"));
+        // The pointer moves on at once, one arrow, up-right; no level yet.
+        QCOMPARE(QString::fromUtf8(engine.pointerPicture()), QStringLiteral("pointer_level5.png"));
+        QCOMPARE(env.state.wheel.currentLevel, 0);
         QCOMPARE(env.sound.events, (QStringList{QStringLiteral("stop"), QStringLiteral("mp3:2:音效3.mp3")}));
         QCOMPARE(engine.period(WheelTimer::Canvas), 20);
         QCOMPARE(engine.period(WheelTimer::WindUpEnd), 5000);

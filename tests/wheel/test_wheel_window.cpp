@@ -7,9 +7,12 @@
 #include "support/fakes.h"
 #include "support/scripted_random.h"
 #include "wheel/wheel_draw_window.h"
+#include "wheel/wheel_stage.h"
 #include "wheel/wheel_timers.h"
+#include "runtime/sound_thread.h"
 
 #include <QAccessible>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -22,6 +25,21 @@ using namespace xl;
 using xl::testing::gbk;
 
 namespace {
+
+// Counts the paint events of the widgets it watches.
+class PaintCounter : public QObject {
+public:
+    QHash<QObject*, int> paints;
+    void Watch(QWidget* widget) { widget->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints[watched];
+        return false;
+    }
+};
 
 const QString kWinnersFile = QStringLiteral("2013年3月24日转盘抽奖中奖人员名单.txt");
 
@@ -59,7 +77,7 @@ private slots:
         QCOMPARE(window.windowTitle(), QStringLiteral("转盘抽奖"));
         auto* label = window.findChild<QLabel*>(QStringLiteral("透明标签_奖品显示"));
         QVERIFY(label);
-        QCOMPARE(label->geometry(), QRect(24, 344, 456, 152));
+        QCOMPARE(label->geometry(), QRect(24, 335, 553, 330)); // left of the wheel, under the prize
         QCOMPARE(label->text(), QStringLiteral("【空格键】或者【回车键】开始抽奖！自动停止，无需再按 -_-"));
         QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::white));
         auto* log = window.findChild<QPlainTextEdit*>(QStringLiteral("编辑框_转盘奖项"));
@@ -136,9 +154,10 @@ private slots:
         const double f = screen.width() / 1366.0;
         QVERIFY(qAbs(window.designStage().factor() - f) < 1e-9);
         const auto r = [f](int v) { return int(std::lround(v * f)); };
-        QCOMPARE(window.announcementLabel()->geometry(), QRect(r(24), r(344), r(480) - r(24), r(496) - r(344)));
-        // The announcement grows with the screen: 19 design pixels high.
-        QCOMPARE(window.announcementLabel()->font().pixelSize(), r(19));
+        // The announcement under the prize, as wide as the room left of the
+        // wheel; the hint 24 design pixels high.
+        QCOMPARE(window.announcementLabel()->geometry(), QRect(r(24), r(335), r(577) - r(24), r(665) - r(335)));
+        QCOMPARE(window.announcementLabel()->font().pixelSize(), r(24));
         QCOMPARE(window.prizeBox()->geometry(), QRect(r(151), r(125), r(351) - r(151), r(325) - r(125)));
         // Not maximised, the wheel keeps its design place (right edge 40 from
         // the 1133 wide design window's), scaled.
@@ -147,6 +166,27 @@ private slots:
         QCOMPARE(window.pointerBox()->geometry(), QRect(r(124), r(127), r(376) - r(124), r(379) - r(127)));
         // Pictures drawn at their natural size grow with the window.
         QVERIFY(qAbs(window.pointerControl().scale() - f) < 1e-9);
+        // The menu grows with the stage and stands tall enough for its whole
+        // side strip, whose words are at its foot.
+        QCOMPARE(window.popupMenu()->stripWidth(), r(20));
+        QVERIFY(window.popupMenu()->minimumHeight() >= r(200));
+        QCOMPARE(window.popupMenu()->font().pixelSize(), r(15));
+        // A result is read from the back of the hall: at least 8 % of the
+        // stage's height, and whole.
+        env.writeRunFile(QStringLiteral("奖品/jiangpi.ini"),
+                         gbk("[奖品]\r\n500=台灯\r\n600=55英寸智能液晶电视机一台\r\n"));
+        for (int steps : {0, 2}) {
+            Spin(window, steps);
+            QLabel* label = window.announcementLabel();
+            const QRect needed =
+                QFontMetrics(label->font())
+                    .boundingRect(label->contentsRect(), Qt::AlignLeft | Qt::TextWordWrap, label->text());
+            QVERIFY2(label->contentsRect().contains(needed), qPrintable(label->text()));
+            if (steps == 0)
+                QVERIFY2(label->font().pixelSize() >= 0.08 * screen.height(),
+                         qPrintable(QString::number(label->font().pixelSize())));
+        }
+        env.messages.answers = {1};
     }
 
     void presenterKeysAndTheWinnerCard()
@@ -174,9 +214,17 @@ private slots:
         QCOMPARE(window.draw().phase(), WheelPhase::WindingUp);
         finish();
         QVERIFY(window.winnerCard()->isHidden()); // off by default
-        // Switched on by its key (and remembered): the level and the prize, large.
+        // Switched on by its key (and remembered), the card shows the result
+        // that stands: the level and the prize, large.
         QTest::keyClick(&window, Qt::Key_F9);
         QVERIFY(WinnerCard::Enabled());
+        QVERIFY(window.winnerCard()->isVisible());
+        QVERIFY(env.state.wheel.currentLevel >= 1);
+        QCOMPARE(window.winnerCard()->winners(),
+                 QStringList{FromGbk(LevelCharacter(env.state.wheel.currentLevel)) + QStringLiteral("等奖")});
+        QTest::keyClick(&window, Qt::Key_Right); // clears it
+        QVERIFY(window.winnerCard()->isHidden());
+        QCOMPARE(window.draw().phase(), WheelPhase::Idle);
         QTest::keyClick(&window, Qt::Key_Right);
         QCOMPARE(window.draw().phase(), WheelPhase::WindingUp);
         finish();
@@ -195,6 +243,79 @@ private slots:
         QVERIFY(!(window.windowState() & Qt::WindowFullScreen));
         QVERIFY(window.windowState() & Qt::WindowMaximized);
         env.messages.answers = {1};
+    }
+
+    // The key starts the spin at once: the pointer, one arrow, moves on in
+    // the first frame and keeps turning through the wind-up, however slow
+    // the sound is to start.
+    void theFirstFrameAfterTheKeyIsTheSpinsFirst()
+    {
+        xl::testing::TestEnvironment env;
+        SoundThread slowSound([] { return std::make_unique<xl::testing::SlowSound>(1200); });
+        ScopedServices services(Services{nullptr, nullptr, &slowSound, nullptr, nullptr, nullptr, nullptr});
+        WheelDrawWindow window(env.state);
+        window.resize(1366, 768);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.draw().Tick(WheelTimer::Announce); // the opening's sound
+        QElapsedTimer clock;
+        clock.start();
+        QTest::keyClick(&window, Qt::Key_Space);
+        QVERIFY2(clock.elapsed() < 600, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(window.draw().phase(), WheelPhase::WindingUp);
+        // Up-right, one sector on from upright: a picture with one arrow.
+        QCOMPARE(QString::fromUtf8(window.draw().pointerPicture()), QStringLiteral("pointer_level5.png"));
+        QCOMPARE(window.pointerControl().image().cacheKey(),
+                 ReadyPicture("pointer_level5.png", window.designStage().pixelScale()).cacheKey());
+        // The arrow moved where the upright one stood: the box is painted anew.
+        const QImage frame = window.pointerBox()->grab().toImage();
+        const QImage upright = ReadyPicture("pointer_level1.png", 1.0);
+        const QPoint shaft(upright.width() / 2, upright.height() / 4); // on the upright arrow's shaft
+        QVERIFY(qAlpha(upright.pixel(shaft)) == 255);
+        QVERIFY(frame.pixelColor(shaft) != upright.pixelColor(shaft));
+        // It keeps turning clockwise; the level stays unset until the run.
+        QStringList shown{QString::fromUtf8(window.draw().pointerPicture())};
+        for (int tick = 0; tick < 100; ++tick) {
+            window.draw().Tick(WheelTimer::Canvas);
+            const QString now = QString::fromUtf8(window.draw().pointerPicture());
+            if (now != shown.last())
+                shown << now;
+        }
+        QCOMPARE(shown.mid(0, 4),
+                 (QStringList{QStringLiteral("pointer_level5.png"), QStringLiteral("pointer_level2.png"),
+                              QStringLiteral("pointer_level6.png"), QStringLiteral("pointer_level3.png")}));
+        QVERIFY(shown.size() > 40); // steps 80 ms apart at first, then faster: about 50 in 2 s
+        QCOMPARE(env.state.wheel.currentLevel, 0);
+        QVERIFY(window.draw().targetLevel() == 0);
+    }
+
+    // A pointer step repaints the pointer over a picture of the face made
+    // once, not the backdrop, canvas and face beneath it.
+    void aPointerStepRepaintsOnlyThePointer()
+    {
+        xl::testing::TestEnvironment env;
+        WheelDrawWindow window(env.state);
+        window.resize(1920, 1080);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.draw().Tick(WheelTimer::Announce);
+        QVERIFY(window.draw().HandleKey(DrawKey::Space));
+        window.draw().Tick(WheelTimer::WindUpEnd);
+        QCoreApplication::processEvents();
+        PaintCounter counter;
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{&window, window.canvasBox(), window.wheelBox(), window.pointerBox()})
+            counter.Watch(w);
+        window.draw().Tick(WheelTimer::Ring1);
+        QTRY_VERIFY(counter.paints.value(window.pointerBox()) > 0);
+        QCOMPARE(counter.paints.value(window.wheelBox()), 0);
+        QCOMPARE(counter.paints.value(window.canvasBox()), 0);
+        QCOMPARE(counter.paints.value(&window), 0);
+        // What shows is the face with the pointer: the hub's middle is the
+        // face's, as before the step.
+        const QImage frame = window.pointerBox()->grab().toImage();
+        QVERIFY(frame.pixelColor(frame.width() / 2, frame.height() - 4).alpha() == 255);
+        window.draw().AbandonSpin();
     }
 
     void announcementsShowAndLogAfterEachSpin()

@@ -1,0 +1,66 @@
+#include "runtime/sound_thread.h"
+
+#include <QMetaObject>
+
+namespace xl {
+
+SoundThread::SoundThread(std::function<std::unique_ptr<SoundOutput>()> make) : make_(std::move(make))
+{
+    thread_.setObjectName(QStringLiteral("sound"));
+    inbox_ = new QObject;
+    inbox_->moveToThread(&thread_);
+    QObject::connect(&thread_, &QThread::finished, inbox_, &QObject::deleteLater);
+    thread_.start();
+}
+
+SoundThread::~SoundThread()
+{
+    // The players are ended on the thread that made them, before it stops.
+    QMetaObject::invokeMethod(
+        inbox_,
+        [this] {
+            if (players_)
+                players_->StopSound();
+            players_.reset();
+        },
+        Qt::QueuedConnection);
+    thread_.quit();
+    thread_.wait();
+}
+
+void SoundThread::Post(std::function<void(SoundOutput&)> call)
+{
+    QMetaObject::invokeMethod(
+        inbox_,
+        [this, call = std::move(call)] {
+            if (!players_ && make_)
+                players_ = make_();
+            if (players_)
+                call(*players_);
+        },
+        Qt::QueuedConnection);
+}
+
+void SoundThread::PlayWave(const QString& path)
+{
+    Post([path](SoundOutput& players) { players.PlayWave(path); });
+}
+
+void SoundThread::PlayMp3(int count, const QString& path)
+{
+    Post([count, path](SoundOutput& players) { players.PlayMp3(count, path); });
+}
+
+void SoundThread::StopSound()
+{
+    // Nothing to stop before anything played: the players are not made for it.
+    QMetaObject::invokeMethod(
+        inbox_,
+        [this] {
+            if (players_)
+                players_->StopSound();
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace xl
