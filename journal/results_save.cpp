@@ -6,6 +6,8 @@
 #include "runtime/services.h"
 #include "runtime/timetext.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 
 namespace xl {
@@ -170,13 +172,45 @@ SaveOutcome CompleteSave(const std::function<bool(const QJsonObject&)>& note, Sa
     return SaveOutcome::Saved;
 }
 
+namespace {
+
+// The save question. No single click discards results: "不保存" asks once
+// more, naming how many would be lost, and "返回" (also Escape and the close
+// box) goes back to the draw with everything kept.
+SaveOutcome AskToSave(const Text& log, const Text& fileName)
+{
+    const Text title = G("温馨提示：");
+    const int answer = AskMessage(G("是否保存抽奖信息？"), {G("保存"), G("不保存"), G("返回")}, 2, title);
+    if (answer == 0)
+        return SaveOutcome::Saved;
+    if (answer != 1)
+        return SaveOutcome::Kept;
+    const qsizetype count = ResultRows(ResultsKindOf(fileName), log, {}).size();
+    const Text sure = G("不保存将删除本次抽奖的 ") + IntegerToText(count)
+        + G(" 条中奖信息（窗口、备份记录和抽奖记录中的都会删除），删除后无法找回。\r\n\r\n确定不保存吗？");
+    return AskMessage(sure, {G("返回"), G("确定不保存")}, 0, title) == 1 ? SaveOutcome::Declined : SaveOutcome::Kept;
+}
+
+// Says where the results went, with a button that opens the folder.
+void TellWhereSaved(const QString& textPath, bool complete)
+{
+    const QFileInfo file(textPath);
+    const Text beside =
+        complete ? G("\r\n同名的 Excel 表格（.xlsx）和抽奖记录（.record.json）在同一文件夹中。") : Text();
+    if (AskMessage(G("中奖信息已保存到：\r\n") + ToGbk(QDir::toNativeSeparators(file.absoluteFilePath())) + beside,
+                   {G("确定"), G("打开所在文件夹")}, 0, G("保存成功："))
+        == 1)
+        ShellOpen(file.absolutePath());
+}
+
+} // namespace
+
 SaveOutcome SaveDrawResults(const Text& log, const Text& fileName, ResultsJournal* journal, DrawRecord* record)
 {
     SaveOutcome outcome = SaveOutcome::NothingToSave;
     if (!log.isEmpty()) {
-        if (ShowMessage(G("是否保存抽奖信息？"), 1, G("温馨提示：")) != 0) {
-            outcome = SaveOutcome::Declined;
-        } else {
+        outcome = AskToSave(log, fileName);
+        if (outcome == SaveOutcome::Saved) {
             SaveProgress progress;
             progress.fileName = fileName;
             progress.when = CurrentServices().clock->Now();
@@ -192,11 +226,15 @@ SaveOutcome SaveDrawResults(const Text& log, const Text& fileName, ResultsJourna
                 if (record)
                     record->Release();
             }
+            if (outcome == SaveOutcome::Saved)
+                TellWhereSaved(SavedResultsPath(fileName), complete);
         }
         if (outcome == SaveOutcome::Failed)
             TellResultsNotSaved();
     }
-    StopSound();
+    // Back to the draw: its music plays on.
+    if (outcome != SaveOutcome::Kept)
+        StopSound();
     return outcome;
 }
 

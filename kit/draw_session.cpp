@@ -70,7 +70,7 @@ bool DrawSession::Close()
     const Text fileName = WinnersFileName(kind_);
     const SaveOutcome outcome =
         SaveDrawResults(steps_.results ? steps_.results() : Text(), fileName, &journal_, &record_);
-    if (outcome == SaveOutcome::Failed) {
+    if (outcome == SaveOutcome::Failed || outcome == SaveOutcome::Kept) {
         closed_ = false;
         if (steps_.stay)
             steps_.stay();

@@ -38,6 +38,7 @@ QJsonObject RosterStopJson(const RosterStopOutcome& stop)
 {
     const char* source = stop.prizeSource == RosterStopOutcome::PrizeSource::Rolled ? "rolled"
         : stop.prizeSource == RosterStopOutcome::PrizeSource::Fixed                 ? "fixed"
+        : stop.prizeSource == RosterStopOutcome::PrizeSource::Redraw                ? "redraw"
                                                                                     : "none";
     QJsonObject json{{"mode", stop.mode == RosterMode::Number ? "number" : "name"},
                      {"count", stop.count},

@@ -26,7 +26,8 @@ enum class RosterPicture { Welcome, Empty, Prize };
 struct RosterStopOutcome {
     RosterMode mode = RosterMode::Name;
     int count = 0; // the winners-per-stop box as read
-    enum class PrizeSource { Rolled, Fixed, None } prizeSource = PrizeSource::Rolled;
+    // Redraw: the prize of the stop before, for those of its winners who were absent.
+    enum class PrizeSource { Rolled, Fixed, None, Redraw } prizeSource = PrizeSource::Rolled;
     Text prize; // awarded with this stop (empty: none)
     TextList winners; // in the order of the result lines
     bool allDrawn = false; // the rest of the list was drawn on request
@@ -72,6 +73,14 @@ public:
     // A draw button. Copies the list of `mode` into the draw pool, starts the
     // roll (and the prize roll unless a fixed prize or no prize is chosen).
     void StartDraw(RosterMode mode);
+    // "弃奖重抽" for some of the last stop's winners: a draw of `count`
+    // more from the list of `mode` for `prize`, which that stop took
+    // already. The roll starts as a draw button starts it; its stop awards
+    // `prize` again without taking it from the prize list. A draw button
+    // pressed before that stop makes it an ordinary draw.
+    void StartRedraw(RosterMode mode, int count, const Text& prize);
+    // A redraw started and not stopped yet.
+    bool redrawing() const { return redrawCount_ > 0; }
     // 5 ms: the next entry of the pool, then one pause tick, round and round.
     void RollTick();
     // 100 ms: the next prize of the prize list with its picture.
@@ -154,6 +163,8 @@ private:
     bool fixedPrize_ = false;
     RandomSource* random_ = &FairRandom();
     RosterStopOutcome outcome_;
+    int redrawCount_ = 0; // winners the running redraw gives (0: an ordinary draw)
+    Text redrawPrize_;
     ProgramState& state_;
     RosterView fallbackView_;
     RosterView* view_;
