@@ -13,6 +13,7 @@
 #include "kit/page_fit.h"
 #include "kit/smart_skin.h"
 #include "lists/list_tools_page.h"
+#include "lists/plan_page.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
 #include "wheel/wheel_settings_page.h"
@@ -34,6 +35,7 @@ constexpr int kWheelPage = 0;
 constexpr int kRosterPage = 1;
 constexpr int kGridPage = 2;
 constexpr int kAboutPage = 3;
+constexpr int kPlanPage = 4;
 
 // The main window's own rules, added to the application style sheet (one
 // sheet is far cheaper than sheets on widgets with many controls inside).
@@ -130,6 +132,7 @@ struct MainWindow::Impl {
     ListToolsPage* listToolsPage = nullptr;
     GridSettingsPage* gridPage = nullptr;
     HelpPage* helpPage = nullptr;
+    PlanPage* planPage = nullptr;
     double factor = 1.0; // the window's scale for its screen
 };
 
@@ -162,7 +165,7 @@ MainWindow::MainWindow(ProgramState& state, QWidget* parent) : QWidget(parent), 
     // The other pages are made when their tab is first chosen (or a page is
     // asked for): until then their tab holds an empty stand-in, which is
     // never painted, as it is swapped for the page before the tab shows.
-    for (const char* title : {"号码奖设置", "宫格奖设置", "关于"})
+    for (const char* title : {"号码奖设置", "宫格奖设置", "关于", "抽奖计划"})
         impl_->tabs->addTab(new QWidget, QString::fromUtf8(title));
     impl_->tabs->setCurrentIndex(kWheelPage);
 
@@ -276,6 +279,11 @@ QWidget* MainWindow::EnsurePage(int index) const
             return impl_->helpPage;
         page = impl_->helpPage = new HelpPage(PageHolder(impl_->tabs));
         break;
+    case kPlanPage:
+        if (impl_->planPage)
+            return impl_->planPage;
+        page = impl_->planPage = new PlanPage(PageHolder(impl_->tabs));
+        break;
     default: return nullptr;
     }
     // The designed texts and boxes made to fit the page as it is shown.
@@ -316,6 +324,11 @@ MainToolbar* MainWindow::toolbar() const
 {
     return impl_->toolbar;
 }
+PlanPage* MainWindow::planPage() const
+{
+    return static_cast<PlanPage*>(EnsurePage(kPlanPage));
+}
+
 HelpPage* MainWindow::helpPage() const
 {
     return static_cast<HelpPage*>(EnsurePage(kAboutPage));

@@ -11,6 +11,7 @@ class ListToolsPage;
 class GridSettingsPage;
 class MainToolbar;
 class HelpPage;
+class PlanPage;
 
 // The start-up window: skin, toolbar, the tab control with the three settings
 // pages and the help page.
@@ -40,6 +41,7 @@ public:
     GridSettingsPage* gridPage() const;
     MainToolbar* toolbar() const; // `工具条1`
     HelpPage* helpPage() const; // the page "关于"
+    PlanPage* planPage() const; // the page "抽奖计划"
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

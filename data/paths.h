@@ -89,6 +89,7 @@ inline constexpr const char* kGridPrizeList = "\\奖品名单\\宫格抽奖奖�
 inline constexpr const char* kNumberList = "\\奖品名单\\号码抽奖名单.txt";
 inline constexpr const char* kNameList = "\\奖品名单\\姓名抽奖名单.txt";
 inline constexpr const char* kFixedPrizeList = "\\奖品名单\\固定抽奖名单.txt";
+inline constexpr const char* kPrizePlan = "\\奖品名单\\抽奖计划.csv";
 inline constexpr const char* kWheelPrizeFile = "\\奖品\\jiangpi.ini";
 inline constexpr const char* kWheelPrizeFolder = "\\奖品\\";
 inline constexpr const char* kGridConfigFile = "\\宫格抽\\gongge.ini";

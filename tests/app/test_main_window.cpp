@@ -280,9 +280,9 @@ void MainWindowTest::frameAfterSkinning()
     QVERIFY(window.toolbar()->geometry().bottom() < 156); // clear of the tab control
     QCOMPARE(window.tabs()->geometry(), QRect(2, 156, 730, 311));
     QCOMPARE(window.tabs()->objectName(), QStringLiteral("高级选择夹1"));
-    const QStringList pages{"转盘奖设置", "号码奖设置", "宫格奖设置", "关于"};
-    QCOMPARE(window.tabs()->count(), 4);
-    for (int i = 0; i < 4; ++i)
+    const QStringList pages{"转盘奖设置", "号码奖设置", "宫格奖设置", "关于", "抽奖计划"};
+    QCOMPARE(window.tabs()->count(), 5);
+    for (int i = 0; i < 5; ++i)
         QCOMPARE(window.tabs()->tabText(i), pages[i]);
     QVERIFY(window.tabs()->geometry().bottom() < 495 - SmartSkin::kStatusHeight);
     const QString status = FromGbk(SmartSkin::StatusText(&window));
@@ -335,7 +335,7 @@ void MainWindowTest::controlsHaveRoomForTheirTextOnA4kScreen()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     int buttons = 0;
-    for (int index = 0; index < 3; ++index) {
+    for (int index : {0, 1, 2, 4}) {
         window.tabs()->setCurrentIndex(index);
         QWidget* page = window.tabs()->widget(index);
         QTRY_VERIFY(page->isVisible());
@@ -396,14 +396,14 @@ void MainWindowTest::helpPage()
 QTEST_MAIN(MainWindowTest)
 void MainWindowTest::settingsPagesFitTheirTab()
 {
-    // Every control of the three settings pages lies inside its page and
+    // Every control of the settings pages and the plan lies inside its page and
     // every designed text fits its box: nothing clipped, nothing running
     // into a neighbour.
     TestEnvironment env;
     MainWindow window(env.state);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    for (int index = 0; index < 3; ++index) {
+    for (int index : {0, 1, 2, 4}) {
         window.tabs()->setCurrentIndex(index);
         QWidget* page = window.tabs()->widget(index);
         QTRY_VERIFY(page->isVisible());
@@ -451,9 +451,9 @@ void MainWindowTest::pagesMadeLaterTakeTheirTabQuietly()
     QCOMPARE(tabs->currentWidget(), static_cast<QWidget*>(window.listToolsPage()));
     QTRY_VERIFY(window.listToolsPage()->isVisible());
     QVERIFY(window.listToolsPage()->findChild<QPlainTextEdit*>(QStringLiteral("编辑框编号")));
-    const QStringList titles{"转盘奖设置", "号码奖设置", "宫格奖设置", "关于"};
-    QCOMPARE(tabs->count(), 4);
-    for (int i = 0; i < 4; ++i)
+    const QStringList titles{"转盘奖设置", "号码奖设置", "宫格奖设置", "关于", "抽奖计划"};
+    QCOMPARE(tabs->count(), 5);
+    for (int i = 0; i < 5; ++i)
         QCOMPARE(tabs->tabText(i), titles[i]);
 }
 

@@ -14,6 +14,10 @@ set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/env.sh"
 jobs=${XL_WIN_JOBS:-2}
+# The long Qt build goes through ccache when there is one, so a build that had
+# to start again is mostly cache hits.
+launcher=""
+command -v ccache >/dev/null && launcher="-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
 start=$(date +%s)
 built=()
 failed=()
@@ -126,16 +130,20 @@ build_qtbase() {
   fetch qtbase qt6-base-dev || return 1
   local s b=$work/qtbase
   s=$(srcdir qtbase)
-  rm -rf "$b" && mkdir -p "$b"
-  log "  configuring qtbase"
-  (cd "$b" && "$s/configure" -prefix "$XL_WIN_DEPS" -xplatform win32-g++ \
+  # A build cut short (a reboot, a killed shell) resumes where ninja left it;
+  # only a build that never finished configuring starts again.
+  if [ ! -f "$b/build.ninja" ]; then
+    rm -rf "$b" && mkdir -p "$b"
+    log "  configuring qtbase"
+    (cd "$b" && "$s/configure" -prefix "$XL_WIN_DEPS" -xplatform win32-g++ \
     -device-option CROSS_COMPILE=$XL_WIN_TRIPLE- -qt-host-path /usr -release -shared \
     -nomake examples -nomake tests -no-opengl -no-dbus -no-pkg-config -no-zstd \
     -no-feature-sql -no-feature-printsupport -no-feature-tabletevent -no-feature-vulkan \
     -qt-pcre -qt-doubleconversion -qt-libpng \
     -qt-libjpeg -qt-freetype -qt-harfbuzz -system-zlib \
     -- -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DXL_WIN_DEPS="$XL_WIN_DEPS" \
-    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake) >"$b.log" 2>&1 || return 1
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake $launcher) >"$b.log" 2>&1 || return 1
+  fi
   log "  building qtbase (the long part)"
   (cd "$b" && cmake --build . --parallel "$jobs" && cmake --install .) >>"$b.log" 2>&1
 }

@@ -1,0 +1,129 @@
+// The prize plan file: what it reads, what it refuses (naming the row), and
+// that what is written reads back the same, as CSV and as a workbook.
+#include "data/prize_plan.h"
+#include "runtime/gbk.h"
+#include "runtime/table_read.h"
+#include "support/fakes.h"
+
+#include <QFile>
+#include <QtTest>
+
+using namespace xl;
+using xl::testing::gbk;
+using xl::testing::TestEnvironment;
+
+namespace {
+
+PlanRead FromCsv(const char* utf8)
+{
+    const TableRead table = ReadCsvText(gbk(utf8));
+    if (!table.ok)
+        return PlanRead{false, QStringLiteral("csv: ") + table.problem, {}};
+    return PlanFromTable(table.table);
+}
+
+} // namespace
+
+class TestPrizePlan : public QObject {
+    Q_OBJECT
+
+private slots:
+    void readsRoundsInOrder()
+    {
+        // Titles in another order, 每次抽取 and 排除已中奖 left out or blank,
+        // numbers as Excel keeps them, blank rows skipped.
+        const PlanRead read = FromCsv("奖品,数量,奖项,排除已中奖\r\n"
+                                      "蓝牙耳机,10,三等奖,\r\n"
+                                      ",,,\r\n"
+                                      "空气炸锅,５,二等奖,否\r\n"
+                                      "笔记本电脑,2.0,一等奖,是\r\n");
+        QVERIFY2(read.ok, qPrintable(read.problem));
+        const QList<PlanRound> expected{{gbk("三等奖"), gbk("蓝牙耳机"), 10, 1, true},
+                                        {gbk("二等奖"), gbk("空气炸锅"), 5, 1, false},
+                                        {gbk("一等奖"), gbk("笔记本电脑"), 2, 1, true}};
+        QCOMPARE(read.rounds, expected);
+    }
+
+    void refusesBadRowsNamingThem_data()
+    {
+        QTest::addColumn<QString>("csv");
+        QTest::addColumn<QString>("problem");
+        const QString head = QStringLiteral("奖项,奖品,数量,每次抽取,排除已中奖\r\n三等奖,耳机,10,5,是\r\n");
+        QTest::newRow("no titles") << QStringLiteral("三等奖,耳机,10\r\n") << QStringLiteral("找不到“奖项”");
+        QTest::newRow("count 0") << head + QStringLiteral("二等奖,音箱,0,1,是\r\n") << QStringLiteral("第 3 行：数量“0”");
+        QTest::newRow("count negative") << head + QStringLiteral("二等奖,音箱,-3,1,是\r\n")
+                                        << QStringLiteral("第 3 行：数量“-3”");
+        QTest::newRow("count text") << head + QStringLiteral("二等奖,音箱,五,1,是\r\n") << QStringLiteral("第 3 行：数量“五”");
+        QTest::newRow("per stop over round") << head + QStringLiteral("二等奖,音箱,3,4,是\r\n")
+                                             << QStringLiteral("第 3 行：每次抽取 4 人多于本轮数量 3 人");
+        QTest::newRow("per stop 0") << head + QStringLiteral("二等奖,音箱,3,0,是\r\n") << QStringLiteral("第 3 行：每次抽取“0”");
+        QTest::newRow("blank level") << head + QStringLiteral(",音箱,3,1,是\r\n") << QStringLiteral("第 3 行：奖项是空的");
+        QTest::newRow("blank prize") << head + QStringLiteral("二等奖,,3,1,是\r\n") << QStringLiteral("第 3 行：奖品是空的");
+        QTest::newRow("bad yes/no") << head + QStringLiteral("二等奖,音箱,3,1,也许\r\n")
+                                    << QStringLiteral("第 3 行：排除已中奖“也许”");
+        QTest::newRow("same round twice") << head + QStringLiteral("二等奖,音箱,3,1,是\r\n三等奖,耳机,2,1,否\r\n")
+                                          << QStringLiteral("第 4 行与第 2 行是同一轮");
+    }
+    void refusesBadRowsNamingThem()
+    {
+        QFETCH(QString, csv);
+        QFETCH(QString, problem);
+        const PlanRead read = FromCsv(csv.toUtf8().constData());
+        QVERIFY(!read.ok);
+        QVERIFY2(read.problem.contains(problem), qPrintable(read.problem));
+        // Never half a plan.
+        QVERIFY(read.rounds.isEmpty());
+    }
+
+    void refusesMoreRoundsThanAnyEvening()
+    {
+        QByteArray csv = "奖项,奖品,数量\r\n";
+        for (int i = 1; i <= 100000; ++i)
+            csv += "第" + QByteArray::number(i) + "轮,奖品,1\r\n";
+        QElapsedTimer timer;
+        timer.start();
+        const PlanRead read = FromCsv(csv.constData());
+        QVERIFY(timer.elapsed() < 5000);
+        QVERIFY(!read.ok);
+        QVERIFY2(read.problem.contains(QStringLiteral("最多 1000 轮")), qPrintable(read.problem));
+        QVERIFY2(read.problem.contains(QStringLiteral("第 1002 行")), qPrintable(read.problem));
+        QVERIFY(read.rounds.isEmpty());
+    }
+
+    void fileAndWorkbookReadBackTheSame()
+    {
+        TestEnvironment env;
+        QList<PlanRound> rounds = ExamplePlan();
+        // Commas and quotes in a prize survive the CSV.
+        rounds << PlanRound{gbk("纪念奖"), gbk("杯子, \"星澜\"款"), 30, 10, false};
+        const QString csvPath = env.runDir() + QStringLiteral("/抽奖计划.csv");
+        QVERIFY(WritePlanFile(csvPath, rounds));
+        QFile file(csvPath);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(bytes.startsWith(gbk("奖项,奖品,数量,每次抽取,排除已中奖\r\n")));
+        QVERIFY(bytes.contains(gbk("纪念奖,\"杯子, \"\"星澜\"\"款\",30,10,否\r\n")));
+        const PlanRead again = ReadPlanFile(csvPath);
+        QVERIFY2(again.ok, qPrintable(again.problem));
+        QCOMPARE(again.rounds, rounds);
+
+        const QString bookPath = env.runDir() + QStringLiteral("/计划.xlsx");
+        QVERIFY(WritePlanWorkbook(bookPath, rounds));
+        const TableRead book = ReadXlsxFile(bookPath);
+        QVERIFY2(book.ok, qPrintable(book.problem));
+        const PlanRead fromBook = PlanFromTable(book.table);
+        QVERIFY2(fromBook.ok, qPrintable(fromBook.problem));
+        QCOMPARE(fromBook.rounds, rounds);
+    }
+
+    void missingFileIsAnEmptyPlan()
+    {
+        TestEnvironment env;
+        const PlanRead read = ReadPlanFile(env.runDir() + QStringLiteral("/没有.csv"));
+        QVERIFY(read.ok);
+        QVERIFY(read.rounds.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPrizePlan)
+#include "test_prize_plan.moc"
