@@ -123,7 +123,7 @@ int RunBox(const Text& text, const Text& title, const QStringList& buttons, int 
         int longest = 0;
         for (const QString& line : box.text().split(QLatin1Char('\n')))
             longest = std::max(longest, metrics.horizontalAdvance(line));
-        label->setMinimumWidth(std::min(longest + 2, px(760)));
+        label->setMinimumWidth(std::min(longest + px(8), px(760)));
     }
     // Room around the text and between the buttons grows with the rest.
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
@@ -133,6 +133,21 @@ int RunBox(const Text& text, const Text& title, const QStringList& buttons, int 
     }
     if (auto* row = box.findChild<QDialogButtonBox*>(); row && row->layout())
         row->layout()->setSpacing(px(10));
+    // QMessageBox keeps itself within 1000 pixels of width whatever the
+    // screen: once shown, the box takes the width its text asks for (up to
+    // most of the screen) and stays centred where it was.
+    QTimer::singleShot(0, &box, [&box] {
+        QLayout* layout = box.layout();
+        const QSize minimum = layout ? layout->totalMinimumSize() : QSize();
+        if (!layout || minimum.width() <= box.width())
+            return;
+        const QPoint centre = box.geometry().center();
+        const int width = minimum.width();
+        const int height =
+            layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : std::max(minimum.height(), box.height());
+        box.setFixedSize(width, std::max(height, box.height()));
+        box.move(centre - QPoint(width / 2, box.height() / 2));
+    });
     box.exec();
     const int chosen = int(pushed.indexOf(static_cast<QPushButton*>(box.clickedButton())));
     return chosen >= 0 ? chosen : escape;
