@@ -42,12 +42,12 @@ bool ReadYesNo(const Text& cell, bool* value)
         *value = true;
         return true;
     }
-    static const QStringList yes{QStringLiteral("是"), QStringLiteral("1"), QStringLiteral("y"),
+    static const QStringList yes{QStringLiteral("是"),  QStringLiteral("1"),    QStringLiteral("y"),
                                  QStringLiteral("yes"), QStringLiteral("true"), QStringLiteral("√"),
-                                 QStringLiteral("✓"), QStringLiteral("排除")};
-    static const QStringList no{QStringLiteral("否"), QStringLiteral("0"), QStringLiteral("n"),
+                                 QStringLiteral("✓"),   QStringLiteral("排除")};
+    static const QStringList no{QStringLiteral("否"), QStringLiteral("0"),     QStringLiteral("n"),
                                 QStringLiteral("no"), QStringLiteral("false"), QStringLiteral("×"),
-                                QStringLiteral("x"), QStringLiteral("不排除")};
+                                QStringLiteral("x"),  QStringLiteral("不排除")};
     if (yes.contains(text)) {
         *value = true;
         return true;
@@ -70,8 +70,7 @@ QString CheckRound(const PlanRound& round, qsizetype row)
     if (round.perStop < 1)
         return RowName(row) + QStringLiteral("：每次抽取应为 1 以上的整数");
     if (round.perStop > round.count)
-        return RowName(row)
-            + QStringLiteral("：每次抽取 %1 人多于本轮数量 %2 人").arg(round.perStop).arg(round.count);
+        return RowName(row) + QStringLiteral("：每次抽取 %1 人多于本轮数量 %2 人").arg(round.perStop).arg(round.count);
     return {};
 }
 
@@ -165,7 +164,9 @@ PlanRead PlanFromTable(const TextTable& table)
         const qsizetype row = r + 1;
         if (read.rounds.size() >= kMaxPlanRounds) {
             read.rounds.clear();
-            read.problem = QStringLiteral("抽奖计划最多 %1 轮，%2 起的行没有读入；请分成几份计划").arg(kMaxPlanRounds).arg(RowName(row));
+            read.problem = QStringLiteral("抽奖计划最多 %1 轮，%2 起的行没有读入；请分成几份计划")
+                               .arg(kMaxPlanRounds)
+                               .arg(RowName(row));
             return read;
         }
         PlanRound round;
@@ -176,9 +177,8 @@ PlanRead PlanFromTable(const TextTable& table)
         const qint64 per = perStop.isEmpty() ? 1 : WholeNumber(perStop);
         if (count < 1 || count > kMaxPlanCount) {
             read.rounds.clear();
-            read.problem = RowName(row) + QStringLiteral("：数量“%1”应为 1 到 %2 之间的整数")
-                                              .arg(FromGbk(cell(r, kCount)))
-                                              .arg(kMaxPlanCount);
+            read.problem = RowName(row)
+                + QStringLiteral("：数量“%1”应为 1 到 %2 之间的整数").arg(FromGbk(cell(r, kCount))).arg(kMaxPlanCount);
             return read;
         }
         if (per < 1 || per > kMaxPlanCount) {
@@ -190,7 +190,8 @@ PlanRead PlanFromTable(const TextTable& table)
         round.perStop = int(per);
         if (!ReadYesNo(cell(r, kExclude), &round.excludeWinners)) {
             read.rounds.clear();
-            read.problem = RowName(row) + QStringLiteral("：排除已中奖“%1”应为“是”或“否”").arg(FromGbk(cell(r, kExclude)));
+            read.problem =
+                RowName(row) + QStringLiteral("：排除已中奖“%1”应为“是”或“否”").arg(FromGbk(cell(r, kExclude)));
             return read;
         }
         read.rounds << round;
@@ -255,9 +256,9 @@ WriteResult WritePlanWorkbook(const QString& path, const QList<PlanRound>& round
     QList<TextList> rows;
     for (const PlanRound& round : rounds)
         rows << RoundCells(round);
-    return WriteSheetWorkbook(path, "抽奖计划",
-                              {{"奖项", 14}, {"奖品", 24}, {"数量", 8, true}, {"每次抽取", 10, true}, {"排除已中奖", 12}},
-                              rows);
+    return WriteSheetWorkbook(
+        path, "抽奖计划", {{"奖项", 14}, {"奖品", 24}, {"数量", 8, true}, {"每次抽取", 10, true}, {"排除已中奖", 12}},
+        rows);
 }
 
 } // namespace xl

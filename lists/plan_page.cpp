@@ -63,7 +63,8 @@ PlanPage::PlanPage(QWidget* parent) : QWidget(parent)
     table_ = MakeNamed<QTableWidget>(this, "表格_抽奖计划", 6, 8, kDesignedTableWidth, 246, true);
     table_->setColumnCount(kColumns);
     table_->setHorizontalHeaderLabels({QStringLiteral("图片"), QStringLiteral("奖项"), QStringLiteral("奖品"),
-                                       QStringLiteral("数量"), QStringLiteral("每次抽取"), QStringLiteral("排除已中奖")});
+                                       QStringLiteral("数量"), QStringLiteral("每次抽取"),
+                                       QStringLiteral("排除已中奖")});
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     QHeaderView* header = table_->horizontalHeader();
@@ -141,14 +142,14 @@ void PlanPage::ShowPicture(int row)
     const QTableWidgetItem* prize = table_->item(row, kPrize);
     if (!picture || !prize)
         return;
-    const QImage image =
-        QImage::fromData(ReadFileBytes(PicturePath(datafile::kWheelPrizeFolder, ToGbk(prize->text().trimmed()), ".png")));
+    const QImage image = QImage::fromData(
+        ReadFileBytes(PicturePath(datafile::kWheelPrizeFolder, ToGbk(prize->text().trimmed()), ".png")));
     const bool wasFilling = filling_;
     filling_ = true;
-    picture->setIcon(image.isNull() ? QIcon()
-                                    : QIcon(QPixmap::fromImage(image.scaled(kPictureSize * 4, kPictureSize * 4,
-                                                                            Qt::KeepAspectRatio,
-                                                                            Qt::SmoothTransformation))));
+    picture->setIcon(image.isNull()
+                         ? QIcon()
+                         : QIcon(QPixmap::fromImage(image.scaled(kPictureSize * 4, kPictureSize * 4,
+                                                                 Qt::KeepAspectRatio, Qt::SmoothTransformation))));
     picture->setToolTip(image.isNull() ? QStringLiteral("奖品文件夹里没有这个奖品的图片") : QString());
     filling_ = wasFilling;
 }
@@ -249,8 +250,9 @@ bool PlanPage::SavePlan()
 
 bool PlanPage::ImportPlan()
 {
-    const QString path = OpenFileDialog(QStringLiteral("导入抽奖计划"),
-                                        QStringLiteral("表格文件 (*.xlsx *.csv);;Excel 工作簿 (*.xlsx);;CSV 文件 (*.csv)"));
+    const QString path =
+        OpenFileDialog(QStringLiteral("导入抽奖计划"),
+                       QStringLiteral("表格文件 (*.xlsx *.csv);;Excel 工作簿 (*.xlsx);;CSV 文件 (*.csv)"));
     if (path.isEmpty())
         return false;
     const QString fileName = QFileInfo(path).fileName();
@@ -308,8 +310,9 @@ bool PlanPage::ExportPlan()
     const bool example = rounds.isEmpty();
     if (example)
         rounds = ExamplePlan();
-    const QString suggested = QDir(GetDesktopDirectory()).filePath(example ? QStringLiteral("抽奖计划模板.xlsx")
-                                                                          : QStringLiteral("抽奖计划.xlsx"));
+    const QString suggested =
+        QDir(GetDesktopDirectory())
+            .filePath(example ? QStringLiteral("抽奖计划模板.xlsx") : QStringLiteral("抽奖计划.xlsx"));
     QString path = SaveFileDialog(QStringLiteral("导出抽奖计划"), suggested,
                                   QStringLiteral("Excel 工作簿 (*.xlsx);;CSV 文件 (*.csv)"));
     if (path.isEmpty())

@@ -50,15 +50,20 @@ private slots:
         QTest::addColumn<QString>("problem");
         const QString head = QStringLiteral("奖项,奖品,数量,每次抽取,排除已中奖\r\n三等奖,耳机,10,5,是\r\n");
         QTest::newRow("no titles") << QStringLiteral("三等奖,耳机,10\r\n") << QStringLiteral("找不到“奖项”");
-        QTest::newRow("count 0") << head + QStringLiteral("二等奖,音箱,0,1,是\r\n") << QStringLiteral("第 3 行：数量“0”");
+        QTest::newRow("count 0") << head + QStringLiteral("二等奖,音箱,0,1,是\r\n")
+                                 << QStringLiteral("第 3 行：数量“0”");
         QTest::newRow("count negative") << head + QStringLiteral("二等奖,音箱,-3,1,是\r\n")
                                         << QStringLiteral("第 3 行：数量“-3”");
-        QTest::newRow("count text") << head + QStringLiteral("二等奖,音箱,五,1,是\r\n") << QStringLiteral("第 3 行：数量“五”");
+        QTest::newRow("count text") << head + QStringLiteral("二等奖,音箱,五,1,是\r\n")
+                                    << QStringLiteral("第 3 行：数量“五”");
         QTest::newRow("per stop over round") << head + QStringLiteral("二等奖,音箱,3,4,是\r\n")
                                              << QStringLiteral("第 3 行：每次抽取 4 人多于本轮数量 3 人");
-        QTest::newRow("per stop 0") << head + QStringLiteral("二等奖,音箱,3,0,是\r\n") << QStringLiteral("第 3 行：每次抽取“0”");
-        QTest::newRow("blank level") << head + QStringLiteral(",音箱,3,1,是\r\n") << QStringLiteral("第 3 行：奖项是空的");
-        QTest::newRow("blank prize") << head + QStringLiteral("二等奖,,3,1,是\r\n") << QStringLiteral("第 3 行：奖品是空的");
+        QTest::newRow("per stop 0") << head + QStringLiteral("二等奖,音箱,3,0,是\r\n")
+                                    << QStringLiteral("第 3 行：每次抽取“0”");
+        QTest::newRow("blank level") << head + QStringLiteral(",音箱,3,1,是\r\n")
+                                     << QStringLiteral("第 3 行：奖项是空的");
+        QTest::newRow("blank prize") << head + QStringLiteral("二等奖,,3,1,是\r\n")
+                                     << QStringLiteral("第 3 行：奖品是空的");
         QTest::newRow("bad yes/no") << head + QStringLiteral("二等奖,音箱,3,1,也许\r\n")
                                     << QStringLiteral("第 3 行：排除已中奖“也许”");
         QTest::newRow("same round twice") << head + QStringLiteral("二等奖,音箱,3,1,是\r\n三等奖,耳机,2,1,否\r\n")

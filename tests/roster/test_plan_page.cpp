@@ -88,7 +88,8 @@ private slots:
         PlanPage page;
         QCOMPARE(page.table()->rowCount(), 0);
         QCOMPARE(env.messages.shown.size(), 1);
-        QVERIFY2(env.messages.lastText().contains(QStringLiteral("第 2 行：数量“十”")), qPrintable(env.messages.lastText()));
+        QVERIFY2(env.messages.lastText().contains(QStringLiteral("第 2 行：数量“十”")),
+                 qPrintable(env.messages.lastText()));
         QCOMPARE(env.readRunFile(QString::fromUtf8(kPlanFile)), broken);
     }
 
