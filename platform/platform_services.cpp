@@ -80,12 +80,49 @@ QPixmap DrawnIcon(int size, qreal dpr, QChar glyph)
     return pixmap;
 }
 
+// QMessageBox keeps itself within 1000 pixels of width whatever the screen:
+// this one takes the width its scaled text asks for, centred on its screen.
+class WideMessageBox final : public QMessageBox {
+protected:
+    bool event(QEvent* event) override
+    {
+        const bool done = QMessageBox::event(event);
+        if (event->type() == QEvent::LayoutRequest)
+            Widen();
+        return done;
+    }
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        Widen();
+    }
+
+private:
+    void Widen()
+    {
+        QLayout* grid = layout();
+        if (!grid || widening_)
+            return;
+        const int width = grid->totalMinimumSize().width();
+        if (width <= this->width())
+            return;
+        widening_ = true;
+        const int height =
+            grid->hasHeightForWidth() ? std::max(grid->totalHeightForWidth(width), this->height()) : this->height();
+        setFixedSize(width, height);
+        if (const QScreen* shown = screen())
+            move(shown->availableGeometry().center() - QPoint(width / 2, height / 2));
+        widening_ = false;
+    }
+    bool widening_ = false;
+};
+
 // Shows `text` with `buttons` (in this order, the first the default);
 // returns the index of the button chosen, `escape` for Escape or the close
 // box (which close it only when `escape` names a button).
 int RunBox(const Text& text, const Text& title, const QStringList& buttons, int escape, QChar glyph)
 {
-    QMessageBox box;
+    WideMessageBox box;
     box.setWindowTitle(DisplayText(title));
     // Messages quote list entries and prize names: shown as plain
     // characters, never as markup that could load a file.
@@ -133,21 +170,6 @@ int RunBox(const Text& text, const Text& title, const QStringList& buttons, int 
     }
     if (auto* row = box.findChild<QDialogButtonBox*>(); row && row->layout())
         row->layout()->setSpacing(px(10));
-    // QMessageBox keeps itself within 1000 pixels of width whatever the
-    // screen: once shown, the box takes the width its text asks for (up to
-    // most of the screen) and stays centred where it was.
-    QTimer::singleShot(0, &box, [&box] {
-        QLayout* layout = box.layout();
-        const QSize minimum = layout ? layout->totalMinimumSize() : QSize();
-        if (!layout || minimum.width() <= box.width())
-            return;
-        const QPoint centre = box.geometry().center();
-        const int width = minimum.width();
-        const int height =
-            layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : std::max(minimum.height(), box.height());
-        box.setFixedSize(width, std::max(height, box.height()));
-        box.move(centre - QPoint(width / 2, box.height() / 2));
-    });
     box.exec();
     const int chosen = int(pushed.indexOf(static_cast<QPushButton*>(box.clickedButton())));
     return chosen >= 0 ? chosen : escape;
