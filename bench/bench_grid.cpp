@@ -41,6 +41,7 @@ public:
 class DeclineMessages final : public xl::MessageBoxes {
 public:
     int Show(const xl::Text&, int, const xl::Text&) override { return 1; }
+    int Ask(const xl::Text&, const xl::TextList&, int, const xl::Text&) override { return 1; }
 };
 
 // A program folder with a 50-cell ring (13 across, 12 down) and its prizes.

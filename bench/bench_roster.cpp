@@ -42,6 +42,7 @@ constexpr int kNames = 1000000;
 class SilentMessages final : public xl::MessageBoxes {
 public:
     int Show(const xl::Text&, int, const xl::Text&) override { return 0; }
+    int Ask(const xl::Text&, const xl::TextList&, int, const xl::Text&) override { return 0; }
 };
 class SilentSound final : public xl::SoundOutput {
 public:

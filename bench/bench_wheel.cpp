@@ -38,6 +38,7 @@ public:
 class DeclineAll final : public xl::MessageBoxes {
 public:
     int Show(const xl::Text&, int, const xl::Text&) override { return 1; }
+    int Ask(const xl::Text&, const xl::TextList&, int, const xl::Text&) override { return 1; }
 };
 
 QImage Pattern(int w, int h)

@@ -35,7 +35,9 @@ struct StopOutcome {
     // The number and name draw's.
     RosterMode mode = RosterMode::Name;
     int count = 0; // the winners-per-stop box as read
-    enum class PrizeSource { Rolled, Fixed, None } prizeSource = PrizeSource::Rolled;
+    // Redraw: the prize of the stop before, for those of its winners who
+    // were absent.
+    enum class PrizeSource { Rolled, Fixed, None, Redraw } prizeSource = PrizeSource::Rolled;
     bool allDrawn = false; // the rest of the list was drawn on request
     qsizetype prizePlace = -1; // where the prize left the prize list (from 0); -1: it stayed
 

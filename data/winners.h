@@ -33,7 +33,8 @@ WriteResult SaveResultsToDesktop(const Text& fileName, const Text& log);
 
 enum class SaveOutcome {
     NothingToSave, // the log was empty: nothing was asked
-    Declined, // the organiser answered Cancel
+    Declined, // the organiser chose not to save, and confirmed it
+    Kept, // the organiser went back to the draw: nothing saved, nothing discarded
     Saved, // on the desktop, or where the organiser chose
     Failed, // the organiser gave up after a failed write (the user was told)
 };

@@ -218,48 +218,23 @@ void GridDraw::AnnounceWinner(int cell)
 
 void GridDraw::Stop()
 {
-    if (target_ > 0)
-        return; // already stopped: the highlight is on its way to the winner
-    if (running_ && built_) {
-        // The winner does not depend on when the key was pressed: it is drawn
-        // here, and the highlight runs on to it.
-        target_ = random_->Int(1, state_->cellCount);
-        if (highlightedCell() == target_)
-            AnnounceWinner(target_);
-        return;
-    }
-    const int n = state_->cellCount;
-    const int pos = state_->runPosition;
-    // Without a ring, or before the first Start since the program began,
-    // there is no winning cell: nothing is announced or logged.
-    if (!built_ || pos < 1) {
-        SetRunning(false);
-        return;
-    }
-    StopSound();
-    PlayMp3(1, stopJingle_);
-    SetRunning(false);
-    if (pos > n + 1) {
-        // Left beyond this ring by an earlier, larger one: no cell was
-        // highlighted, so no prize is claimed.
-        Announce(n, 0, false);
-        return;
-    }
-    const int w = pos == 1 ? 1 : (pos <= n ? pos - 1 : n);
-    Announce(w, w, false);
+    // Only a run under way has a winner to draw: a stop on a standing grid
+    // (pressed again, or before any Start) announces and logs nothing.
+    if (!running_ || !built_ || target_ > 0)
+        return; // with a target, the highlight is on its way to the winner
+    // The winner does not depend on when the key was pressed: it is drawn
+    // here, and the highlight runs on to it.
+    target_ = random_->Int(1, state_->cellCount);
+    if (highlightedCell() == target_)
+        AnnounceWinner(target_);
 }
 
 bool GridDraw::HandleKey(DrawKey key)
 {
-    if (key == DrawKey::Enter) {
-        Start();
-        return true;
-    }
-    if (key == DrawKey::Space) {
-        Stop();
-        return true;
-    }
-    return false;
+    if (key != DrawKey::Enter && key != DrawKey::Space && key != DrawKey::Main)
+        return false;
+    running_ ? Stop() : Start();
+    return true;
 }
 
 } // namespace xl

@@ -32,10 +32,10 @@ public:
     virtual void RunningChanged(bool /*running*/) {}
     // A result line joined resultLog().
     virtual void ResultLogged() {}
-    // A stop's cell is announced (its `cell` and `drawn`: drawn at a Stop,
-    // or the cell on show named again by a Stop while idle; cell 0 when no
-    // cell could be named). Called before the screen is next painted, so
-    // the view journals it first.
+    // A stop's cell is announced (drawn is always true now; records of
+    // earlier versions also hold cells named again by a stop on a standing
+    // grid). Called before the screen is next painted, so the view journals
+    // it first.
     virtual void Stopped(const StopOutcome& /*stop*/) {}
 };
 
@@ -91,15 +91,17 @@ public:
     // Start continues the run from where it stopped. Stop while running
     // draws the winning cell uniformly from the ring; the highlight runs on
     // at the same speed to that cell (at most one more lap) and the win is
-    // announced there. Stop while idle announces the cell of the present
-    // position again.
+    // announced there. Stop on a standing grid does nothing: only a run
+    // under way is a draw.
     void Start();
     void Tick();
     void Stop();
 
     // Where Stop takes the winning cell from (FairRandom() unless set).
     void SetRandom(RandomSource* source) { random_ = source ? source : &FairRandom(); }
-    // Enter starts, Space stops; returns whether the key was used.
+    // Enter, Space and the presenter's "next" start a standing grid and
+    // stop a running one, as in the other draw windows; returns whether the
+    // key was used.
     bool HandleKey(DrawKey key);
 
 

@@ -300,11 +300,11 @@ bool GridDrawWindow::HandleStageKey(QKeyEvent* event)
     const DrawKey key = session_.Read(event);
     switch (key) {
     case DrawKey::None: return false;
-    // Start, then Stop: the clicker's one key runs the whole draw.
-    case DrawKey::Main: draw_.running() ? Stop() : Start(); break;
-    // Enter starts, Space stops.
+    // Start, then Stop, with any of the three keys, as in the other windows:
+    // the clicker's one key runs the whole draw.
+    case DrawKey::Main:
     case DrawKey::Enter:
-    case DrawKey::Space: draw_.HandleKey(key); break;
+    case DrawKey::Space: draw_.running() ? Stop() : Start(); break;
     case DrawKey::Back:
     case DrawKey::Taken: break;
     }

@@ -5,6 +5,8 @@
 #include "runtime/gbk.h"
 #include "runtime/services.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 
 namespace xl {
@@ -176,15 +178,47 @@ SaveOutcome CompleteSave(const std::function<bool(const QJsonObject&)>& note, Sa
     return SaveOutcome::Saved;
 }
 
+namespace {
+
+// The save question. No single click discards results: "不保存" asks once
+// more, naming how many would be lost, and "返回" (also Escape and the close
+// box) goes back to the draw with everything kept.
+SaveOutcome AskToSave(const QList<StopOutcome>& stops)
+{
+    const Text title = G("温馨提示：");
+    const int answer = AskMessage(G("是否保存抽奖信息？"), {G("保存"), G("不保存"), G("返回")}, 2, title);
+    if (answer == 0)
+        return SaveOutcome::Saved;
+    if (answer != 1)
+        return SaveOutcome::Kept;
+    const qsizetype count = WinnerRowsOf(stops).size();
+    const Text sure = G("不保存将删除本次抽奖的 ") + IntegerToText(count)
+        + G(" 条中奖信息（窗口、备份记录和抽奖记录中的都会删除），删除后无法找回。\r\n\r\n确定不保存吗？");
+    return AskMessage(sure, {G("返回"), G("确定不保存")}, 0, title) == 1 ? SaveOutcome::Declined : SaveOutcome::Kept;
+}
+
+// Says where the results went, with a button that opens the folder.
+void TellWhereSaved(const QString& textPath, bool complete)
+{
+    const QFileInfo file(textPath);
+    const Text beside =
+        complete ? G("\r\n同名的 Excel 表格（.xlsx）和抽奖记录（.record.json）在同一文件夹中。") : Text();
+    if (AskMessage(G("中奖信息已保存到：\r\n") + ToGbk(QDir::toNativeSeparators(file.absoluteFilePath())) + beside,
+                   {G("确定"), G("打开所在文件夹")}, 0, G("保存成功："))
+        == 1)
+        ShellOpen(file.absolutePath());
+}
+
+} // namespace
+
 SaveOutcome SaveDrawResults(const QList<StopOutcome>& stops, const Text& fileName, ResultsJournal* journal,
                             DrawRecord* record)
 {
     const Text log = ResultLines(stops);
     SaveOutcome outcome = SaveOutcome::NothingToSave;
     if (!log.isEmpty()) {
-        if (ShowMessage(G("是否保存抽奖信息？"), 1, G("温馨提示：")) != 0) {
-            outcome = SaveOutcome::Declined;
-        } else {
+        outcome = AskToSave(stops);
+        if (outcome == SaveOutcome::Saved) {
             SaveProgress progress;
             progress.fileName = fileName;
             progress.when = CurrentServices().clock->Now();
@@ -201,11 +235,15 @@ SaveOutcome SaveDrawResults(const QList<StopOutcome>& stops, const Text& fileNam
                 if (record)
                     record->Release();
             }
+            if (outcome == SaveOutcome::Saved)
+                TellWhereSaved(SavedResultsPath(fileName), complete);
         }
         if (outcome == SaveOutcome::Failed)
             TellResultsNotSaved();
     }
-    StopSound();
+    // Back to the draw: its music plays on.
+    if (outcome != SaveOutcome::Kept)
+        StopSound();
     return outcome;
 }
 

@@ -28,15 +28,19 @@ namespace xl {
 Text ResultLines(const QList<StopOutcome>& stops);
 
 // The closing save of every draw window: when `stops` logged any line, asks
-// "是否保存抽奖信息？" (OK/Cancel, "温馨提示：") and on OK saves their lines to
-// the text file (with the retries of SaveTextWithRetry), their rows to the
-// workbook (WinnerRowsOf) and `record`'s
-// opening beside them, noting each step in `journal` (either may be null);
-// then stops the sound whatever the answer. A window keeps its journal and
-// record and stays open when the outcome is Failed, so nothing is lost;
-// otherwise it ends both (Finish). When the text was saved but the workbook
-// or the record could not be, the outcome is Saved and both journals are
-// left for the next start (Release), which completes what is missing.
+// "是否保存抽奖信息？" ("保存" / "不保存" / "返回", "温馨提示："). "返回"
+// (also Escape and the close box) is Kept: nothing is saved or discarded.
+// "不保存" asks once more, naming how many results would be lost, and is
+// Declined only when confirmed. "保存" saves their lines to the text file
+// (with the retries of SaveTextWithRetry), their rows to the workbook
+// (WinnerRowsOf) and `record`'s opening beside them, noting each step in
+// `journal` (either may be null), and then says where, with a button that
+// opens the folder. The sound stops unless the outcome is Kept. A window
+// keeps its journal and record and stays open when the outcome is Failed or
+// Kept, so nothing is lost; otherwise it ends both (Finish). When the text
+// was saved but the workbook or the record could not be, the outcome is
+// Saved and both journals are left for the next start (Release), which
+// completes what is missing.
 SaveOutcome SaveDrawResults(const QList<StopOutcome>& stops, const Text& fileName, ResultsJournal* journal,
                             DrawRecord* record);
 

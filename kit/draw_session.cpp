@@ -75,7 +75,7 @@ bool DrawSession::Close()
         steps_.pause();
     const Text fileName = WinnersFileName(kind_);
     const SaveOutcome outcome = SaveDrawResults(stops_, fileName, &journal_, &record_);
-    if (outcome == SaveOutcome::Failed) {
+    if (outcome == SaveOutcome::Failed || outcome == SaveOutcome::Kept) {
         closed_ = false;
         if (steps_.stay)
             steps_.stay();

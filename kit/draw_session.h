@@ -25,7 +25,8 @@ class DrawSession {
 public:
     // What the window does around the close: `pause` stops whatever may
     // change the results while the question is open, `stay` takes the draw
-    // up again when they could not be saved and the window stays open.
+    // up again when the window stays open (the organiser went back to the
+    // draw, or the results could not be saved).
     struct Steps {
         std::function<void()> pause;
         std::function<void()> stay;
@@ -62,9 +63,10 @@ public:
 
     // The close: the window's steps pause the draw, the results are offered
     // for saving under one file name (the record's too, even across
-    // midnight), and the journal and record end. False when the results
-    // could not be saved: the window stays open with them, the journal stays
-    // (they are offered again at the next start) and the draw goes on.
+    // midnight), and the journal and record end. False when the organiser
+    // went back to the draw or the results could not be saved: the window
+    // stays open with them, the journal stays (they are offered again at the
+    // next start) and the draw goes on.
     // Closing again after a true answer does nothing.
     bool Close();
 

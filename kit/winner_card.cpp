@@ -1,8 +1,7 @@
 #include "kit/winner_card.h"
 
-#include "data/paths.h"
+#include "data/program_settings.h"
 #include "kit/fonts.h"
-#include "runtime/ini.h"
 #include "runtime/services.h"
 #include "runtime/gbk.h"
 #include "runtime/text.h"
@@ -24,19 +23,13 @@ namespace xl {
 
 namespace {
 
-// The program's own settings, beside its data: section "大屏", key "显示中奖者".
-QString SettingsFile()
-{
-    return RunPathU8("\\xinglan.ini");
-}
-
 const QColor kGold(255, 214, 90);
 
 } // namespace
 
 bool WinnerCard::Enabled()
 {
-    return ReadIniValue(SettingsFile(), G("大屏"), G("显示中奖者")) == Text("1");
+    return SwitchOn(ProgramSwitch::WinnerCard);
 }
 
 bool WinnerCard::SavedOff()
@@ -46,11 +39,7 @@ bool WinnerCard::SavedOff()
 
 bool WinnerCard::SetEnabled(bool on)
 {
-    const QString file = SettingsFile();
-    const WriteResult written = WriteIniValue(file, G("大屏"), G("显示中奖者"), Text(on ? "1" : "0"));
-    if (!written)
-        TellWriteFailed(file, written.reason);
-    return written.ok;
+    return SaveSwitch(ProgramSwitch::WinnerCard, on);
 }
 
 WinnerCard::WinnerCard(QWidget* window) : QWidget(window)

@@ -258,6 +258,8 @@ bool ListToolsPage::ImportList()
     ImportTarget written = preferred;
     if (!ImportRoster(this, preferred, &written))
         return false;
+    // The box beside the button shows the list as imported.
+    FillEditor(ReadFileBytes(RunPathU8(ImportTargetFile(written))));
     if (written == ImportTarget::Prizes)
         emit prizeListsChanged();
     return true;

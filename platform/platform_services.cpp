@@ -11,16 +11,18 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
 #include <QTimer>
 #include <QUrl>
 
@@ -37,61 +39,159 @@ QString DisplayText(const Text& text)
     return s;
 }
 
-// A message over a draw window on a big screen grows with the window's
-// stage (the window's "designFactor"), so it reads as well from the room as
-// the draw itself; elsewhere it keeps the program's face.
-void ScaleLikeTheStage(QMessageBox& box)
+// The box is sized for the screen it shows on, as the draw windows are: its
+// text, buttons and icon grow with min(width / 1366, height / 768) of that
+// screen (never below 1), so a question over a draw on a projector reads as
+// well from the room as the draw itself. A draw window records its own
+// scale (its "designFactor"), which then holds.
+double ScaleFor(const QWidget* over)
 {
+    const double stage = over ? over->property(kDesignFactorProperty).toDouble() : 0.0;
+    if (stage > 0.0)
+        return std::max(1.0, stage);
+    const QScreen* screen = over ? over->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return 1.0;
+    const QSize size = screen->geometry().size();
+    return std::max(1.0, std::min(size.width() / 1366.0, size.height() / 768.0));
+}
+
+// The box's icon, drawn at the size and pixel density it shows at, so it
+// stays sharp on any screen: a blue disc with a white "i" or "?".
+QPixmap DrawnIcon(int size, qreal dpr, QChar glyph)
+{
+    QPixmap pixmap(QSize(size, size) * dpr);
+    pixmap.setDevicePixelRatio(dpr);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF disc(size * 0.04, size * 0.04, size * 0.92, size * 0.92);
+    QLinearGradient fill(disc.topLeft(), disc.bottomLeft());
+    fill.setColorAt(0, QColor(0x4f, 0x9a, 0xe8));
+    fill.setColorAt(1, QColor(0x1c, 0x5c, 0xb0));
+    p.setPen(QPen(QColor(0x15, 0x48, 0x8a), size * 0.04));
+    p.setBrush(fill);
+    p.drawEllipse(disc);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setBold(true);
+    font.setPixelSize(std::max(1, qRound(size * 0.62)));
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(disc, Qt::AlignCenter, QString(glyph));
+    return pixmap;
+}
+
+// QMessageBox keeps itself within 1000 pixels of width whatever the screen:
+// this one takes the width its scaled text asks for, centred on its screen.
+class WideMessageBox final : public QMessageBox {
+protected:
+    bool event(QEvent* event) override
+    {
+        const bool done = QMessageBox::event(event);
+        if (event->type() == QEvent::LayoutRequest)
+            Widen();
+        return done;
+    }
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        Widen();
+    }
+
+private:
+    void Widen()
+    {
+        QLayout* grid = layout();
+        if (!grid || widening_)
+            return;
+        const int width = grid->totalMinimumSize().width();
+        if (width <= this->width())
+            return;
+        widening_ = true;
+        const int height =
+            grid->hasHeightForWidth() ? std::max(grid->totalHeightForWidth(width), this->height()) : this->height();
+        setFixedSize(width, height);
+        if (const QScreen* shown = screen())
+            move(shown->availableGeometry().center() - QPoint(width / 2, height / 2));
+        widening_ = false;
+    }
+    bool widening_ = false;
+};
+
+// Shows `text` with `buttons` (in this order, the first the default);
+// returns the index of the button chosen, `escape` for Escape or the close
+// box (which close it only when `escape` names a button).
+int RunBox(const Text& text, const Text& title, const QStringList& buttons, int escape, QChar glyph)
+{
+    WideMessageBox box;
+    box.setWindowTitle(DisplayText(title));
+    // Messages quote list entries and prize names: shown as plain
+    // characters, never as markup that could load a file.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(DisplayText(text));
+    box.setWindowModality(Qt::ApplicationModal);
+    QList<QPushButton*> pushed;
+    for (const QString& label : buttons) {
+        QPushButton* b = box.addButton(label, QMessageBox::ActionRole);
+        b->setAccessibleName(label);
+        pushed << b;
+    }
+    if (!pushed.isEmpty())
+        box.setDefaultButton(pushed.first());
+    box.setEscapeButton(escape >= 0 && escape < pushed.size() ? pushed[escape] : nullptr);
+
     const QWidget* over = QApplication::activeWindow();
-    const double factor = over ? over->property(kDesignFactorProperty).toDouble() : 0.0;
-    if (factor <= 1.0)
-        return;
-    const QFontInfo face(box.font());
-    const int px = qRound(face.pixelSize() * factor);
+    const double factor = ScaleFor(over);
+    const auto px = [factor](double design) { return std::max(1, qRound(design * factor)); };
     // The program's style sheet styles the buttons, so their size goes there too.
     box.setStyleSheet(QStringLiteral("QLabel, QPushButton { font-size: %1px; }"
                                      " QPushButton { padding: %2px %3px; min-width: %4px; }")
-                          .arg(px)
-                          .arg(qRound(2 * factor))
-                          .arg(qRound(8 * factor))
-                          .arg(qRound(60 * factor)));
-    const int icon = qRound(box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box) * factor);
-    const QPixmap plain = box.style()->standardIcon(QStyle::SP_MessageBoxInformation, nullptr, &box).pixmap(icon, icon);
-    box.setIconPixmap(plain.scaled(icon, icon, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    // The box wraps its text at a width meant for the program's face: the
-    // wider face gets as much more room.
+                          .arg(px(17))
+                          .arg(px(5))
+                          .arg(px(12))
+                          .arg(px(72)));
+    const qreal dpr = over ? over->devicePixelRatioF() : qApp->devicePixelRatio();
+    box.setIconPixmap(DrawnIcon(px(40), dpr, glyph));
+    // The box wraps its text at a width meant for a small face: the larger
+    // face gets as much more room, up to most of the screen.
     if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
         QFont font = label->font();
-        font.setPixelSize(px);
+        font.setPixelSize(px(17));
         const QFontMetrics metrics(font);
         int longest = 0;
         for (const QString& line : box.text().split(QLatin1Char('\n')))
             longest = std::max(longest, metrics.horizontalAdvance(line));
-        label->setMinimumWidth(std::min(longest + 2, qRound(500 * factor)));
+        label->setMinimumWidth(std::min(longest + px(8), px(760)));
     }
+    // Room around the text and between the buttons grows with the rest.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        grid->setContentsMargins(px(16), px(14), px(16), px(12));
+        grid->setHorizontalSpacing(px(14));
+        grid->setVerticalSpacing(px(14));
+    }
+    if (auto* row = box.findChild<QDialogButtonBox*>(); row && row->layout())
+        row->layout()->setSpacing(px(10));
+    box.exec();
+    const int chosen = int(pushed.indexOf(static_cast<QPushButton*>(box.clickedButton())));
+    return chosen >= 0 ? chosen : escape;
 }
 
 class RealMessageBoxes final : public MessageBoxes {
 public:
     int Show(const Text& text, int buttons, const Text& title) override
     {
-        QMessageBox box;
-        box.setWindowTitle(DisplayText(title));
-        // Messages quote list entries and prize names: shown as plain
-        // characters, never as markup that could load a file.
-        box.setTextFormat(Qt::PlainText);
-        box.setText(DisplayText(text));
-        box.setIcon(QMessageBox::Information);
-        box.setWindowModality(Qt::ApplicationModal);
-        QPushButton* ok = box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
-        if (buttons == 1) {
-            QPushButton* cancel = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
-            box.setEscapeButton(cancel);
-        }
-        box.setDefaultButton(ok);
-        ScaleLikeTheStage(box);
-        box.exec();
-        return box.clickedButton() == ok ? 0 : 1;
+        QStringList labels{QStringLiteral("确定")};
+        if (buttons == 1)
+            labels << QStringLiteral("取消");
+        // Anything but OK counts as Cancel.
+        return RunBox(text, title, labels, buttons == 1 ? 1 : 0, QLatin1Char('i')) == 0 ? 0 : 1;
+    }
+    int Ask(const Text& text, const TextList& buttons, int escape, const Text& title) override
+    {
+        QStringList labels;
+        for (const Text& b : buttons)
+            labels << FromGbk(b);
+        return RunBox(text, title, labels, escape, QLatin1Char('?'));
     }
 };
 

@@ -19,7 +19,10 @@ QJsonObject RosterStopJson(const StopOutcome& stop);
 //   "redraw": {"absent": [winners of the stop before], "prize": p, "place": k}
 //     "弃奖重抽": the winners of the stop before were absent; the prize it
 //     took goes back to place k of the prize list (no "prize": none went
-//     back). The absent stay out of the lists.
+//     back). The absent stay out of the lists. When only some of them were
+//     absent (in the order of that stop), no prize goes back: the others
+//     keep it, and the stop that carries this is a draw of as many
+//     ("prizeMode": "redraw", "count": the number absent) for that prize.
 //   "leftOut": [{"list": "names" | "numbers", "entries": [[place, text], ...]}, ...]
 //     "排除已中奖": earlier winners left out of a list, in the order it
 //     happened; each place is the entry's place in the list as it stood

@@ -129,7 +129,8 @@ bool IsRosterMode(const QJsonValue& v)
 }
 bool IsPrizeMode(const QJsonValue& v)
 {
-    return v == QLatin1String("rolled") || v == QLatin1String("fixed") || v == QLatin1String("none");
+    return v == QLatin1String("rolled") || v == QLatin1String("fixed") || v == QLatin1String("none")
+        || v == QLatin1String("redraw");
 }
 bool IsSettings(const QJsonValue& v)
 {
@@ -572,9 +573,26 @@ private:
     QString ReplayRedraw(const QJsonObject& redraw)
     {
         const TextList absent = FromRecordTexts(redraw.value("absent").toArray());
-        if (absent.isEmpty() || absent != lastWinners_)
+        // Some or all of the winners of the stop before, each once.
+        TextList unmatched = lastWinners_;
+        bool among = !absent.isEmpty();
+        for (const Text& one : absent)
+            among = among && unmatched.removeOne(one);
+        if (!among)
             return QStringLiteral("弃奖重抽的未到场者（%1）不是上一次的中奖者").arg(JoinedShort(absent));
         const bool returned = redraw.contains("prize");
+        if (!unmatched.isEmpty()) {
+            // Only some were absent: the others keep the prize, and the next
+            // stop draws as many for it again.
+            if (returned)
+                return QStringLiteral("弃奖重抽的未到场者（%1）只是上一次中奖者的一部分，奖品不应退回")
+                    .arg(JoinedShort(absent));
+            pendingRedraw_ = absent.size();
+            pendingPrize_ = lastStopPrize_;
+            lastWinners_.clear();
+            lastPrizePlace_ = 0;
+            return {};
+        }
         const Text prize = FromRecordText(redraw.value("prize").toString());
         const double place = redraw.value("place").toDouble(-1);
         if (returned != (lastPrizePlace_ > 0)
@@ -634,6 +652,7 @@ private:
     {
         // The changes since the stop before come first, in the order they
         // were made: a redraw right after that stop, then the starts.
+        pendingRedraw_ = 0;
         if (stop.contains("redraw"))
             *changeProblem = ReplayRedraw(stop.value("redraw").toObject());
         for (const QJsonValue& batch : stop.value("leftOut").toArray())
@@ -651,6 +670,15 @@ private:
         const QString prizeMode = stop.value("prizeMode").toString();
         const double count = stop.value("count").toDouble();
         const qsizetype n = left.size();
+        const bool redrawStop = prizeMode == QLatin1String("redraw");
+        // The absent's places, drawn again for the prize the others kept.
+        if (redrawStop && (pendingRedraw_ == 0 || count != double(pendingRedraw_))) {
+            if (changeProblem->isEmpty())
+                *changeProblem = QStringLiteral("重抽人数不符：记录为 %1 人，未到场的是 %2 人")
+                                     .arg(stop.value("count").toVariant().toString())
+                                     .arg(pendingRedraw_);
+            return;
+        }
         if (count > 1 && count < double(n) && count > double(recordedValues)) {
             *changeProblem = QStringLiteral("随机数不符：这一次抽 %1 人，应有 %1 个以上的随机数，记录中只有 %2 个")
                                  .arg(qint64(count))
@@ -661,7 +689,9 @@ private:
             *changeProblem = QStringLiteral("中奖人数不符：记录为 %1 人，应为 %2 人").arg(recordedWinners).arg(n);
             return;
         }
-        if (prizeMode == QLatin1String("rolled")) {
+        if (redrawStop) {
+            *prize = pendingPrize_;
+        } else if (prizeMode == QLatin1String("rolled")) {
             if (!prizes_.entries.isEmpty() && n > 0)
                 *prize = At(prizes_.entries, random_.Int(1, int(prizes_.entries.size())));
         } else if (prizeMode == QLatin1String("fixed")) {
@@ -698,7 +728,8 @@ private:
             }
             anybody = true;
         }
-        if (anybody && prizes_.entries.size() != 1 && !prize->isEmpty()) {
+        lastStopPrize_ = *prize;
+        if (anybody && !redrawStop && prizes_.entries.size() != 1 && !prize->isEmpty()) {
             const qsizetype at = prizes_.entries.indexOf(*prize);
             if (at >= 0) {
                 prizes_.entries.removeAt(at);
@@ -744,6 +775,9 @@ private:
     TextList lastWinners_; // recorded winners of the stop before
     Text lastPrizeTaken_; // the prize the stop before took from the list,
     qsizetype lastPrizePlace_ = 0; // from this one-based place (0: none)
+    Text lastStopPrize_; // the prize of the stop before, taken from the list or not
+    qsizetype pendingRedraw_ = 0; // winners to draw again for some absent ones (0: none)
+    Text pendingPrize_; // for this prize
 };
 
 // A key or commitment as the record writes it: 64 hex digits.

@@ -11,7 +11,9 @@ qsizetype RosterAmends::LeaveOutEarlierWinners(const QString& journalPath)
     // The lists only lose entries while the window is open, so the winners
     // left out at an earlier start need no second look: only those found
     // since are sought.
-    const QSet<Text> winners = earlierWinners_.NewToday(draw_.results(), journalPath);
+    QSet<Text> winners = earlierWinners_.NewToday(draw_.results(), journalPath);
+    winners.unite(counted_);
+    counted_.clear();
     RosterState& roster = state_.roster;
     for (const RosterMode mode : {RosterMode::Name, RosterMode::Number}) {
         const LeftOutEntries out =
@@ -22,20 +24,72 @@ qsizetype RosterAmends::LeaveOutEarlierWinners(const QString& journalPath)
     return excluded_;
 }
 
+qsizetype RosterAmends::CountEarlierWinners(const QString& journalPath)
+{
+    counted_.unite(earlierWinners_.NewToday(draw_.results(), journalPath));
+    qsizetype count = excluded_;
+    if (counted_.isEmpty())
+        return count;
+    for (const TextList* list : {&state_.roster.nameList, &state_.roster.numberList})
+        for (const Text& entry : *list)
+            count += counted_.contains(entry) ? 1 : 0;
+    return count;
+}
+
 bool RosterAmends::Remember(const StopOutcome& stop)
 {
     lastWinners_ = stop.winners;
+    absent_.clear();
+    lastMode_ = stop.mode;
+    lastStopPrize_ = stop.prize;
     lastPrize_ = stop.prizePlace >= 0 ? stop.prize : Text();
     lastPrizeIndex_ = stop.prizePlace;
     return !lastWinners_.isEmpty();
 }
 
-bool RosterAmends::RedrawForAbsentWinners()
+bool RosterAmends::ToggleAbsent(qsizetype index)
+{
+    if (index < 0 || index >= lastWinners_.size())
+        return false;
+    if (!absent_.remove(index))
+        absent_.insert(index);
+    return true;
+}
+
+bool RosterAmends::RedrawForAbsentWinners(const std::function<void()>& beforeRedraw)
 {
     if (lastWinners_.isEmpty())
         return false;
+    const bool some = !absent_.isEmpty() && absent_.size() < lastWinners_.size();
+    if (some) {
+        TextList absent;
+        for (qsizetype i = 0; i < lastWinners_.size(); ++i)
+            if (absent_.contains(i))
+                absent << lastWinners_[i];
+        const Text names = AbsentNames(absent);
+        const Text count = IntegerToText(absent.size());
+        const Text others = IntegerToText(lastWinners_.size() - absent.size());
+        const Text kept = lastStopPrize_.isEmpty() ? G(" 人不变") : G(" 人保留奖品 ") + lastStopPrize_;
+        if (ShowMessage(G("确认 ") + names + G(" 未到场，弃奖重抽？\r\n其余 ") + others + kept + G("，重新抽取 ")
+                            + count + G(" 人。"),
+                        1, G("温馨提示："))
+            != 0)
+            return false;
+        // The lines of the stop stay; a line tells the rest of the story.
+        draw_.Forfeit(RosterForfeit(CurrentServices().clock->Now(), absent, {}, int(absent.size())));
+        changes_.Redrawn(absent, {}, 0);
+        lastWinners_.clear();
+        absent_.clear();
+        if (beforeRedraw)
+            beforeRedraw();
+        draw_.StartRedraw(lastMode_, int(absent.size()), lastStopPrize_);
+        return true;
+    }
     const Text names = AbsentNames(lastWinners_);
-    if (ShowMessage(G("确认 ") + names + G(" 未到场，弃奖重抽？"), 1, G("温馨提示：")) != 0)
+    Text question = G("确认 ") + names + G(" 未到场，弃奖重抽？");
+    if (absent_.isEmpty() && lastWinners_.size() > 1)
+        question += G("\r\n（只有部分人未到场时，点【取消】，再在中奖栏中点选未到场的人，或按数字键 1–9 选第几位。）");
+    if (ShowMessage(question, 1, G("温馨提示：")) != 0)
         return false;
     // The lines of the stop stay; a line tells the rest of the story.
     draw_.Forfeit(RosterForfeit(CurrentServices().clock->Now(), lastWinners_, lastPrize_));
@@ -45,6 +99,7 @@ bool RosterAmends::RedrawForAbsentWinners()
     draw_.ReturnPrize(lastPrize_, lastPrizeIndex_);
     changes_.Redrawn(lastWinners_, lastPrize_, lastPrize_.isEmpty() ? 0 : lastPrizeIndex_ + 1);
     lastWinners_.clear();
+    absent_.clear();
     return true;
 }
 

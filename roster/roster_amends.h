@@ -6,6 +6,9 @@
 #include "roster/roster_draw.h"
 
 #include <QJsonObject>
+#include <QSet>
+
+#include <functional>
 
 namespace xl {
 
@@ -16,16 +19,33 @@ public:
     // Today's earlier winners leave both lists before a draw takes its pool.
     // Returns how many entries were left out since the window opened.
     qsizetype LeaveOutEarlierWinners(const QString& journalPath);
+    // How many entries are out, or would be at the next start: the count the
+    // box shows as soon as it is ticked. Changes no list.
+    qsizetype CountEarlierWinners(const QString& journalPath);
     // The winners of a stop, and the prize it took from the list (with its
     // place there), for a redraw should they be absent. True when the stop
     // had winners, so that a redraw is possible.
     bool Remember(const StopOutcome& stop);
     // A new draw starts: the last stop's winners can no longer be redrawn.
-    void Forget() { lastWinners_.clear(); }
-    // Asks whether the last stop's winners are absent; when so, a note says
-    // so, their prize goes back to its place and they stay out of the pool.
-    // True when the prize was given back.
-    bool RedrawForAbsentWinners();
+    void Forget()
+    {
+        lastWinners_.clear();
+        absent_.clear();
+    }
+    // The last stop's winners, in the order of its result lines.
+    const TextList& lastWinners() const { return lastWinners_; }
+    // The organiser marks (or unmarks) the last stop's winner `index` (from
+    // 0) as absent; false when there is no such winner.
+    bool ToggleAbsent(qsizetype index);
+    bool isAbsent(qsizetype index) const { return absent_.contains(index); }
+    // "弃奖重抽". With none or all of the last stop's winners marked, asks
+    // whether they all are absent; when so, a note says so, their prize goes
+    // back to its place and they stay out of the pool. With some marked,
+    // asks about those; when so, a note says so, the others keep the prize
+    // and a redraw of as many for it starts (RosterDraw::StartRedraw).
+    // `beforeRedraw` runs just before that redraw starts. True when it was
+    // done.
+    bool RedrawForAbsentWinners(const std::function<void()>& beforeRedraw = {});
     // `stop` with the changes of the lists since the stop before.
     QJsonObject Into(QJsonObject stop) { return changes_.Into(std::move(stop)); }
 
@@ -33,8 +53,12 @@ private:
     RosterDraw& draw_;
     ProgramState& state_;
     EarlierWinners earlierWinners_;
+    QSet<Text> counted_; // found by a count, not yet left out
     RosterListChanges changes_;
     TextList lastWinners_;
+    QSet<qsizetype> absent_; // marked among lastWinners_
+    RosterMode lastMode_ = RosterMode::Name;
+    Text lastStopPrize_; // the prize of the last stop, taken from the list or not
     Text lastPrize_;
     qsizetype lastPrizeIndex_ = -1;
     qsizetype excluded_ = 0;

@@ -189,13 +189,20 @@ RosterControls MakeRosterControls(QWidget* window, DesignStage& stage)
     // "弃奖重抽" follows "停止" in the row, enabled after a stop with winners.
     c.redrawButton = MakeButton(window, stage, "按钮弃奖重抽", 812, 554, 40, 32, "弃奖重抽");
     c.redrawButton->setEnabled(false);
+    c.redrawButton->setToolTip(QStringLiteral(
+        "中奖者未到场时重新抽取：先在中奖栏中点选未到场的人（或按数字键 1–9 选第几位），再点此按钮（或按 Delete），"
+        "只重抽选中的人，其余中奖者保留奖品；不选则全部重抽，奖品退回奖品名单。"));
+    const QString fixedTip = QStringLiteral(
+        "勾选后，在右边的下拉框中选定一个奖品（来自固定抽奖名单），这次抽出的每个人都得这个奖品，奖品不再滚动。");
+    c.fixedLabel->setToolTip(fixedTip);
+    c.fixedBox->setToolTip(fixedTip);
     return c;
 }
 
 QCheckBox* MakeExcludeBox(QWidget* window, DesignStage& stage)
 {
-    // A third row under the two designed check boxes; off at every opening,
-    // as the draw rereads the full lists.
+    // A third row under the two designed check boxes; the window sets it
+    // as the organiser left it.
     auto* box = new QCheckBox(QStringLiteral("排除已中奖"), window);
     box->setObjectName(QStringLiteral("选择框_排除已中奖"));
     box->setAccessibleName(box->text());
@@ -206,6 +213,10 @@ QCheckBox* MakeExcludeBox(QWidget* window, DesignStage& stage)
     palette.setColor(QPalette::WindowText, Qt::white);
     box->setPalette(palette);
     box->setFocusPolicy(Qt::NoFocus);
+    // Its square on the right of its caption, as the two boxes above it.
+    box->setLayoutDirection(Qt::RightToLeft);
+    box->setToolTip(QStringLiteral("勾选后，今天已中奖的人（桌面上今天的中奖名单和还没保存的记录中的）不再参加抽取；"
+                                   "勾选即显示排除的人数。程序会记住这个选择。"));
     return box;
 }
 

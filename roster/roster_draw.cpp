@@ -72,6 +72,7 @@ void RosterDraw::AddResults(const Text& lines)
 
 void RosterDraw::StartDraw(RosterMode mode)
 {
+    redrawCount_ = 0;
     RosterState& roster = state_.roster;
     roster.drawMode = mode == RosterMode::Number ? 1 : 0;
     // The pool shares the list's entries (no copy until the list changes).
@@ -100,6 +101,18 @@ void RosterDraw::StartDraw(RosterMode mode)
         state_.currentPrize.clear();
     }
     PlayMp3(10, rollMusic_);
+    view_->Changed();
+}
+
+void RosterDraw::StartRedraw(RosterMode mode, int count, const Text& prize)
+{
+    StartDraw(mode);
+    redrawCount_ = std::max(1, count);
+    redrawPrize_ = prize;
+    // The prize is known: it does not roll.
+    prizeRolling_ = false;
+    state_.currentPrize = prize;
+    ShowPicture(prize.isEmpty() ? RosterPicture::Empty : RosterPicture::Prize, prize);
     view_->Changed();
 }
 
@@ -266,6 +279,8 @@ void RosterDraw::StopDraw(const Text& countText)
     // Stop means stop: nothing rolls from here on, whatever is asked below.
     const bool wasDrawing = rolling_;
     const bool prizeWasRolling = prizeRolling_;
+    const int redrawCount = redrawCount_;
+    redrawCount_ = 0;
     rolling_ = false;
     prizeRolling_ = false;
     stopEnabled_ = false;
@@ -283,9 +298,12 @@ void RosterDraw::StopDraw(const Text& countText)
     outcome_ = StopOutcome();
     outcome_.kind = DrawKind::Roster;
     outcome_.mode = state.roster.drawMode == 1 ? RosterMode::Number : RosterMode::Name;
-    outcome_.prizeSource = prizeWasRolling ? StopOutcome::PrizeSource::Rolled
+    outcome_.prizeSource = redrawCount > 0 ? StopOutcome::PrizeSource::Redraw
+        : prizeWasRolling                  ? StopOutcome::PrizeSource::Rolled
         : noPicture_                       ? StopOutcome::PrizeSource::None
                                            : StopOutcome::PrizeSource::Fixed;
+    if (redrawCount > 0)
+        state.currentPrize = redrawPrize_;
     // A rolled prize is drawn from the whole prize list at the stop, like
     // the winner, and the picture shows it.
     if (prizeWasRolling && !state.prizeList.isEmpty() && !CurrentList().isEmpty()) {
@@ -295,13 +313,15 @@ void RosterDraw::StopDraw(const Text& countText)
     // The prize of this stop, kept for the prize step even when the stop
     // empties the prize (list drawn out).
     const Text awarded = state.currentPrize;
-    const int count = TextToInteger(countText);
+    // A redraw gives as many winners as were absent, whatever the box says.
+    const int count = redrawCount > 0 ? redrawCount : TextToInteger(countText);
     outcome_.count = count;
     outcome_.prize = awarded;
     // Counts of 1 or less (empty and non-numeric text read as 0) are single stops.
     const bool anybody = count <= 1 ? SingleStop() : MultipleStop(count);
-    // A stop without a winner awards nothing, so it keeps its prize.
-    const bool prizesOut = anybody && PrizeStep(awarded);
+    // A stop without a winner awards nothing, so it keeps its prize; a
+    // redraw's prize left the list with the stop it completes.
+    const bool prizesOut = anybody && redrawCount == 0 && PrizeStep(awarded);
     if (!anybody)
         outcome_.winners.clear();
     outcome_.when = CurrentServices().clock->Now();

@@ -61,6 +61,14 @@ public:
     // A draw button. Copies the list of `mode` into the draw pool, starts the
     // roll (and the prize roll unless a fixed prize or no prize is chosen).
     void StartDraw(RosterMode mode);
+    // "弃奖重抽" for some of the last stop's winners: a draw of `count`
+    // more from the list of `mode` for `prize`, which that stop took
+    // already. The roll starts as a draw button starts it; its stop awards
+    // `prize` again without taking it from the prize list. A draw button
+    // pressed before that stop makes it an ordinary draw.
+    void StartRedraw(RosterMode mode, int count, const Text& prize);
+    // A redraw started and not stopped yet.
+    bool redrawing() const { return redrawCount_ > 0; }
     // 5 ms: the next entry of the pool, then one pause tick, round and round.
     void RollTick();
     // 100 ms: the next prize of the prize list with its picture.
@@ -139,6 +147,8 @@ private:
     bool fixedPrize_ = false;
     RandomSource* random_ = &FairRandom();
     StopOutcome outcome_;
+    int redrawCount_ = 0; // winners the running redraw gives (0: an ordinary draw)
+    Text redrawPrize_;
     ProgramState& state_;
     RosterView fallbackView_;
     RosterView* view_;

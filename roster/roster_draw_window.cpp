@@ -1,7 +1,8 @@
 #include "roster/roster_draw_window.h"
 
-#include "runtime/working_set.h"
+#include "data/program_settings.h"
 #include "data/winners.h"
+#include "runtime/working_set.h"
 #include "journal/journal.h"
 #include "records/record_kinds.h"
 #include "kit/commitment_label.h"
@@ -18,6 +19,9 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QTextEdit>
+#include <QTextBlock>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,6 +40,8 @@
 #include <QStylePainter>
 #include <QTextCursor>
 #include <QTimer>
+
+#include <cmath>
 
 namespace xl {
 
@@ -57,8 +63,11 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
     ui_ = MakeRosterControls(this, stage_);
     png_ = new PngControl(this);
     connect(ui_.redrawButton, &QPushButton::clicked, this, [this] {
-        if (amends_.RedrawForAbsentWinners())
+        // A redraw for some absent winners is a draw: "排除已中奖" applies.
+        if (amends_.RedrawForAbsentWinners([this] { LeaveOutEarlierWinners(); })) {
             ui_.redrawButton->setEnabled(false);
+            ShowAbsentMarks();
+        }
     });
 
     rollTimer_ = new QTimer(this);
@@ -82,9 +91,16 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
                                rollTimer_->stop();
                                prizeTimer_->stop();
                                trimTimer_->stop();
-                               draw_.Close();
                            },
-                       .stay = [this] { trimTimer_->start(); }});
+                       .stay =
+                           [this] {
+                               // A roll under way goes on, so it can be stopped.
+                               if (draw_.rolling())
+                                   rollTimer_->start();
+                               if (draw_.prizeRolling())
+                                   prizeTimer_->start();
+                               trimTimer_->start();
+                           }});
 
     connect(rollTimer_, &QTimer::timeout, this, [this] { draw_.RollTick(); });
     connect(prizeTimer_, &QTimer::timeout, this, [this] { draw_.PrizeRollTick(); });
@@ -117,6 +133,13 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
     connect(ui_.noPictureBox, &QCheckBox::toggled, this, [this](bool checked) { draw_.ToggleNoPicture(checked); });
 
     ui_.excludeBox = MakeExcludeBox(this, stage_);
+    // The choice is the organiser's, kept from one opening to the next; the
+    // box tells at once how many it leaves out.
+    ui_.excludeBox->setChecked(SwitchOn(ProgramSwitch::LeaveOutEarlierWinners));
+    connect(ui_.excludeBox, &QCheckBox::toggled, this, [this](bool checked) {
+        SaveSwitch(ProgramSwitch::LeaveOutEarlierWinners, checked);
+        ShowExcludedCount();
+    });
     setFocusPolicy(Qt::StrongFocus);
     // The presenter's keys reach the draw wherever the keyboard focus is.
     for (QWidget* child : findChildren<QWidget*>())
@@ -128,6 +151,7 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
     ShowScaledPictures();
     RecordRosterLists(session_.record(), state_);
     session_.ShowCommitment();
+    ShowExcludedCount();
     RosterRelayout();
 }
 
@@ -172,7 +196,74 @@ void RosterDrawWindow::Stopped(const StopOutcome& stop)
     // The lists' changes since the stop before go with this stop.
     session_.record().AddStop(amends_.Into(RosterStopJson(stop)));
     ui_.redrawButton->setEnabled(amends_.Remember(stop));
+    // The stop's lines are the last of the column: one per winner, and the
+    // prize line after each when there is a prize.
+    const int lines = int(stop.winners.size()) * (stop.prize.isEmpty() ? 1 : 2);
+    stopFirstBlock_ = std::max(0, ui_.column->document()->blockCount() - 1 - lines);
+    cardPrize_ = stop.prize.isEmpty() ? QString() : QStringLiteral("奖品为：") + FromGbk(stop.prize).trimmed();
+    ShowAbsentMarks();
     ShowWinnerCard(stop);
+}
+
+qsizetype RosterDrawWindow::WinnerAtBlock(int block) const
+{
+    if (block < stopFirstBlock_)
+        return -1;
+    static const QString head = QStringLiteral("□  恭喜， ");
+    qsizetype index = 0;
+    for (QTextBlock b = ui_.column->document()->findBlockByNumber(stopFirstBlock_);
+         b.isValid() && b.blockNumber() <= block; b = b.next()) {
+        if (!b.text().startsWith(head))
+            continue;
+        if (b.blockNumber() == block)
+            return index < amends_.lastWinners().size() ? index : -1;
+        ++index;
+    }
+    return -1;
+}
+
+void RosterDrawWindow::ToggleAbsent(qsizetype index)
+{
+    if (amends_.ToggleAbsent(index))
+        ShowAbsentMarks();
+}
+
+void RosterDrawWindow::ShowAbsentMarks()
+{
+    // The winners marked absent are struck through in the column and named
+    // so on the card.
+    QList<QTextEdit::ExtraSelection> marks;
+    static const QString head = QStringLiteral("□  恭喜， ");
+    qsizetype index = 0;
+    for (QTextBlock b = ui_.column->document()->findBlockByNumber(stopFirstBlock_);
+         b.isValid() && index < amends_.lastWinners().size(); b = b.next()) {
+        if (!b.text().startsWith(head))
+            continue;
+        if (amends_.isAbsent(index)) {
+            QTextEdit::ExtraSelection mark;
+            mark.cursor = QTextCursor(b);
+            mark.format.setProperty(QTextFormat::FullWidthSelection, true);
+            mark.format.setFontStrikeOut(true);
+            mark.format.setForeground(QColor(0xd8, 0xd8, 0xd8));
+            mark.format.setBackground(QColor(0x7a, 0x10, 0x08));
+            marks << mark;
+        }
+        ++index;
+    }
+    ui_.column->setExtraSelections(marks);
+    if (session_.card()->isVisible() && !amends_.lastWinners().isEmpty()) {
+        QStringList winners;
+        for (qsizetype i = 0; i < amends_.lastWinners().size(); ++i)
+            winners << FromGbk(amends_.lastWinners()[i])
+                    + (amends_.isAbsent(i) ? QStringLiteral("（未到场）") : QString());
+        session_.card()->ShowWinners(QStringLiteral("恭喜中奖！"), winners, cardPrize_);
+    }
+    QStringList absent;
+    for (qsizetype i = 0; i < amends_.lastWinners().size(); ++i)
+        if (amends_.isAbsent(i))
+            absent << FromGbk(amends_.lastWinners()[i]);
+    ui_.redrawButton->setAccessibleDescription(
+        absent.isEmpty() ? QString() : QStringLiteral("未到场：") + absent.join(QStringLiteral("、")));
 }
 
 void RosterDrawWindow::Changed()
@@ -224,6 +315,26 @@ void RosterDrawWindow::LeaveOutEarlierWinners()
     const qsizetype excluded = amends_.LeaveOutEarlierWinners(session_.journal().FilePath());
     ui_.excludeBox->setText(QStringLiteral("排除已中奖（已排除 %1 人）").arg(excluded));
     ui_.excludeBox->setAccessibleName(ui_.excludeBox->text());
+    FitExcludeBox();
+}
+
+void RosterDrawWindow::ShowExcludedCount()
+{
+    const QString text = ui_.excludeBox->isChecked()
+        ? QStringLiteral("排除已中奖（已排除 %1 人）").arg(amends_.CountEarlierWinners(session_.journal().FilePath()))
+        : QStringLiteral("排除已中奖");
+    ui_.excludeBox->setText(text);
+    ui_.excludeBox->setAccessibleName(text);
+    FitExcludeBox();
+}
+
+void RosterDrawWindow::FitExcludeBox()
+{
+    // As wide as its caption and square, so the square follows the caption
+    // as it does in the rows above.
+    const QRect at = stage_.Design(ui_.excludeBox);
+    const int width = int(std::ceil(ui_.excludeBox->sizeHint().width() / stage_.factor())) + 2;
+    stage_.Place(ui_.excludeBox, QRect(at.x(), at.y(), width, at.height()));
 }
 
 void RosterDrawWindow::ShowScaledPictures()
@@ -277,6 +388,14 @@ void RosterDrawWindow::contextMenuEvent(QContextMenuEvent* event)
 
 bool RosterDrawWindow::HandleStageKey(QKeyEvent* event)
 {
+    // 1 to 9 mark the last stop's winner of that place as absent (again:
+    // not absent), unless the count box takes the digit.
+    if (event->key() >= Qt::Key_1 && event->key() <= Qt::Key_9 && focusWidget() != ui_.countBox
+        && event->modifiers() == Qt::NoModifier && amends_.lastWinners().size() > event->key() - Qt::Key_1) {
+        if (!event->isAutoRepeat())
+            ToggleAbsent(event->key() - Qt::Key_1);
+        return true;
+    }
     if (event->key() == Qt::Key_Delete && focusWidget() != ui_.countBox) {
         session_.card()->Dismiss();
         if (!event->isAutoRepeat() && ui_.redrawButton->isEnabled())
@@ -305,6 +424,18 @@ bool RosterDrawWindow::HandleStageKey(QKeyEvent* event)
 
 bool RosterDrawWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // A click on a winner line of the last stop marks that winner absent
+    // for "弃奖重抽" (a second click: present again).
+    if (event->type() == QEvent::MouseButtonPress && watched == ui_.column->viewport()) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const qsizetype index = mouse->button() == Qt::LeftButton
+            ? WinnerAtBlock(ui_.column->cursorForPosition(mouse->position().toPoint()).blockNumber())
+            : -1;
+        if (index >= 0) {
+            ToggleAbsent(index);
+            return true;
+        }
+    }
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         auto* key = static_cast<QKeyEvent*>(event);
         // The count box keeps its cursor keys.
@@ -347,8 +478,10 @@ void RosterDrawWindow::paintEvent(QPaintEvent* event)
 
 void RosterDrawWindow::done(int result)
 {
-    if (session_.Close())
-        QDialog::done(result);
+    if (!session_.Close())
+        return;
+    draw_.Close();
+    QDialog::done(result);
 }
 
 } // namespace xl

@@ -66,6 +66,14 @@ private:
     // "排除已中奖": with the box checked, today's earlier winners leave the
     // lists before a draw takes its pool.
     void LeaveOutEarlierWinners();
+    // The box's caption: with the box ticked, how many it leaves out.
+    void ShowExcludedCount();
+    void FitExcludeBox();
+    // "弃奖重抽" of some: the last stop's winner shown at `block` of the
+    // column (-1: none), marking one absent, and showing the marks.
+    qsizetype WinnerAtBlock(int block) const;
+    void ToggleAbsent(qsizetype index);
+    void ShowAbsentMarks();
 
     ProgramState& state_;
     RosterDraw draw_;
@@ -83,6 +91,8 @@ private:
     QPixmap background_;
     QSize backgroundFor_;
     QHash<Text, QImage> prizeImages_;
+    int stopFirstBlock_ = 0; // the column's first line of the last stop
+    QString cardPrize_; // the prize line of the last stop's card
     Text shownLabel_;
     qsizetype shownResults_ = 0;
     TextList shownComboItems_;

@@ -83,7 +83,7 @@ Text AbsentNames(const TextList& absent)
     return names;
 }
 
-StopOutcome RosterForfeit(const QDateTime& when, const TextList& absent, const Text& prize)
+StopOutcome RosterForfeit(const QDateTime& when, const TextList& absent, const Text& prize, int redrawn)
 {
     StopOutcome stop;
     stop.kind = DrawKind::Roster;
@@ -94,7 +94,7 @@ StopOutcome RosterForfeit(const QDateTime& when, const TextList& absent, const T
     stop.lines = ForfeitBefore() + AbsentNames(absent) + ForfeitAbsent();
     if (!prize.isEmpty())
         stop.lines += G("奖品 ") + prize + G(" ");
-    stop.lines += G("重新抽取 △\r\n");
+    stop.lines += redrawn > 0 ? G("重新抽取 ") + IntegerToText(redrawn) + G(" 人 △\r\n") : G("重新抽取 △\r\n");
     return stop;
 }
 

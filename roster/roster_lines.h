@@ -3,6 +3,7 @@
 //   "□  恭喜， <winner> 中奖啦！ □ "   a winner
 //   "☆ 奖品为： <prize>  ☆"          the prize of the winner line above it
 //   "△ 弃奖重抽： <names> 未到场，奖品 <prize> 重新抽取 △"   a forfeit
+//   "△ 弃奖重抽： <names> 未到场，重新抽取 <k> 人 △"          a partial one
 // The stored results text holds these lines; the look for earlier winners
 // and the recovery of journals of earlier versions read them back here.
 #include "data/stop_outcome.h"
@@ -21,8 +22,10 @@ Text RosterPrizeLine(const Text& prize);
 Text RosterStopLines(const TextList& winners, const Text& prize);
 
 // A forfeit ("弃奖重抽") of `absent` at `when`, its line included: the
-// line names the first ten and how many there were.
-StopOutcome RosterForfeit(const QDateTime& when, const TextList& absent, const Text& prize);
+// line names the first ten and how many there were. `redrawn` > 0 is a
+// partial forfeit: only the absent are drawn again, the others keep the
+// prize, and the line says how many are drawn again.
+StopOutcome RosterForfeit(const QDateTime& when, const TextList& absent, const Text& prize, int redrawn = 0);
 
 // The names a forfeit's question and line give: the first ten, then
 // " 等 N 人".

@@ -41,6 +41,11 @@ int ShowMessage(const Text& text, int buttons, const Text& title)
     return CurrentServices().messages->Show(text, buttons, title.isEmpty() ? G("信息：") : title);
 }
 
+int AskMessage(const Text& text, const TextList& buttons, int escape, const Text& title)
+{
+    return CurrentServices().messages->Ask(text, buttons, escape, title.isEmpty() ? G("信息：") : title);
+}
+
 QString OpenFileDialog(const QString& title, const QString& filter)
 {
     return CurrentServices().fileDialogs->OpenFile(title, filter);

@@ -30,6 +30,10 @@ public:
     // buttons 0: OK; 1: OK and Cancel. Returns 0 for OK, 1 for Cancel,
     // Escape or the close box.
     virtual int Show(const Text& text, int buttons, const Text& title) = 0;
+    // A question with buttons of its own, in this order (GBK texts; the
+    // first is the default): the index of the button chosen, or `escape`
+    // for Escape or the close box.
+    virtual int Ask(const Text& text, const TextList& buttons, int escape, const Text& title) = 0;
 };
 
 class FileDialogs {
@@ -114,6 +118,7 @@ private:
 
 // The runtime operations, as the rest of the program calls them.
 int ShowMessage(const Text& text, int buttons = 0, const Text& title = {});
+int AskMessage(const Text& text, const TextList& buttons, int escape, const Text& title = {});
 QString OpenFileDialog(const QString& title, const QString& filter);
 QString SaveFileDialog(const QString& title, const QString& suggested, const QString& filter);
 void PlayWave(const QString& path);

@@ -421,7 +421,9 @@ private slots:
             window.close();
             QVERIFY(!window.isVisible());
         }
-        const QString told = env.messages.lastText();
+        // Told before where the results went.
+        QVERIFY(env.messages.lastText().startsWith(QStringLiteral("中奖信息已保存到：")));
+        const QString told = env.messages.shown[env.messages.shown.size() - 2].text;
         QVERIFY2(told.contains(QStringLiteral(".record.json")) && told.contains(QStringLiteral("原因：文件过大"))
                      && told.contains(QStringLiteral("下次启动")),
                  qPrintable(told));

@@ -61,7 +61,7 @@ private slots:
     void theRunHasStoppedBeforeAnyMessage();
     void everyCellIsEquallyLikelyAndIndependentWhateverTheHold_data();
     void everyCellIsEquallyLikelyAndIndependentWhateverTheHold();
-    void stopTwiceLogsTwoNumberedLines();
+    void aSecondStopOnAStandingGridLogsNothing();
     void runPositionSurvivesReopening();
     void stopBeforeAnyStartDoesNothing();
     void positionBeyondASmallerRingClaimsNoPrize();
@@ -300,7 +300,7 @@ void GridDrawTest::everyCellIsEquallyLikelyAndIndependentWhateverTheHold()
     }
 }
 
-void GridDrawTest::stopTwiceLogsTwoNumberedLines()
+void GridDrawTest::aSecondStopOnAStandingGridLogsNothing()
 {
     testing::TestEnvironment env;
     ScriptedRing ring(4, 1, 1, {2});
@@ -310,10 +310,10 @@ void GridDrawTest::stopTwiceLogsTwoNumberedLines()
     run.Tick();
     run.Tick();
     run.Stop();
-    run.Stop(); // idle: the cell on show is announced again, nothing is drawn
+    run.Stop(); // the grid stands: nothing is drawn, announced or logged
     QCOMPARE(random.asked.size(), 1);
-    QCOMPARE(Line(run), QStringLiteral("1  奖品为： p2!\r\n2  奖品为： p2!\r\n"));
-    QCOMPARE(run.resultCounter(), 2);
+    QCOMPARE(Line(run), QStringLiteral("1  奖品为： p2!\r\n"));
+    QCOMPARE(run.resultCounter(), 1);
 }
 
 void GridDrawTest::runPositionSurvivesReopening()
@@ -359,7 +359,6 @@ void GridDrawTest::stopBeforeAnyStartDoesNothing()
     const int& labelChanges = view.labelChanges;
     run.OpenWith(1, 1, 1366);
     run.Stop();
-    run.HandleKey(DrawKey::Space);
     QVERIFY(run.resultLog().isEmpty());
     QCOMPARE(run.resultCounter(), 0);
     QVERIFY(run.headline().isEmpty());
@@ -368,6 +367,10 @@ void GridDrawTest::stopBeforeAnyStartDoesNothing()
     QVERIFY(env.sound.events.isEmpty());
     for (int cell = 1; cell <= 4; ++cell)
         QCOMPARE(run.frame(cell), GridFrame::Yellow);
+    // A draw key on the standing grid starts it instead.
+    QVERIFY(run.HandleKey(DrawKey::Space));
+    QVERIFY(run.running());
+    QVERIFY(run.resultLog().isEmpty());
 }
 
 void GridDrawTest::positionBeyondASmallerRingClaimsNoPrize()
@@ -378,9 +381,9 @@ void GridDrawTest::positionBeyondASmallerRingClaimsNoPrize()
     program.gridPrizeList = Prizes(8);
     GridDraw run(program);
     run.OpenWith(3, 1, 1366);
-    run.Stop();
-    QCOMPARE(Line(run), QStringLiteral("1   再来一次!\r\n"));
-    QCOMPARE(FromGbk(run.prizeLine()), QStringLiteral(" 再来一次!"));
+    run.Stop(); // before any Start: nothing is claimed or logged
+    QVERIFY(run.resultLog().isEmpty());
+    QVERIFY(run.prizeLine().isEmpty());
     // The next run starts over at cell 1, highlighted by its first tick.
     run.Start();
     run.Tick();

@@ -48,6 +48,9 @@ private slots:
     void drawEndToEndAndSave();
     void keysStartAndStopOnce();
     void closingWithoutSaving();
+    void noSingleClickDiscardsResults();
+    void keysOnAStandingGridAddNoResult_data();
+    void keysOnAStandingGridAddNoResult();
     void failedSaveIsTold();
     void settingsTheRingCannotHoldAreTold();
     void realTimerRuns();
@@ -131,9 +134,11 @@ void GridWindowTest::drawEndToEndAndSave()
 
     env.messages.answers = {0};
     w.close();
-    QCOMPARE(env.messages.shown.size(), 1);
-    QCOMPARE(env.messages.lastText(), QStringLiteral("是否保存抽奖信息？"));
+    // The question, then where the results went.
+    QCOMPARE(env.messages.shown.size(), 2);
+    QCOMPARE(env.messages.shown[0].text, QStringLiteral("是否保存抽奖信息？"));
     QCOMPARE(env.messages.shown[0].title, QStringLiteral("温馨提示："));
+    QVERIFY(env.messages.shown[1].text.contains(kSaved));
     // The results text file and, beside it, the draw record and the same results as a workbook.
     QCOMPARE(env.desktopFiles(),
              (QStringList{QString(kSaved).replace(QStringLiteral(".txt"), QStringLiteral(".record.json")), kSaved,
@@ -162,7 +167,7 @@ void GridWindowTest::keysStartAndStopOnce()
     QCOMPARE(FromGbk(w.draw().resultLog()), QStringLiteral("1  奖品为： p1!\r\n"));
     QTest::keyClick(w.stage(), Qt::Key_Enter);
     QVERIFY(w.draw().running());
-    env.messages.answers = {1};
+    env.messages.answers = {1, 1};
 }
 
 void GridWindowTest::closingWithoutSaving()
@@ -180,13 +185,91 @@ void GridWindowTest::closingWithoutSaving()
         w.show();
         w.Start();
         w.Stop(); // the drawn cell is announced as the window closes
-        env.messages.answers = {1};
+        env.messages.answers = {1, 1};
         w.close();
         QCOMPARE(w.draw().resultCounter(), 1);
     }
-    QCOMPARE(env.messages.shown.size(), 1);
+    QCOMPARE(env.messages.shown.size(), 2);
     QVERIFY(env.desktopFiles().isEmpty());
     QCOMPARE(env.sound.events.last(), QStringLiteral("stop"));
+}
+
+void GridWindowTest::noSingleClickDiscardsResults()
+{
+    testing::TestEnvironment env;
+    Prepare(env, "2", "0", 4);
+    GridDrawWindow w(env.state);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.Start();
+    w.Stop();
+    // "不保存" once, "返回" (or the close box), "不保存" then "返回": each
+    // keeps the window open with its results, and the draw goes on.
+    for (const QList<int>& answers : {QList<int>{1}, QList<int>{2}, QList<int>{1, 0}}) {
+        env.messages.answers = answers;
+        w.close();
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.draw().resultCounter(), 1);
+    }
+    QVERIFY(env.messages.shown[1].text.contains(QStringLiteral(" 1 条中奖信息")));
+    w.Start();
+    QVERIFY(w.draw().running());
+    w.Stop();
+    while (w.draw().finishing())
+        w.draw().Tick();
+    QCOMPARE(w.draw().resultCounter(), 2);
+    // Only the second "不保存" discards them.
+    env.messages.answers = {1, 1};
+    w.close();
+    QVERIFY(!w.isVisible());
+    QVERIFY(env.desktopFiles().isEmpty());
+}
+
+void GridWindowTest::keysOnAStandingGridAddNoResult_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Space") << int(Qt::Key_Space);
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("PageDown") << int(Qt::Key_PageDown);
+}
+
+void GridWindowTest::keysOnAStandingGridAddNoResult()
+{
+    QFETCH(int, key);
+    testing::TestEnvironment env;
+    Prepare(env, "2", "0", 4);
+    GridDrawWindow w(env.state);
+    testing::ScriptedRandom random;
+    random.values = {1, 3};
+    w.draw().SetRandom(&random);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.timer()->stop();
+    // The one key starts the run and stops it, as in the other draw windows.
+    QTest::keyClick(w.stage(), Qt::Key(key));
+    QVERIFY(w.draw().running());
+    w.draw().Tick();
+    QTest::keyClick(w.stage(), Qt::Key(key));
+    QCOMPARE(w.draw().resultCounter(), 1);
+    QVERIFY(!w.draw().running());
+    // The grid stands: the 停止 button adds nothing, and the key starts the next run.
+    w.findChild<QPushButton*>(QStringLiteral("按钮停止"))->click();
+    QCOMPARE(w.draw().resultCounter(), 1);
+    QTest::keyClick(w.stage(), Qt::Key(key));
+    QVERIFY(w.draw().running());
+    QCOMPARE(w.draw().resultCounter(), 1);
+    QTest::keyClick(w.stage(), Qt::Key(key));
+    while (w.draw().finishing())
+        w.draw().Tick();
+    QCOMPARE(w.draw().resultCounter(), 2);
+    // Only the two draws reach the results and the record.
+    env.messages.answers = {0};
+    w.close();
+    QCOMPARE(env.readDesktopFile(kSaved), gbk("1  奖品为： p1!\r\n2  奖品为： p3!\r\n"));
+    const QByteArray record =
+        env.readDesktopFile(QString(kSaved).replace(QStringLiteral(".txt"), QStringLiteral(".record.json")));
+    QCOMPARE(record.count("\"drawn\""), 2);
+    QVERIFY(!record.contains("\"drawn\": false") && !record.contains("\"drawn\":false"));
 }
 
 void GridWindowTest::failedSaveIsTold()
@@ -213,7 +296,7 @@ void GridWindowTest::failedSaveIsTold()
     w.Stop();
     QTRY_VERIFY_WITH_TIMEOUT(!w.timer()->isActive(), 2000);
     QCOMPARE(w.draw().resultCounter(), 2);
-    env.messages.answers = {1}; // the window's end: the results are declined
+    env.messages.answers = {1, 1}; // the window's end: the results are declined
 }
 
 void GridWindowTest::settingsTheRingCannotHoldAreTold()
@@ -247,7 +330,7 @@ void GridWindowTest::realTimerRuns()
     QCOMPARE(w.draw().resultCounter(), 1);
     QCOMPARE(LabelText(w, "透明标签2"),
              QStringLiteral("奖品为： ") + FromGbk(w.draw().prizeOf(w.draw().highlightedCell())) + "!");
-    env.messages.answers = {1};
+    env.messages.answers = {1, 1};
 }
 
 void GridWindowTest::escapeKeepsTheWindowAndLabelsSayWhatTheyShow()
@@ -285,7 +368,7 @@ void GridWindowTest::escapeKeepsTheWindowAndLabelsSayWhatTheyShow()
         QCOMPARE(QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name), row.name);
     }
     QCOMPARE(w.findChild<QLabel*>(QStringLiteral("透明标签2"))->textFormat(), Qt::PlainText);
-    env.messages.answers = {1};
+    env.messages.answers = {1, 1};
 }
 
 QTEST_MAIN(GridWindowTest)
@@ -346,11 +429,11 @@ void GridWindowTest::presenterKeyRunsTheWholeDraw()
     QVERIFY(!w.draw().running());
     const QString log = FromGbk(w.draw().resultLog());
     QVERIFY2(QRegularExpression(QStringLiteral("^1  奖品为： p[1-4]!\r\n$")).match(log).hasMatch(), qPrintable(log));
-    env.messages.answers = {1};
+    env.messages.answers = {1, 1};
 }
 
-// The card shows the prize of a stop, and nothing for " 再来一次!", which
-// wins nothing.
+// The card shows the prize of a stop, and nothing for a stop on a standing
+// grid, which wins nothing.
 void GridWindowTest::theWinnerCardShowsWhatWasWon()
 {
     testing::TestEnvironment env;
@@ -366,9 +449,10 @@ void GridWindowTest::theWinnerCardShowsWhatWasWon()
         w.draw().Tick();
     QVERIFY(w.winnerCard()->isVisible());
     w.winnerCard()->Dismiss();
-    env.state.grid.runPosition = w.draw().cellCount() + 5; // left by a larger ring
+    const QString won = FromGbk(w.draw().prizeLine());
     w.Stop();
-    QCOMPARE(FromGbk(w.draw().prizeLine()), QStringLiteral(" 再来一次!"));
+    QCOMPARE(FromGbk(w.draw().prizeLine()), won);
+    QCOMPARE(w.draw().resultCounter(), 1);
     QVERIFY(!w.winnerCard()->isVisible());
-    env.messages.answers = {1};
+    env.messages.answers = {1, 1};
 }

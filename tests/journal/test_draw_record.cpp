@@ -155,8 +155,8 @@ QJsonObject EditStop(QJsonObject opening, int index, const std::function<void(QJ
 
 // Runs one roster opening by a script of steps and saves it: "exclude"
 // ticks 排除已中奖, "count=N" sets the winners per stop, "names" and
-// "numbers" start, "stop" stops, "redraw" confirms 弃奖重抽. Every question
-// is answered OK.
+// "numbers" start, "stop" stops, "absent=N" marks the stop's N-th winner
+// absent, "redraw" confirms 弃奖重抽. Every question is answered OK.
 void RunRosterScript(TestEnvironment& env, const QString& script)
 {
     RosterDrawWindow window(env.state);
@@ -175,6 +175,8 @@ void RunRosterScript(TestEnvironment& env, const QString& script)
             Click(window, "按钮姓名抽停止");
         else if (step == QLatin1String("redraw"))
             Click(window, "按钮弃奖重抽");
+        else if (step.startsWith(QLatin1String("absent=")))
+            QTest::keyClick(&window, Qt::Key(Qt::Key_0 + step.mid(7).toInt()));
         else
             qFatal("unknown step %s", qPrintable(step));
     }
@@ -375,13 +377,13 @@ private slots:
                 while (w.draw().running())
                     w.draw().Tick();
             }
-            w.Stop(); // idle: the same cell named again
+            w.Stop(); // the grid stands: no stop, nothing recorded
             env.messages.answers = {0};
             w.close();
         }
         RecordVerdict verdict = VerifyRecord(env.readDesktopFile(gridRecord), QString());
         QVERIFY2(verdict.exitCode == 0, qPrintable(verdict.lines.join('\n')));
-        QCOMPARE(verdict.lines.size(), 1 + 4 + 1);
+        QCOMPARE(verdict.lines.size(), 1 + 3 + 1);
 
         env.writeRunFile(QStringLiteral("奖品/jiangpi.ini"), gbk("[奖品]\r\n100=汽车\r\n500=台灯\r\n800=谢谢参与\r\n"));
         {
@@ -927,6 +929,13 @@ private slots:
         QTest::newRow("both") << "exclude count=2 names stop redraw numbers stop redraw names stop" << false << true
                               << true << 0;
         QTest::newRow("redraw of the last prize") << "names stop redraw names stop" << true << false << true << 0;
+        QTest::newRow("one absent of three, redrawn")
+            << "count=3 names stop absent=2 redraw stop names stop" << false << false << true << 0;
+        QTest::newRow("two absent of three, then an ordinary draw")
+            << "count=3 names stop absent=1 absent=3 redraw names stop" << false << false << true << 0;
+        QTest::newRow("one absent with exclusion, then all of the redraw absent")
+            << "exclude count=3 names stop absent=3 redraw stop redraw count=1 names stop" << false << true << true
+            << 0;
     }
     void honestListChangesCheck()
     {
@@ -968,6 +977,11 @@ private slots:
         QTest::newRow("the prize given back elsewhere") << "place" << true << QStringLiteral("退回的奖品");
         QTest::newRow("a redraw with no stop before") << "early redraw" << true << QStringLiteral("未到场者");
         QTest::newRow("the earlier opening removed") << "no earlier" << false << QStringLiteral("不是当天此前的中奖者");
+        QTest::newRow("a partial redraw of more than were absent")
+            << "redraw count" << true << QStringLiteral("重抽人数不符");
+        QTest::newRow("a partial redraw for another prize") << "redraw prize" << true << QStringLiteral("奖品不符");
+        QTest::newRow("a partial redraw that gives the prize back")
+            << "partial gives back" << true << QStringLiteral("奖品不应退回");
     }
     void tamperedListChangesFail()
     {
@@ -976,7 +990,11 @@ private slots:
         QFETCH(QString, says);
         TestEnvironment env;
         PrepareDayWithEarlierWinners(env);
-        RunRosterScript(env, QStringLiteral("exclude count=2 names stop redraw numbers stop redraw names stop"));
+        const bool partial =
+            tampering == "redraw count" || tampering == "redraw prize" || tampering == "partial gives back";
+        RunRosterScript(env,
+                        partial ? QStringLiteral("exclude count=3 names stop absent=2 redraw stop")
+                                : QStringLiteral("exclude count=2 names stop redraw numbers stop redraw names stop"));
         const QByteArray record = env.readDesktopFile(kRosterRecord);
         const int excluding = StopWith(record, 1, "leftOut");
         const int redrawing = StopWith(record, 1, "redraw");
@@ -1038,6 +1056,17 @@ private slots:
                              .toArray()[redrawing]
                              .toObject()
                              .value("redraw"));
+            });
+        else if (tampering == "redraw count")
+            edited = editStop(redrawing, [](QJsonObject& s) { s.insert("count", 2); });
+        else if (tampering == "redraw prize")
+            edited = editStop(redrawing, [](QJsonObject& s) { s.insert("prize", QStringLiteral("别的")); });
+        else if (tampering == "partial gives back")
+            edited = editStop(redrawing, [](QJsonObject& s) {
+                QJsonObject redraw = s.value("redraw").toObject();
+                redraw.insert("prize", s.value("prize"));
+                redraw.insert("place", 1);
+                s.insert("redraw", redraw);
             });
         else if (tampering == "no earlier") {
             QJsonObject root = Json(record);
@@ -1270,7 +1299,7 @@ private slots:
         const RecordVerdict filed = VerifyRecord(env.readDesktopFile(kRosterRecord), ListsFolder(env));
         QVERIFY2(filed.exitCode == 0, qPrintable(filed.lines.join('\n')));
         // A normal close ends the journal.
-        env.messages.answers = {1};
+        env.messages.answers = {1, 1};
         window.close();
         QVERIFY(!QFileInfo::exists(journal));
     }

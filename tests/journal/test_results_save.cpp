@@ -133,6 +133,61 @@ class ResultsSaveTest : public QObject {
 private slots:
     void cleanup() { SetSaveStepHook({}); }
 
+    // The closing question: no single click discards results. "不保存"
+    // asks again, naming how many results would be lost; "返回" (and the
+    // close box, which answers it) keeps everything; a save says where, and
+    // its button opens that folder.
+    void noSingleClickDiscardsResults_data()
+    {
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<int>("questions");
+        QTest::newRow("返回") << QList<int>{2} << int(SaveOutcome::Kept) << 1;
+        QTest::newRow("不保存, then 返回") << QList<int>{1, 0} << int(SaveOutcome::Kept) << 2;
+        QTest::newRow("不保存, confirmed") << QList<int>{1, 1} << int(SaveOutcome::Declined) << 2;
+        QTest::newRow("保存") << QList<int>{0, 0} << int(SaveOutcome::Saved) << 2;
+        QTest::newRow("保存, open the folder") << QList<int>{0, 1} << int(SaveOutcome::Saved) << 2;
+    }
+    void noSingleClickDiscardsResults()
+    {
+        QFETCH(QList<int>, answers);
+        QFETCH(int, outcome);
+        QFETCH(int, questions);
+        TestEnvironment env;
+        Opening opening("D", 3);
+        env.messages.answers = answers;
+        QCOMPARE(int(opening.Save()), outcome);
+        QCOMPARE(env.messages.shown.size(), questions);
+        const testing::ShownMessage& first = env.messages.shown[0];
+        QCOMPARE(first.text, QStringLiteral("是否保存抽奖信息？"));
+        QCOMPARE(first.title, QStringLiteral("温馨提示："));
+        QCOMPARE(first.choices,
+                 (QStringList{QStringLiteral("保存"), QStringLiteral("不保存"), QStringLiteral("返回")}));
+        const QString txt = env.desktopDir() + QLatin1Char('/') + kRosterFile;
+        if (outcome == int(SaveOutcome::Saved)) {
+            const testing::ShownMessage& told = env.messages.shown[1];
+            QVERIFY2(told.text.contains(QDir::toNativeSeparators(txt)), qPrintable(told.text));
+            QCOMPARE(told.choices, (QStringList{QStringLiteral("确定"), QStringLiteral("打开所在文件夹")}));
+            QCOMPARE(env.shell.opened, answers[1] == 1 ? QStringList{env.desktopDir()} : QStringList());
+            QCOMPARE(env.readDesktopFile(kRosterFile), opening.log);
+            return;
+        }
+        if (questions == 2) {
+            const testing::ShownMessage& sure = env.messages.shown[1];
+            QVERIFY2(sure.text.contains(QStringLiteral(" 3 条中奖信息")), qPrintable(sure.text));
+            QCOMPARE(sure.choices, (QStringList{QStringLiteral("返回"), QStringLiteral("确定不保存")}));
+        }
+        // Nothing was written; the sound of a draw taken up again plays on.
+        QVERIFY(env.desktopFiles().isEmpty());
+        QCOMPARE(env.sound.events.contains(QStringLiteral("stop")), outcome == int(SaveOutcome::Declined));
+        // Kept: the window goes on with its results and saves them later.
+        if (outcome == int(SaveOutcome::Kept)) {
+            env.messages.answers = {0, 0};
+            QCOMPARE(opening.Save(), SaveOutcome::Saved);
+            QCOMPARE(env.readDesktopFile(kRosterFile), opening.log);
+        }
+    }
+
     // A kill at each step of the closing save (after an earlier save of the
     // same day), then the next start: every file holds each winner once.
     // Steps: 1 begun, 2 text about to be written, 3 text written, 4 text

@@ -394,18 +394,20 @@ private slots:
             draw.StopDraw("1");
             first = draw.results();
             QVERIFY(opening.session.Close());
-            QCOMPARE(env.messages.lastText(), QStringLiteral("是否保存抽奖信息？"));
-            QCOMPARE(env.messages.shown.last().title, QStringLiteral("温馨提示："));
+            // The question, then where the results went.
+            QCOMPARE(env.messages.shown.size(), 2);
+            QCOMPARE(env.messages.shown[0].text, QStringLiteral("是否保存抽奖信息？"));
+            QCOMPARE(env.messages.shown[0].title, QStringLiteral("温馨提示："));
             QCOMPARE(env.readDesktopFile(file), first);
         }
         {
-            // Cancel writes nothing.
+            // "不保存", confirmed, writes nothing.
             SessionDraw opening(env.state);
             RosterDraw& draw = opening.draw;
             draw.StartDraw(RosterMode::Name);
             draw.RollTick();
             draw.StopDraw("1");
-            env.messages.answers = {1};
+            env.messages.answers = {1, 1};
             QVERIFY(opening.session.Close());
             QCOMPARE(env.readDesktopFile(file), first);
         }

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
 #include <QTimer>
 #include <QtTest>
 
@@ -123,7 +124,7 @@ private slots:
         QVERIFY(combo->isHidden());
 
         window.close();
-        QCOMPARE(env.messages.lastText(), QStringLiteral("是否保存抽奖信息？"));
+        QCOMPARE(env.messages.shown[env.messages.shown.size() - 2].text, QStringLiteral("是否保存抽奖信息？"));
         QCOMPARE(env.readDesktopFile(QStringLiteral("2013年3月24日姓名号码抽奖中奖人员名单.txt")), results);
     }
 
@@ -484,7 +485,7 @@ private slots:
         // Asked first: Cancel changes nothing.
         env.messages.answers = {1};
         QTest::keyClick(&window, Qt::Key_Delete);
-        QVERIFY(env.messages.lastText().endsWith(QStringLiteral(" 未到场，弃奖重抽？")));
+        QVERIFY(env.messages.lastText().contains(QStringLiteral(" 未到场，弃奖重抽？")));
         QCOMPARE(window.draw().results(), stop);
         // OK: the stop's lines stay, one line follows, the prize is back in
         // its place, the two stay out of the list, the journal has it all.
@@ -510,6 +511,113 @@ private slots:
         window.close();
         QCOMPARE(env.readDesktopFile(QStringLiteral("2013年3月24日姓名号码抽奖中奖人员名单.txt")),
                  window.draw().results());
+    }
+
+    // "排除已中奖" is the organiser's choice: remembered in xinglan.ini from
+    // one opening to the next, and the box tells how many it leaves out as
+    // soon as it is ticked, before any draw.
+    void theExclusionChoiceSurvivesReopening()
+    {
+        TestEnvironment env;
+        env.writeRunFile("奖品名单/姓名抽奖名单.txt", gbk("张三\r\n李四\r\n王五\r\n赵六\r\n"));
+        const QString savedPath = env.desktopDir() + QLatin1Char('/') + FromGbk(WinnersFileName(DrawKind::Roster));
+        QFile saved(savedPath);
+        QVERIFY(saved.open(QIODevice::WriteOnly));
+        saved.write(RosterDraw::WinnerLine(gbk("张三")) + RosterDraw::WinnerLine(gbk("王五")));
+        saved.close();
+        {
+            RosterDrawWindow window(env.state);
+            QCheckBox* exclude = Find<QCheckBox>(window, "选择框_排除已中奖");
+            QVERIFY(!exclude->isChecked());
+            QCOMPARE(exclude->text(), QStringLiteral("排除已中奖"));
+            exclude->click();
+            QCOMPARE(exclude->text(), QStringLiteral("排除已中奖（已排除 2 人）"));
+            QCOMPARE(exclude->accessibleName(), exclude->text());
+            // Nothing drawn yet: the lists are whole until a draw starts.
+            QCOMPARE(env.state.roster.nameList.size(), 4);
+        }
+        QCOMPARE(env.readRunFile(QStringLiteral("xinglan.ini")).contains(gbk("排除已中奖") + "=1"), true);
+        {
+            RosterDrawWindow window(env.state);
+            QCheckBox* exclude = Find<QCheckBox>(window, "选择框_排除已中奖");
+            QVERIFY(exclude->isChecked());
+            QCOMPARE(exclude->text(), QStringLiteral("排除已中奖（已排除 2 人）"));
+            Find<QPushButton>(window, "按钮姓名抽奖")->click();
+            QCOMPARE(env.state.roster.drawPool, (TextList{gbk("李四"), gbk("赵六")}));
+            QCOMPARE(exclude->text(), QStringLiteral("排除已中奖（已排除 2 人）"));
+            // Its square sits right of its caption, as in the rows above.
+            QCOMPARE(exclude->layoutDirection(), Qt::RightToLeft);
+            exclude->click();
+            QCOMPARE(exclude->text(), QStringLiteral("排除已中奖"));
+        }
+        RosterDrawWindow window(env.state);
+        QVERIFY(!Find<QCheckBox>(window, "选择框_排除已中奖")->isChecked());
+    }
+
+    // "弃奖重抽" for one absent winner of three: the organiser marks that
+    // winner (a click on the line, or the digit of the place), only that one
+    // is drawn again, for the prize the others keep.
+    void aPartialForfeitRedrawsOnlyTheChosen_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("click on the winner line") << false;
+        QTest::newRow("digit key") << true;
+    }
+    void aPartialForfeitRedrawsOnlyTheChosen()
+    {
+        QFETCH(bool, byKey);
+        TestEnvironment env;
+        env.writeRunFile("奖品名单/姓名抽奖名单.txt", gbk("张三\r\n李四\r\n王五\r\n赵六\r\n钱七\r\n孙八\r\n"));
+        env.state.prizeList = {gbk("电视"), gbk("手机"), gbk("冰箱")};
+        RosterDrawWindow window(env.state);
+        window.resize(1366, 768);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        Find<QLineEdit>(window, "编辑框抽奖次数")->setText(QStringLiteral("3"));
+        Find<QPushButton>(window, "按钮姓名抽奖")->click();
+        QTRY_VERIFY(!env.state.currentPrize.isEmpty());
+        Find<QPushButton>(window, "按钮姓名抽停止")->click();
+        const Text prize = env.state.currentPrize;
+        QCOMPARE(env.state.prizeList.size(), 2);
+        auto* column = Find<QPlainTextEdit>(window, "编辑框_号码姓名抽奖品栏");
+        // The second winner's line: lines 0..5 are winner, prize, winner, prize, ...
+        const QString second = column->document()->findBlockByNumber(2).text();
+        QVERIFY2(second.startsWith(QStringLiteral("□  恭喜， ")), qPrintable(second));
+        const QString head = QStringLiteral("□  恭喜， ");
+        const Text absent = ToGbk(second.mid(head.size(), second.indexOf(QStringLiteral(" 中奖啦")) - head.size()));
+        if (byKey) {
+            QTest::keyClick(&window, Qt::Key_2);
+        } else {
+            QTextCursor at(column->document()->findBlockByNumber(2));
+            const QRect line = column->cursorRect(at);
+            QTest::mouseClick(column->viewport(), Qt::LeftButton, {}, line.center() + QPoint(40, 0));
+        }
+        QCOMPARE(column->extraSelections().size(), 1);
+        QCOMPARE(column->extraSelections()[0].cursor.blockNumber(), 2);
+        env.messages.answers = {0};
+        Find<QPushButton>(window, "按钮弃奖重抽")->click();
+        QVERIFY2(
+            env.messages.lastText().startsWith(QStringLiteral("确认 ") + FromGbk(absent) + QStringLiteral(" 未到场")),
+            qPrintable(env.messages.lastText()));
+        QVERIFY(env.messages.lastText().contains(QStringLiteral("其余 2 人保留奖品")));
+        // A draw of one for the same prize is rolling; its stop gives one winner.
+        QVERIFY(window.draw().rolling());
+        QVERIFY(!window.draw().prizeRolling());
+        const Text before = window.draw().results();
+        QVERIFY(before.endsWith(gbk("△ 弃奖重抽： ") + absent + gbk(" 未到场，重新抽取 1 人 △\r\n")));
+        Find<QPushButton>(window, "按钮姓名抽停止")->click();
+        const Text added = window.draw().results().mid(before.size());
+        QCOMPARE(SplitText(added, "\r\n").size(), 2); // a winner line and the prize line
+        QVERIFY(added.endsWith(RosterDraw::PrizeLine(prize)));
+        QVERIFY(!added.contains(absent));
+        // The prize stayed with the two present; nobody came back to the list.
+        QCOMPARE(env.state.prizeList.size(), 2);
+        QVERIFY(!env.state.prizeList.contains(prize));
+        QCOMPARE(env.state.roster.nameList.size(), 2);
+        QVERIFY(!env.state.roster.nameList.contains(absent));
+        QVERIFY(column->extraSelections().isEmpty());
+        env.messages.answers = {0};
+        window.close();
     }
 
     // The last prize closes the name draw; a redraw for its absent winner
@@ -555,13 +663,16 @@ private slots:
             QCOMPARE(window.isVisible(), !desktopExists);
             if (desktopExists)
                 continue;
-            // Closed while a name rolls: the roll ends, nothing is left to stop.
+            // Closed while a name rolls: the window stays, and the roll goes
+            // on, so it can be stopped.
             Find<QPushButton>(window, "按钮姓名抽奖")->click();
             env.messages.answers = {0, 1};
             window.close();
             QVERIFY(window.isVisible());
-            QVERIFY(!Find<QPushButton>(window, "按钮姓名抽停止")->isEnabled());
-            env.messages.answers = {1};
+            QVERIFY(window.draw().rolling());
+            QVERIFY(Find<QTimer>(window, "时钟13")->isActive());
+            Find<QPushButton>(window, "按钮姓名抽停止")->click();
+            QCOMPARE(window.draw().results().count(gbk("中奖啦")), 2);
         }
     }
 };

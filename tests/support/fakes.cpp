@@ -29,6 +29,17 @@ int FakeMessages::Show(const Text& text, int buttons, const Text& title)
     return answers.isEmpty() ? 0 : answers.takeFirst();
 }
 
+int FakeMessages::Ask(const Text& text, const TextList& buttons, int, const Text& title)
+{
+    QStringList choices;
+    for (const Text& b : buttons)
+        choices << FromGbk(b);
+    shown.append({FromGbk(text), -1, FromGbk(title), choices});
+    if (onShow)
+        onShow();
+    return answers.isEmpty() ? 0 : answers.takeFirst();
+}
+
 QString FakeFileDialogs::OpenFile(const QString&, const QString& filter)
 {
     filters.append(filter);

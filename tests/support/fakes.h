@@ -19,15 +19,17 @@ namespace xl::testing {
 
 struct ShownMessage {
     QString text; // decoded from GBK, "\r\n" kept
-    int buttons = 0;
+    int buttons = 0; // 0 or 1 as ShowMessage takes them; -1 for a question of its own buttons
     QString title;
+    QStringList choices; // the buttons of such a question, in order
 };
 
 class FakeMessages final : public MessageBoxes {
 public:
     int Show(const Text& text, int buttons, const Text& title) override;
+    int Ask(const Text& text, const TextList& buttons, int escape, const Text& title) override;
     QList<ShownMessage> shown;
-    QList<int> answers; // answers in order; 0 (OK) when exhausted
+    QList<int> answers; // answers in order (a button's index); 0 (OK, the first button) when exhausted
     std::function<void()> onShow; // runs before the answer is returned
     QString lastText() const { return shown.isEmpty() ? QString() : shown.last().text; }
 };

@@ -242,7 +242,7 @@ private slots:
         QTest::keyClick(&window, Qt::Key_F11);
         QVERIFY(!(window.windowState() & Qt::WindowFullScreen));
         QVERIFY(window.windowState() & Qt::WindowMaximized);
-        env.messages.answers = {1};
+        env.messages.answers = {1, 1};
     }
 
     // The key starts the spin at once: the pointer, one arrow, moves on in
@@ -356,7 +356,7 @@ private slots:
         QCOMPARE(label->textFormat(), Qt::PlainText); // a prize name is never markup
         QCOMPARE(label->text(), QStringLiteral("新鲜出炉！ 五 等奖  \n☆ 奖品为： <b>台灯</b>  ☆"));
         QCOMPARE(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), label->text());
-        env.messages.answers = {1};
+        env.messages.answers = {1, 1};
     }
 
     void closingAsksAndSavesOnOk()
@@ -381,9 +381,8 @@ private slots:
             env.messages.answers = {0};
             window.close();
         }
-        QCOMPARE(env.messages.shown.size(), 1);
+        QCOMPARE(env.messages.shown.size(), 2); // the question, then where the results went
         QCOMPARE(env.messages.shown[0].text, QStringLiteral("是否保存抽奖信息？"));
-        QCOMPARE(env.messages.shown[0].buttons, 1);
         QCOMPARE(env.messages.shown[0].title, QStringLiteral("温馨提示："));
         // The results and, beside them, the draw record and the same results as a workbook.
         QCOMPARE(env.desktopFiles(),
@@ -408,15 +407,15 @@ private slots:
         QCOMPARE(log.count("\r\n"), 3);
     }
 
-    void cancelWritesNothing()
+    void notSavingWritesNothing()
     {
         xl::testing::TestEnvironment env;
         WheelDrawWindow window(env.state);
         window.show();
         Spin(window, 1);
-        env.messages.answers = {1};
+        env.messages.answers = {1, 1}; // "不保存", confirmed
         window.close();
-        QCOMPARE(env.messages.shown.size(), 1);
+        QCOMPARE(env.messages.shown.size(), 2);
         QVERIFY(env.desktopFiles().isEmpty());
         QCOMPARE(env.sound.events.last(), QStringLiteral("stop"));
     }

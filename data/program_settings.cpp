@@ -1,0 +1,49 @@
+#include "data/program_settings.h"
+
+#include "data/paths.h"
+#include "runtime/gbk.h"
+#include "runtime/ini.h"
+#include "runtime/services.h"
+
+namespace xl {
+
+namespace {
+
+struct Place {
+    Text section;
+    Text key;
+};
+
+Place PlaceOf(ProgramSwitch which)
+{
+    switch (which) {
+    case ProgramSwitch::WinnerCard: return {G("大屏"), G("显示中奖者")};
+    case ProgramSwitch::LeaveOutEarlierWinners: break;
+    }
+    return {G("姓名号码抽奖"), G("排除已中奖")};
+}
+
+} // namespace
+
+QString ProgramSettingsPath()
+{
+    return RunPathU8("\\xinglan.ini");
+}
+
+bool SwitchOn(ProgramSwitch which)
+{
+    const Place place = PlaceOf(which);
+    return ReadIniValue(ProgramSettingsPath(), place.section, place.key) == Text("1");
+}
+
+bool SaveSwitch(ProgramSwitch which, bool on)
+{
+    const Place place = PlaceOf(which);
+    const QString file = ProgramSettingsPath();
+    const WriteResult written = WriteIniValue(file, place.section, place.key, Text(on ? "1" : "0"));
+    if (!written)
+        TellWriteFailed(file, written.reason);
+    return written.ok;
+}
+
+} // namespace xl

@@ -1,0 +1,22 @@
+#pragma once
+// The organiser's own choices that outlive the program: "xinglan.ini" beside
+// the data. Every choice is read and saved here, each under its section and
+// key, as "1" (on) or "0" (off).
+#include <QString>
+
+namespace xl {
+
+enum class ProgramSwitch {
+    WinnerCard, // "大屏" / "显示中奖者": the winner card after a stop (off unless saved on)
+    LeaveOutEarlierWinners, // "姓名号码抽奖" / "排除已中奖": today's winners stay out of the draw (off unless saved on)
+};
+
+// The settings file's path.
+QString ProgramSettingsPath();
+
+bool SwitchOn(ProgramSwitch which);
+// Saves the choice; false (and the organiser told, naming the file) when it
+// could not be saved.
+bool SaveSwitch(ProgramSwitch which, bool on);
+
+} // namespace xl
