@@ -36,6 +36,12 @@ bool SwitchOn(ProgramSwitch which)
     return ReadIniValue(ProgramSettingsPath(), place.section, place.key) == Text("1");
 }
 
+bool SwitchSavedOff(ProgramSwitch which)
+{
+    const Place place = PlaceOf(which);
+    return ReadIniValue(ProgramSettingsPath(), place.section, place.key) == Text("0");
+}
+
 bool SaveSwitch(ProgramSwitch which, bool on)
 {
     const Place place = PlaceOf(which);

@@ -15,6 +15,9 @@ enum class ProgramSwitch {
 QString ProgramSettingsPath();
 
 bool SwitchOn(ProgramSwitch which);
+// True only when the choice was saved off ("0"): a choice never saved is
+// neither on nor off, for choices whose default depends on the moment.
+bool SwitchSavedOff(ProgramSwitch which);
 // Saves the choice; false (and the organiser told, naming the file) when it
 // could not be saved.
 bool SaveSwitch(ProgramSwitch which, bool on);

@@ -1,15 +1,12 @@
 #include "data/winners_workbook.h"
 
+#include "data/sheet_file.h"
 #include "runtime/gbk.h"
 #include "runtime/table_read.h"
 #include "runtime/timetext.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
-
-#include <xlsxwriter.h>
 
 namespace xl {
 
@@ -80,47 +77,15 @@ WriteResult AppendRowsToWorkbook(const QString& path, const QList<WinnerRow>& ad
         return WriteResult{false, QStringLiteral("保存被中断")};
     rows += added;
 
-    // libxlsxwriter writes a file of its own; its bytes then go to the target
-    // through the program's one write path.
-    QTemporaryDir scratch;
-    if (!scratch.isValid())
-        return WriteResult{false, QStringLiteral("无法建立临时文件夹（%1）").arg(scratch.errorString())};
-    const QByteArray scratchPath = QFile::encodeName(scratch.filePath(QStringLiteral("winners.xlsx")));
-    const QByteArray scratchDir = QFile::encodeName(scratch.path());
-    lxw_workbook_options options{};
-    options.tmpdir = const_cast<char*>(scratchDir.constData());
-    lxw_workbook* book = workbook_new_opt(scratchPath.constData(), &options);
-    if (!book)
-        return WriteResult{false, QStringLiteral("无法生成 Excel 工作簿")};
-    lxw_worksheet* sheet = workbook_add_worksheet(book, "中奖名单");
-    lxw_format* bold = workbook_add_format(book);
-    format_set_bold(bold);
-    const char* titles[] = {"序号", "时间", "抽奖方式", "中奖者或号码", "奖品", "状态"};
-    const double widths[] = {6, 26, 14, 26, 26, 10};
-    for (int c = 0; c < 6; ++c) {
-        worksheet_write_string(sheet, 0, lxw_col_t(c), titles[c], bold);
-        worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), widths[c], nullptr);
+    QList<TextList> cells;
+    cells.reserve(rows.size());
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const WinnerRow& row = rows[r];
+        cells.append({IntegerToText(r + 1), row.time, row.method, row.winner, row.prize, row.status});
     }
-    lxw_row_t r = 1;
-    for (const WinnerRow& row : rows) {
-        worksheet_write_number(sheet, r, 0, double(r), nullptr);
-        const Text cells[] = {row.time, row.method, row.winner, row.prize, row.status};
-        for (int c = 0; c < 5; ++c)
-            if (!cells[c].isEmpty())
-                worksheet_write_string(sheet, r, lxw_col_t(c + 1), FromGbk(cells[c]).toUtf8().constData(), nullptr);
-        ++r;
-    }
-    const lxw_error closed = workbook_close(book);
-    if (closed != LXW_NO_ERROR)
-        return WriteResult{false,
-                           QStringLiteral("无法生成 Excel 工作簿（%1）").arg(QString::fromUtf8(lxw_strerror(closed)))};
-    QFile made(scratch.filePath(QStringLiteral("winners.xlsx")));
-    if (!made.open(QIODevice::ReadOnly))
-        return WriteResult{false, QStringLiteral("无法读取生成的 Excel 工作簿（%1）").arg(made.errorString())};
-    const QByteArray bytes = made.readAll();
-    if (bytes.isEmpty())
-        return WriteResult{false, QStringLiteral("生成的 Excel 工作簿是空的")};
-    return WriteFileBytes(path, bytes);
+    return WriteSheetWorkbook(
+        path, "中奖名单",
+        {{"序号", 6, true}, {"时间", 26}, {"抽奖方式", 14}, {"中奖者或号码", 26}, {"奖品", 26}, {"状态", 10}}, cells);
 }
 
 } // namespace xl

@@ -34,7 +34,7 @@ bool WinnerCard::Enabled()
 
 bool WinnerCard::SavedOff()
 {
-    return ReadIniValue(SettingsFile(), G("大屏"), G("显示中奖者")) == Text("0");
+    return SwitchSavedOff(ProgramSwitch::WinnerCard);
 }
 
 bool WinnerCard::SetEnabled(bool on)

@@ -16,6 +16,8 @@ SoundThread::SoundThread(std::function<std::unique_ptr<SoundOutput>()> make) : m
 SoundThread::~SoundThread()
 {
     // The players are ended on the thread that made them, before it stops.
+    // The call waits for its turn, so every call made before it runs first:
+    // a quit alone may end the thread's loop with calls still waiting.
     QMetaObject::invokeMethod(
         inbox_,
         [this] {
@@ -23,7 +25,7 @@ SoundThread::~SoundThread()
                 players_->StopSound();
             players_.reset();
         },
-        Qt::QueuedConnection);
+        Qt::BlockingQueuedConnection);
     thread_.quit();
     thread_.wait();
 }

@@ -269,7 +269,9 @@ private slots:
         env.messages.answers = {0, 0};
         QCOMPARE(SaveDrawResults(first, name, nullptr, nullptr), SaveOutcome::Saved);
         QCOMPARE(SaveDrawResults(second, name, nullptr, nullptr), SaveOutcome::Saved);
-        QCOMPARE(env.messages.shown.size(), 2); // the two questions, nothing else
+        // The question and where the results went, twice; nothing else.
+        QCOMPARE(env.messages.shown.size(), 4);
+        QVERIFY(env.messages.shown[1].text.contains(QStringLiteral("中奖信息已保存到")));
         QCOMPARE(env.readDesktopFile(FromGbk(name)), first[0].lines + second[0].lines);
         QList<WinnerRow> rows;
         QString reason;
@@ -303,9 +305,11 @@ private slots:
         }
         QCOMPARE(env.readDesktopFile(QStringLiteral("a宫格抽奖中奖名单.txt")), stops[0].lines);
         QVERIFY(!QFile::exists(env.desktopDir() + QStringLiteral("/a宫格抽奖中奖名单.xlsx")));
-        QCOMPARE(env.messages.shown.size(), 2); // the question, then the failure
-        QVERIFY(env.messages.lastText().contains(QStringLiteral("a宫格抽奖中奖名单.xlsx")));
-        QVERIFY(env.messages.lastText().contains(QStringLiteral("已保存在文本文件中")));
+        // The question, the failure, then where the text went.
+        QCOMPARE(env.messages.shown.size(), 3);
+        QVERIFY(env.messages.shown[1].text.contains(QStringLiteral("a宫格抽奖中奖名单.xlsx")));
+        QVERIFY(env.messages.shown[1].text.contains(QStringLiteral("已保存在文本文件中")));
+        QVERIFY(env.messages.lastText().contains(QStringLiteral("中奖信息已保存到")));
 
         // A workbook that cannot be read is left as it was.
         QFile broken(env.desktopDir() + QStringLiteral("/b宫格抽奖中奖名单.xlsx"));
@@ -314,8 +318,8 @@ private slots:
         broken.close();
         env.messages.answers = {0};
         QCOMPARE(SaveDrawResults(stops, gbk("b宫格抽奖中奖名单.txt"), nullptr, nullptr), SaveOutcome::Saved);
-        QCOMPARE(env.messages.shown.size(), 4);
-        QVERIFY(env.messages.lastText().contains(QStringLiteral("无法读取")));
+        QCOMPARE(env.messages.shown.size(), 6);
+        QVERIFY(env.messages.shown[4].text.contains(QStringLiteral("无法读取")));
         QVERIFY(broken.open(QIODevice::ReadOnly));
         QCOMPARE(broken.readAll(), QByteArray("not a workbook"));
     }

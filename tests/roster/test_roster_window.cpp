@@ -523,7 +523,7 @@ private slots:
         const QString savedPath = env.desktopDir() + QLatin1Char('/') + FromGbk(WinnersFileName(DrawKind::Roster));
         QFile saved(savedPath);
         QVERIFY(saved.open(QIODevice::WriteOnly));
-        saved.write(RosterDraw::WinnerLine(gbk("张三")) + RosterDraw::WinnerLine(gbk("王五")));
+        saved.write(RosterWinnerLine(gbk("张三")) + RosterWinnerLine(gbk("王五")));
         saved.close();
         {
             RosterDrawWindow window(env.state);
@@ -608,7 +608,7 @@ private slots:
         Find<QPushButton>(window, "按钮姓名抽停止")->click();
         const Text added = window.draw().results().mid(before.size());
         QCOMPARE(SplitText(added, "\r\n").size(), 2); // a winner line and the prize line
-        QVERIFY(added.endsWith(RosterDraw::PrizeLine(prize)));
+        QVERIFY(added.endsWith(RosterPrizeLine(prize)));
         QVERIFY(!added.contains(absent));
         // The prize stayed with the two present; nobody came back to the list.
         QCOMPARE(env.state.prizeList.size(), 2);

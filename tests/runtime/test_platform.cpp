@@ -123,20 +123,21 @@ private slots:
         QCOMPARE(SaveDrawResults(LinesStop("first\r\n"), name, nullptr, nullptr), SaveOutcome::Saved);
         QCOMPARE(SaveDrawResults(LinesStop("second\r\n"), name, nullptr, nullptr), SaveOutcome::Saved);
         QCOMPARE(env.readDesktopFile(FromGbk(name)), QByteArray("first\r\nsecond\r\n"));
-        QCOMPARE(env.messages.shown.size(), 2);
+        // The question and where the results went, twice.
+        QCOMPARE(env.messages.shown.size(), 4);
         QCOMPARE(env.messages.shown[0].text, QStringLiteral("是否保存抽奖信息？"));
         QCOMPARE(env.messages.shown[0].title, QStringLiteral("温馨提示："));
-        QCOMPARE(env.messages.shown[0].buttons, 1);
+        QCOMPARE(env.messages.shown[2].text, QStringLiteral("是否保存抽奖信息？"));
         QCOMPARE(env.sound.events, (QStringList{"stop", "stop"}));
     }
 
     void cancelAndEmptyLogWriteNothing()
     {
         TestEnvironment env;
-        env.messages.answers = {1};
+        env.messages.answers = {1, 1}; // "不保存", and sure
         QCOMPARE(SaveDrawResults(LinesStop("x\r\n"), "a.txt", nullptr, nullptr), SaveOutcome::Declined);
         QCOMPARE(SaveDrawResults(LinesStop(QByteArray()), "a.txt", nullptr, nullptr), SaveOutcome::NothingToSave);
-        QCOMPARE(env.messages.shown.size(), 1);
+        QCOMPARE(env.messages.shown.size(), 2);
         QVERIFY(env.desktopFiles().isEmpty());
         QCOMPARE(env.sound.events, (QStringList{"stop", "stop"}));
     }
