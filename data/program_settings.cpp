@@ -30,16 +30,20 @@ QString ProgramSettingsPath()
     return RunPathU8("\\xinglan.ini");
 }
 
-bool SwitchOn(ProgramSwitch which)
+std::optional<bool> SavedSwitch(ProgramSwitch which)
 {
     const Place place = PlaceOf(which);
-    return ReadIniValue(ProgramSettingsPath(), place.section, place.key) == Text("1");
+    const Text value = ReadIniValue(ProgramSettingsPath(), place.section, place.key);
+    if (value == Text("1"))
+        return true;
+    if (value == Text("0"))
+        return false;
+    return std::nullopt;
 }
 
-bool SwitchSavedOff(ProgramSwitch which)
+bool SwitchOn(ProgramSwitch which)
 {
-    const Place place = PlaceOf(which);
-    return ReadIniValue(ProgramSettingsPath(), place.section, place.key) == Text("0");
+    return SavedSwitch(which).value_or(false);
 }
 
 bool SaveSwitch(ProgramSwitch which, bool on)

@@ -4,6 +4,8 @@
 // key, as "1" (on) or "0" (off).
 #include <QString>
 
+#include <optional>
+
 namespace xl {
 
 enum class ProgramSwitch {
@@ -14,10 +16,11 @@ enum class ProgramSwitch {
 // The settings file's path.
 QString ProgramSettingsPath();
 
+// The choice as saved: empty when it was never saved (for choices whose
+// default depends on the moment).
+std::optional<bool> SavedSwitch(ProgramSwitch which);
+// Saved on; never saved reads as off.
 bool SwitchOn(ProgramSwitch which);
-// True only when the choice was saved off ("0"): a choice never saved is
-// neither on nor off, for choices whose default depends on the moment.
-bool SwitchSavedOff(ProgramSwitch which);
 // Saves the choice; false (and the organiser told, naming the file) when it
 // could not be saved.
 bool SaveSwitch(ProgramSwitch which, bool on);

@@ -34,7 +34,7 @@ bool WinnerCard::Enabled()
 
 bool WinnerCard::SavedOff()
 {
-    return SwitchSavedOff(ProgramSwitch::WinnerCard);
+    return SavedSwitch(ProgramSwitch::WinnerCard) == false;
 }
 
 bool WinnerCard::SetEnabled(bool on)
@@ -51,8 +51,10 @@ WinnerCard::WinnerCard(QWidget* window) : QWidget(window)
     hide();
     window->installEventFilter(this);
     setGeometry(window->rect());
-    on_ = Enabled();
-    off_ = SavedOff();
+    // One read of the settings: saved on, saved off, or never saved.
+    const std::optional<bool> saved = SavedSwitch(ProgramSwitch::WinnerCard);
+    on_ = saved == true;
+    off_ = saved == false;
 }
 
 bool WinnerCard::eventFilter(QObject* watched, QEvent* event)
