@@ -104,27 +104,10 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
 
     connect(rollTimer_, &QTimer::timeout, this, [this] { draw_.RollTick(); });
     connect(prizeTimer_, &QTimer::timeout, this, [this] { draw_.PrizeRollTick(); });
-    // A draw button starts its draw, and the keys start that mode from then on;
-    // the winners of the last stop can no longer be redrawn.
-    for (const auto& [button, mode] :
-         {std::pair{ui_.numberButton, RosterMode::Number}, std::pair{ui_.nameButton, RosterMode::Name}}) {
-        connect(button, &QPushButton::clicked, this, [this, mode = mode] {
-            LeaveOutEarlierWinners();
-            draw_.StartDraw(mode);
-            keyMode_ = mode;
-            ui_.redrawButton->setEnabled(false);
-        });
-    }
-    connect(ui_.stopButton, &QPushButton::clicked, this, [this] {
-        // Both rolls stop before anything else, so no tick can change the
-        // label or the picture while a message of the stop is open.
-        rollTimer_->stop();
-        prizeTimer_->stop();
-        // A stop with winners makes them the ones a redraw would replace.
-        amends_.Forget();
-        ui_.redrawButton->setEnabled(false);
-        draw_.StopDraw(ToGbk(ui_.countBox->text()));
-    });
+    // A draw button starts its draw, and the keys start that mode from then on.
+    connect(ui_.numberButton, &QPushButton::clicked, this, [this] { draw_.Start(RosterMode::Number); });
+    connect(ui_.nameButton, &QPushButton::clicked, this, [this] { draw_.Start(RosterMode::Name); });
+    connect(ui_.stopButton, &QPushButton::clicked, this, [this] { draw_.Stop(ToGbk(ui_.countBox->text())); });
     connect(ui_.combo, &QComboBox::activated, this,
             [this](int index) { draw_.ChooseFixedPrize(ToGbk(ui_.combo->itemText(index))); });
     // The boxes act on their state, however it was changed (mouse, keyboard,
@@ -186,6 +169,24 @@ void RosterDrawWindow::PictureChanged()
         break;
     }
     }
+}
+
+void RosterDrawWindow::Starting()
+{
+    LeaveOutEarlierWinners();
+    // The winners of the last stop can no longer be redrawn.
+    ui_.redrawButton->setEnabled(false);
+}
+
+void RosterDrawWindow::Stopping()
+{
+    // Both rolls stop before anything else, so no tick can change the
+    // label or the picture while a message of the stop is open.
+    rollTimer_->stop();
+    prizeTimer_->stop();
+    // A stop with winners makes them the ones a redraw would replace.
+    amends_.Forget();
+    ui_.redrawButton->setEnabled(false);
 }
 
 void RosterDrawWindow::Stopped(const StopOutcome& stop)
@@ -402,23 +403,11 @@ bool RosterDrawWindow::HandleStageKey(QKeyEvent* event)
             ui_.redrawButton->click();
         return true;
     }
-    switch (session_.Read(event)) {
-    case DrawKey::None: return false;
-    case DrawKey::Enter:
-    case DrawKey::Space:
-    case DrawKey::Main:
-        // Start in the mode used last (names first), then stop; the buttons
-        // do the work, so a disabled button stays without effect.
-        if (ui_.stopButton->isEnabled())
-            ui_.stopButton->click();
-        else
-            (keyMode_ == RosterMode::Number ? ui_.numberButton : ui_.nameButton)->click();
-        if (focusWidget() == ui_.countBox)
-            setFocus();
-        break;
-    case DrawKey::Back:
-    case DrawKey::Taken: break;
-    }
+    const DrawKey key = session_.Read(event);
+    if (key == DrawKey::None)
+        return false;
+    if (draw_.HandleKey(key, ToGbk(ui_.countBox->text())) && focusWidget() == ui_.countBox)
+        setFocus();
     return true;
 }
 

@@ -47,6 +47,8 @@ public:
     // Brings every control up to date with the draw's state.
     void Changed() override;
     void Stopped(const StopOutcome& stop) override;
+    void Starting() override;
+    void Stopping() override;
 
     void done(int result) override;
 
@@ -86,7 +88,6 @@ private:
     QTimer* trimTimer_ = nullptr;
     // "排除已中奖" and "弃奖重抽", and what they add to the record.
     RosterAmends amends_{draw_, state_};
-    RosterMode keyMode_ = RosterMode::Name; // the mode the keys start
 
     QPixmap background_;
     QSize backgroundFor_;
