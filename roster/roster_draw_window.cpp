@@ -4,7 +4,7 @@
 #include "data/winners.h"
 #include "runtime/working_set.h"
 #include "journal/journal.h"
-#include "records/record_kinds.h"
+#include "roster/roster_record.h"
 #include "kit/commitment_label.h"
 #include "kit/named_control.h"
 #include "pictures/builtin.h"

@@ -2,7 +2,7 @@
 
 #include "data/winners.h"
 #include "journal/journal.h"
-#include "records/record_kinds.h"
+#include "wheel/wheel_record.h"
 #include "kit/commitment_label.h"
 #include "pictures/builtin.h"
 #include "kit/design_stage.h"
