@@ -5,7 +5,6 @@
 #include "pictures/builtin.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
-#include "runtime/ini.h"
 #include "runtime/services.h"
 #include "runtime/random.h"
 #include "runtime/timetext.h"
