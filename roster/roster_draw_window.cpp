@@ -4,7 +4,7 @@
 #include "data/winners.h"
 #include "runtime/working_set.h"
 #include "journal/journal.h"
-#include "records/record_kinds.h"
+#include "roster/roster_record.h"
 #include "kit/commitment_label.h"
 #include "kit/named_control.h"
 #include "pictures/builtin.h"
@@ -19,8 +19,6 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QTextEdit>
-#include <QTextBlock>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QCheckBox>
@@ -40,8 +38,6 @@
 #include <QStylePainter>
 #include <QTextCursor>
 #include <QTimer>
-
-#include <cmath>
 
 namespace xl {
 
@@ -66,7 +62,7 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
         // A redraw for some absent winners is a draw: "排除已中奖" applies.
         if (amends_.RedrawForAbsentWinners([this] { LeaveOutEarlierWinners(); })) {
             ui_.redrawButton->setEnabled(false);
-            ShowAbsentMarks();
+            marks_.Show();
         }
     });
 
@@ -104,27 +100,10 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
 
     connect(rollTimer_, &QTimer::timeout, this, [this] { draw_.RollTick(); });
     connect(prizeTimer_, &QTimer::timeout, this, [this] { draw_.PrizeRollTick(); });
-    // A draw button starts its draw, and the keys start that mode from then on;
-    // the winners of the last stop can no longer be redrawn.
-    for (const auto& [button, mode] :
-         {std::pair{ui_.numberButton, RosterMode::Number}, std::pair{ui_.nameButton, RosterMode::Name}}) {
-        connect(button, &QPushButton::clicked, this, [this, mode = mode] {
-            LeaveOutEarlierWinners();
-            draw_.StartDraw(mode);
-            keyMode_ = mode;
-            ui_.redrawButton->setEnabled(false);
-        });
-    }
-    connect(ui_.stopButton, &QPushButton::clicked, this, [this] {
-        // Both rolls stop before anything else, so no tick can change the
-        // label or the picture while a message of the stop is open.
-        rollTimer_->stop();
-        prizeTimer_->stop();
-        // A stop with winners makes them the ones a redraw would replace.
-        amends_.Forget();
-        ui_.redrawButton->setEnabled(false);
-        draw_.StopDraw(ToGbk(ui_.countBox->text()));
-    });
+    // A draw button starts its draw, and the keys start that mode from then on.
+    connect(ui_.numberButton, &QPushButton::clicked, this, [this] { draw_.Start(RosterMode::Number); });
+    connect(ui_.nameButton, &QPushButton::clicked, this, [this] { draw_.Start(RosterMode::Name); });
+    connect(ui_.stopButton, &QPushButton::clicked, this, [this] { draw_.Stop(ToGbk(ui_.countBox->text())); });
     connect(ui_.combo, &QComboBox::activated, this,
             [this](int index) { draw_.ChooseFixedPrize(ToGbk(ui_.combo->itemText(index))); });
     // The boxes act on their state, however it was changed (mouse, keyboard,
@@ -188,6 +167,24 @@ void RosterDrawWindow::PictureChanged()
     }
 }
 
+void RosterDrawWindow::Starting()
+{
+    LeaveOutEarlierWinners();
+    // The winners of the last stop can no longer be redrawn.
+    ui_.redrawButton->setEnabled(false);
+}
+
+void RosterDrawWindow::Stopping()
+{
+    // Both rolls stop before anything else, so no tick can change the
+    // label or the picture while a message of the stop is open.
+    rollTimer_->stop();
+    prizeTimer_->stop();
+    // A stop with winners makes them the ones a redraw would replace.
+    amends_.Forget();
+    ui_.redrawButton->setEnabled(false);
+}
+
 void RosterDrawWindow::Stopped(const StopOutcome& stop)
 {
     session_.Stopped(stop);
@@ -196,74 +193,8 @@ void RosterDrawWindow::Stopped(const StopOutcome& stop)
     // The lists' changes since the stop before go with this stop.
     session_.record().AddStop(amends_.Into(RosterStopJson(stop)));
     ui_.redrawButton->setEnabled(amends_.Remember(stop));
-    // The stop's lines are the last of the column: one per winner, and the
-    // prize line after each when there is a prize.
-    const int lines = int(stop.winners.size()) * (stop.prize.isEmpty() ? 1 : 2);
-    stopFirstBlock_ = std::max(0, ui_.column->document()->blockCount() - 1 - lines);
-    cardPrize_ = stop.prize.isEmpty() ? QString() : QStringLiteral("奖品为：") + FromGbk(stop.prize).trimmed();
-    ShowAbsentMarks();
+    marks_.StopRecorded(stop);
     ShowWinnerCard(stop);
-}
-
-qsizetype RosterDrawWindow::WinnerAtBlock(int block) const
-{
-    if (block < stopFirstBlock_)
-        return -1;
-    static const QString head = QStringLiteral("□  恭喜， ");
-    qsizetype index = 0;
-    for (QTextBlock b = ui_.column->document()->findBlockByNumber(stopFirstBlock_);
-         b.isValid() && b.blockNumber() <= block; b = b.next()) {
-        if (!b.text().startsWith(head))
-            continue;
-        if (b.blockNumber() == block)
-            return index < amends_.lastWinners().size() ? index : -1;
-        ++index;
-    }
-    return -1;
-}
-
-void RosterDrawWindow::ToggleAbsent(qsizetype index)
-{
-    if (amends_.ToggleAbsent(index))
-        ShowAbsentMarks();
-}
-
-void RosterDrawWindow::ShowAbsentMarks()
-{
-    // The winners marked absent are struck through in the column and named
-    // so on the card.
-    QList<QTextEdit::ExtraSelection> marks;
-    static const QString head = QStringLiteral("□  恭喜， ");
-    qsizetype index = 0;
-    for (QTextBlock b = ui_.column->document()->findBlockByNumber(stopFirstBlock_);
-         b.isValid() && index < amends_.lastWinners().size(); b = b.next()) {
-        if (!b.text().startsWith(head))
-            continue;
-        if (amends_.isAbsent(index)) {
-            QTextEdit::ExtraSelection mark;
-            mark.cursor = QTextCursor(b);
-            mark.format.setProperty(QTextFormat::FullWidthSelection, true);
-            mark.format.setFontStrikeOut(true);
-            mark.format.setForeground(QColor(0xd8, 0xd8, 0xd8));
-            mark.format.setBackground(QColor(0x7a, 0x10, 0x08));
-            marks << mark;
-        }
-        ++index;
-    }
-    ui_.column->setExtraSelections(marks);
-    if (session_.card()->isVisible() && !amends_.lastWinners().isEmpty()) {
-        QStringList winners;
-        for (qsizetype i = 0; i < amends_.lastWinners().size(); ++i)
-            winners << FromGbk(amends_.lastWinners()[i])
-                    + (amends_.isAbsent(i) ? QStringLiteral("（未到场）") : QString());
-        session_.card()->ShowWinners(QStringLiteral("恭喜中奖！"), winners, cardPrize_);
-    }
-    QStringList absent;
-    for (qsizetype i = 0; i < amends_.lastWinners().size(); ++i)
-        if (amends_.isAbsent(i))
-            absent << FromGbk(amends_.lastWinners()[i]);
-    ui_.redrawButton->setAccessibleDescription(
-        absent.isEmpty() ? QString() : QStringLiteral("未到场：") + absent.join(QStringLiteral("、")));
 }
 
 void RosterDrawWindow::Changed()
@@ -310,31 +241,14 @@ void RosterDrawWindow::RosterRelayout()
 
 void RosterDrawWindow::LeaveOutEarlierWinners()
 {
-    if (!ui_.excludeBox->isChecked())
-        return;
-    const qsizetype excluded = amends_.LeaveOutEarlierWinners(session_.journal().FilePath());
-    ui_.excludeBox->setText(QStringLiteral("排除已中奖（已排除 %1 人）").arg(excluded));
-    ui_.excludeBox->setAccessibleName(ui_.excludeBox->text());
-    FitExcludeBox();
+    if (ui_.excludeBox->isChecked())
+        ShowExcludeCount(ui_.excludeBox, stage_, amends_.LeaveOutEarlierWinners(session_.journal().FilePath()));
 }
 
 void RosterDrawWindow::ShowExcludedCount()
 {
-    const QString text = ui_.excludeBox->isChecked()
-        ? QStringLiteral("排除已中奖（已排除 %1 人）").arg(amends_.CountEarlierWinners(session_.journal().FilePath()))
-        : QStringLiteral("排除已中奖");
-    ui_.excludeBox->setText(text);
-    ui_.excludeBox->setAccessibleName(text);
-    FitExcludeBox();
-}
-
-void RosterDrawWindow::FitExcludeBox()
-{
-    // As wide as its caption and square, so the square follows the caption
-    // as it does in the rows above.
-    const QRect at = stage_.Design(ui_.excludeBox);
-    const int width = int(std::ceil(ui_.excludeBox->sizeHint().width() / stage_.factor())) + 2;
-    stage_.Place(ui_.excludeBox, QRect(at.x(), at.y(), width, at.height()));
+    ShowExcludeCount(ui_.excludeBox, stage_,
+                     ui_.excludeBox->isChecked() ? amends_.CountEarlierWinners(session_.journal().FilePath()) : -1);
 }
 
 void RosterDrawWindow::ShowScaledPictures()
@@ -347,19 +261,7 @@ void RosterDrawWindow::ShowScaledPictures()
                                                      (QSizeF(ui_.banner->size()) * dpr).toSize()));
     banner.setDevicePixelRatio(dpr);
     ui_.banner->setPixmap(banner);
-    // The check boxes' squares grow with their boxes.
-    const int side = stage_.ToWindow(13);
-    for (QCheckBox* box : {ui_.noPictureBox, ui_.fixedBox})
-        box->setStyleSheet(factor == 1.0
-                               ? QString()
-                               : QStringLiteral("QCheckBox::indicator { width: %1px; height: %1px; }").arg(side));
-    // A style sheet of its own would give the captioned box the program's
-    // 12-pixel face again: its caption keeps the scaled size in the sheet.
-    ui_.excludeBox->setStyleSheet(factor == 1.0 ? QString()
-                                                : QStringLiteral("QCheckBox { font-size: %1px; }"
-                                                                 " QCheckBox::indicator { width: %2px; height: %2px; }")
-                                                      .arg(stage_.ToWindow(13))
-                                                      .arg(side));
+    ScaleCheckBoxes(ui_, stage_);
     if (draw_.picture() == RosterPicture::Welcome)
         PictureChanged();
 }
@@ -393,7 +295,7 @@ bool RosterDrawWindow::HandleStageKey(QKeyEvent* event)
     if (event->key() >= Qt::Key_1 && event->key() <= Qt::Key_9 && focusWidget() != ui_.countBox
         && event->modifiers() == Qt::NoModifier && amends_.lastWinners().size() > event->key() - Qt::Key_1) {
         if (!event->isAutoRepeat())
-            ToggleAbsent(event->key() - Qt::Key_1);
+            marks_.Toggle(event->key() - Qt::Key_1);
         return true;
     }
     if (event->key() == Qt::Key_Delete && focusWidget() != ui_.countBox) {
@@ -402,23 +304,11 @@ bool RosterDrawWindow::HandleStageKey(QKeyEvent* event)
             ui_.redrawButton->click();
         return true;
     }
-    switch (session_.Read(event)) {
-    case DrawKey::None: return false;
-    case DrawKey::Enter:
-    case DrawKey::Space:
-    case DrawKey::Main:
-        // Start in the mode used last (names first), then stop; the buttons
-        // do the work, so a disabled button stays without effect.
-        if (ui_.stopButton->isEnabled())
-            ui_.stopButton->click();
-        else
-            (keyMode_ == RosterMode::Number ? ui_.numberButton : ui_.nameButton)->click();
-        if (focusWidget() == ui_.countBox)
-            setFocus();
-        break;
-    case DrawKey::Back:
-    case DrawKey::Taken: break;
-    }
+    const DrawKey key = session_.Read(event);
+    if (key == DrawKey::None)
+        return false;
+    if (draw_.HandleKey(key, ToGbk(ui_.countBox->text())) && focusWidget() == ui_.countBox)
+        setFocus();
     return true;
 }
 
@@ -426,16 +316,9 @@ bool RosterDrawWindow::eventFilter(QObject* watched, QEvent* event)
 {
     // A click on a winner line of the last stop marks that winner absent
     // for "弃奖重抽" (a second click: present again).
-    if (event->type() == QEvent::MouseButtonPress && watched == ui_.column->viewport()) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        const qsizetype index = mouse->button() == Qt::LeftButton
-            ? WinnerAtBlock(ui_.column->cursorForPosition(mouse->position().toPoint()).blockNumber())
-            : -1;
-        if (index >= 0) {
-            ToggleAbsent(index);
-            return true;
-        }
-    }
+    if (event->type() == QEvent::MouseButtonPress && watched == ui_.column->viewport()
+        && marks_.Press(static_cast<QMouseEvent*>(event)))
+        return true;
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         auto* key = static_cast<QKeyEvent*>(event);
         // The count box keeps its cursor keys.
