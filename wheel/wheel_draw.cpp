@@ -145,7 +145,9 @@ WheelStop DrawWheelStop(RandomSource& random)
 
 // ---- engine ---------------------------------------------------------------
 
-WheelDraw::WheelDraw(ProgramState& state, WheelView* view) : state_(state), view_(view ? view : &fallbackView_)
+WheelDraw::WheelDraw(ProgramState& state, WheelView* view) : state_(state), view_(view ? view : &fallbackView_) {}
+
+void WheelDraw::Open()
 {
     SeedRandom(UptimeMs());
     state_.wheel.currentLevel = 0;
