@@ -67,6 +67,13 @@ public:
     // `prize` again without taking it from the prize list. A draw button
     // pressed before that stop makes it an ordinary draw.
     void StartRedraw(RosterMode mode, int count, const Text& prize);
+    // Drawing by the prize plan: the draws started from now on are for the
+    // plan's round `round` (from 1) named `level`, award `prize` (no prize
+    // roll, no prize taken from the prize list) and draw `count` at their
+    // stop; when fewer are left, whoever there is, without asking. An empty
+    // `level` ends drawing by plan.
+    void SetPlanned(const Text& level, int round, const Text& prize, int count);
+    bool planned() const { return !planLevel_.isEmpty(); }
     // A redraw started and not stopped yet.
     bool redrawing() const { return redrawCount_ > 0; }
     // 5 ms: the next entry of the pool, then one pause tick, round and round.
@@ -147,6 +154,10 @@ private:
     bool fixedPrize_ = false;
     RandomSource* random_ = &FairRandom();
     StopOutcome outcome_;
+    Text planLevel_;
+    int planRound_ = 0;
+    Text planPrize_;
+    int planCount_ = 0;
     int redrawCount_ = 0; // winners the running redraw gives (0: an ordinary draw)
     Text redrawPrize_;
     ProgramState& state_;
