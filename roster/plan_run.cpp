@@ -87,8 +87,8 @@ void PlanRun::Announce(int from)
         return;
     }
     const PlanRound& next = round();
-    announcement_ += G("下一轮：") + next.level + G(" ") + next.prize + G(" ") + IntegerToText(left(current()))
-        + G(" 名");
+    announcement_ +=
+        G("下一轮：") + next.level + G(" ") + next.prize + G(" ") + IntegerToText(left(current())) + G(" 名");
 }
 
 void PlanRun::GiveBack(int index, int places)

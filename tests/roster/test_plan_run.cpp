@@ -221,12 +221,10 @@ private slots:
             << QList<QJsonObject>{third, Stop(2, "二等奖", "空气炸锅", 3, {1})} << QList<int>{4, 3} << -1 << QString();
         QTest::newRow("overdrawn") << QList<QJsonObject>{third, third, third} << QList<int>{4, 4, 4} << 2
                                    << QStringLiteral("只剩 2 个名额，这一次抽出 4 人");
-        QTest::newRow("a forfeit gives places back")
-            << QList<QJsonObject>{third, third, third, QJsonObject(), third} << QList<int>{4, 4, 2, -2, 2} << -1
-            << QString();
-        QTest::newRow("another round's 奖项")
-            << QList<QJsonObject>{Stop(1, "二等奖", "蓝牙耳机", 4)} << QList<int>{4} << 0
-            << QStringLiteral("第 1 轮的奖项是“三等奖”，记录为“二等奖”");
+        QTest::newRow("a forfeit gives places back") << QList<QJsonObject>{third, third, third, QJsonObject(), third}
+                                                     << QList<int>{4, 4, 2, -2, 2} << -1 << QString();
+        QTest::newRow("another round's 奖项") << QList<QJsonObject>{Stop(1, "二等奖", "蓝牙耳机", 4)} << QList<int>{4}
+                                              << 0 << QStringLiteral("第 1 轮的奖项是“三等奖”，记录为“二等奖”");
         QTest::newRow("another prize") << QList<QJsonObject>{Stop(1, "三等奖", "汽车", 4)} << QList<int>{4} << 0
                                        << QStringLiteral("奖品是“蓝牙耳机”");
         QTest::newRow("more per stop than planned")
