@@ -52,6 +52,7 @@ QJsonObject RosterStopJson(const StopOutcome& stop)
     const char* source = stop.prizeSource == StopOutcome::PrizeSource::Rolled ? "rolled"
         : stop.prizeSource == StopOutcome::PrizeSource::Fixed                 ? "fixed"
         : stop.prizeSource == StopOutcome::PrizeSource::Redraw                ? "redraw"
+        : stop.prizeSource == StopOutcome::PrizeSource::Plan                  ? "plan"
                                                                               : "none";
     QJsonObject json{{"mode", stop.mode == RosterMode::Number ? "number" : "name"},
                      {"count", stop.count},

@@ -3,6 +3,7 @@
 #include "data/list_file.h"
 
 #include "journal/draw_record.h"
+#include "roster/plan_record.h"
 #include "roster/remaining_entries.h"
 #include "roster/roster_draw.h"
 #include "runtime/files.h"
@@ -130,7 +131,7 @@ bool IsRosterMode(const QJsonValue& v)
 bool IsPrizeMode(const QJsonValue& v)
 {
     return v == QLatin1String("rolled") || v == QLatin1String("fixed") || v == QLatin1String("none")
-        || v == QLatin1String("redraw");
+        || v == QLatin1String("redraw") || v == QLatin1String("plan");
 }
 bool IsSettings(const QJsonValue& v)
 {
@@ -160,7 +161,8 @@ QStringList ListRoles(const QString& kind)
 bool KeptWhole(const QString& role)
 {
     return role == QLatin1String("prizes") || role == QLatin1String("fixed-prizes")
-        || role == QLatin1String("grid-prizes") || role == QLatin1String("wheel-prizes");
+        || role == QLatin1String("grid-prizes") || role == QLatin1String("wheel-prizes")
+        || role == QLatin1String("plan");
 }
 
 // Whether the opening has the fields, and only the fields, the program
@@ -206,8 +208,11 @@ QString ShapeProblem(const QJsonObject& opening, Form form)
             return problem;
     }
     if (bound) {
-        // Exactly the lists of the kind, in their order, prize lists whole.
-        const QStringList roles = ListRoles(kind);
+        // Exactly the lists of the kind, in their order, prize lists whole;
+        // the number and name draw's prize plan last, when there was one.
+        QStringList roles = ListRoles(kind);
+        if (kind == QLatin1String("roster") && lists.size() == roles.size() + 1)
+            roles << QStringLiteral("plan");
         if (lists.size() != roles.size())
             return QStringLiteral("记录中的名单不是这种抽奖所用的那几份");
         for (qsizetype i = 0; i < roles.size(); ++i) {
@@ -236,6 +241,9 @@ QString ShapeProblem(const QJsonObject& opening, Form form)
                                      {"allDrawn", IsBool, false},
                                      {"redraw", IsObject, false},
                                      {"leftOut", IsArray, false},
+                                     {"round", IsWhole, false},
+                                     {"level", IsString, false},
+                                     {"planSkipped", IsArray, false},
                                      {"time", IsString, true},
                                      {"values", IsArray, true},
                                      {"key", IsString, false},
@@ -489,6 +497,16 @@ public:
             fixedPrizes_ = FindList(ListByRole(opening, "fixed-prizes"), folder, files, checkItems);
             if (form == Form::Bound && !fixedPrizes_.problem.isEmpty())
                 listProblems_.append(fixedPrizes_.problem);
+            if (const QJsonObject plan = ListByRole(opening, "plan"); !plan.isEmpty()) {
+                const ListFound rounds = FindList(plan, folder, files, checkItems);
+                const PlanRead read = PlanFromItems(rounds.entries);
+                if (!rounds.problem.isEmpty())
+                    listProblems_.append(rounds.problem);
+                else if (!read.ok || read.rounds.isEmpty())
+                    listProblems_.append(QStringLiteral("记录中的抽奖计划无法读取：") + read.problem);
+                else
+                    plan_ = PlanReplay(read.rounds);
+            }
             namesLeft_ = RemainingEntries(names_.count);
             numbersLeft_ = RemainingEntries(numbers_.count);
             for (const ListFound* l : {&names_, &numbers_, &prizes_})
@@ -589,6 +607,7 @@ private:
                     .arg(JoinedShort(absent));
             pendingRedraw_ = absent.size();
             pendingPrize_ = lastStopPrize_;
+            plan_.GiveBack(absent.size());
             lastWinners_.clear();
             lastPrizePlace_ = 0;
             return {};
@@ -602,6 +621,7 @@ private:
                 .arg(redraw.value("place").toVariant().toString());
         if (returned)
             prizes_.entries.insert(std::min(lastPrizePlace_ - 1, prizes_.entries.size()), prize);
+        plan_.GiveBack(absent.size());
         lastWinners_.clear();
         lastPrizePlace_ = 0;
         return {};
@@ -658,6 +678,9 @@ private:
         for (const QJsonValue& batch : stop.value("leftOut").toArray())
             if (changeProblem->isEmpty())
                 *changeProblem = ReplayLeftOut(batch, stop.value("time").toString());
+        // The round of the prize plan it draws for, in the plan's order.
+        if (changeProblem->isEmpty())
+            *changeProblem = plan_.Before(stop);
         lastWinners_ = FromRecordTexts(stop.value("winners").toArray());
         for (const Text& winner : lastWinners_)
             ownWinners_.insert(winner);
@@ -691,6 +714,8 @@ private:
         }
         if (redrawStop) {
             *prize = pendingPrize_;
+        } else if (prizeMode == QLatin1String("plan")) {
+            *prize = plan_.prize();
         } else if (prizeMode == QLatin1String("rolled")) {
             if (!prizes_.entries.isEmpty() && n > 0)
                 *prize = At(prizes_.entries, random_.Int(1, int(prizes_.entries.size())));
@@ -729,7 +754,11 @@ private:
             anybody = true;
         }
         lastStopPrize_ = *prize;
-        if (anybody && !redrawStop && prizes_.entries.size() != 1 && !prize->isEmpty()) {
+        if (changeProblem->isEmpty())
+            *changeProblem = plan_.After(winners->size());
+        // A round's prize is the plan's: the prize list keeps its prizes.
+        const bool planned = prizeMode == QLatin1String("plan");
+        if (anybody && !redrawStop && !planned && prizes_.entries.size() != 1 && !prize->isEmpty()) {
             const qsizetype at = prizes_.entries.indexOf(*prize);
             if (at >= 0) {
                 prizes_.entries.removeAt(at);
@@ -778,6 +807,7 @@ private:
     Text lastStopPrize_; // the prize of the stop before, taken from the list or not
     qsizetype pendingRedraw_ = 0; // winners to draw again for some absent ones (0: none)
     Text pendingPrize_; // for this prize
+    PlanReplay plan_; // the prize plan of the opening (none: no plan)
 };
 
 // A key or commitment as the record writes it: 64 hex digits.

@@ -13,6 +13,8 @@
 #include <QMenu>
 #include <QPixmap>
 
+#include <cmath>
+
 namespace xl {
 
 namespace {
@@ -51,7 +53,7 @@ PlanStage::PlanStage(QWidget* window, DesignStage& stage, ProgramState& state)
     panel_ = new QWidget(window);
     panel_->setObjectName(QStringLiteral("面板_抽奖计划"));
     panel_->setAttribute(Qt::WA_StyledBackground);
-    panel_->setStyleSheet(QStringLiteral("#面板_抽奖计划 { background: rgba(120, 10, 4, 150); border-radius: 12px; }"));
+    panel_->setStyleSheet(QStringLiteral("#面板_抽奖计划 { background: rgba(120, 10, 4, 200); border-radius: 12px; }"));
     stage.Place(panel_, QRect(20, 92, 410, 444));
     level_ = MakeLabel("标签_计划奖项", 52, QFont::Bold);
     prize_ = MakeLabel("标签_计划奖品", 30, QFont::Bold);
@@ -170,10 +172,13 @@ void PlanStage::Place(const QRect& column, const QRect& excludeBox)
 {
     if (!switch_)
         return;
-    stage_.Move(switch_, QPoint(excludeBox.x(), stage_.Design(switch_).y()));
+    // As wide as its caption, its square on the right as in the rows above.
+    const QRect at = stage_.Design(switch_);
+    const int width = int(std::ceil(switch_->sizeHint().width() / stage_.factor())) + 2;
+    stage_.Place(switch_, QRect(excludeBox.x(), at.y(), width, at.height()));
     // On the left of the central column, as close as the window allows.
-    const QRect at = stage_.Design(panel_);
-    stage_.Move(panel_, QPoint(std::max(6, column.x() - at.width() - 24), at.y()));
+    const QRect panel = stage_.Design(panel_);
+    stage_.Move(panel_, QPoint(std::max(6, column.x() - panel.width() - 24), panel.y()));
     Show();
 }
 

@@ -5,6 +5,7 @@
 #include "runtime/working_set.h"
 #include "journal/journal.h"
 #include "records/record_kinds.h"
+#include "roster/plan_record.h"
 #include "kit/commitment_label.h"
 #include "kit/named_control.h"
 #include "pictures/builtin.h"
@@ -64,7 +65,7 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
     png_ = new PngControl(this);
     connect(ui_.redrawButton, &QPushButton::clicked, this, [this] {
         // A redraw for some absent winners is a draw: "排除已中奖" applies.
-        if (amends_.RedrawForAbsentWinners([this] { LeaveOutEarlierWinners(); })) {
+        if (amends_.RedrawForAbsentWinners([this] { PrepareDraw(keyMode_); })) {
             ui_.redrawButton->setEnabled(false);
             ShowAbsentMarks();
         }
@@ -109,7 +110,8 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
     for (const auto& [button, mode] :
          {std::pair{ui_.numberButton, RosterMode::Number}, std::pair{ui_.nameButton, RosterMode::Name}}) {
         connect(button, &QPushButton::clicked, this, [this, mode = mode] {
-            LeaveOutEarlierWinners();
+            if (!PrepareDraw(mode))
+                return;
             draw_.StartDraw(mode);
             keyMode_ = mode;
             ui_.redrawButton->setEnabled(false);
@@ -140,6 +142,8 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
         SaveSwitch(ProgramSwitch::LeaveOutEarlierWinners, checked);
         ShowExcludedCount();
     });
+    plan_ = new PlanStage(this, stage_, state_);
+    connect(plan_, &PlanStage::Switched, this, [this] { Changed(); });
     setFocusPolicy(Qt::StrongFocus);
     // The presenter's keys reach the draw wherever the keyboard focus is.
     for (QWidget* child : findChildren<QWidget*>())
@@ -150,6 +154,7 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
     draw_.Open();
     ShowScaledPictures();
     RecordRosterLists(session_.record(), state_);
+    RecordPlan(session_.record(), plan_->run());
     session_.ShowCommitment();
     ShowExcludedCount();
     RosterRelayout();
@@ -191,16 +196,19 @@ void RosterDrawWindow::PictureChanged()
 void RosterDrawWindow::Stopped(const StopOutcome& stop)
 {
     session_.Stopped(stop);
+    plan_->Stopped(stop);
     if (stop.forfeit)
         return; // the next stop's record carries it
     // The lists' changes since the stop before go with this stop.
-    session_.record().AddStop(amends_.Into(RosterStopJson(stop)));
+    session_.record().AddStop(WithPlanFields(amends_.Into(RosterStopJson(stop)), stop, plan_->TakeSkipped()));
     ui_.redrawButton->setEnabled(amends_.Remember(stop));
     // The stop's lines are the last of the column: one per winner, and the
     // prize line after each when there is a prize.
     const int lines = int(stop.winners.size()) * (stop.prize.isEmpty() ? 1 : 2);
     stopFirstBlock_ = std::max(0, ui_.column->document()->blockCount() - 1 - lines);
     cardPrize_ = stop.prize.isEmpty() ? QString() : QStringLiteral("奖品为：") + FromGbk(stop.prize).trimmed();
+    if (!stop.level.isEmpty())
+        cardPrize_ = FromGbk(stop.level).trimmed() + QStringLiteral("  ") + cardPrize_;
     ShowAbsentMarks();
     ShowWinnerCard(stop);
 }
@@ -284,6 +292,9 @@ void RosterDrawWindow::Changed()
         ui_.column->verticalScrollBar()->setValue(ui_.column->verticalScrollBar()->maximum());
     }
     ui_.stopButton->setEnabled(draw_.stopEnabled());
+    // Drawing by plan, the round sets the count.
+    ui_.countBox->setEnabled(!plan_->on());
+    plan_->Show();
     ui_.nameButton->setEnabled(draw_.nameButtonEnabled());
     if (draw_.rolling() != rollTimer_->isActive())
         draw_.rolling() ? rollTimer_->start() : rollTimer_->stop();
@@ -306,13 +317,27 @@ void RosterDrawWindow::Changed()
 void RosterDrawWindow::RosterRelayout()
 {
     PlaceRosterControls(ui_, stage_);
+    plan_->Place(stage_.Design(ui_.column), stage_.Design(ui_.excludeBox));
 }
 
-void RosterDrawWindow::LeaveOutEarlierWinners()
+bool RosterDrawWindow::PrepareDraw(RosterMode mode)
 {
-    if (!ui_.excludeBox->isChecked())
+    if (plan_->on())
+        return plan_->Prepare(draw_, mode, [this] { LeaveOutEarlierWinners(true); });
+    plan_->Prepare(draw_, mode, {});
+    LeaveOutEarlierWinners();
+    return true;
+}
+
+void RosterDrawWindow::LeaveOutEarlierWinners(bool evenUnticked)
+{
+    if (!ui_.excludeBox->isChecked() && !evenUnticked)
         return;
     const qsizetype excluded = amends_.LeaveOutEarlierWinners(session_.journal().FilePath());
+    // A round of the prize plan leaves them out with the box unticked: the
+    // box's caption stays its own.
+    if (!ui_.excludeBox->isChecked())
+        return;
     ui_.excludeBox->setText(QStringLiteral("排除已中奖（已排除 %1 人）").arg(excluded));
     ui_.excludeBox->setAccessibleName(ui_.excludeBox->text());
     FitExcludeBox();
@@ -372,8 +397,8 @@ void RosterDrawWindow::ShowWinnerCard(const StopOutcome& stop)
     winners.reserve(stop.winners.size());
     for (const Text& winner : stop.winners)
         winners << FromGbk(winner);
-    const QString prize = stop.prize.isEmpty() ? QString() : QStringLiteral("奖品为：") + FromGbk(stop.prize).trimmed();
-    session_.card()->ShowWinners(QStringLiteral("恭喜中奖！"), winners, prize);
+    // The prize line as Stopped() made it for this stop.
+    session_.card()->ShowWinners(QStringLiteral("恭喜中奖！"), winners, cardPrize_);
 }
 
 void RosterDrawWindow::ShowFilling()
@@ -383,7 +408,7 @@ void RosterDrawWindow::ShowFilling()
 
 void RosterDrawWindow::contextMenuEvent(QContextMenuEvent* event)
 {
-    session_.ShowMenu(event->globalPos());
+    session_.ShowMenu(event->globalPos(), [this](QMenu* menu) { AddPlanMenuEntries(menu); });
 }
 
 bool RosterDrawWindow::HandleStageKey(QKeyEvent* event)
@@ -400,6 +425,12 @@ bool RosterDrawWindow::HandleStageKey(QKeyEvent* event)
         session_.card()->Dismiss();
         if (!event->isAutoRepeat() && ui_.redrawButton->isEnabled())
             ui_.redrawButton->click();
+        return true;
+    }
+    // Down and Up step through the prize plan's rounds, never while a draw rolls.
+    if ((event->key() == Qt::Key_Down || event->key() == Qt::Key_Up) && plan_->on()) {
+        if (!event->isAutoRepeat() && !draw_.rolling())
+            event->key() == Qt::Key_Down ? plan_->StepNext() : plan_->StepPrevious();
         return true;
     }
     switch (session_.Read(event)) {
