@@ -101,6 +101,7 @@ bool PlanStage::Prepare(RosterDraw& draw, RosterMode mode, const std::function<v
         draw.SetPlanned({}, 0, {}, 0);
         return true;
     }
+    TellIfChanged();
     Show();
     if (run_.allFinished()) {
         ShowMessage(G("抽奖计划的奖项已全部抽完。\r\n如需继续抽奖，请取消勾选“按计划抽奖”。"), 0, G("温馨提示："));
@@ -142,6 +143,7 @@ void PlanStage::StepNext()
 {
     if (!on())
         return;
+    TellIfChanged();
     const int from = run_.current() + 1;
     if (run_.Next() == PlanRun::Step::Unfinished && ShowMessage(run_.UnfinishedQuestion(), 1, G("温馨提示：")) == 0
         && run_.Next(true) == PlanRun::Step::Moved)
@@ -149,10 +151,17 @@ void PlanStage::StepNext()
     Show();
 }
 
+void PlanStage::TellIfChanged()
+{
+    if (run_.ChangedOnDisk())
+        ShowMessage(PlanRun::ChangedNotice(), 0, G("温馨提示："));
+}
+
 void PlanStage::StepPrevious()
 {
     if (!on())
         return;
+    TellIfChanged();
     run_.Previous();
     Show();
 }
@@ -186,8 +195,6 @@ void PlanStage::Show()
 {
     if (!panel_)
         return;
-    if (run_.ChangedOnDisk())
-        ShowMessage(PlanRun::ChangedNotice(), 0, G("温馨提示："));
     panel_->setVisible(on());
     if (!on())
         return;

@@ -56,8 +56,7 @@ public:
     // Places the switch under the exclude box and the panel on the left of
     // the central column (both in design units).
     void Place(const QRect& column, const QRect& excludeBox);
-    // Brings the panel up to date; tells once when the plan file changed on
-    // disk since the window opened.
+    // Brings the panel up to date.
     void Show();
 
 signals:
@@ -66,6 +65,9 @@ signals:
 
 private:
     QLabel* MakeLabel(const char* name, int pixelHeight, int weight);
+    // Tells once, before a draw or a step, when the plan file changed on
+    // disk since the window opened (the window keeps its copy).
+    void TellIfChanged();
 
     QWidget* window_;
     DesignStage& stage_;

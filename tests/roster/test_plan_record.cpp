@@ -33,8 +33,9 @@ QString ListsFolder(const TestEnvironment& env)
     return env.runDir() + QStringLiteral("/奖品名单");
 }
 
-// Three rounds: 三等奖 2 + 2, 二等奖 1, 一等奖 1, drawn by the main key, and
-// one stop without the plan before them. Returns the record.
+// Three rounds: 三等奖 2 (one of them absent and drawn again) + 2, 二等奖 1,
+// 一等奖 1, drawn by the main key, and one stop without the plan before
+// them. Returns the record.
 QByteArray PlannedEvening(TestEnvironment& env)
 {
     QByteArray names;
@@ -44,9 +45,10 @@ QByteArray PlannedEvening(TestEnvironment& env)
     env.state.prizeList = {gbk("电视"), gbk("手机")};
     SaveSwitch(ProgramSwitch::WinnerCard, false);
     [] {
-        QVERIFY(WritePlanFile(RunPathU8(datafile::kPrizePlan), {{gbk("三等奖"), gbk("蓝牙耳机"), 4, 2, true},
-                                                                {gbk("二等奖"), gbk("空气炸锅"), 1, 1, true},
-                                                                {gbk("一等奖"), gbk("笔记本电脑"), 1, 1, true}})
+        QVERIFY(WritePlanFile(RunPathU8(datafile::kPrizePlan),
+                              {{gbk("三等奖"), gbk("蓝牙耳机"), 4, 2, true},
+                               {gbk("二等奖"), gbk("空气炸锅"), 1, 1, true},
+                               {gbk("一等奖"), gbk("笔记本电脑"), 1, 1, true}})
                     .ok);
     }();
     RosterDrawWindow window(env.state);
@@ -57,6 +59,14 @@ QByteArray PlannedEvening(TestEnvironment& env)
     for (int stop = 0; stop < 4; ++stop) {
         QTest::keyClick(&window, Qt::Key_Space);
         QTest::keyClick(&window, Qt::Key_Space);
+        if (stop == 0) {
+            // The first winner was absent: one place of the round is drawn again.
+            QTest::keyClick(&window, Qt::Key_1);
+            QTest::keyClick(&window, Qt::Key_Delete);
+            if (!window.draw().rolling())
+                qWarning("the redraw did not start");
+            QTest::keyClick(&window, Qt::Key_Space);
+        }
     }
     env.messages.answers = {0};
     window.close();
@@ -95,18 +105,19 @@ private slots:
     {
         TestEnvironment env;
         const QByteArray record = PlannedEvening(env);
-        const QJsonObject opening =
-            QJsonDocument::fromJson(record).object().value("openings").toArray()[0].toObject();
+        const QJsonObject opening = QJsonDocument::fromJson(record).object().value("openings").toArray()[0].toObject();
         // The plan is the opening's last list, kept whole.
         const QJsonObject plan = opening.value("lists").toArray().last().toObject();
         QCOMPARE(plan.value("role").toString(), QStringLiteral("plan"));
         QCOMPARE(plan.value("items").toArray().first().toString(), QStringLiteral("三等奖,蓝牙耳机,4,2,是"));
         const QJsonArray stops = opening.value("stops").toArray();
-        QCOMPARE(stops.size(), 5);
+        QCOMPARE(stops.size(), 6);
         QVERIFY(!stops[0].toObject().contains("round"));
-        QCOMPARE(stops[3].toObject().value("round").toInt(), 2);
-        QCOMPARE(stops[3].toObject().value("level").toString(), QStringLiteral("二等奖"));
-        QCOMPARE(stops[3].toObject().value("prizeMode").toString(), QStringLiteral("plan"));
+        QCOMPARE(stops[2].toObject().value("round").toInt(), 1);
+        QCOMPARE(stops[2].toObject().value("prizeMode").toString(), QStringLiteral("redraw"));
+        QCOMPARE(stops[4].toObject().value("round").toInt(), 2);
+        QCOMPARE(stops[4].toObject().value("level").toString(), QStringLiteral("二等奖"));
+        QCOMPARE(stops[4].toObject().value("prizeMode").toString(), QStringLiteral("plan"));
         const Text results = env.readDesktopFile(kResults);
         const RecordVerdict verdict = VerifyRecord(record, ListsFolder(env), &results);
         const QString all = verdict.lines.join('\n');
@@ -133,17 +144,18 @@ private slots:
         if (tampering == "later") // the first 三等奖 stop, drawn for 二等奖
             edited = EditStop(record, 1, [](QJsonObject& s) { MoveTo(s, 2, "二等奖", "空气炸锅"); });
         else if (tampering == "overdrawn") // the 一等奖 stop, given to the full 二等奖
-            edited = EditStop(record, 4, [](QJsonObject& s) { MoveTo(s, 2, "二等奖", "空气炸锅"); });
+            edited = EditStop(record, 5, [](QJsonObject& s) { MoveTo(s, 2, "二等奖", "空气炸锅"); });
         else if (tampering == "no round")
-            edited = EditStop(record, 3, [](QJsonObject& s) { s.remove("round"); });
+            edited = EditStop(record, 4, [](QJsonObject& s) { s.remove("round"); });
         else {
             QJsonObject document = QJsonDocument::fromJson(record).object();
             QJsonArray openings = document.value("openings").toArray();
             QJsonObject opening = openings[0].toObject();
             QJsonArray lists = opening.value("lists").toArray();
             QJsonObject plan = lists.last().toObject();
-            plan.insert("items", QJsonArray{QStringLiteral("三等奖,蓝牙耳机,9,2,是"), QStringLiteral("二等奖,空气炸锅,1,1,是"),
-                                            QStringLiteral("一等奖,笔记本电脑,1,1,是")});
+            plan.insert("items",
+                        QJsonArray{QStringLiteral("三等奖,蓝牙耳机,9,2,是"), QStringLiteral("二等奖,空气炸锅,1,1,是"),
+                                   QStringLiteral("一等奖,笔记本电脑,1,1,是")});
             lists[lists.size() - 1] = plan;
             opening.insert("lists", lists);
             openings[0] = opening;

@@ -81,6 +81,13 @@ private slots:
             RosterDrawWindow window(env.state);
             QVERIFY(!window.findChild<QCheckBox*>(QStringLiteral("选择框_按计划抽奖")));
         }
+        // A broken plan is told, naming its row, and not offered.
+        env.writeRunFile("奖品名单/抽奖计划.csv", gbk("奖项,奖品,数量,每次抽取,排除已中奖\r\n三等奖,耳机,-3,1,是\r\n"));
+        {
+            RosterDrawWindow window(env.state);
+            QVERIFY(env.messages.lastText().startsWith(QStringLiteral("抽奖计划无法使用：第 2 行")));
+            QVERIFY(!window.findChild<QCheckBox*>(QStringLiteral("选择框_按计划抽奖")));
+        }
         WritePlan({{gbk("三等奖"), gbk("耳机"), 2, 1, true}});
         RosterDrawWindow window(env.state);
         QCheckBox* plan = Find<QCheckBox>(window, "选择框_按计划抽奖");
