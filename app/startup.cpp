@@ -8,7 +8,7 @@
 #include "data/program_state.h"
 #include "journal/journal.h"
 #include "pictures/builtin.h"
-#include "records/record_kinds.h"
+#include "records/draw_kinds.h"
 #include "kit/control_look.h"
 #include "kit/fonts.h"
 #include "lists/generators.h"

@@ -1,9 +1,10 @@
 # The program is built as one static library per layer, each listed by the
 # folder that holds its sources and linked explicitly to the layers below it:
 #
-#   runtime -> pictures, data, journal -> the windowless draws (wheel, grid, roster)
-#           -> records (what each draw records, and the record check)
-#           -> kit, update, list tools, settings pages and draw windows -> app
+#   runtime -> pictures, data, journal -> the windowless draws (wheel, grid,
+#           roster), each with what it records and how the check replays it
+#           -> records (the record check), kit, update, list tools, settings
+#              pages and draw windows -> app
 #
 # platform holds the real services behind runtime's interfaces (dialogs,
 # sound, clock, HTTP, shell, desktop). Only the program links it, whole, so

@@ -3,7 +3,7 @@
 #include "data/paths.h"
 #include "data/winners.h"
 #include "grid/glow_label.h"
-#include "records/record_kinds.h"
+#include "grid/grid_record.h"
 #include "pictures/builtin.h"
 #include "kit/fonts.h"
 #include "kit/presenter_keys.h"

@@ -90,6 +90,11 @@ std::vector<RandomDraw> FromRecordDraws(const QJsonArray& array, bool* ok)
     return draws;
 }
 
+QString ListFileName(const char* utf8File)
+{
+    return QString::fromUtf8(utf8File).section(QLatin1Char('\\'), -1);
+}
+
 QByteArray ItemsBytes(const TextList& items)
 {
     QByteArray bytes;

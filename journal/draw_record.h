@@ -60,6 +60,10 @@ TextList FromRecordTexts(const QJsonArray& array);
 QJsonArray RecordDraws(const std::vector<RandomDraw>& draws);
 std::vector<RandomDraw> FromRecordDraws(const QJsonArray& array, bool* ok);
 
+// The name a record gives the list file `utf8File` (a path under the program's
+// folder): its last part.
+QString ListFileName(const char* utf8File);
+
 // The bytes a list kept whole in the record (`items`) is digested as: each
 // entry followed by CR LF, as GBK.
 QByteArray ItemsBytes(const TextList& items);

@@ -15,9 +15,6 @@ namespace xl {
 // opening of 100,000 stops is about 64 MB), and small enough that checking
 // it stays within several hundred MB of memory.
 inline constexpr qsizetype kMaxRecordBytes = 256LL * 1024 * 1024;
-// The most entries a list of a record may claim: no list file the program
-// reads holds more (at most 500 MB, at least two bytes an entry).
-inline constexpr qsizetype kMaxRecordListEntries = qsizetype(1) << 28;
 
 struct RecordVerdict {
     QStringList lines; // one per stop, then a summary

@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPixmap>
@@ -164,6 +165,15 @@ void PlanStage::StepPrevious()
     TellIfChanged();
     run_.Previous();
     Show();
+}
+
+bool PlanStage::HandleKey(const QKeyEvent* event, bool drawing)
+{
+    if ((event->key() != Qt::Key_Down && event->key() != Qt::Key_Up) || !on())
+        return false;
+    if (!event->isAutoRepeat() && !drawing)
+        event->key() == Qt::Key_Down ? StepNext() : StepPrevious();
+    return true;
 }
 
 void PlanStage::AddMenuEntries(QMenu* menu, bool drawing)

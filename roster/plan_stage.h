@@ -15,6 +15,7 @@
 #include <utility>
 
 class QCheckBox;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QWidget;
@@ -49,6 +50,9 @@ public:
     void StepNext();
     void StepPrevious();
     void AddMenuEntries(QMenu* menu, bool drawing);
+    // Down and Up step to the next and previous round, never while a draw
+    // rolls (`drawing`). True when the key was one of them.
+    bool HandleKey(const QKeyEvent* event, bool drawing);
     // The rounds (from 1) stepped past with places left since the last
     // call: the next stop's record carries them.
     QList<int> TakeSkipped() { return std::exchange(skipped_, {}); }

@@ -1,7 +1,7 @@
 #pragma once
 // "排除已中奖" and "弃奖重抽": the organiser's two changes of the lists between
 // stops, and what they add to the record of the next stop.
-#include "records/record_kinds.h"
+#include "roster/roster_record.h"
 #include "roster/earlier_winners.h"
 #include "roster/roster_draw.h"
 

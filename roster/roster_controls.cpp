@@ -17,6 +17,7 @@
 #include <QStylePainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace xl {
 
@@ -245,6 +246,37 @@ void PlaceRosterControls(const RosterControls& c, DesignStage& stage)
     }
     if (c.excludeBox)
         move(c.excludeBox, at(c.noPictureLabel).x(), at(c.excludeBox).y());
+}
+
+void ShowExcludeCount(QCheckBox* box, DesignStage& stage, qsizetype excluded)
+{
+    const QString text =
+        excluded >= 0 ? QStringLiteral("排除已中奖（已排除 %1 人）").arg(excluded) : QStringLiteral("排除已中奖");
+    box->setText(text);
+    box->setAccessibleName(text);
+    // As wide as its caption and square, so the square follows the caption
+    // as it does in the rows above.
+    const QRect at = stage.Design(box);
+    const int width = int(std::ceil(box->sizeHint().width() / stage.factor())) + 2;
+    stage.Place(box, QRect(at.x(), at.y(), width, at.height()));
+}
+
+void ScaleCheckBoxes(const RosterControls& c, const DesignStage& stage)
+{
+    const double factor = stage.factor();
+    // The check boxes' squares grow with their boxes.
+    const int side = stage.ToWindow(13);
+    for (QCheckBox* box : {c.noPictureBox, c.fixedBox})
+        box->setStyleSheet(factor == 1.0
+                               ? QString()
+                               : QStringLiteral("QCheckBox::indicator { width: %1px; height: %1px; }").arg(side));
+    // A style sheet of its own would give the captioned box the program's
+    // 12-pixel face again: its caption keeps the scaled size in the sheet.
+    c.excludeBox->setStyleSheet(factor == 1.0 ? QString()
+                                              : QStringLiteral("QCheckBox { font-size: %1px; }"
+                                                               " QCheckBox::indicator { width: %2px; height: %2px; }")
+                                                    .arg(stage.ToWindow(13))
+                                                    .arg(side));
 }
 
 } // namespace xl

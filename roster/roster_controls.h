@@ -56,6 +56,12 @@ struct RosterControls {
 RosterControls MakeRosterControls(QWidget* window, DesignStage& stage);
 // "排除已中奖": a third row under the two designed check boxes.
 QCheckBox* MakeExcludeBox(QWidget* window, DesignStage& stage);
+// The caption of "排除已中奖": with `excluded` >= 0, how many it leaves
+// out. The box is as wide as its caption.
+void ShowExcludeCount(QCheckBox* box, DesignStage& stage, qsizetype excluded);
+// The check boxes' squares (and the captioned box's text) at the stage's
+// present scale.
+void ScaleCheckBoxes(const RosterControls& controls, const DesignStage& stage);
 // Moves the central column and the controls along it to the middle of the
 // window's present width.
 void PlaceRosterControls(const RosterControls& controls, DesignStage& stage);

@@ -117,6 +117,32 @@ void RosterDraw::SetPlanned(const Text& level, int round, const Text& prize, int
     planCount_ = std::max(0, count);
 }
 
+void RosterDraw::Start(RosterMode mode)
+{
+    if (mode == RosterMode::Name && !nameButtonEnabled_)
+        return;
+    if (!view_->Starting(mode))
+        return;
+    StartDraw(mode);
+    keyMode_ = mode;
+}
+
+void RosterDraw::Stop(const Text& countText)
+{
+    if (!stopEnabled_)
+        return;
+    view_->Stopping();
+    StopDraw(countText);
+}
+
+bool RosterDraw::HandleKey(DrawKey key, const Text& countText)
+{
+    if (key != DrawKey::Enter && key != DrawKey::Space && key != DrawKey::Main)
+        return false;
+    stopEnabled_ ? Stop(countText) : Start(keyMode_);
+    return true;
+}
+
 void RosterDraw::StartRedraw(RosterMode mode, int count, const Text& prize)
 {
     StartDraw(mode);

@@ -6,6 +6,7 @@
 // The lists, roll positions and mode live in the program-wide state's roster,
 // the prize under way in its currentPrize and the shared prizes in its
 // prizeList, so they outlive every opening of the window.
+#include "data/draw_key.h"
 #include "data/program_state.h"
 #include "data/stop_outcome.h"
 #include "data/winners.h"
@@ -41,6 +42,14 @@ public:
     // forfeit (RosterDraw::Forfeit): called before its lines join results()
     // and before any message of the stop, so the view journals it first.
     virtual void Stopped(const StopOutcome& /*stop*/) {}
+    // A draw button or key is about to start a draw of `mode` (Start): the
+    // view may change the lists before the draw takes its pool, and set the
+    // draw for the prize plan's round. False: nothing starts (the view told
+    // why).
+    virtual bool Starting(RosterMode /*mode*/) { return true; }
+    // "停止" or a key is about to stop the draw (Stop), before anything of
+    // the stop is drawn.
+    virtual void Stopping() {}
     // Tells the organiser `text` (buttons 0: OK; 1: OK and Cancel) and
     // returns 0 for OK, 1 for Cancel. Unless a view answers itself, the
     // program's message boxes ask.
@@ -74,6 +83,20 @@ public:
     // `level` ends drawing by plan.
     void SetPlanned(const Text& level, int round, const Text& prize, int count);
     bool planned() const { return !planLevel_.isEmpty(); }
+    // A draw button: the view's Starting, then (unless it refused) StartDraw. The keys start
+    // `mode` from then on. Without effect for the name draw while the prizes
+    // have run out (nameButtonEnabled()).
+    void Start(RosterMode mode);
+    // "停止": the view's Stopping, then StopDraw. Without effect unless
+    // stopEnabled().
+    void Stop(const Text& countText);
+    // Enter, Space and the presenter's "next" stop a draw under way, and
+    // otherwise start one in the mode a draw button started last (names
+    // first), as that button would. `countText` is the text of the
+    // winners-per-stop box. Returns whether the key was one of them.
+    bool HandleKey(DrawKey key, const Text& countText);
+    // The mode the keys start.
+    RosterMode keyMode() const { return keyMode_; }
     // A redraw started and not stopped yet.
     bool redrawing() const { return redrawCount_ > 0; }
     // 5 ms: the next entry of the pool, then one pause tick, round and round.
@@ -158,6 +181,7 @@ private:
     int planRound_ = 0;
     Text planPrize_;
     int planCount_ = 0;
+    RosterMode keyMode_ = RosterMode::Name; // the mode the keys start
     int redrawCount_ = 0; // winners the running redraw gives (0: an ordinary draw)
     Text redrawPrize_;
     ProgramState& state_;

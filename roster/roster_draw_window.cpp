@@ -4,8 +4,8 @@
 #include "data/winners.h"
 #include "runtime/working_set.h"
 #include "journal/journal.h"
-#include "records/record_kinds.h"
 #include "roster/plan_record.h"
+#include "roster/roster_record.h"
 #include "kit/commitment_label.h"
 #include "kit/named_control.h"
 #include "pictures/builtin.h"
@@ -20,8 +20,6 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QTextEdit>
-#include <QTextBlock>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QCheckBox>
@@ -41,8 +39,6 @@
 #include <QStylePainter>
 #include <QTextCursor>
 #include <QTimer>
-
-#include <cmath>
 
 namespace xl {
 
@@ -65,9 +61,9 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
     png_ = new PngControl(this);
     connect(ui_.redrawButton, &QPushButton::clicked, this, [this] {
         // A redraw for some absent winners is a draw: "排除已中奖" applies.
-        if (amends_.RedrawForAbsentWinners([this] { PrepareDraw(keyMode_); })) {
+        if (amends_.RedrawForAbsentWinners([this] { PrepareDraw(draw_.keyMode()); })) {
             ui_.redrawButton->setEnabled(false);
-            ShowAbsentMarks();
+            marks_.Show();
         }
     });
 
@@ -105,28 +101,10 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
 
     connect(rollTimer_, &QTimer::timeout, this, [this] { draw_.RollTick(); });
     connect(prizeTimer_, &QTimer::timeout, this, [this] { draw_.PrizeRollTick(); });
-    // A draw button starts its draw, and the keys start that mode from then on;
-    // the winners of the last stop can no longer be redrawn.
-    for (const auto& [button, mode] :
-         {std::pair{ui_.numberButton, RosterMode::Number}, std::pair{ui_.nameButton, RosterMode::Name}}) {
-        connect(button, &QPushButton::clicked, this, [this, mode = mode] {
-            if (!PrepareDraw(mode))
-                return;
-            draw_.StartDraw(mode);
-            keyMode_ = mode;
-            ui_.redrawButton->setEnabled(false);
-        });
-    }
-    connect(ui_.stopButton, &QPushButton::clicked, this, [this] {
-        // Both rolls stop before anything else, so no tick can change the
-        // label or the picture while a message of the stop is open.
-        rollTimer_->stop();
-        prizeTimer_->stop();
-        // A stop with winners makes them the ones a redraw would replace.
-        amends_.Forget();
-        ui_.redrawButton->setEnabled(false);
-        draw_.StopDraw(ToGbk(ui_.countBox->text()));
-    });
+    // A draw button starts its draw, and the keys start that mode from then on.
+    connect(ui_.numberButton, &QPushButton::clicked, this, [this] { draw_.Start(RosterMode::Number); });
+    connect(ui_.nameButton, &QPushButton::clicked, this, [this] { draw_.Start(RosterMode::Name); });
+    connect(ui_.stopButton, &QPushButton::clicked, this, [this] { draw_.Stop(ToGbk(ui_.countBox->text())); });
     connect(ui_.combo, &QComboBox::activated, this,
             [this](int index) { draw_.ChooseFixedPrize(ToGbk(ui_.combo->itemText(index))); });
     // The boxes act on their state, however it was changed (mouse, keyboard,
@@ -193,6 +171,36 @@ void RosterDrawWindow::PictureChanged()
     }
 }
 
+bool RosterDrawWindow::Starting(RosterMode mode)
+{
+    if (!PrepareDraw(mode))
+        return false;
+    // The winners of the last stop can no longer be redrawn.
+    ui_.redrawButton->setEnabled(false);
+    return true;
+}
+
+bool RosterDrawWindow::PrepareDraw(RosterMode mode)
+{
+    // Drawing by the plan, the round says whether earlier winners are out.
+    if (plan_->on())
+        return plan_->Prepare(draw_, mode, [this] { LeaveOutEarlierWinners(true); });
+    plan_->Prepare(draw_, mode, {});
+    LeaveOutEarlierWinners();
+    return true;
+}
+
+void RosterDrawWindow::Stopping()
+{
+    // Both rolls stop before anything else, so no tick can change the
+    // label or the picture while a message of the stop is open.
+    rollTimer_->stop();
+    prizeTimer_->stop();
+    // A stop with winners makes them the ones a redraw would replace.
+    amends_.Forget();
+    ui_.redrawButton->setEnabled(false);
+}
+
 void RosterDrawWindow::Stopped(const StopOutcome& stop)
 {
     session_.Stopped(stop);
@@ -202,76 +210,8 @@ void RosterDrawWindow::Stopped(const StopOutcome& stop)
     // The lists' changes since the stop before go with this stop.
     session_.record().AddStop(WithPlanFields(amends_.Into(RosterStopJson(stop)), stop, plan_->TakeSkipped()));
     ui_.redrawButton->setEnabled(amends_.Remember(stop));
-    // The stop's lines are the last of the column: one per winner, and the
-    // prize line after each when there is a prize.
-    const int lines = int(stop.winners.size()) * (stop.prize.isEmpty() ? 1 : 2);
-    stopFirstBlock_ = std::max(0, ui_.column->document()->blockCount() - 1 - lines);
-    cardPrize_ = stop.prize.isEmpty() ? QString() : QStringLiteral("奖品为：") + FromGbk(stop.prize).trimmed();
-    if (!stop.level.isEmpty())
-        cardPrize_ = FromGbk(stop.level).trimmed() + QStringLiteral("  ") + cardPrize_;
-    ShowAbsentMarks();
+    marks_.StopRecorded(stop);
     ShowWinnerCard(stop);
-}
-
-qsizetype RosterDrawWindow::WinnerAtBlock(int block) const
-{
-    if (block < stopFirstBlock_)
-        return -1;
-    static const QString head = QStringLiteral("□  恭喜， ");
-    qsizetype index = 0;
-    for (QTextBlock b = ui_.column->document()->findBlockByNumber(stopFirstBlock_);
-         b.isValid() && b.blockNumber() <= block; b = b.next()) {
-        if (!b.text().startsWith(head))
-            continue;
-        if (b.blockNumber() == block)
-            return index < amends_.lastWinners().size() ? index : -1;
-        ++index;
-    }
-    return -1;
-}
-
-void RosterDrawWindow::ToggleAbsent(qsizetype index)
-{
-    if (amends_.ToggleAbsent(index))
-        ShowAbsentMarks();
-}
-
-void RosterDrawWindow::ShowAbsentMarks()
-{
-    // The winners marked absent are struck through in the column and named
-    // so on the card.
-    QList<QTextEdit::ExtraSelection> marks;
-    static const QString head = QStringLiteral("□  恭喜， ");
-    qsizetype index = 0;
-    for (QTextBlock b = ui_.column->document()->findBlockByNumber(stopFirstBlock_);
-         b.isValid() && index < amends_.lastWinners().size(); b = b.next()) {
-        if (!b.text().startsWith(head))
-            continue;
-        if (amends_.isAbsent(index)) {
-            QTextEdit::ExtraSelection mark;
-            mark.cursor = QTextCursor(b);
-            mark.format.setProperty(QTextFormat::FullWidthSelection, true);
-            mark.format.setFontStrikeOut(true);
-            mark.format.setForeground(QColor(0xd8, 0xd8, 0xd8));
-            mark.format.setBackground(QColor(0x7a, 0x10, 0x08));
-            marks << mark;
-        }
-        ++index;
-    }
-    ui_.column->setExtraSelections(marks);
-    if (session_.card()->isVisible() && !amends_.lastWinners().isEmpty()) {
-        QStringList winners;
-        for (qsizetype i = 0; i < amends_.lastWinners().size(); ++i)
-            winners << FromGbk(amends_.lastWinners()[i])
-                    + (amends_.isAbsent(i) ? QStringLiteral("（未到场）") : QString());
-        session_.card()->ShowWinners(QStringLiteral("恭喜中奖！"), winners, cardPrize_);
-    }
-    QStringList absent;
-    for (qsizetype i = 0; i < amends_.lastWinners().size(); ++i)
-        if (amends_.isAbsent(i))
-            absent << FromGbk(amends_.lastWinners()[i]);
-    ui_.redrawButton->setAccessibleDescription(
-        absent.isEmpty() ? QString() : QStringLiteral("未到场：") + absent.join(QStringLiteral("、")));
 }
 
 void RosterDrawWindow::Changed()
@@ -320,46 +260,20 @@ void RosterDrawWindow::RosterRelayout()
     plan_->Place(stage_.Design(ui_.column), stage_.Design(ui_.excludeBox));
 }
 
-bool RosterDrawWindow::PrepareDraw(RosterMode mode)
-{
-    if (plan_->on())
-        return plan_->Prepare(draw_, mode, [this] { LeaveOutEarlierWinners(true); });
-    plan_->Prepare(draw_, mode, {});
-    LeaveOutEarlierWinners();
-    return true;
-}
-
 void RosterDrawWindow::LeaveOutEarlierWinners(bool evenUnticked)
 {
     if (!ui_.excludeBox->isChecked() && !evenUnticked)
         return;
     const qsizetype excluded = amends_.LeaveOutEarlierWinners(session_.journal().FilePath());
-    // A round of the prize plan leaves them out with the box unticked: the
-    // box's caption stays its own.
-    if (!ui_.excludeBox->isChecked())
-        return;
-    ui_.excludeBox->setText(QStringLiteral("排除已中奖（已排除 %1 人）").arg(excluded));
-    ui_.excludeBox->setAccessibleName(ui_.excludeBox->text());
-    FitExcludeBox();
+    // A round of the plan leaves them out with the box unticked: its caption stays.
+    if (ui_.excludeBox->isChecked())
+        ShowExcludeCount(ui_.excludeBox, stage_, excluded);
 }
 
 void RosterDrawWindow::ShowExcludedCount()
 {
-    const QString text = ui_.excludeBox->isChecked()
-        ? QStringLiteral("排除已中奖（已排除 %1 人）").arg(amends_.CountEarlierWinners(session_.journal().FilePath()))
-        : QStringLiteral("排除已中奖");
-    ui_.excludeBox->setText(text);
-    ui_.excludeBox->setAccessibleName(text);
-    FitExcludeBox();
-}
-
-void RosterDrawWindow::FitExcludeBox()
-{
-    // As wide as its caption and square, so the square follows the caption
-    // as it does in the rows above.
-    const QRect at = stage_.Design(ui_.excludeBox);
-    const int width = int(std::ceil(ui_.excludeBox->sizeHint().width() / stage_.factor())) + 2;
-    stage_.Place(ui_.excludeBox, QRect(at.x(), at.y(), width, at.height()));
+    ShowExcludeCount(ui_.excludeBox, stage_,
+                     ui_.excludeBox->isChecked() ? amends_.CountEarlierWinners(session_.journal().FilePath()) : -1);
 }
 
 void RosterDrawWindow::ShowScaledPictures()
@@ -372,19 +286,7 @@ void RosterDrawWindow::ShowScaledPictures()
                                                      (QSizeF(ui_.banner->size()) * dpr).toSize()));
     banner.setDevicePixelRatio(dpr);
     ui_.banner->setPixmap(banner);
-    // The check boxes' squares grow with their boxes.
-    const int side = stage_.ToWindow(13);
-    for (QCheckBox* box : {ui_.noPictureBox, ui_.fixedBox})
-        box->setStyleSheet(factor == 1.0
-                               ? QString()
-                               : QStringLiteral("QCheckBox::indicator { width: %1px; height: %1px; }").arg(side));
-    // A style sheet of its own would give the captioned box the program's
-    // 12-pixel face again: its caption keeps the scaled size in the sheet.
-    ui_.excludeBox->setStyleSheet(factor == 1.0 ? QString()
-                                                : QStringLiteral("QCheckBox { font-size: %1px; }"
-                                                                 " QCheckBox::indicator { width: %2px; height: %2px; }")
-                                                      .arg(stage_.ToWindow(13))
-                                                      .arg(side));
+    ScaleCheckBoxes(ui_, stage_);
     if (draw_.picture() == RosterPicture::Welcome)
         PictureChanged();
 }
@@ -397,8 +299,7 @@ void RosterDrawWindow::ShowWinnerCard(const StopOutcome& stop)
     winners.reserve(stop.winners.size());
     for (const Text& winner : stop.winners)
         winners << FromGbk(winner);
-    // The prize line as Stopped() made it for this stop.
-    session_.card()->ShowWinners(QStringLiteral("恭喜中奖！"), winners, cardPrize_);
+    session_.card()->ShowWinners(QStringLiteral("恭喜中奖！"), winners, CardPrizeLine(stop));
 }
 
 void RosterDrawWindow::ShowFilling()
@@ -418,7 +319,7 @@ bool RosterDrawWindow::HandleStageKey(QKeyEvent* event)
     if (event->key() >= Qt::Key_1 && event->key() <= Qt::Key_9 && focusWidget() != ui_.countBox
         && event->modifiers() == Qt::NoModifier && amends_.lastWinners().size() > event->key() - Qt::Key_1) {
         if (!event->isAutoRepeat())
-            ToggleAbsent(event->key() - Qt::Key_1);
+            marks_.Toggle(event->key() - Qt::Key_1);
         return true;
     }
     if (event->key() == Qt::Key_Delete && focusWidget() != ui_.countBox) {
@@ -427,29 +328,13 @@ bool RosterDrawWindow::HandleStageKey(QKeyEvent* event)
             ui_.redrawButton->click();
         return true;
     }
-    // Down and Up step through the prize plan's rounds, never while a draw rolls.
-    if ((event->key() == Qt::Key_Down || event->key() == Qt::Key_Up) && plan_->on()) {
-        if (!event->isAutoRepeat() && !draw_.rolling())
-            event->key() == Qt::Key_Down ? plan_->StepNext() : plan_->StepPrevious();
+    if (plan_->HandleKey(event, draw_.rolling()))
         return true;
-    }
-    switch (session_.Read(event)) {
-    case DrawKey::None: return false;
-    case DrawKey::Enter:
-    case DrawKey::Space:
-    case DrawKey::Main:
-        // Start in the mode used last (names first), then stop; the buttons
-        // do the work, so a disabled button stays without effect.
-        if (ui_.stopButton->isEnabled())
-            ui_.stopButton->click();
-        else
-            (keyMode_ == RosterMode::Number ? ui_.numberButton : ui_.nameButton)->click();
-        if (focusWidget() == ui_.countBox)
-            setFocus();
-        break;
-    case DrawKey::Back:
-    case DrawKey::Taken: break;
-    }
+    const DrawKey key = session_.Read(event);
+    if (key == DrawKey::None)
+        return false;
+    if (draw_.HandleKey(key, ToGbk(ui_.countBox->text())) && focusWidget() == ui_.countBox)
+        setFocus();
     return true;
 }
 
@@ -457,16 +342,9 @@ bool RosterDrawWindow::eventFilter(QObject* watched, QEvent* event)
 {
     // A click on a winner line of the last stop marks that winner absent
     // for "弃奖重抽" (a second click: present again).
-    if (event->type() == QEvent::MouseButtonPress && watched == ui_.column->viewport()) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        const qsizetype index = mouse->button() == Qt::LeftButton
-            ? WinnerAtBlock(ui_.column->cursorForPosition(mouse->position().toPoint()).blockNumber())
-            : -1;
-        if (index >= 0) {
-            ToggleAbsent(index);
-            return true;
-        }
-    }
+    if (event->type() == QEvent::MouseButtonPress && watched == ui_.column->viewport()
+        && marks_.Press(static_cast<QMouseEvent*>(event)))
+        return true;
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         auto* key = static_cast<QKeyEvent*>(event);
         // The count box keeps its cursor keys.

@@ -2,9 +2,10 @@
 // The number and name draw window: a thin view over RosterDraw.
 #include "kit/design_stage.h"
 #include "kit/draw_session.h"
+#include "roster/absent_marks.h"
 #include "roster/roster_amends.h"
-#include "roster/roster_controls.h"
 #include "roster/plan_stage.h"
+#include "roster/roster_controls.h"
 #include "roster/roster_draw.h"
 
 #include <QDialog>
@@ -51,6 +52,8 @@ public:
     // Brings every control up to date with the draw's state.
     void Changed() override;
     void Stopped(const StopOutcome& stop) override;
+    bool Starting(RosterMode mode) override;
+    void Stopping() override;
 
     void done(int result) override;
 
@@ -75,12 +78,6 @@ private:
     bool PrepareDraw(RosterMode mode);
     // The box's caption: with the box ticked, how many it leaves out.
     void ShowExcludedCount();
-    void FitExcludeBox();
-    // "弃奖重抽" of some: the last stop's winner shown at `block` of the
-    // column (-1: none), marking one absent, and showing the marks.
-    qsizetype WinnerAtBlock(int block) const;
-    void ToggleAbsent(qsizetype index);
-    void ShowAbsentMarks();
 
     ProgramState& state_;
     RosterDraw draw_;
@@ -93,14 +90,12 @@ private:
     QTimer* trimTimer_ = nullptr;
     // "排除已中奖" and "弃奖重抽", and what they add to the record.
     RosterAmends amends_{draw_, state_};
-    RosterMode keyMode_ = RosterMode::Name; // the mode the keys start
+    AbsentMarks marks_{ui_, amends_, session_.card()};
     PlanStage* plan_ = nullptr; // "按计划抽奖"
 
     QPixmap background_;
     QSize backgroundFor_;
     QHash<Text, QImage> prizeImages_;
-    int stopFirstBlock_ = 0; // the column's first line of the last stop
-    QString cardPrize_; // the prize line of the last stop's card
     Text shownLabel_;
     qsizetype shownResults_ = 0;
     TextList shownComboItems_;

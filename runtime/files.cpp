@@ -168,7 +168,7 @@ WriteResult WriteFileBytes(const QString& path, const QByteArray& bytes)
     }
     // Replaces the old file in one step (on Windows too, where a plain
     // rename will not overwrite), waiting briefly for a scanner holding it.
-    if (const int error = ReplaceFile(temp.fileName(), target.absoluteFilePath()); error != 0) {
+    if (const int error = MoveOver(temp.fileName(), target.absoluteFilePath()); error != 0) {
         QFile::remove(temp.fileName());
         return Failure(error);
     }

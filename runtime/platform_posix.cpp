@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -49,7 +50,7 @@ void SyncFolderToDisk(const QString& folder)
     }
 }
 
-int ReplaceFile(const QString& from, const QString& to)
+int MoveOver(const QString& from, const QString& to)
 {
     // rename() replaces the target in one step; the folder's sync makes it last.
     if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
@@ -69,5 +70,11 @@ QString SystemDesktopFolder()
 }
 
 void UseParentConsole() {}
+
+void EndAtOnce()
+{
+    std::raise(SIGKILL);
+    _exit(137);
+}
 
 } // namespace xl

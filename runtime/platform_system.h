@@ -33,7 +33,7 @@ QString SystemErrorReason(int error, const QString& fallback = {});
 // durable. A file held for a moment by another program (a virus scanner, an
 // indexer) is waited for briefly. Returns 0, or the system's error number
 // (LastSystemError is set to it too).
-int ReplaceFile(const QString& from, const QString& to);
+int MoveOver(const QString& from, const QString& to);
 
 // Whether new files can be made in `folder`: tried with a file of its own
 // where the permission bits do not tell (Windows' access lists).
@@ -47,5 +47,9 @@ QString SystemDesktopFolder();
 // from: a windowed Windows program has none of its own. Output already
 // redirected to a file or pipe stays there. UTF-8 is what it prints.
 void UseParentConsole();
+
+// Ends this process at once, as a crash or a killed process ends: no
+// clean-up, no buffers written. Its parent sees a crash.
+[[noreturn]] void EndAtOnce();
 
 } // namespace xl

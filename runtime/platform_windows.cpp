@@ -91,7 +91,7 @@ void SyncFolderToDisk(const QString& folder)
     Q_UNUSED(folder);
 }
 
-int ReplaceFile(const QString& from, const QString& to)
+int MoveOver(const QString& from, const QString& to)
 {
     const std::wstring source = Native(from);
     const std::wstring target = Native(to);
@@ -150,6 +150,13 @@ void UseParentConsole()
             std::freopen("CONOUT$", "w", stderr);
     }
     SetConsoleOutputCP(CP_UTF8);
+}
+
+void EndAtOnce()
+{
+    // An exception status: the parent's QProcess reads it as a crash.
+    TerminateProcess(GetCurrentProcess(), 0xC0000005);
+    ExitProcess(0xC0000005);
 }
 
 } // namespace xl

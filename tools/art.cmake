@@ -83,10 +83,11 @@ add_custom_target(xl_art DEPENDS ${gen}/artgen.stamp ${gen}/builtin.qrc)
 cmake_language(DEFER CALL add_dependencies xl_generated xl_art)
 
 # rcc keeps a file uncompressed unless compressing saves enough, so the PNG
-# and JPEG pictures go in as they are and only the BMPs shrink.
+# and JPEG pictures go in as they are and only the BMPs shrink. zlib, not zstd:
+# the same generated source is built for Windows, whose Qt has no zstd.
 add_custom_command(
   OUTPUT ${gen}/qrc_builtin.cpp
-  COMMAND $<TARGET_FILE:Qt6::rcc> -name builtin ${gen}/builtin.qrc -o ${gen}/qrc_builtin.cpp
+  COMMAND $<TARGET_FILE:Qt6::rcc> --no-zstd -name builtin ${gen}/builtin.qrc -o ${gen}/qrc_builtin.cpp
   DEPENDS ${gen}/builtin.qrc ${builtin_files}
   COMMENT "Compiling the built-in pictures into qrc_builtin.cpp"
   VERBATIM)

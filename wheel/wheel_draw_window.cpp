@@ -2,7 +2,7 @@
 
 #include "data/winners.h"
 #include "journal/journal.h"
-#include "records/record_kinds.h"
+#include "wheel/wheel_record.h"
 #include "kit/commitment_label.h"
 #include "pictures/builtin.h"
 #include "kit/design_stage.h"
@@ -135,22 +135,10 @@ WheelDrawWindow::WheelDrawWindow(ProgramState& state, QWidget* owner) : QDialog(
     QAction* quit = menu_->addAction(QStringLiteral("退出"));
     connect(quit, &QAction::triggered, this, &QWidget::close);
 
-    faceControl_ = new PngControl(this);
-    pointerControl_ = new PngControl(this);
-    prizeControl_ = new PngControl(this);
-    bannerControl_ = new PngControl(this);
-
     // The creation steps: the canvas's right edge 40 pixels from the client
     // area's, the wheel box over it.
     PlaceWheel();
-    faceControl_->Attach(face_);
-    faceControl_->SetImage(BuiltinImage("wheel_face.png"));
-    faceControl_->SetBackType(1);
-    // The face is opaque inside its round edge: the pointer box over
-    // the hub lies wholly on it.
-    pointerControl_->Attach(pointer_);
-    prizeControl_->Attach(prize_);
-    bannerControl_->Attach(banner_);
+    pictures_ = std::make_unique<WheelPictures>(this, stage_, face_, pointer_, prize_, banner_);
     ShowScaledPictures();
 
     // Seeds the generator, resets level and busy flag, arms the opening
@@ -226,19 +214,8 @@ void WheelDrawWindow::FitAnnouncement()
 
 void WheelDrawWindow::ShowScaledPictures()
 {
-    const double factor = stage_.factor();
-    for (PngControl* control : {faceControl_, pointerControl_, prizeControl_, bannerControl_})
-        control->SetScale(factor);
-    menu_->SetScale(factor);
-    bannerControl_->SetImage(BuiltinImageFor("wheel_banner.bmp", stage_.pixelScale()));
-    // The pointer turns through eight pictures during a spin: each is made
-    // for this scale now, not in the middle of the first lap.
-    for (int level = 1; level <= 8; ++level)
-        pointerControl_->PrepareNatural(ReadyPicture(PointerPictureName(level), stage_.pixelScale()));
-    if (!shownPointer_.isEmpty())
-        pointerControl_->SetImage(ReadyPicture(shownPointer_.constData(), stage_.pixelScale()));
-    if (idleShown_)
-        prizeControl_->SetImage(ReadyPicture("idle.png", stage_.pixelScale()));
+    pictures_->Rescale();
+    menu_->SetScale(stage_.factor());
 }
 
 void WheelDrawWindow::FitToWindow()
@@ -254,29 +231,22 @@ void WheelDrawWindow::FitToWindow()
 
 void WheelDrawWindow::ShowPointer(const char* pictureName)
 {
-    shownPointer_ = pictureName;
-    pointerControl_->SetImage(ReadyPicture(pictureName, stage_.pixelScale()));
+    pictures_->ShowPointer(pictureName);
 }
 
 void WheelDrawWindow::ShowPrizePicture(const Bytes& bytes)
 {
-    idleShown_ = false;
-    prizeControl_->SetImage(bytes);
-    prizeControl_->SetBackType(1);
+    pictures_->ShowPrize(bytes);
 }
 
 void WheelDrawWindow::ShowIdlePicture()
 {
-    // The signboard is taller than the box: shown whole, scaled to fit.
-    idleShown_ = true;
-    prizeControl_->SetImage(ReadyPicture("idle.png", stage_.pixelScale()));
-    prizeControl_->SetBackType(2);
+    pictures_->ShowIdle();
 }
 
 void WheelDrawWindow::ClearPrizePicture()
 {
-    idleShown_ = false;
-    prizeControl_->SetImage(QByteArray());
+    pictures_->ClearPrize();
 }
 
 void WheelDrawWindow::SetAnnouncement(const Text& text)
@@ -351,22 +321,7 @@ void WheelDrawWindow::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     FitToWindow();
-    MakePointerUnderlay();
-}
-
-void WheelDrawWindow::MakePointerUnderlay()
-{
-    // The pointer box lies over the wheel's hub, where the face is opaque:
-    // what shows under it is the face alone, whatever the canvas beneath.
-    const QSize pixels = (QSizeF(pointer_->size()) * devicePixelRatioF()).toSize();
-    if (pixels == underlayFor_)
-        return;
-    underlayFor_ = pixels;
-    pointerControl_->SetUnderlay(QPixmap());
-    const bool shown = pointer_->isVisibleTo(face_);
-    pointer_->setVisible(false);
-    pointerControl_->SetUnderlay(face_->grab(pointer_->geometry()));
-    pointer_->setVisible(shown);
+    pictures_->MakePointerUnderlay(devicePixelRatioF());
 }
 
 bool WheelDrawWindow::HandleKey(QKeyEvent* event)

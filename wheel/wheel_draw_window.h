@@ -43,8 +43,8 @@ public:
     SideMenu* popupMenu() const { return menu_; }
     const DesignStage& designStage() const { return stage_; }
     WinnerCard* winnerCard() const { return session_.card(); }
-    const PngControl& prizeControl() const { return *prizeControl_; }
-    const PngControl& pointerControl() const { return *pointerControl_; }
+    const PngControl& prizeControl() const { return pictures_->prize(); }
+    const PngControl& pointerControl() const { return pictures_->pointer(); }
 
     // Sizes the window to the screen's available area and marks it maximised
     // (a desktop without a window manager honours only the geometry).
@@ -82,9 +82,6 @@ private:
     void FitToWindow();
     // The pictures made for the present scale (large sources on big screens).
     void ShowScaledPictures();
-    // The wheel face under the pointer, made once per size: the pointer's
-    // steps repaint only the pointer box.
-    void MakePointerUnderlay();
     // The draw keys; true when the key was one of them.
     bool HandleKey(QKeyEvent* event);
     void ShowWinnerCard(int level, const Text& prize);
@@ -93,10 +90,7 @@ private:
     WheelTimers* timers_ = nullptr;
     ProgramState& state_;
     std::unique_ptr<WheelDraw> draw_;
-    PngControl* faceControl_ = nullptr;
-    PngControl* pointerControl_ = nullptr;
-    PngControl* prizeControl_ = nullptr;
-    PngControl* bannerControl_ = nullptr;
+    std::unique_ptr<WheelPictures> pictures_;
     WheelCanvasBox* canvas_ = nullptr;
     QWidget* face_ = nullptr;
     QWidget* pointer_ = nullptr;
@@ -107,10 +101,7 @@ private:
     QToolButton* startButton_ = nullptr;
     SideMenu* menu_ = nullptr;
     DesignStage stage_{this};
-    QByteArray shownPointer_;
-    bool idleShown_ = false;
     QPixmap background_; // the backdrop scaled to the current size
-    QSize underlayFor_; // the pointer box's size the underlay was made for
 };
 
 } // namespace xl

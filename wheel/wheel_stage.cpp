@@ -1,7 +1,10 @@
 #include "wheel/wheel_stage.h"
 
-#include "pictures/builtin.h"
+#include "kit/design_stage.h"
 #include "kit/fonts.h"
+#include "kit/png_control.h"
+#include "pictures/builtin.h"
+#include "wheel/wheel_draw.h"
 
 #include <QHash>
 #include <QPaintEvent>
@@ -134,6 +137,78 @@ void WheelCanvasBox::paintEvent(QPaintEvent* event)
         pixmap_.setDevicePixelRatio(dpr);
     }
     DrawExposed(painter, QPoint(0, 0), pixmap_, event->rect());
+}
+
+WheelPictures::WheelPictures(QWidget* window, const DesignStage& stage, QWidget* face, QWidget* pointer, QWidget* prize,
+                             QWidget* banner)
+    : stage_(stage), faceBox_(face), pointerBox_(pointer), face_(new PngControl(window)),
+      pointer_(new PngControl(window)), prize_(new PngControl(window)), banner_(new PngControl(window))
+{
+    face_->Attach(face);
+    face_->SetImage(BuiltinImage("wheel_face.png"));
+    face_->SetBackType(1);
+    // The face is opaque inside its round edge: the pointer box over
+    // the hub lies wholly on it.
+    pointer_->Attach(pointer);
+    prize_->Attach(prize);
+    banner_->Attach(banner);
+}
+
+void WheelPictures::Rescale()
+{
+    for (PngControl* control : {face_, pointer_, prize_, banner_})
+        control->SetScale(stage_.factor());
+    banner_->SetImage(BuiltinImageFor("wheel_banner.bmp", stage_.pixelScale()));
+    // The pointer turns through eight pictures during a spin: each is made
+    // for this scale now, not in the middle of the first lap.
+    for (int level = 1; level <= 8; ++level)
+        pointer_->PrepareNatural(ReadyPicture(PointerPictureName(level), stage_.pixelScale()));
+    if (!shownPointer_.isEmpty())
+        pointer_->SetImage(ReadyPicture(shownPointer_.constData(), stage_.pixelScale()));
+    if (idleShown_)
+        prize_->SetImage(ReadyPicture("idle.png", stage_.pixelScale()));
+}
+
+void WheelPictures::ShowPointer(const char* pictureName)
+{
+    shownPointer_ = pictureName;
+    pointer_->SetImage(ReadyPicture(pictureName, stage_.pixelScale()));
+}
+
+void WheelPictures::ShowPrize(const Bytes& bytes)
+{
+    idleShown_ = false;
+    prize_->SetImage(bytes);
+    prize_->SetBackType(1);
+}
+
+void WheelPictures::ShowIdle()
+{
+    // The signboard is taller than the box: shown whole, scaled to fit.
+    idleShown_ = true;
+    prize_->SetImage(ReadyPicture("idle.png", stage_.pixelScale()));
+    prize_->SetBackType(2);
+}
+
+void WheelPictures::ClearPrize()
+{
+    idleShown_ = false;
+    prize_->SetImage(QByteArray());
+}
+
+void WheelPictures::MakePointerUnderlay(double devicePixelRatio)
+{
+    // The pointer box lies over the wheel's hub, where the face is opaque:
+    // what shows under it is the face alone, whatever the canvas beneath.
+    const QSize pixels = (QSizeF(pointerBox_->size()) * devicePixelRatio).toSize();
+    if (pixels == underlayFor_)
+        return;
+    underlayFor_ = pixels;
+    pointer_->SetUnderlay(QPixmap());
+    const bool shown = pointerBox_->isVisibleTo(faceBox_);
+    pointerBox_->setVisible(false);
+    pointer_->SetUnderlay(faceBox_->grab(pointerBox_->geometry()));
+    pointerBox_->setVisible(shown);
 }
 
 } // namespace xl

@@ -1,12 +1,17 @@
 #pragma once
-// The parts of the wheel's stage: its backdrop, the pointer pictures, the
+// The parts of the wheel's stage: its backdrop, the pictures on it, the
 // turning canvas `画板2` and the popup menu.
+#include "runtime/text.h"
+
 #include <QImage>
 #include <QMenu>
 #include <QPixmap>
 #include <QWidget>
 
 namespace xl {
+
+class DesignStage;
+class PngControl;
 
 // Pointer pictures in the form the screen draws without converting, from the
 // large sources when the screen shows more than one pixel per design pixel.
@@ -48,6 +53,40 @@ protected:
 private:
     QImage picture_;
     QPixmap pixmap_; // the picture at the box's size, made when first painted
+};
+
+// The pictures of the stage: the wheel face, the pointer over its hub
+// (turning through the eight level pictures), the prize picture or the idle
+// signboard, and the banner, each made for the stage's present scale.
+class WheelPictures {
+public:
+    // `pointer` lies inside `face`; every box is on `stage`.
+    WheelPictures(QWidget* window, const DesignStage& stage, QWidget* face, QWidget* pointer, QWidget* prize,
+                  QWidget* banner);
+    // Makes the pictures for the stage's present scale.
+    void Rescale();
+    void ShowPointer(const char* pictureName);
+    void ShowPrize(const Bytes& bytes);
+    void ShowIdle();
+    void ClearPrize();
+    // The wheel face under the pointer, made once per size: the pointer's
+    // steps repaint only the pointer box.
+    void MakePointerUnderlay(double devicePixelRatio);
+
+    const PngControl& prize() const { return *prize_; }
+    const PngControl& pointer() const { return *pointer_; }
+
+private:
+    const DesignStage& stage_;
+    QWidget* faceBox_;
+    QWidget* pointerBox_;
+    PngControl* face_;
+    PngControl* pointer_;
+    PngControl* prize_;
+    PngControl* banner_;
+    QByteArray shownPointer_;
+    bool idleShown_ = false;
+    QSize underlayFor_; // the pointer box's size the underlay was made for
 };
 
 } // namespace xl

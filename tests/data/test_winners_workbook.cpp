@@ -4,7 +4,7 @@
 #include "data/winners_workbook.h"
 #include "grid/grid_lines.h"
 #include "journal/journal.h"
-#include "records/record_kinds.h"
+#include "records/draw_kinds.h"
 #include "roster/roster_lines.h"
 #include "runtime/gbk.h"
 #include "runtime/table_read.h"

@@ -4,12 +4,12 @@
 #include "data/paths.h"
 #include "journal/journal.h"
 #include "runtime/gbk.h"
+#include "runtime/platform_system.h"
 #include "runtime/services.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
 
-#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -52,6 +52,5 @@ int main(int argc, char** argv)
         journals.push_back(std::move(journal));
     }
     std::fflush(stdout);
-    std::raise(SIGKILL);
-    return 0;
+    xl::EndAtOnce();
 }

@@ -6,7 +6,7 @@
 #include "data/program_state.h"
 #include "grid/grid_draw_window.h"
 #include "journal/draw_record.h"
-#include "records/record_kinds.h"
+#include "wheel/wheel_record.h"
 #include "records/record_verify.h"
 #include "roster/roster_draw_window.h"
 #include "runtime/files.h"

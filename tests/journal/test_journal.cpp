@@ -1,7 +1,7 @@
 // The crash-safe results journal: durable lines, damaged journals, and the
 // recovery offered at the next start.
 #include "journal/journal.h"
-#include "records/record_kinds.h"
+#include "records/draw_kinds.h"
 #include "runtime/table_read.h"
 #include "runtime/gbk.h"
 #include "support/fakes.h"

@@ -7,7 +7,7 @@
 #include "journal/draw_record.h"
 #include "journal/journal.h"
 #include "journal/results_save.h"
-#include "records/record_kinds.h"
+#include "records/draw_kinds.h"
 #include "roster/roster_lines.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"

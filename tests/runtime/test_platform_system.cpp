@@ -91,12 +91,12 @@ private slots:
         const QString temp = folder + QStringLiteral("/.新.tmp");
         WriteRaw(target, "old");
         WriteRaw(temp, "new content");
-        QCOMPARE(ReplaceFile(temp, target), 0);
+        QCOMPARE(MoveOver(temp, target), 0);
         QCOMPARE(ReadFileBytes(target), QByteArray("new content"));
         QCOMPARE(FilesIn(folder), QStringList{QStringLiteral("年会 中奖信息.txt")});
 
         WriteRaw(temp, "x");
-        const int error = ReplaceFile(temp, folder + QStringLiteral("/没有/a.txt"));
+        const int error = MoveOver(temp, folder + QStringLiteral("/没有/a.txt"));
         QVERIFY(error != 0);
         QCOMPARE(SystemErrorReason(error), QStringLiteral("文件夹不存在"));
     }

@@ -1,13 +1,12 @@
 #pragma once
-// What each draw puts into its record: the lists an opening uses and the
-// form of one stop.
+// What the number and name draw puts into its record, and how the check of a
+// record replays its stops.
 #include "journal/draw_record.h"
+#include "journal/record_replay.h"
 #include "roster/earlier_winners.h"
 #include "roster/roster_draw.h"
 
 namespace xl {
-
-class GridDraw;
 
 // The name and number lists as read, and the fixed-prize and prize lists as
 // the opening found them in memory.
@@ -41,21 +40,7 @@ private:
     QJsonObject redraw_;
 };
 
-// The prizes of the ring's cells, in cell order.
-void RecordGridLists(DrawRecord& record, const GridDraw& run);
-// A cell announced: drawn at a Stop, or named again by a Stop while idle
-// (cell 0: no cell, " 再来一次!").
-QJsonObject GridStopJson(const GridDraw& run, int cell, bool drawn);
-
-// The stops of a draw's result lines, read by that draw's own reader: for
-// the recovery of journals of earlier versions, which hold lines alone.
-QList<StopOutcome> StopsFromResultLines(DrawKind kind, const Text& lines, const QDateTime& when);
-
-// The prize of each of the eight levels, from the wheel's prize file.
-void RecordWheelLists(DrawRecord& record);
-QJsonObject WheelStopJson(int level, const Text& prize);
-// A spin cut off after its sector was drawn (the window stayed open after
-// its results could not be saved): its choices, and no winner.
-QJsonObject WheelAbandonedStopJson();
+// The number and name draw's openings of the record `openings`.
+std::unique_ptr<RecordKind> RosterRecordKind(const QJsonArray& openings);
 
 } // namespace xl

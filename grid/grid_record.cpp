@@ -1,0 +1,109 @@
+#include "grid/grid_record.h"
+
+#include "data/paths.h"
+#include "grid/grid_draw.h"
+#include "runtime/gbk.h"
+
+namespace xl {
+
+namespace {
+
+class GridReplay final : public OpeningReplay {
+public:
+    GridReplay(const QJsonObject& opening, const RecordLists& lists)
+    {
+        prizes_ = FindList(opening, "grid-prizes", true, lists, true);
+        if (!prizes_.problem.isEmpty())
+            listProblems_.append(prizes_.problem);
+    }
+
+    ReplayedStop Stop(const QJsonObject& stop, RandomSource& random, qsizetype, qsizetype) override
+    {
+        ReplayedStop replayed;
+        const int cells = int(prizes_.entries.size());
+        int cell = stop.value("cell").toInt();
+        if (stop.value("drawn").toBool(true) && cells > 0)
+            cell = random.Int(1, cells);
+        if (cell >= 1 && cell <= cells) {
+            replayed.prize = At(prizes_.entries, cell);
+            replayed.winners.append(Text::number(cell));
+        }
+        return replayed;
+    }
+
+private:
+    ListFound prizes_;
+};
+
+class GridKind final : public RecordKind {
+public:
+    std::vector<RecordList> Lists() const override { return {{QStringLiteral("grid-prizes"), true}}; }
+    // The draw picks among the ring's cells.
+    QStringList Settings() const override { return {QStringLiteral("cells")}; }
+    Fields StopFields() const override
+    {
+        return {
+            {"cell", IsWhole, true}, {"drawn", IsBool, true}, {"prize", IsString, true}, {"winners", AllStrings, true}};
+    }
+    QString OpeningProblem(const QJsonObject& opening) const override
+    {
+        if (opening.value("settings").toObject().value("cells").toDouble()
+            != ListByRole(opening, "grid-prizes").value("entries").toDouble())
+            return QStringLiteral("记录中的格数与宫格奖品的条目数不符");
+        return {};
+    }
+    std::unique_ptr<OpeningReplay> Replay(const QJsonObject& opening, qsizetype, RecordForm,
+                                          const RecordLists& lists) const override
+    {
+        return std::make_unique<GridReplay>(opening, lists);
+    }
+    QString Said(const QJsonObject& stop) const override
+    {
+        return QStringLiteral("第 %1 格，%2").arg(qint64(stop.value("cell").toDouble())).arg(PrizeSaid(stop));
+    }
+    // The cell's prize line.
+    TextList Results(const QJsonObject& stop) const override
+    {
+        return {FromRecordText(stop.value("prize").toString())};
+    }
+    TextList ResultsIn(const Text& text) const override
+    {
+        TextList found;
+        for (const Text& raw : SplitLines(text)) {
+            // "<n>  <prize>"
+            qsizetype digits = 0;
+            while (digits < raw.size() && raw[digits] >= '0' && raw[digits] <= '9')
+                ++digits;
+            if (digits > 0 && raw.mid(digits, 2) == "  ")
+                found.append(raw.mid(digits + 2));
+        }
+        return found;
+    }
+};
+
+} // namespace
+
+void RecordGridLists(DrawRecord& record, const GridDraw& run)
+{
+    TextList cells;
+    for (int cell = 1; run.ringBuilt() && cell <= run.cellCount(); ++cell)
+        cells.append(run.prizeOf(cell));
+    record.AddItemsList(QStringLiteral("grid-prizes"), ListFileName(datafile::kGridPrizeList), cells);
+    // The draw picks among the ring's cells.
+    record.AddSetting(QStringLiteral("cells"), run.ringBuilt() ? run.cellCount() : 0);
+}
+
+QJsonObject GridStopJson(const GridDraw& run, int cell, bool drawn)
+{
+    return QJsonObject{{"cell", cell},
+                       {"drawn", drawn},
+                       {"prize", RecordText(run.prizeOf(cell))},
+                       {"winners", cell > 0 ? QJsonArray{QString::number(cell)} : QJsonArray{}}};
+}
+
+std::unique_ptr<RecordKind> GridRecordKind(const QJsonArray& /*openings*/)
+{
+    return std::make_unique<GridKind>();
+}
+
+} // namespace xl

@@ -1,0 +1,482 @@
+#include "roster/roster_record.h"
+
+#include "data/paths.h"
+#include "roster/plan_record.h"
+#include "roster/remaining_entries.h"
+#include "roster/roster_lines.h"
+#include "runtime/gbk.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+
+namespace xl {
+
+namespace {
+
+// Stop times are compared as times (an invalid one, from a stop without a
+// time, counts as any time).
+QDateTime StopTime(const QString& time)
+{
+    return QDateTime::fromString(time, Qt::ISODate);
+}
+
+// The winners of the roster openings of a record, indexed once. An opening
+// may leave out a winner of another opening saved before it in the file
+// (its winners were there before this one began, even when the clock was
+// set back in between), or of any opening that drew it no later than the
+// draw at hand. For each winner the index keeps the first two openings of
+// the file that drew it, and the two openings that drew it earliest.
+class RecordedWinners {
+public:
+    explicit RecordedWinners(const QJsonArray& openings)
+    {
+        for (qsizetype o = 0; o < openings.size(); ++o) {
+            const QJsonObject opening = openings[o].toObject();
+            if (opening.value("kind").toString() != QLatin1String("roster"))
+                continue;
+            for (const QJsonValue& stop : opening.value("stops").toArray()) {
+                const QDateTime time = StopTime(stop.toObject().value("time").toString());
+                for (const QJsonValue& winner : stop.toObject().value("winners").toArray())
+                    Add(FromRecordText(winner.toString()), time, o);
+            }
+        }
+    }
+
+    // Drawn in an opening other than `opening` that was saved before it, or
+    // that drew it no later than `time`.
+    bool DrawnElsewhere(const Text& text, const QString& time, qsizetype opening) const
+    {
+        const auto it = first_.constFind(text);
+        if (it == first_.constEnd())
+            return false;
+        const qsizetype saved = it->inFile[0] != opening ? it->inFile[0] : it->inFile[1];
+        if (saved >= 0 && saved < opening)
+            return true;
+        const int k = it->opening[0] != opening ? 0 : 1;
+        if (it->opening[k] < 0)
+            return false;
+        const QDateTime when = StopTime(time);
+        return !when.isValid() || !it->time[k].isValid() || it->time[k] <= when;
+    }
+
+private:
+    struct Drawn {
+        qsizetype inFile[2] = {-1, -1}; // the first two openings in the file that drew it
+        QDateTime time[2];
+        qsizetype opening[2] = {-1, -1}; // two different openings, the first drawing it first
+    };
+    // An invalid time counts as any time, so as the earliest.
+    static bool Before(const QDateTime& a, const QDateTime& b)
+    {
+        if (!a.isValid())
+            return b.isValid();
+        return b.isValid() && a < b;
+    }
+    void Add(const Text& text, const QDateTime& time, qsizetype opening)
+    {
+        Drawn& d = first_[text];
+        if (d.inFile[0] < 0)
+            d.inFile[0] = opening;
+        else if (d.inFile[0] != opening && d.inFile[1] < 0)
+            d.inFile[1] = opening;
+        if (d.opening[0] == opening || d.opening[0] < 0) {
+            if (d.opening[0] < 0 || Before(time, d.time[0]))
+                d.time[0] = time;
+            d.opening[0] = opening;
+        } else if (d.opening[1] == opening || d.opening[1] < 0) {
+            if (d.opening[1] < 0 || Before(time, d.time[1]))
+                d.time[1] = time;
+            d.opening[1] = opening;
+        } else if (Before(time, d.time[1])) {
+            d.time[1] = time;
+            d.opening[1] = opening;
+        }
+        if (d.opening[1] >= 0 && Before(d.time[1], d.time[0])) {
+            std::swap(d.time[0], d.time[1]);
+            std::swap(d.opening[0], d.opening[1]);
+        }
+    }
+    QHash<Text, Drawn> first_;
+};
+
+bool IsRosterMode(const QJsonValue& v)
+{
+    return v == QLatin1String("name") || v == QLatin1String("number");
+}
+bool IsPrizeMode(const QJsonValue& v)
+{
+    return v == QLatin1String("rolled") || v == QLatin1String("fixed") || v == QLatin1String("none")
+        || v == QLatin1String("redraw") || v == QLatin1String("plan");
+}
+
+class RosterReplay final : public OpeningReplay {
+public:
+    // `earlier` holds the winners of every roster opening of the record, this
+    // one (`index`) among them.
+    RosterReplay(const QJsonObject& opening, qsizetype index, RecordForm form, const RecordLists& lists,
+                 const RecordedWinners& earlier)
+        : earlier_(&earlier), index_(index)
+    {
+        names_ = FindList(opening, "names", false, lists, true);
+        numbers_ = FindList(opening, "numbers", false, lists, true);
+        prizes_ = FindList(opening, "prizes", true, lists, true);
+        fixedPrizes_ = FindList(opening, "fixed-prizes", true, lists, true);
+        if (form == RecordForm::Bound && !fixedPrizes_.problem.isEmpty())
+            listProblems_.append(fixedPrizes_.problem);
+        if (!ListByRole(opening, "plan").isEmpty()) {
+            const ListFound rounds = FindList(opening, "plan", true, lists, true);
+            const PlanRead read = PlanFromItems(rounds.entries);
+            if (!rounds.problem.isEmpty())
+                listProblems_.append(rounds.problem);
+            else if (!read.ok || read.rounds.isEmpty())
+                listProblems_.append(QStringLiteral("记录中的抽奖计划无法读取：") + read.problem);
+            else
+                plan_ = PlanReplay(read.rounds);
+        }
+        namesLeft_ = RemainingEntries(names_.count);
+        numbersLeft_ = RemainingEntries(numbers_.count);
+        for (const ListFound* l : {&names_, &numbers_, &prizes_})
+            if (!l->problem.isEmpty())
+                listProblems_.append(l->problem);
+    }
+
+    ReplayedStop Stop(const QJsonObject& stop, RandomSource& random, qsizetype recordedValues,
+                      qsizetype recordedWinners) override
+    {
+        ReplayedStop replayed;
+        RosterStop(stop, random, recordedValues, recordedWinners, &replayed.winners, &replayed.prize,
+                   &replayed.compareWinners, &replayed.problem);
+        return replayed;
+    }
+
+private:
+    // An earlier winner of the day: of an earlier stop of this opening, or
+    // drawn no later than `time` in another opening of the record.
+    bool EarlierWinner(const Text& text, const QString& time) const
+    {
+        return ownWinners_.contains(text) || earlier_->DrawnElsewhere(text, time, index_);
+    }
+
+    // "弃奖重抽" after the stop before: the prize it took goes back to its
+    // place. Returns what does not agree.
+    QString ReplayRedraw(const QJsonObject& redraw)
+    {
+        const TextList absent = FromRecordTexts(redraw.value("absent").toArray());
+        // Some or all of the winners of the stop before, each once.
+        TextList unmatched = lastWinners_;
+        bool among = !absent.isEmpty();
+        for (const Text& one : absent)
+            among = among && unmatched.removeOne(one);
+        if (!among)
+            return QStringLiteral("弃奖重抽的未到场者（%1）不是上一次的中奖者").arg(JoinedShort(absent));
+        const bool returned = redraw.contains("prize");
+        if (!unmatched.isEmpty()) {
+            // Only some were absent: the others keep the prize, and the next
+            // stop draws as many for it again.
+            if (returned)
+                return QStringLiteral("弃奖重抽的未到场者（%1）只是上一次中奖者的一部分，奖品不应退回")
+                    .arg(JoinedShort(absent));
+            pendingRedraw_ = absent.size();
+            pendingPrize_ = lastStopPrize_;
+            plan_.GiveBack(absent.size());
+            lastWinners_.clear();
+            lastPrizePlace_ = 0;
+            return {};
+        }
+        const Text prize = FromRecordText(redraw.value("prize").toString());
+        const double place = redraw.value("place").toDouble(-1);
+        if (returned != (lastPrizePlace_ > 0)
+            || (returned && (prize != lastPrizeTaken_ || place != double(lastPrizePlace_))))
+            return QStringLiteral("弃奖重抽退回的奖品“%1”（第 %2 位）不是上一次从奖品名单中取出的")
+                .arg(FromGbk(prize))
+                .arg(redraw.value("place").toVariant().toString());
+        if (returned)
+            prizes_.entries.insert(std::min(lastPrizePlace_ - 1, prizes_.entries.size()), prize);
+        plan_.GiveBack(absent.size());
+        lastWinners_.clear();
+        lastPrizePlace_ = 0;
+        return {};
+    }
+
+    // "排除已中奖" before this stop: earlier winners leave their list.
+    // Returns what does not agree.
+    QString ReplayLeftOut(const QJsonValue& batchValue, const QString& time)
+    {
+        const QJsonObject batch = batchValue.toObject();
+        const QString role = batch.value("list").toString();
+        if (role != QLatin1String("names") && role != QLatin1String("numbers"))
+            return QStringLiteral("排除已中奖一栏无法读取");
+        ListFound& list = role == QLatin1String("numbers") ? numbers_ : names_;
+        RemainingEntries& left = role == QLatin1String("numbers") ? numbersLeft_ : namesLeft_;
+        std::vector<qsizetype> places;
+        double before = 0;
+        for (const QJsonValue& value : batch.value("entries").toArray()) {
+            const QJsonArray pair = value.toArray();
+            if (pair.size() != 2 || !pair[0].isDouble() || !pair[1].isString())
+                return QStringLiteral("排除已中奖一栏无法读取");
+            const double at = pair[0].toDouble();
+            if (!(at > before && at <= double(left.size())) || at != std::floor(at))
+                return QStringLiteral("排除已中奖的位置 %1 不在名单剩余的 %2 条之内")
+                    .arg(pair[0].toVariant().toString())
+                    .arg(left.size());
+            before = at;
+            const qsizetype place = left.Find(qsizetype(at));
+            const Text text = FromRecordText(pair[1].toString());
+            if (list.known && At(list.entries, place) != text)
+                return QStringLiteral("排除已中奖的第 %1 位是“%2”，记录为“%3”")
+                    .arg(qsizetype(at))
+                    .arg(FromGbk(At(list.entries, place)), FromGbk(text));
+            if (!EarlierWinner(text, time))
+                return QStringLiteral("排除的“%1”不是当天此前的中奖者").arg(FromGbk(text));
+            places.push_back(place);
+        }
+        for (qsizetype place : places)
+            left.Remove(place);
+        return {};
+    }
+
+    // `recordedValues` and `recordedWinners` bound the work: a stop that
+    // would take more choices or give more winners than its line holds is
+    // not replayed.
+    void RosterStop(const QJsonObject& stop, RandomSource& random, qsizetype recordedValues, qsizetype recordedWinners,
+                    TextList* winners, Text* prize, bool* compareWinners, QString* changeProblem)
+    {
+        // The changes since the stop before come first, in the order they
+        // were made: a redraw right after that stop, then the starts.
+        pendingRedraw_ = 0;
+        if (stop.contains("redraw"))
+            *changeProblem = ReplayRedraw(stop.value("redraw").toObject());
+        for (const QJsonValue& batch : stop.value("leftOut").toArray())
+            if (changeProblem->isEmpty())
+                *changeProblem = ReplayLeftOut(batch, stop.value("time").toString());
+        // The round of the prize plan it draws for, in the plan's order.
+        if (changeProblem->isEmpty())
+            *changeProblem = plan_.Before(stop);
+        lastWinners_ = FromRecordTexts(stop.value("winners").toArray());
+        for (const Text& winner : lastWinners_)
+            ownWinners_.insert(winner);
+        lastPrizePlace_ = 0;
+        const bool numbers = stop.value("mode").toString() == QLatin1String("number");
+        ListFound& list = numbers ? numbers_ : names_;
+        RemainingEntries& left = numbers ? numbersLeft_ : namesLeft_;
+        *compareWinners = list.known;
+        const auto entry = [&](qsizetype place) { return list.known ? At(list.entries, place) : Text(); };
+        const QString prizeMode = stop.value("prizeMode").toString();
+        const double count = stop.value("count").toDouble();
+        const qsizetype n = left.size();
+        const bool redrawStop = prizeMode == QLatin1String("redraw");
+        // The absent's places, drawn again for the prize the others kept.
+        if (redrawStop && (pendingRedraw_ == 0 || count != double(pendingRedraw_))) {
+            if (changeProblem->isEmpty())
+                *changeProblem = QStringLiteral("重抽人数不符：记录为 %1 人，未到场的是 %2 人")
+                                     .arg(stop.value("count").toVariant().toString())
+                                     .arg(pendingRedraw_);
+            return;
+        }
+        if (count > 1 && count < double(n) && count > double(recordedValues)) {
+            *changeProblem = QStringLiteral("随机数不符：这一次抽 %1 人，应有 %1 个以上的随机数，记录中只有 %2 个")
+                                 .arg(qint64(count))
+                                 .arg(recordedValues);
+            return;
+        }
+        if (count >= double(n) && n > 0 && stop.value("allDrawn").toBool() && n > recordedWinners) {
+            *changeProblem = QStringLiteral("中奖人数不符：记录为 %1 人，应为 %2 人").arg(recordedWinners).arg(n);
+            return;
+        }
+        if (redrawStop) {
+            *prize = pendingPrize_;
+        } else if (prizeMode == QLatin1String("plan")) {
+            *prize = plan_.prize();
+        } else if (prizeMode == QLatin1String("rolled")) {
+            if (!prizes_.entries.isEmpty() && n > 0)
+                *prize = At(prizes_.entries, random.Int(1, int(prizes_.entries.size())));
+        } else if (prizeMode == QLatin1String("fixed")) {
+            // Chosen in the hall from the fixed prizes the opening offered.
+            *prize = FromRecordText(stop.value("prize").toString());
+            if (fixedPrizes_.known && !prize->isEmpty() && !fixedPrizes_.entries.contains(*prize)) {
+                *changeProblem = QStringLiteral("固定奖品“%1”不在这次打开的固定抽奖名单中").arg(FromGbk(*prize));
+                return;
+            }
+        }
+        bool anybody = false;
+        if (count <= 1) {
+            if (n > 0) {
+                const qsizetype place = left.Find(random.Int(1, int(n)));
+                winners->append(entry(place));
+                left.Remove(place);
+                anybody = true;
+            }
+        } else if (count < double(n)) {
+            // The positions refer to the list before this stop's removals.
+            std::vector<qsizetype> places;
+            for (qsizetype pos : RosterDraw::DrawPositions(n, qsizetype(count), random))
+                places.push_back(left.Find(pos));
+            for (qsizetype place : places) {
+                winners->append(entry(place));
+                left.Remove(place);
+            }
+            anybody = !places.empty();
+        } else if (n > 0 && stop.value("allDrawn").toBool()) {
+            while (left.size() > 0) {
+                const qsizetype place = left.Find(1);
+                winners->append(entry(place));
+                left.Remove(place);
+            }
+            anybody = true;
+        }
+        lastStopPrize_ = *prize;
+        if (changeProblem->isEmpty())
+            *changeProblem = plan_.After(winners->size());
+        // A round's prize is the plan's: the prize list keeps its prizes.
+        const bool planned = prizeMode == QLatin1String("plan");
+        if (anybody && !redrawStop && !planned && prizes_.entries.size() != 1 && !prize->isEmpty()) {
+            const qsizetype at = prizes_.entries.indexOf(*prize);
+            if (at >= 0) {
+                prizes_.entries.removeAt(at);
+                lastPrizeTaken_ = *prize;
+                lastPrizePlace_ = at + 1;
+            }
+        }
+    }
+
+    ListFound names_, numbers_, prizes_, fixedPrizes_;
+    RemainingEntries namesLeft_{0}, numbersLeft_{0};
+    const RecordedWinners* earlier_;
+    qsizetype index_;
+    QSet<Text> ownWinners_; // recorded winners of the stops so far
+    TextList lastWinners_; // recorded winners of the stop before
+    Text lastPrizeTaken_; // the prize the stop before took from the list,
+    qsizetype lastPrizePlace_ = 0; // from this one-based place (0: none)
+    Text lastStopPrize_; // the prize of the stop before, taken from the list or not
+    qsizetype pendingRedraw_ = 0; // winners to draw again for some absent ones (0: none)
+    Text pendingPrize_; // for this prize
+    PlanReplay plan_; // the prize plan of the opening (none: no plan)
+};
+
+class RosterKind final : public RecordKind {
+public:
+    explicit RosterKind(const QJsonArray& openings) : earlier_(openings) {}
+
+    std::vector<RecordList> Lists() const override
+    {
+        return {{QStringLiteral("names"), false},
+                {QStringLiteral("numbers"), false},
+                {QStringLiteral("fixed-prizes"), true},
+                {QStringLiteral("prizes"), true},
+                // The prize plan, when the data folder held one.
+                {QStringLiteral("plan"), true, true}};
+    }
+    Fields StopFields() const override
+    {
+        return {{"mode", IsRosterMode, true}, {"count", IsWhole, true},       {"prizeMode", IsPrizeMode, true},
+                {"prize", IsString, true},    {"winners", AllStrings, true},  {"allDrawn", IsBool, false},
+                {"redraw", IsObject, false},  {"leftOut", IsArray, false},    {"round", IsWhole, false},
+                {"level", IsString, false},   {"planSkipped", IsArray, false}};
+    }
+    std::unique_ptr<OpeningReplay> Replay(const QJsonObject& opening, qsizetype index, RecordForm form,
+                                          const RecordLists& lists) const override
+    {
+        return std::make_unique<RosterReplay>(opening, index, form, lists, earlier_);
+    }
+    QString Said(const QJsonObject& stop) const override
+    {
+        const TextList winners = FromRecordTexts(stop.value("winners").toArray());
+        return QStringLiteral("中奖者 %1，%2")
+            .arg(winners.isEmpty() ? QStringLiteral("无") : JoinedShort(winners), PrizeSaid(stop));
+    }
+    // Each winner is a line of the results file.
+    TextList Results(const QJsonObject& stop) const override
+    {
+        return FromRecordTexts(stop.value("winners").toArray());
+    }
+    TextList ResultsIn(const Text& text) const override
+    {
+        TextList found;
+        static const Text winnerBefore = G("□  恭喜， ");
+        static const Text winnerAfter = G(" 中奖啦！ □");
+        for (const Text& raw : SplitLines(text)) {
+            const Text line = raw.endsWith(' ') ? raw.left(raw.size() - 1) : raw;
+            if (line.startsWith(winnerBefore) && line.endsWith(winnerAfter))
+                found.append(line.mid(winnerBefore.size(), line.size() - winnerBefore.size() - winnerAfter.size()));
+        }
+        return found;
+    }
+
+private:
+    RecordedWinners earlier_;
+};
+
+} // namespace
+
+void RecordRosterLists(DrawRecord& record, const ProgramState& state)
+{
+    const RosterState& roster = state.roster;
+    // The digests of the bytes the draw's lists were read from.
+    record.AddList(QStringLiteral("names"), ListFileName(datafile::kNameList), roster.nameListSha256,
+                   roster.nameList.size());
+    record.AddList(QStringLiteral("numbers"), ListFileName(datafile::kNumberList), roster.numberListSha256,
+                   roster.numberList.size());
+    // The fixed prizes the box offers at this opening.
+    record.AddItemsList(QStringLiteral("fixed-prizes"), ListFileName(datafile::kFixedPrizeList), roster.fixedPrizeList);
+    // Earlier openings may have taken prizes out of it: kept as it stands.
+    const TextList& prizes = state.prizeList;
+    record.AddItemsList(QStringLiteral("prizes"), ListFileName(datafile::kPrizeList), prizes);
+}
+
+QJsonObject RosterStopJson(const StopOutcome& stop)
+{
+    const char* source = stop.prizeSource == StopOutcome::PrizeSource::Rolled ? "rolled"
+        : stop.prizeSource == StopOutcome::PrizeSource::Fixed                 ? "fixed"
+        : stop.prizeSource == StopOutcome::PrizeSource::Redraw                ? "redraw"
+        : stop.prizeSource == StopOutcome::PrizeSource::Plan                  ? "plan"
+                                                                              : "none";
+    QJsonObject json{{"mode", stop.mode == RosterMode::Number ? "number" : "name"},
+                     {"count", stop.count},
+                     {"prizeMode", source},
+                     {"prize", RecordText(stop.prize)},
+                     {"winners", RecordTexts(stop.winners)}};
+    if (stop.allDrawn)
+        json.insert("allDrawn", true);
+    return json;
+}
+
+void RosterListChanges::LeftOut(RosterMode list, const LeftOutEntries& entries)
+{
+    if (entries.places.empty())
+        return;
+    QJsonArray pairs;
+    for (size_t i = 0; i < entries.places.size(); ++i)
+        pairs.append(QJsonArray{double(entries.places[i]), RecordText(entries.entries[qsizetype(i)])});
+    leftOut_.append(QJsonObject{{"list", list == RosterMode::Number ? "numbers" : "names"}, {"entries", pairs}});
+}
+
+void RosterListChanges::Redrawn(const TextList& absent, const Text& prize, qsizetype place)
+{
+    redraw_ = QJsonObject{{"absent", RecordTexts(absent)}};
+    if (place > 0 && !prize.isEmpty()) {
+        redraw_.insert("prize", RecordText(prize));
+        redraw_.insert("place", double(place));
+    }
+}
+
+QJsonObject RosterListChanges::Into(QJsonObject stop)
+{
+    if (!redraw_.isEmpty())
+        stop.insert("redraw", redraw_);
+    if (!leftOut_.isEmpty())
+        stop.insert("leftOut", leftOut_);
+    redraw_ = QJsonObject();
+    leftOut_ = QJsonArray();
+    return stop;
+}
+
+std::unique_ptr<RecordKind> RosterRecordKind(const QJsonArray& openings)
+{
+    return std::make_unique<RosterKind>(openings);
+}
+
+} // namespace xl
