@@ -92,6 +92,7 @@ static double BareRingRate()
         Counting view;
         view.timers = &timers;
         xl::WheelDraw engine(state, &view);
+        engine.Open();
         timers.Bind(&engine);
         engine.stopTimeSource = [] { return kRunMs; };
         engine.AnnounceTick();

@@ -5,7 +5,6 @@
 #include "pictures/builtin.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
-#include "runtime/ini.h"
 #include "runtime/services.h"
 #include "runtime/random.h"
 #include "runtime/timetext.h"
@@ -146,7 +145,9 @@ WheelStop DrawWheelStop(RandomSource& random)
 
 // ---- engine ---------------------------------------------------------------
 
-WheelDraw::WheelDraw(ProgramState& state, WheelView* view) : state_(state), view_(view ? view : &fallbackView_)
+WheelDraw::WheelDraw(ProgramState& state, WheelView* view) : state_(state), view_(view ? view : &fallbackView_) {}
+
+void WheelDraw::Open()
 {
     SeedRandom(UptimeMs());
     state_.wheel.currentLevel = 0;

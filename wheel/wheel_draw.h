@@ -116,14 +116,17 @@ void QuarterTurn(WheelCanvas& canvas);
 
 class WheelDraw {
 public:
-    // The window's creation: seeds the random generator with the uptime,
-    // resets the level and busy flag, arms the opening announcement (200 ms)
-    // and the working-set trim (500 ms), lays the initial canvas picture.
-    // Spins on the wheel state and the prize under way of `state`.
+    // Spins on the wheel state and the prize under way of `state`, and
+    // tells `view` what changed.
     explicit WheelDraw(ProgramState& state, WheelView* view = nullptr);
     ~WheelDraw();
     WheelDraw(const WheelDraw&) = delete;
     WheelDraw& operator=(const WheelDraw&) = delete;
+
+    // The window's creation: seeds the random generator with the uptime,
+    // resets the level and busy flag, arms the opening announcement (200 ms)
+    // and the working-set trim (500 ms), lays the initial canvas picture.
+    void Open();
 
     // Where each spin's sector and stop time come from (FairRandom() unless set).
     void SetRandom(RandomSource* source) { random_ = source ? source : &FairRandom(); }

@@ -144,6 +144,7 @@ WheelDrawWindow::WheelDrawWindow(ProgramState& state, QWidget* owner) : QDialog(
     // Seeds the generator, resets level and busy flag, arms the opening
     // announcement and the trim timer, shows the upright pointer.
     draw_ = std::make_unique<WheelDraw>(state_, this);
+    draw_->Open();
     // Every spin draws from its own key of the record's chain, and every
     // announcement goes into the record.
     RecordWheelLists(session_.record());

@@ -909,6 +909,22 @@ private slots:
         QVERIFY2(two.lines[0].contains(QStringLiteral("旧版记录，版本 2")), qPrintable(two.lines[0]));
     }
 
+    // The grid's ring must have a cell for each prize of its list, whatever
+    // the code says.
+    void aGridRingUnlikeItsPrizesFails()
+    {
+        const QByteArray record = EditOpening(StoredRecord("version3-grid.record.json"), [](QJsonObject& o) {
+            const int cells = o.value("settings").toObject().value("cells").toInt();
+            o.insert("settings", QJsonObject{{"cells", cells + 1}});
+            Recode(o);
+        });
+        const RecordVerdict verdict = VerifyRecord(record, QString());
+        const QString all = verdict.lines.join('\n');
+        QVERIFY2(verdict.exitCode == 1, qPrintable(all));
+        QVERIFY2(all.contains(QStringLiteral("第 1 次打开：不一致：记录中的格数与宫格奖品的条目数不符")),
+                 qPrintable(all));
+    }
+
     // Openings that left earlier winners out or drew again for absent
     // winners check, with the list files and without them.
     void honestListChangesCheck_data()

@@ -89,6 +89,7 @@ private slots:
         env.state.wheel.spinBusy = 1; // left by a window closed mid-spin
         RecordingView view;
         WheelDraw engine(env.state, &view);
+        engine.Open();
         QCOMPARE(env.state.wheel.currentLevel, 0);
         QCOMPARE(env.state.wheel.spinBusy, 0);
         QCOMPARE(engine.phase(), WheelPhase::Opening);
@@ -110,6 +111,7 @@ private slots:
     {
         xl::testing::TestEnvironment env;
         WheelDraw engine(env.state);
+        engine.Open();
         // Opening: Space, Enter start; other keys never do.
         QVERIFY(!engine.HandleKey(DrawKey::None));
         QVERIFY(!engine.HandleKey(DrawKey::Back));
@@ -144,6 +146,7 @@ private slots:
         env.state.currentPrize = gbk("笔记本");
         RecordingView view;
         WheelDraw engine(env.state, &view);
+        engine.Open();
         ScriptedRandom random;
         random.values = {2, 0, 3, 0}; // the sectors of 时钟3 (六) and 时钟4 (三)
         engine.SetRandom(&random);
@@ -216,6 +219,7 @@ private slots:
         xl::testing::TestEnvironment env;
         RecordingView view;
         WheelDraw engine(env.state, &view);
+        engine.Open();
         ScriptedRandom random;
         random.values = {0, 0}; // the sector of 时钟1, stopped after 10 ms
         engine.SetRandom(&random);
@@ -251,6 +255,7 @@ private slots:
             } forward;
             forward.timers = &timers;
             WheelDraw engine(env.state, &forward);
+            engine.Open();
             timers.Bind(&engine);
             engine.stopTimeSource = [stopMs] { return stopMs; };
             engine.AnnounceTick();
@@ -298,6 +303,7 @@ private slots:
             for (int pick : {0, 150, 100000}) {
                 RecordingView view;
                 WheelDraw engine(env.state, &view);
+                engine.Open();
                 ScriptedRandom random;
                 random.values = {ring, pick};
                 engine.SetRandom(&random);
@@ -326,6 +332,7 @@ private slots:
         ResultsJournal journal(DrawKind::Wheel);
         RecordingView view;
         WheelDraw engine(env.state, &view);
+        engine.Open();
         view.journal = &journal;
         RunToRing(engine);
         engine.Tick(WheelTimer::Stop);
@@ -343,6 +350,7 @@ private slots:
         xl::testing::TestEnvironment env;
         RecordingView view;
         WheelDraw engine(env.state, &view);
+        engine.Open();
         ScriptedRandom random;
         random.values = {6, 0}; // the sector of 时钟7 (八)
         engine.SetRandom(&random);
@@ -363,6 +371,7 @@ private slots:
         xl::testing::TestEnvironment env;
         RecordingView view;
         WheelDraw engine(env.state, &view);
+        engine.Open();
         ScriptedRandom random;
         random.values = {1, 0}; // the sector of 时钟2 (二)
         engine.SetRandom(&random);
@@ -419,6 +428,7 @@ private slots:
     {
         xl::testing::TestEnvironment env;
         WheelDraw engine(env.state);
+        engine.Open();
         const QImage initial = engine.canvas().ToImage();
         QCOMPARE(engine.canvas().size(), QSize(500, 500));
         engine.HandleKey(DrawKey::Space);
