@@ -1,7 +1,8 @@
 #include "runtime/gbk.h"
 
+#include "runtime/gb18030.h"
+
 #include <QStringDecoder>
-#include <QStringEncoder>
 
 #include <uchardet/uchardet.h>
 
@@ -12,26 +13,12 @@ namespace xl {
 
 QString FromGbk(const Text& text)
 {
-    if (text.isEmpty())
-        return {};
-    QStringDecoder decoder("GB18030");
-    if (!decoder.isValid())
-        decoder = QStringDecoder("GBK");
-    if (!decoder.isValid())
-        return QString::fromLatin1(text);
-    return decoder.decode(text);
+    return gb18030::Decode(text);
 }
 
 Text ToGbk(const QString& text)
 {
-    if (text.isEmpty())
-        return {};
-    QStringEncoder encoder("GB18030");
-    if (!encoder.isValid())
-        encoder = QStringEncoder("GBK");
-    if (!encoder.isValid())
-        return text.toLatin1();
-    return encoder.encode(text);
+    return gb18030::Encode(text);
 }
 
 Text G(const char* utf8)

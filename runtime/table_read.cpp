@@ -7,7 +7,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringEncoder>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -651,7 +650,7 @@ private:
         return in.problem();
     }
 
-    Text Encode(const QString& text) { return encoder_.encode(text); }
+    Text Encode(const QString& text) { return ToGbk(text); }
 
     QString ReadSheet(const QString& sheet)
     {
@@ -761,7 +760,6 @@ private:
     ZipArchive zip_;
     TextTable& table_;
     qint64 xmlBudget_ = kMaxImportXmlBytes;
-    QStringEncoder encoder_{"GB18030", QStringEncoder::Flag::Stateless};
     std::vector<TextTable::Piece> shared_;
     bool recalcOnLoad_ = false;
 };

@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <QtTest>
 
@@ -142,9 +141,13 @@ private:
             return QStringLiteral("no final line break: ") + relative;
         if (bytes.count('\n') != bytes.count("\r\n"))
             return QStringLiteral("a line break without \\r: ") + relative;
-        QStringDecoder gbk("GBK");
-        const QString decoded = gbk.decode(bytes);
-        if (gbk.hasError() || decoded.contains(QChar::ReplacementCharacter))
+        // GBK: every character reads, and each other than ASCII is two bytes
+        // (a four-byte GB18030 character is beyond GBK).
+        const QString decoded = xl::FromGbk(bytes);
+        qsizetype gbkBytes = 0;
+        for (const QChar c : decoded)
+            gbkBytes += c.unicode() < 0x80 ? 1 : c.isSurrogate() ? 3 : 2; // a pair of 6 matches no 4 bytes
+        if (decoded.contains(QChar::ReplacementCharacter) || gbkBytes != bytes.size())
             return QStringLiteral("not GBK: ") + relative;
         if (xl::LooksLikeUtf8(bytes))
             return QStringLiteral("UTF-8 rather than GBK: ") + relative;

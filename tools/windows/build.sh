@@ -29,7 +29,7 @@ echo "== Native generators ($host)"
 if [ ! -f "$host/CMakeCache.txt" ]; then
   bash "$root/tools/dev.sh" build
 else
-  cmake --build "$host" -j"$jobs" --target xl_starter xl_builtin xl_lists >/dev/null
+  cmake --build "$host" -j"$jobs" --target xl_starter xl_builtin xl_lists xl_gb18030_table >/dev/null
 fi
 
 echo "== Cross build ($win)"
