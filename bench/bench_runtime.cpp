@@ -8,6 +8,8 @@
 #include "runtime/text.h"
 
 #include <QFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <chrono>
 #include <cstdio>
@@ -71,7 +73,52 @@ QString ListFile()
     return path;
 }
 
+// About 1 MB of Chinese GB18030 text: hanzi lines with some ASCII, full-width
+// punctuation and a four-byte character now and then.
+const QByteArray& ChineseMegabyte()
+{
+    static const QByteArray text = [] {
+        const QByteArray line = G("一等奖：张三丰，李四光（技术部）A组 3号 䶮𠮷\r\n");
+        QByteArray t;
+        while (t.size() < 1024 * 1024)
+            t += line;
+        return t;
+    }();
+    return text;
+}
+
 } // namespace
+
+XL_BENCH("gb18030_decode_1m")
+{
+    const QByteArray& bytes = ChineseMegabyte();
+    qsizetype n = 0;
+    const double ours = bench::MedianMs([&] { n = FromGbk(bytes).size(); });
+    // The plain way: the system's converter (ICU), where this Qt has one.
+    QStringDecoder probe("GB18030");
+    if (!probe.isValid())
+        return {"gb18030_decode_1m", ours, 0, "no system GB18030 codec to compare with"};
+    const double base = bench::MedianMs([&] {
+        QStringDecoder decoder("GB18030");
+        n = QString(decoder.decode(bytes)).size();
+    });
+    return {"gb18030_decode_1m", ours, ours / base, "against QStringDecoder (ICU); characters " + std::to_string(n)};
+}
+
+XL_BENCH("gb18030_encode_1m")
+{
+    const QString text = FromGbk(ChineseMegabyte());
+    qsizetype n = 0;
+    const double ours = bench::MedianMs([&] { n = ToGbk(text).size(); });
+    QStringEncoder probe("GB18030");
+    if (!probe.isValid())
+        return {"gb18030_encode_1m", ours, 0, "no system GB18030 codec to compare with"};
+    const double base = bench::MedianMs([&] {
+        QStringEncoder encoder("GB18030");
+        n = QByteArray(encoder.encode(text)).size();
+    });
+    return {"gb18030_encode_1m", ours, ours / base, "against QStringEncoder (ICU); bytes " + std::to_string(n)};
+}
 
 XL_BENCH("split_1m")
 {

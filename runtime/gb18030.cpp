@@ -8,6 +8,9 @@ namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
 constexpr char kUnencodable = 0x1A; // what a lone surrogate writes as
+// The room the bytes of a text may keep beyond their size; a large text gives
+// the rest back.
+constexpr qsizetype kSlack = 4096;
 
 bool IsLead(unsigned char c)
 {
@@ -45,16 +48,15 @@ std::uint32_t ToLinear(char16_t c)
     return run->linear + (c - run->codePoint);
 }
 
-void AppendFour(QByteArray& out, std::uint32_t linear)
+char* PutFour(char* o, std::uint32_t linear)
 {
-    char b[4];
-    b[3] = char(0x30 + linear % 10);
+    o[3] = char(0x30 + linear % 10);
     linear /= 10;
-    b[2] = char(0x81 + linear % 126);
+    o[2] = char(0x81 + linear % 126);
     linear /= 126;
-    b[1] = char(0x30 + linear % 10);
-    b[0] = char(0x81 + linear / 10);
-    out.append(b, 4);
+    o[1] = char(0x30 + linear % 10);
+    o[0] = char(0x81 + linear / 10);
+    return o + 4;
 }
 
 } // namespace
@@ -120,6 +122,8 @@ QString Decode(QByteArrayView bytes)
             *o++ = kReplacement;
         }
     }
+    // The string keeps room for one unit per byte, no more than a Latin-1
+    // reading would take; giving it back costs more than the decoding.
     out.truncate(o - start);
     return out;
 }
@@ -127,31 +131,37 @@ QString Decode(QByteArrayView bytes)
 QByteArray Encode(QStringView text)
 {
     const qsizetype n = text.size();
-    QByteArray out;
-    out.reserve(n * 2);
+    // At most four bytes for each UTF-16 unit.
+    QByteArray out(n * 4, Qt::Uninitialized);
+    char* o = out.data();
+    char* const start = o;
+    const char16_t* u = text.utf16();
     for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = text[i].unicode();
+        const char16_t c = u[i];
         if (c < 0x80) {
-            out += char(c);
+            *o++ = char(c);
         } else if (QChar::isHighSurrogate(c)) {
             if (i + 1 >= n)
                 break; // waits for a low surrogate that never comes
-            const char16_t low = text[i + 1].unicode();
+            const char16_t low = u[i + 1];
             if (!QChar::isLowSurrogate(low)) {
-                out += kUnencodable;
+                *o++ = kUnencodable;
                 continue;
             }
-            AppendFour(out, kSupplementaryLinear + (QChar::surrogateToUcs4(c, low) - 0x10000));
+            o = PutFour(o, kSupplementaryLinear + (QChar::surrogateToUcs4(c, low) - 0x10000));
             ++i;
         } else if (QChar::isLowSurrogate(c)) {
-            out += kUnencodable;
+            *o++ = kUnencodable;
         } else if (const std::uint16_t code = kUnicodeToCode[c]) {
-            out += char(code >> 8);
-            out += char(code & 0xFF);
+            *o++ = char(code >> 8);
+            *o++ = char(code & 0xFF);
         } else {
-            AppendFour(out, ToLinear(c));
+            o = PutFour(o, ToLinear(c));
         }
     }
+    out.truncate(o - start);
+    if (out.capacity() - out.size() > kSlack)
+        out.squeeze();
     return out;
 }
 

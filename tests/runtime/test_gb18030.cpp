@@ -115,8 +115,12 @@ private slots:
         QTest::newRow("U+E7C7") << Units({0xE7C7}) << QByteArray("\x81\x35\xF4\x37");
         QTest::newRow("emoji") << QString::fromUcs4(U"\U0001F600") << QByteArray("\x94\x39\xFC\x36");
         QTest::newRow("U+10FFFF") << Units({0xDBFF, 0xDFFF}) << QByteArray("\xE3\x32\x9A\x35");
-        QTest::newRow("lone low surrogate") << Units({0xDC00, 'a'}) << QByteArray("\x1A" "a");
-        QTest::newRow("high surrogate before a letter") << Units({0xD800, 'a'}) << QByteArray("\x1A" "a");
+        QTest::newRow("lone low surrogate") << Units({0xDC00, 'a'})
+                                            << QByteArray("\x1A"
+                                                          "a");
+        QTest::newRow("high surrogate before a letter") << Units({0xD800, 'a'})
+                                                        << QByteArray("\x1A"
+                                                                      "a");
         QTest::newRow("two high surrogates then a low")
             << Units({0xD800, 0xD83D, 0xDE00}) << QByteArray("\x1A\x94\x39\xFC\x36");
         QTest::newRow("high surrogate at the end is dropped") << Units({'a', 0xD800}) << QByteArray("a");
@@ -205,8 +209,8 @@ private slots:
     {
         if (!HasReference())
             QSKIP("this Qt has no GB18030 codec to compare with");
-        const char pool[] = {'\0', '\n', '0', '5', '9', ':', 'z', '\x7F', '\x80', '\x81', '\x84', '\x90',
-                             '\xA1', '\xE3', '\xFE', '\xFF', '\x30', '\x31', '\x40', '\xA4', '\x2F', '\x3A'};
+        const char pool[] = {'\0',   '\n',   '0',    '5',    '9',    ':',    'z',    '\x7F', '\x80', '\x81', '\x84',
+                             '\x90', '\xA1', '\xE3', '\xFE', '\xFF', '\x30', '\x31', '\x40', '\xA4', '\x2F', '\x3A'};
         QRandomGenerator random(18030);
         for (int round = 0; round < 20000; ++round) {
             QByteArray bytes;
