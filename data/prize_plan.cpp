@@ -205,6 +205,38 @@ Text PlanFileText(const QList<PlanRound>& rounds)
     return text;
 }
 
+TextList PlanItems(const QList<PlanRound>& rounds)
+{
+    TextList items;
+    for (const PlanRound& round : rounds) {
+        TextList cells;
+        for (const Text& c : RoundCells(round))
+            cells << CsvField(c);
+        items << cells.join(',');
+    }
+    return items;
+}
+
+PlanRead PlanFromItems(const TextList& items)
+{
+    Text text = PlanFileText({});
+    for (const Text& item : items)
+        text += item + "\r\n";
+    const TableRead table = ReadCsvText(text);
+    if (!table.ok) {
+        PlanRead read;
+        read.problem = table.problem;
+        return read;
+    }
+    PlanRead read = PlanFromTable(table.table);
+    // Every item is a round: a blank one is no plan of the program's.
+    if (read.ok && read.rounds.size() != items.size()) {
+        read = PlanRead();
+        read.problem = QStringLiteral("抽奖计划中有空行");
+    }
+    return read;
+}
+
 QList<PlanRound> ExamplePlan()
 {
     return {{G("三等奖"), G("蓝牙耳机"), 10, 5, true},

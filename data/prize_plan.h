@@ -47,6 +47,11 @@ QString PlanProblem(const QList<PlanRound>& rounds, int firstRow = 1);
 // The plan as the file holds it: the titles, then one row per round, CSV
 // with CRLF line ends (GB18030, as every text of the program).
 Text PlanFileText(const QList<PlanRound>& rounds);
+// The rounds as a draw record keeps them: one item per round, the round's
+// row of the plan file (without its line end); and back, with the file's
+// checks (a broken item refuses them all).
+TextList PlanItems(const QList<PlanRound>& rounds);
+PlanRead PlanFromItems(const TextList& items);
 // A few rounds showing how a plan is filled in (the template export).
 QList<PlanRound> ExamplePlan();
 

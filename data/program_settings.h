@@ -11,6 +11,7 @@ namespace xl {
 enum class ProgramSwitch {
     WinnerCard, // "大屏" / "显示中奖者": the winner card after a stop (off unless saved on)
     LeaveOutEarlierWinners, // "姓名号码抽奖" / "排除已中奖": today's winners stay out of the draw (off unless saved on)
+    DrawByPlan, // "姓名号码抽奖" / "按计划抽奖": the draw walks through the prize plan (off unless saved on)
 };
 
 // The settings file's path.

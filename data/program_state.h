@@ -4,6 +4,7 @@
 // that outlives its window is here.
 #include "runtime/text.h"
 
+#include <QList>
 #include <QString>
 
 namespace xl {
@@ -26,6 +27,14 @@ struct GridState {
     int resultCounter = 0; // reset at each opening
 };
 
+// How far the evening got through its prize plan: the places drawn in each
+// round and the round on show, for the plan file whose digest it names.
+struct PlanProgress {
+    QString sha256; // of the plan file's bytes; empty: no plan drawn yet
+    QList<int> drawn; // per round
+    int round = 0; // from 0
+};
+
 // The number and name draw's state, kept for the whole run of the program.
 struct RosterState {
     TextList numberList;
@@ -38,6 +47,7 @@ struct RosterState {
     int drawMode = 0; // 1 numbers, 0 names
     int rollIndex = 0;
     int prizeRollIndex = 0;
+    PlanProgress plan;
 };
 
 struct ProgramState {

@@ -27,8 +27,13 @@ struct StopOutcome {
     bool forfeit = false;
     Text lines; // the result lines it adds ("\r\n"-ended, GBK)
 
+    // Drawing by the prize plan: the round's 奖项 ("三等奖") and its place
+    // in the plan (from 1); empty and 0 without a plan.
+    Text level;
+    int round = 0;
+
     // The wheel's.
-    int level = 0; // 1..8
+    int wheelLevel = 0; // 1..8
     // The grid's.
     int cell = 0; // the cell announced; 0: none (" 再来一次!")
     bool drawn = true; // drawn at a stop (false: the cell on show named again)
@@ -37,7 +42,8 @@ struct StopOutcome {
     int count = 0; // the winners-per-stop box as read
     // Redraw: the prize of the stop before, for those of its winners who
     // were absent.
-    enum class PrizeSource { Rolled, Fixed, None, Redraw } prizeSource = PrizeSource::Rolled;
+    // Plan: the prize of the plan's round.
+    enum class PrizeSource { Rolled, Fixed, None, Redraw, Plan } prizeSource = PrizeSource::Rolled;
     bool allDrawn = false; // the rest of the list was drawn on request
     qsizetype prizePlace = -1; // where the prize left the prize list (from 0); -1: it stayed
 

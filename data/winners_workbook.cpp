@@ -29,8 +29,9 @@ QList<WinnerRow> WinnerRowsOf(const QList<StopOutcome>& stops)
         lastStop = rows.size();
         const Text status = WinnerStatusText(redraw ? WinnerStatus::Redrawn : WinnerStatus::Won);
         for (const Text& winner : winners)
-            rows << WinnerRow{DateTimeText(stop.when), DrawMethodText(stop.kind), winner.trimmed(),
-                              stop.prize.trimmed(), status};
+            rows << WinnerRow{
+                DateTimeText(stop.when), DrawMethodText(stop.kind), winner.trimmed(), stop.prize.trimmed(), status,
+                stop.level.trimmed()};
         redraw = false;
     }
     return rows;
@@ -55,8 +56,8 @@ bool ReadWinnerRows(const QString& path, QList<WinnerRow>& rows, QString& reason
         return false;
     }
     for (qsizetype r = 1; r < read.table.rowCount(); ++r) {
-        WinnerRow row{read.table.cell(r, 1), read.table.cell(r, 2), read.table.cell(r, 3), read.table.cell(r, 4),
-                      read.table.cell(r, 5)};
+        WinnerRow row{read.table.cell(r, 1), read.table.cell(r, 2), read.table.cell(r, 3),
+                      read.table.cell(r, 4), read.table.cell(r, 5), read.table.cell(r, 6)};
         if (!(row == WinnerRow{}) || !read.table.cell(r, 0).isEmpty())
             rows << row;
     }
@@ -81,11 +82,17 @@ WriteResult AppendRowsToWorkbook(const QString& path, const QList<WinnerRow>& ad
     cells.reserve(rows.size());
     for (qsizetype r = 0; r < rows.size(); ++r) {
         const WinnerRow& row = rows[r];
-        cells.append({IntegerToText(r + 1), row.time, row.method, row.winner, row.prize, row.status});
+        cells.append({IntegerToText(r + 1), row.time, row.method, row.winner, row.prize, row.status, row.level});
     }
-    return WriteSheetWorkbook(
-        path, "中奖名单",
-        {{"序号", 6, true}, {"时间", 26}, {"抽奖方式", 14}, {"中奖者或号码", 26}, {"奖品", 26}, {"状态", 10}}, cells);
+    return WriteSheetWorkbook(path, "中奖名单",
+                              {{"序号", 6, true},
+                               {"时间", 26},
+                               {"抽奖方式", 14},
+                               {"中奖者或号码", 26},
+                               {"奖品", 26},
+                               {"状态", 10},
+                               {"奖项", 14}},
+                              cells);
 }
 
 } // namespace xl

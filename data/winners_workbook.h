@@ -1,9 +1,11 @@
 #pragma once
 // The winners as an Excel workbook beside each results text file: one row
-// per winner with the columns 序号, 时间, 抽奖方式, 中奖者或号码, 奖品, 状态.
+// per winner with the columns 序号, 时间, 抽奖方式, 中奖者或号码, 奖品, 状态
+// and 奖项 (the prize plan's round; empty for draws not made by a plan).
 // A second save of the same day adds its rows to the workbook, as the text
-// file gets its lines. A workbook of an earlier version (without 状态) gets
-// the column with the first rows added; its own rows keep an empty 状态.
+// file gets its lines. A workbook of an earlier version (without 状态 or
+// 奖项) gets the columns with the first rows added; its own rows keep them
+// empty.
 #include "data/stop_outcome.h"
 #include "runtime/files.h"
 #include "runtime/text.h"
@@ -21,6 +23,7 @@ struct WinnerRow {
     Text winner; // the person or number; the level for the wheel
     Text prize; // empty when the draw had none
     Text status; // "中奖", "弃奖", "重抽中奖"; empty in rows of earlier versions
+    Text level; // the plan's 奖项; empty without a plan
     bool operator==(const WinnerRow&) const = default;
 };
 

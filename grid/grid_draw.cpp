@@ -42,9 +42,9 @@ Text GridSettingsProblem(qint64 across, qint64 down, qsizetype prizeCount)
     return {};
 }
 
-GridDraw::GridDraw(ProgramState& state, GridView* view)
-    : state_(&state.grid), view_(view ? view : &fallbackView_), prizeSource_(&state.gridPrizeList),
-      runMusic_(SoundPath("音效9.mp3")), stopJingle_(SoundPath("哦呵.mp3"))
+GridDraw::GridDraw(ProgramState& state, GridView* view, int screenWidth)
+    : screenWidth_(screenWidth), state_(&state.grid), view_(view ? view : &fallbackView_),
+      prizeSource_(&state.gridPrizeList), runMusic_(SoundPath("音效9.mp3")), stopJingle_(SoundPath("哦呵.mp3"))
 {}
 
 namespace {
@@ -55,15 +55,16 @@ const Text& Congratulations()
 }
 } // namespace
 
-void GridDraw::Open(int screenWidth)
+void GridDraw::Open()
 {
-    const GridConfig config = ReadGridConfig();
-    backgroundPath_ = config.background;
-    OpenWith(config.across, config.down, screenWidth);
+    Open(ReadGridConfig());
 }
 
-void GridDraw::OpenWith(int across, int down, int screenWidth)
+void GridDraw::Open(const GridConfig& config)
 {
+    const int across = config.across;
+    const int down = config.down;
+    backgroundPath_ = config.background;
     state_->resultCounter = 0;
     target_ = 0;
     log_.clear();
@@ -75,10 +76,10 @@ void GridDraw::OpenWith(int across, int down, int screenWidth)
     // Kept in range even for counts whose sum would not fit an int.
     const qint64 cells = 2 * qint64(across) + 2 * qint64(down);
     state_->cellCount = int(qBound(qint64(-2147483647), cells, qint64(2147483647)));
-    Build(screenWidth);
+    Build();
 }
 
-void GridDraw::Build(int screenWidth)
+void GridDraw::Build()
 {
     cells_.clear();
     frames_.clear();
@@ -86,7 +87,7 @@ void GridDraw::Build(int screenWidth)
     built_ = false;
     const int a = state_->acrossCount;
     const int d = state_->downCount;
-    firstLeft_ = int((qint64(screenWidth) - qint64(a) * 110) / 2);
+    firstLeft_ = int((qint64(screenWidth_) - qint64(a) * 110) / 2);
 
     problem_ = GridSettingsProblem(a, d, prizeSource_->size());
     if (!problem_.isEmpty()) {

@@ -5,6 +5,7 @@
 #include "data/draw_key.h"
 #include "data/program_state.h"
 #include "data/stop_outcome.h"
+#include "grid/grid_config.h"
 #include "runtime/random.h"
 #include "runtime/text.h"
 
@@ -49,15 +50,16 @@ public:
 
     // Works on the grid state and grid prize list of the program-wide state
     // and tells `view` what changed.
-    explicit GridDraw(ProgramState& state, GridView* view = nullptr);
+    // `screenWidth` is the width the ring is centred in.
+    explicit GridDraw(ProgramState& state, GridView* view = nullptr, int screenWidth = 1366);
     GridDraw(const GridDraw&) = delete;
     GridDraw& operator=(const GridDraw&) = delete;
 
     // Opening: ResultCounter 0, the log emptied, the counts and the background
     // read from "\宫格抽\gongge.ini", then the ring placed for the screen width.
-    void Open(int screenWidth);
-    // The same with given counts (no file read).
-    void OpenWith(int across, int down, int screenWidth);
+    void Open();
+    // The same with the given settings (no file read).
+    void Open(const GridConfig& config);
 
     int acrossCount() const { return state_->acrossCount; }
     int downCount() const { return state_->downCount; }
@@ -106,13 +108,14 @@ public:
 
 
 private:
-    void Build(int screenWidth);
+    void Build();
     void SetFrame(int cell, GridFrame frame);
     void SetRunning(bool running);
     // Logs the result of `cell` (0: none) with `shownCell` highlighted.
     void Announce(int shownCell, int cell, bool drawn);
     void AnnounceWinner(int cell);
 
+    int screenWidth_;
     GridState* state_;
     GridView fallbackView_;
     GridView* view_;

@@ -49,14 +49,15 @@ QString ButtonLook(double factor)
 
 } // namespace
 
-GridDrawWindow::GridDrawWindow(ProgramState& state, QWidget* parent) : QDialog(parent), draw_(state, this)
+GridDrawWindow::GridDrawWindow(ProgramState& state, QWidget* parent)
+    : QDialog(parent), draw_(state, this, DesignScreenWidth())
 {
     setObjectName(QStringLiteral("GridDrawWindow"));
     setWindowTitle(QStringLiteral("  宫格抽  - 【星澜 · 欢乐抽奖】"));
     setGeometry(50, 50, 900, 628);
 
     draw_.SetRandom(&session_.record().random());
-    draw_.Open(DesignScreenWidth());
+    draw_.Open();
     RecordGridLists(session_.record(), draw_);
 
     stage_ = new GridStage(draw_, design_, this);

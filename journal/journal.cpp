@@ -218,7 +218,7 @@ QJsonObject StopNote(const StopOutcome& stop)
     if (stop.forfeit)
         o.insert("forfeit", true);
     switch (stop.kind) {
-    case DrawKind::Wheel: o.insert("level", stop.level); break;
+    case DrawKind::Wheel: o.insert("level", stop.wheelLevel); break;
     case DrawKind::Grid:
         o.insert("cell", stop.cell);
         o.insert("drawn", stop.drawn);
@@ -229,6 +229,10 @@ QJsonObject StopNote(const StopOutcome& stop)
         o.insert("prizeSource", int(stop.prizeSource));
         o.insert("allDrawn", stop.allDrawn);
         o.insert("prizePlace", double(stop.prizePlace));
+        if (!stop.level.isEmpty()) {
+            o.insert("planLevel", RecordText(stop.level));
+            o.insert("round", stop.round);
+        }
         break;
     }
     return QJsonObject{{"stop", o}};
@@ -256,7 +260,9 @@ bool StopFromNote(const QJsonObject& note, StopOutcome* stop)
     s.lines = FromRecordText(o.value("lines").toString());
     s.prize = FromRecordText(o.value("prize").toString());
     s.forfeit = o.value("forfeit").toBool();
-    s.level = o.value("level").toInt();
+    s.wheelLevel = o.value("level").toInt();
+    s.level = FromRecordText(o.value("planLevel").toString());
+    s.round = o.value("round").toInt();
     s.cell = o.value("cell").toInt();
     s.drawn = o.value("drawn").toBool(true);
     s.mode = o.value("mode").toInt() == 1 ? RosterMode::Number : RosterMode::Name;
@@ -264,6 +270,8 @@ bool StopFromNote(const QJsonObject& note, StopOutcome* stop)
     const int source = o.value("prizeSource").toInt();
     s.prizeSource = source == 1 ? StopOutcome::PrizeSource::Fixed
         : source == 2           ? StopOutcome::PrizeSource::None
+        : source == 3           ? StopOutcome::PrizeSource::Redraw
+        : source == 4           ? StopOutcome::PrizeSource::Plan
                                 : StopOutcome::PrizeSource::Rolled;
     s.allDrawn = o.value("allDrawn").toBool();
     s.prizePlace = qsizetype(o.value("prizePlace").toDouble(-1));

@@ -121,6 +121,7 @@ protected:
 struct RecordList {
     QString role;
     bool keptWhole; // its entries are in the record ("items")
+    bool optional = false; // only some openings have it (the last lists only)
 };
 
 // One kind of draw as its record holds it, made once for the record being

@@ -53,10 +53,12 @@ DrawKey DrawSession::Read(const QKeyEvent* event, bool cardTakesAnyKey)
     return key;
 }
 
-void DrawSession::ShowMenu(const QPoint& globalPos)
+void DrawSession::ShowMenu(const QPoint& globalPos, const std::function<void(QMenu*)>& addEntries)
 {
     QMenu menu(window_);
     card_->AddMenuEntry(&menu);
+    if (addEntries)
+        addEntries(&menu);
     menu.exec(globalPos);
 }
 

@@ -15,6 +15,7 @@
 #include <functional>
 
 class QKeyEvent;
+class QMenu;
 class QWidget;
 
 namespace xl {
@@ -58,8 +59,9 @@ public:
     // clears a winner card on show; otherwise only the draw keys do.
     DrawKey Read(const QKeyEvent* event, bool cardTakesAnyKey = false);
 
-    // The window's context menu: the winner card's switch.
-    void ShowMenu(const QPoint& globalPos);
+    // The window's context menu: the winner card's switch, then what
+    // `addEntries` adds.
+    void ShowMenu(const QPoint& globalPos, const std::function<void(QMenu*)>& addEntries = {});
 
     // The close: the window's steps pause the draw, the results are offered
     // for saving under one file name (the record's too, even across

@@ -87,9 +87,13 @@ QString ShapeProblem(const QJsonObject& opening, RecordForm form, const RecordKi
             return problem;
     }
     if (bound) {
-        // Exactly the lists of the kind, in their order, prize lists whole.
+        // Exactly the lists of the kind, in their order, prize lists whole;
+        // the optional ones at the end may be left out.
         const std::vector<RecordList> roles = kind.Lists();
-        if (size_t(lists.size()) != roles.size())
+        size_t required = roles.size();
+        while (required > 0 && roles[required - 1].optional)
+            --required;
+        if (size_t(lists.size()) < required || size_t(lists.size()) > roles.size())
             return QStringLiteral("记录中的名单不是这种抽奖所用的那几份");
         for (qsizetype i = 0; i < lists.size(); ++i) {
             const QJsonObject list = lists[i].toObject();

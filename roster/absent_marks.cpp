@@ -13,13 +13,21 @@
 
 namespace xl {
 
+QString CardPrizeLine(const StopOutcome& stop)
+{
+    QString line = stop.prize.isEmpty() ? QString() : QStringLiteral("奖品为：") + FromGbk(stop.prize).trimmed();
+    if (!stop.level.isEmpty())
+        line = FromGbk(stop.level).trimmed() + QStringLiteral("  ") + line;
+    return line;
+}
+
 void AbsentMarks::StopRecorded(const StopOutcome& stop)
 {
     // The stop's lines are the last of the column: one per winner, and the
-    // prize line after each when there is a prize.
-    const int lines = int(stop.winners.size()) * (stop.prize.isEmpty() ? 1 : 2);
+    // prize line after each when there is a prize (or a round of the plan).
+    const int lines = int(stop.winners.size()) * (stop.prize.isEmpty() && stop.level.isEmpty() ? 1 : 2);
     stopFirstBlock_ = std::max(0, ui_.column->document()->blockCount() - 1 - lines);
-    cardPrize_ = stop.prize.isEmpty() ? QString() : QStringLiteral("奖品为：") + FromGbk(stop.prize).trimmed();
+    cardPrize_ = CardPrizeLine(stop);
     Show();
 }
 

@@ -14,6 +14,10 @@ namespace xl {
 
 class WinnerCard;
 
+// The winner card's prize line of a stop: "奖品为：…", after the round's
+// 奖项 when drawn by the prize plan; empty without either.
+QString CardPrizeLine(const StopOutcome& stop);
+
 class AbsentMarks {
 public:
     // The column and redraw button of `ui`, which may be made later.

@@ -84,7 +84,12 @@ void RosterDraw::StartDraw(RosterMode mode)
     StopSound();
     ShowPicture(RosterPicture::Empty);
     rolling_ = true;
-    if (noPicture_) {
+    if (planned()) {
+        prizeRolling_ = false;
+        state_.currentPrize = planPrize_;
+        if (!planPrize_.isEmpty())
+            ShowPicture(RosterPicture::Prize, planPrize_);
+    } else if (noPicture_) {
         prizeRolling_ = false;
         state_.currentPrize.clear();
     } else if (fixedPrize_) {
@@ -104,11 +109,20 @@ void RosterDraw::StartDraw(RosterMode mode)
     view_->Changed();
 }
 
+void RosterDraw::SetPlanned(const Text& level, int round, const Text& prize, int count)
+{
+    planLevel_ = level;
+    planRound_ = level.isEmpty() ? 0 : round;
+    planPrize_ = level.isEmpty() ? Text() : prize;
+    planCount_ = std::max(0, count);
+}
+
 void RosterDraw::Start(RosterMode mode)
 {
     if (mode == RosterMode::Name && !nameButtonEnabled_)
         return;
-    view_->Starting();
+    if (!view_->Starting(mode))
+        return;
     StartDraw(mode);
     keyMode_ = mode;
 }
@@ -261,7 +275,9 @@ bool RosterDraw::MultipleStop(int count)
                                         : G("姓名名单中没有可抽取的姓名，无人可抽！"));
         return false;
     }
-    if (Say(G("剩余人员小于设定人次，是否将剩余人员一次性抽取？"), 1) != 0)
+    // A round of the plan with fewer people than places was told so before
+    // it started: it draws whoever there is.
+    if (!planned() && Say(G("剩余人员小于设定人次，是否将剩余人员一次性抽取？"), 1) != 0)
         return false;
     label_ = G("本轮共抽出 ") + IntegerToText(qint64(n)) + G(" 人，恭喜中奖！");
     outcome_.winners = list;
@@ -324,6 +340,7 @@ void RosterDraw::StopDraw(const Text& countText)
     outcome_.kind = DrawKind::Roster;
     outcome_.mode = state.roster.drawMode == 1 ? RosterMode::Number : RosterMode::Name;
     outcome_.prizeSource = redrawCount > 0 ? StopOutcome::PrizeSource::Redraw
+        : planned()                        ? StopOutcome::PrizeSource::Plan
         : prizeWasRolling                  ? StopOutcome::PrizeSource::Rolled
         : noPicture_                       ? StopOutcome::PrizeSource::None
                                            : StopOutcome::PrizeSource::Fixed;
@@ -339,18 +356,22 @@ void RosterDraw::StopDraw(const Text& countText)
     // empties the prize (list drawn out).
     const Text awarded = state.currentPrize;
     // A redraw gives as many winners as were absent, whatever the box says.
-    const int count = redrawCount > 0 ? redrawCount : TextToInteger(countText);
+    const int count = redrawCount > 0 ? redrawCount : planned() ? planCount_ : TextToInteger(countText);
     outcome_.count = count;
     outcome_.prize = awarded;
+    outcome_.level = planLevel_;
+    outcome_.round = planRound_;
     // Counts of 1 or less (empty and non-numeric text read as 0) are single stops.
-    const bool anybody = count <= 1 ? SingleStop() : MultipleStop(count);
+    // A round of the plan with nobody left to draw draws nobody.
+    const bool anybody = planned() && count < 1 ? false : count <= 1 ? SingleStop() : MultipleStop(count);
     // A stop without a winner awards nothing, so it keeps its prize; a
     // redraw's prize left the list with the stop it completes.
-    const bool prizesOut = anybody && redrawCount == 0 && PrizeStep(awarded);
+    // A plan's prize is the round's, not one of the prize list.
+    const bool prizesOut = anybody && redrawCount == 0 && !planned() && PrizeStep(awarded);
     if (!anybody)
         outcome_.winners.clear();
     outcome_.when = CurrentServices().clock->Now();
-    outcome_.lines = RosterStopLines(outcome_.winners, awarded);
+    outcome_.lines = RosterStopLines(outcome_.winners, awarded, planLevel_);
     // The view journals the stop before its lines show; the messages come
     // after, over the recorded winners.
     view_->Stopped(outcome_);
@@ -367,8 +388,14 @@ void RosterDraw::StopDraw(const Text& countText)
 
 void RosterDraw::Forfeit(const StopOutcome& forfeit)
 {
-    view_->Stopped(forfeit);
-    AddResults(forfeit.lines);
+    // The places given back belong to the plan's round of the stop before.
+    StopOutcome given = forfeit;
+    if (given.round == 0) {
+        given.round = outcome_.round;
+        given.level = outcome_.level;
+    }
+    view_->Stopped(given);
+    AddResults(given.lines);
 }
 
 void RosterDraw::ChooseFixedPrize(const Text& item)

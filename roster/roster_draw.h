@@ -42,9 +42,11 @@ public:
     // forfeit (RosterDraw::Forfeit): called before its lines join results()
     // and before any message of the stop, so the view journals it first.
     virtual void Stopped(const StopOutcome& /*stop*/) {}
-    // A draw button or key is about to start a draw (Start): the view may
-    // change the lists before the draw takes its pool.
-    virtual void Starting() {}
+    // A draw button or key is about to start a draw of `mode` (Start): the
+    // view may change the lists before the draw takes its pool, and set the
+    // draw for the prize plan's round. False: nothing starts (the view told
+    // why).
+    virtual bool Starting(RosterMode /*mode*/) { return true; }
     // "停止" or a key is about to stop the draw (Stop), before anything of
     // the stop is drawn.
     virtual void Stopping() {}
@@ -74,7 +76,14 @@ public:
     // `prize` again without taking it from the prize list. A draw button
     // pressed before that stop makes it an ordinary draw.
     void StartRedraw(RosterMode mode, int count, const Text& prize);
-    // A draw button: the view's Starting, then StartDraw. The keys start
+    // Drawing by the prize plan: the draws started from now on are for the
+    // plan's round `round` (from 1) named `level`, award `prize` (no prize
+    // roll, no prize taken from the prize list) and draw `count` at their
+    // stop; when fewer are left, whoever there is, without asking. An empty
+    // `level` ends drawing by plan.
+    void SetPlanned(const Text& level, int round, const Text& prize, int count);
+    bool planned() const { return !planLevel_.isEmpty(); }
+    // A draw button: the view's Starting, then (unless it refused) StartDraw. The keys start
     // `mode` from then on. Without effect for the name draw while the prizes
     // have run out (nameButtonEnabled()).
     void Start(RosterMode mode);
@@ -86,6 +95,8 @@ public:
     // first), as that button would. `countText` is the text of the
     // winners-per-stop box. Returns whether the key was one of them.
     bool HandleKey(DrawKey key, const Text& countText);
+    // The mode the keys start.
+    RosterMode keyMode() const { return keyMode_; }
     // A redraw started and not stopped yet.
     bool redrawing() const { return redrawCount_ > 0; }
     // 5 ms: the next entry of the pool, then one pause tick, round and round.
@@ -166,6 +177,10 @@ private:
     bool fixedPrize_ = false;
     RandomSource* random_ = &FairRandom();
     StopOutcome outcome_;
+    Text planLevel_;
+    int planRound_ = 0;
+    Text planPrize_;
+    int planCount_ = 0;
     RosterMode keyMode_ = RosterMode::Name; // the mode the keys start
     int redrawCount_ = 0; // winners the running redraw gives (0: an ordinary draw)
     Text redrawPrize_;

@@ -4,6 +4,7 @@
 #include "data/winners.h"
 #include "runtime/working_set.h"
 #include "journal/journal.h"
+#include "roster/plan_record.h"
 #include "roster/roster_record.h"
 #include "kit/commitment_label.h"
 #include "kit/named_control.h"
@@ -60,7 +61,7 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
     png_ = new PngControl(this);
     connect(ui_.redrawButton, &QPushButton::clicked, this, [this] {
         // A redraw for some absent winners is a draw: "排除已中奖" applies.
-        if (amends_.RedrawForAbsentWinners([this] { LeaveOutEarlierWinners(); })) {
+        if (amends_.RedrawForAbsentWinners([this] { PrepareDraw(draw_.keyMode()); })) {
             ui_.redrawButton->setEnabled(false);
             marks_.Show();
         }
@@ -119,6 +120,8 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
         SaveSwitch(ProgramSwitch::LeaveOutEarlierWinners, checked);
         ShowExcludedCount();
     });
+    plan_ = new PlanStage(this, stage_, state_);
+    connect(plan_, &PlanStage::Switched, this, [this] { Changed(); });
     setFocusPolicy(Qt::StrongFocus);
     // The presenter's keys reach the draw wherever the keyboard focus is.
     for (QWidget* child : findChildren<QWidget*>())
@@ -129,6 +132,7 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
     draw_.Open();
     ShowScaledPictures();
     RecordRosterLists(session_.record(), state_);
+    RecordPlan(session_.record(), plan_->run());
     session_.ShowCommitment();
     ShowExcludedCount();
     RosterRelayout();
@@ -167,11 +171,23 @@ void RosterDrawWindow::PictureChanged()
     }
 }
 
-void RosterDrawWindow::Starting()
+bool RosterDrawWindow::Starting(RosterMode mode)
 {
-    LeaveOutEarlierWinners();
+    if (!PrepareDraw(mode))
+        return false;
     // The winners of the last stop can no longer be redrawn.
     ui_.redrawButton->setEnabled(false);
+    return true;
+}
+
+bool RosterDrawWindow::PrepareDraw(RosterMode mode)
+{
+    // Drawing by the plan, the round says whether earlier winners are out.
+    if (plan_->on())
+        return plan_->Prepare(draw_, mode, [this] { LeaveOutEarlierWinners(true); });
+    plan_->Prepare(draw_, mode, {});
+    LeaveOutEarlierWinners();
+    return true;
 }
 
 void RosterDrawWindow::Stopping()
@@ -188,10 +204,11 @@ void RosterDrawWindow::Stopping()
 void RosterDrawWindow::Stopped(const StopOutcome& stop)
 {
     session_.Stopped(stop);
+    plan_->Stopped(stop);
     if (stop.forfeit)
         return; // the next stop's record carries it
     // The lists' changes since the stop before go with this stop.
-    session_.record().AddStop(amends_.Into(RosterStopJson(stop)));
+    session_.record().AddStop(WithPlanFields(amends_.Into(RosterStopJson(stop)), stop, plan_->TakeSkipped()));
     ui_.redrawButton->setEnabled(amends_.Remember(stop));
     marks_.StopRecorded(stop);
     ShowWinnerCard(stop);
@@ -215,6 +232,9 @@ void RosterDrawWindow::Changed()
         ui_.column->verticalScrollBar()->setValue(ui_.column->verticalScrollBar()->maximum());
     }
     ui_.stopButton->setEnabled(draw_.stopEnabled());
+    // Drawing by plan, the round sets the count.
+    ui_.countBox->setEnabled(!plan_->on());
+    plan_->Show();
     ui_.nameButton->setEnabled(draw_.nameButtonEnabled());
     if (draw_.rolling() != rollTimer_->isActive())
         draw_.rolling() ? rollTimer_->start() : rollTimer_->stop();
@@ -237,12 +257,17 @@ void RosterDrawWindow::Changed()
 void RosterDrawWindow::RosterRelayout()
 {
     PlaceRosterControls(ui_, stage_);
+    plan_->Place(stage_.Design(ui_.column), stage_.Design(ui_.excludeBox));
 }
 
-void RosterDrawWindow::LeaveOutEarlierWinners()
+void RosterDrawWindow::LeaveOutEarlierWinners(bool evenUnticked)
 {
+    if (!ui_.excludeBox->isChecked() && !evenUnticked)
+        return;
+    const qsizetype excluded = amends_.LeaveOutEarlierWinners(session_.journal().FilePath());
+    // A round of the plan leaves them out with the box unticked: its caption stays.
     if (ui_.excludeBox->isChecked())
-        ShowExcludeCount(ui_.excludeBox, stage_, amends_.LeaveOutEarlierWinners(session_.journal().FilePath()));
+        ShowExcludeCount(ui_.excludeBox, stage_, excluded);
 }
 
 void RosterDrawWindow::ShowExcludedCount()
@@ -274,8 +299,7 @@ void RosterDrawWindow::ShowWinnerCard(const StopOutcome& stop)
     winners.reserve(stop.winners.size());
     for (const Text& winner : stop.winners)
         winners << FromGbk(winner);
-    const QString prize = stop.prize.isEmpty() ? QString() : QStringLiteral("奖品为：") + FromGbk(stop.prize).trimmed();
-    session_.card()->ShowWinners(QStringLiteral("恭喜中奖！"), winners, prize);
+    session_.card()->ShowWinners(QStringLiteral("恭喜中奖！"), winners, CardPrizeLine(stop));
 }
 
 void RosterDrawWindow::ShowFilling()
@@ -285,7 +309,7 @@ void RosterDrawWindow::ShowFilling()
 
 void RosterDrawWindow::contextMenuEvent(QContextMenuEvent* event)
 {
-    session_.ShowMenu(event->globalPos());
+    session_.ShowMenu(event->globalPos(), [this](QMenu* menu) { AddPlanMenuEntries(menu); });
 }
 
 bool RosterDrawWindow::HandleStageKey(QKeyEvent* event)
@@ -304,6 +328,8 @@ bool RosterDrawWindow::HandleStageKey(QKeyEvent* event)
             ui_.redrawButton->click();
         return true;
     }
+    if (plan_->HandleKey(event, draw_.rolling()))
+        return true;
     const DrawKey key = session_.Read(event);
     if (key == DrawKey::None)
         return false;

@@ -4,6 +4,7 @@
 #include "kit/draw_session.h"
 #include "roster/absent_marks.h"
 #include "roster/roster_amends.h"
+#include "roster/plan_stage.h"
 #include "roster/roster_controls.h"
 #include "roster/roster_draw.h"
 
@@ -16,6 +17,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
@@ -39,6 +41,8 @@ public:
     const DesignStage& designStage() const { return stage_; }
     WinnerCard* winnerCard() const { return session_.card(); }
     DrawRecord& record() { return session_.record(); }
+    // The prize plan's steps, as the right-click menu offers them.
+    void AddPlanMenuEntries(QMenu* menu) { plan_->AddMenuEntries(menu, draw_.rolling()); }
     // Moves the central column to the middle of the present width.
     void RosterRelayout();
 
@@ -48,7 +52,7 @@ public:
     // Brings every control up to date with the draw's state.
     void Changed() override;
     void Stopped(const StopOutcome& stop) override;
-    void Starting() override;
+    bool Starting(RosterMode mode) override;
     void Stopping() override;
 
     void done(int result) override;
@@ -68,7 +72,10 @@ private:
     void ShowWinnerCard(const StopOutcome& stop);
     // "排除已中奖": with the box checked, today's earlier winners leave the
     // lists before a draw takes its pool.
-    void LeaveOutEarlierWinners();
+    void LeaveOutEarlierWinners(bool evenUnticked = false);
+    // Before a draw starts in `mode`: the prize plan's round, or the box's
+    // exclusion. False when the plan's round has nothing to draw.
+    bool PrepareDraw(RosterMode mode);
     // The box's caption: with the box ticked, how many it leaves out.
     void ShowExcludedCount();
 
@@ -84,6 +91,7 @@ private:
     // "排除已中奖" and "弃奖重抽", and what they add to the record.
     RosterAmends amends_{draw_, state_};
     AbsentMarks marks_{ui_, amends_, session_.card()};
+    PlanStage* plan_ = nullptr; // "按计划抽奖"
 
     QPixmap background_;
     QSize backgroundFor_;

@@ -24,6 +24,18 @@ const Text& PrizeBefore()
     return text;
 }
 
+const Text& LevelBefore()
+{
+    static const Text text = G("☆ 【");
+    return text;
+}
+
+const Text& LevelAfter()
+{
+    static const Text text = G("】 奖品为： ");
+    return text;
+}
+
 const Text& ForfeitBefore()
 {
     static const Text text = G("△ 弃奖重抽： ");
@@ -56,14 +68,16 @@ Text RosterWinnerLine(const Text& winner)
     return line.append(WinnerBefore()).append(winner).append(WinnerAfter()).append("\r\n");
 }
 
-Text RosterPrizeLine(const Text& prize)
+Text RosterPrizeLine(const Text& prize, const Text& level)
 {
+    if (!level.isEmpty())
+        return LevelBefore() + level + LevelAfter() + prize + G("  ☆\r\n");
     return PrizeBefore() + prize + G("  ☆\r\n");
 }
 
-Text RosterStopLines(const TextList& winners, const Text& prize)
+Text RosterStopLines(const TextList& winners, const Text& prize, const Text& level)
 {
-    const Text prizeLine = prize.isEmpty() ? Text() : RosterPrizeLine(prize);
+    const Text prizeLine = prize.isEmpty() && level.isEmpty() ? Text() : RosterPrizeLine(prize, level);
     Text lines;
     for (const Text& winner : winners)
         lines += RosterWinnerLine(winner) + prizeLine;
@@ -124,8 +138,19 @@ QList<StopOutcome> RosterStopsFromLines(const Text& lines, const QDateTime& when
     };
     for (const Text& line : SplitLines(lines)) {
         Text winner;
+        const qsizetype levelEnd = line.startsWith(LevelBefore()) ? line.indexOf(LevelAfter()) : -1;
         if (WinnerOf(line, &winner)) {
             add(line, {winner});
+        } else if (levelEnd > 0 && !stops.isEmpty() && !stops.last().forfeit && stops.last().level.isEmpty()) {
+            // A planned stop's prize line: its round's 奖项 and prize.
+            StopOutcome& stop = stops.last();
+            stop.level = line.mid(LevelBefore().size(), levelEnd - LevelBefore().size());
+            Text prize = line.mid(levelEnd + LevelAfter().size()).trimmed();
+            if (prize.endsWith(G("☆")))
+                prize.chop(G("☆").size());
+            stop.prize = prize.trimmed();
+            stop.prizeSource = StopOutcome::PrizeSource::Plan;
+            stop.lines += line + "\r\n";
         } else if (line.startsWith(PrizeBefore()) && !stops.isEmpty() && !stops.last().forfeit
                    && stops.last().prize.isEmpty()) {
             Text prize = line.mid(PrizeBefore().size()).trimmed();

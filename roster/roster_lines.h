@@ -2,6 +2,7 @@
 // The number and name draw's result lines and their reader, side by side:
 //   "□  恭喜， <winner> 中奖啦！ □ "   a winner
 //   "☆ 奖品为： <prize>  ☆"          the prize of the winner line above it
+//   "☆ 【<level>】 奖品为： <prize>  ☆"   the same, drawn by the prize plan
 //   "△ 弃奖重抽： <names> 未到场，奖品 <prize> 重新抽取 △"   a forfeit
 //   "△ 弃奖重抽： <names> 未到场，重新抽取 <k> 人 △"          a partial one
 // The stored results text holds these lines; the look for earlier winners
@@ -15,11 +16,12 @@
 namespace xl {
 
 Text RosterWinnerLine(const Text& winner);
-Text RosterPrizeLine(const Text& prize);
+// `level`: the plan round's 奖项 (empty without a plan).
+Text RosterPrizeLine(const Text& prize, const Text& level = {});
 
 // The lines of a stop's winners, each followed by the prize line when there
-// is a prize.
-Text RosterStopLines(const TextList& winners, const Text& prize);
+// is a prize (or a plan's round).
+Text RosterStopLines(const TextList& winners, const Text& prize, const Text& level = {});
 
 // A forfeit ("弃奖重抽") of `absent` at `when`, its line included: the
 // line names the first ten and how many there were. `redrawn` > 0 is a

@@ -1,6 +1,7 @@
 #include "roster/roster_record.h"
 
 #include "data/paths.h"
+#include "roster/plan_record.h"
 #include "roster/remaining_entries.h"
 #include "roster/roster_lines.h"
 #include "runtime/gbk.h"
@@ -109,7 +110,7 @@ bool IsRosterMode(const QJsonValue& v)
 bool IsPrizeMode(const QJsonValue& v)
 {
     return v == QLatin1String("rolled") || v == QLatin1String("fixed") || v == QLatin1String("none")
-        || v == QLatin1String("redraw");
+        || v == QLatin1String("redraw") || v == QLatin1String("plan");
 }
 
 class RosterReplay final : public OpeningReplay {
@@ -126,6 +127,16 @@ public:
         fixedPrizes_ = FindList(opening, "fixed-prizes", true, lists, true);
         if (form == RecordForm::Bound && !fixedPrizes_.problem.isEmpty())
             listProblems_.append(fixedPrizes_.problem);
+        if (!ListByRole(opening, "plan").isEmpty()) {
+            const ListFound rounds = FindList(opening, "plan", true, lists, true);
+            const PlanRead read = PlanFromItems(rounds.entries);
+            if (!rounds.problem.isEmpty())
+                listProblems_.append(rounds.problem);
+            else if (!read.ok || read.rounds.isEmpty())
+                listProblems_.append(QStringLiteral("记录中的抽奖计划无法读取：") + read.problem);
+            else
+                plan_ = PlanReplay(read.rounds);
+        }
         namesLeft_ = RemainingEntries(names_.count);
         numbersLeft_ = RemainingEntries(numbers_.count);
         for (const ListFound* l : {&names_, &numbers_, &prizes_})
@@ -171,6 +182,7 @@ private:
                     .arg(JoinedShort(absent));
             pendingRedraw_ = absent.size();
             pendingPrize_ = lastStopPrize_;
+            plan_.GiveBack(absent.size());
             lastWinners_.clear();
             lastPrizePlace_ = 0;
             return {};
@@ -184,6 +196,7 @@ private:
                 .arg(redraw.value("place").toVariant().toString());
         if (returned)
             prizes_.entries.insert(std::min(lastPrizePlace_ - 1, prizes_.entries.size()), prize);
+        plan_.GiveBack(absent.size());
         lastWinners_.clear();
         lastPrizePlace_ = 0;
         return {};
@@ -240,6 +253,9 @@ private:
         for (const QJsonValue& batch : stop.value("leftOut").toArray())
             if (changeProblem->isEmpty())
                 *changeProblem = ReplayLeftOut(batch, stop.value("time").toString());
+        // The round of the prize plan it draws for, in the plan's order.
+        if (changeProblem->isEmpty())
+            *changeProblem = plan_.Before(stop);
         lastWinners_ = FromRecordTexts(stop.value("winners").toArray());
         for (const Text& winner : lastWinners_)
             ownWinners_.insert(winner);
@@ -273,6 +289,8 @@ private:
         }
         if (redrawStop) {
             *prize = pendingPrize_;
+        } else if (prizeMode == QLatin1String("plan")) {
+            *prize = plan_.prize();
         } else if (prizeMode == QLatin1String("rolled")) {
             if (!prizes_.entries.isEmpty() && n > 0)
                 *prize = At(prizes_.entries, random.Int(1, int(prizes_.entries.size())));
@@ -311,7 +329,11 @@ private:
             anybody = true;
         }
         lastStopPrize_ = *prize;
-        if (anybody && !redrawStop && prizes_.entries.size() != 1 && !prize->isEmpty()) {
+        if (changeProblem->isEmpty())
+            *changeProblem = plan_.After(winners->size());
+        // A round's prize is the plan's: the prize list keeps its prizes.
+        const bool planned = prizeMode == QLatin1String("plan");
+        if (anybody && !redrawStop && !planned && prizes_.entries.size() != 1 && !prize->isEmpty()) {
             const qsizetype at = prizes_.entries.indexOf(*prize);
             if (at >= 0) {
                 prizes_.entries.removeAt(at);
@@ -332,6 +354,7 @@ private:
     Text lastStopPrize_; // the prize of the stop before, taken from the list or not
     qsizetype pendingRedraw_ = 0; // winners to draw again for some absent ones (0: none)
     Text pendingPrize_; // for this prize
+    PlanReplay plan_; // the prize plan of the opening (none: no plan)
 };
 
 class RosterKind final : public RecordKind {
@@ -343,13 +366,16 @@ public:
         return {{QStringLiteral("names"), false},
                 {QStringLiteral("numbers"), false},
                 {QStringLiteral("fixed-prizes"), true},
-                {QStringLiteral("prizes"), true}};
+                {QStringLiteral("prizes"), true},
+                // The prize plan, when the data folder held one.
+                {QStringLiteral("plan"), true, true}};
     }
     Fields StopFields() const override
     {
-        return {{"mode", IsRosterMode, true}, {"count", IsWhole, true},      {"prizeMode", IsPrizeMode, true},
-                {"prize", IsString, true},    {"winners", AllStrings, true}, {"allDrawn", IsBool, false},
-                {"redraw", IsObject, false},  {"leftOut", IsArray, false}};
+        return {{"mode", IsRosterMode, true}, {"count", IsWhole, true},       {"prizeMode", IsPrizeMode, true},
+                {"prize", IsString, true},    {"winners", AllStrings, true},  {"allDrawn", IsBool, false},
+                {"redraw", IsObject, false},  {"leftOut", IsArray, false},    {"round", IsWhole, false},
+                {"level", IsString, false},   {"planSkipped", IsArray, false}};
     }
     std::unique_ptr<OpeningReplay> Replay(const QJsonObject& opening, qsizetype index, RecordForm form,
                                           const RecordLists& lists) const override
@@ -406,6 +432,7 @@ QJsonObject RosterStopJson(const StopOutcome& stop)
     const char* source = stop.prizeSource == StopOutcome::PrizeSource::Rolled ? "rolled"
         : stop.prizeSource == StopOutcome::PrizeSource::Fixed                 ? "fixed"
         : stop.prizeSource == StopOutcome::PrizeSource::Redraw                ? "redraw"
+        : stop.prizeSource == StopOutcome::PrizeSource::Plan                  ? "plan"
                                                                               : "none";
     QJsonObject json{{"mode", stop.mode == RosterMode::Number ? "number" : "name"},
                      {"count", stop.count},

@@ -299,8 +299,8 @@ void WheelDrawWindow::TimerChanged(WheelTimer timer, int periodMs)
 void WheelDrawWindow::Stopped(const StopOutcome& stop)
 {
     session_.Stopped(stop);
-    session_.record().AddStop(WheelStopJson(stop.level, stop.prize));
-    ShowWinnerCard(stop.level, stop.prize);
+    session_.record().AddStop(WheelStopJson(stop.wheelLevel, stop.prize));
+    ShowWinnerCard(stop.wheelLevel, stop.prize);
 }
 
 void WheelDrawWindow::SpinAbandoned()

@@ -20,7 +20,7 @@ StopOutcome WheelOutcome(const QDateTime& when, int level, const Text& prize)
     StopOutcome stop;
     stop.kind = DrawKind::Wheel;
     stop.when = when;
-    stop.level = level;
+    stop.wheelLevel = level;
     stop.prize = prize;
     stop.winners = {LevelName(level)};
     stop.lines = DateTimeText(when) + G("  中出") + LevelCharacter(level) + G(" 等奖  一个 ，☆ 奖品为： ") + prize

@@ -52,7 +52,7 @@ QStringList Cells(const QString& path)
     QStringList rows;
     for (qsizetype r = 0; r < read.table.rowCount(); ++r) {
         QStringList cells;
-        for (int c = 0; c < 6; ++c)
+        for (int c = 0; c < 7; ++c)
             cells << FromGbk(read.table.cell(r, c));
         rows << cells.join(QLatin1Char('|'));
     }
@@ -173,8 +173,9 @@ private slots:
         QCOMPARE(WorkbookPathFor(QStringLiteral("/d/log")), QStringLiteral("/d/log.xlsx"));
     }
 
-    // A workbook of an earlier version has no 状态 column: its rows are kept
-    // as they were, and the column is added for the rows that follow.
+    // A workbook of an earlier version has no 状态 or 奖项 column: its rows
+    // are kept as they were, and the columns are added for the rows that
+    // follow.
     void aWorkbookWithoutStatusGetsTheColumn()
     {
         TestEnvironment env;
@@ -192,12 +193,16 @@ private slots:
             worksheet_write_number(sheet, 1, 0, 1, nullptr);
             QCOMPARE(workbook_close(book), LXW_NO_ERROR);
         }
-        QVERIFY(AppendRowsToWorkbook(path, WinnerRowsOf({RosterStop({gbk("张三")}, gbk("冰箱"))})));
+        StopOutcome planned = RosterStop({gbk("李四")}, gbk("耳机"));
+        planned.level = gbk("三等奖");
+        planned.round = 1;
+        QVERIFY(AppendRowsToWorkbook(path, WinnerRowsOf({RosterStop({gbk("张三")}, gbk("冰箱")), planned})));
         QCOMPARE(Cells(path),
                  (QStringList{
-                     QStringLiteral("序号|时间|抽奖方式|中奖者或号码|奖品|状态"),
-                     QStringLiteral("1|2013年3月23日|姓名号码抽奖|赵六|电视|"),
-                     QStringLiteral("2|2013年3月24日9时5分7秒|姓名号码抽奖|张三|冰箱|中奖"),
+                     QStringLiteral("序号|时间|抽奖方式|中奖者或号码|奖品|状态|奖项"),
+                     QStringLiteral("1|2013年3月23日|姓名号码抽奖|赵六|电视||"),
+                     QStringLiteral("2|2013年3月24日9时5分7秒|姓名号码抽奖|张三|冰箱|中奖|"),
+                     QStringLiteral("3|2013年3月24日9时5分7秒|姓名号码抽奖|李四|耳机|中奖|三等奖"),
                  }));
     }
 };

@@ -40,7 +40,7 @@ struct ScriptedRing {
         program.gridPrizeList = Prizes(prizeCount);
         random.values = std::move(drawn);
         run.SetRandom(&random);
-        run.OpenWith(across, down, 1366);
+        run.Open({across, down});
     }
     ProgramState program;
     GridState& state = program.grid;
@@ -78,7 +78,7 @@ void GridDrawTest::placementFollowsTheTable()
     program.gridPrizeList = Prizes(10);
     GridState& state = program.grid;
     GridDraw run(program);
-    run.OpenWith(3, 2, 1366);
+    run.Open({3, 2});
     QVERIFY(run.ringBuilt());
     QCOMPARE(run.cellCount(), 10);
     QCOMPARE(run.firstLeft(), 518);
@@ -106,7 +106,7 @@ void GridDrawTest::twoRowsWithoutColumns()
     program.gridPrizeList = Prizes(6);
     GridState& state = program.grid;
     GridDraw run(program);
-    run.OpenWith(3, 0, 1366);
+    run.Open({3, 0});
     QCOMPARE(run.cellCount(), 6);
     QCOMPARE(run.cellRect(4).left(), run.cellRect(3).left());
     QCOMPARE(run.cellRect(4).top(), 135); // 120 below cell 3
@@ -122,7 +122,7 @@ void GridDrawTest::firstStartAndStopAnnounceCellOne()
     ScriptedRandom random;
     random.values = {1};
     run.SetRandom(&random);
-    run.OpenWith(1, 1, 1366);
+    run.Open({1, 1});
     run.Start();
     QVERIFY(run.running());
     QCOMPARE(run.runPosition(), 1);
@@ -165,7 +165,7 @@ void GridDrawTest::lapWrapsAndStopRightAfterAnnouncesCellOne()
     ProgramState copy = ring.program;
     GridDraw last(copy);
     last.SetRandom(&ring.random);
-    last.OpenWith(1, 1, 1366);
+    last.Open({1, 1});
     copy.grid.runPosition = 5;
     last.Start();
     last.Stop(); // cell 4 drawn while it is highlighted: announced at once
@@ -265,7 +265,7 @@ void GridDrawTest::everyCellIsEquallyLikelyAndIndependentWhateverTheHold()
         ProgramState program;
         program.gridPrizeList = prizes;
         GridDraw run(program);
-        run.OpenWith(across, down, 1366);
+        run.Open({across, down});
         std::vector<long long> wins(n);
         // The step from one outcome to the next, around the ring: under a
         // fixed hold it must not follow the last outcome either.
@@ -287,7 +287,7 @@ void GridDrawTest::everyCellIsEquallyLikelyAndIndependentWhateverTheHold()
             last = run.highlightedCell() - 1;
             if (stop % 4096 == 0) {
                 env.sound.events.clear();
-                run.OpenWith(across, down, 1366); // keeps the log short
+                run.Open({across, down}); // keeps the log short
             }
         }
         const double chi = testing::ChiSquared(wins);
@@ -325,7 +325,7 @@ void GridDrawTest::runPositionSurvivesReopening()
     {
         GridDraw first(env.state);
         first.SetRandom(&random);
-        first.OpenWith(2, 1, 1366);
+        first.Open({2, 1});
         first.Start();
         for (int i = 0; i < 3; ++i)
             first.Tick();
@@ -334,7 +334,7 @@ void GridDrawTest::runPositionSurvivesReopening()
     }
     GridDraw second(env.state);
     second.SetRandom(&random);
-    second.OpenWith(2, 1, 1366);
+    second.Open({2, 1});
     QCOMPARE(second.resultCounter(), 0);
     QCOMPARE(second.runPosition(), 4);
     QVERIFY(second.resultLog().isEmpty());
@@ -357,7 +357,7 @@ void GridDrawTest::stopBeforeAnyStartDoesNothing()
     } view;
     GridDraw run(env.state, &view);
     const int& labelChanges = view.labelChanges;
-    run.OpenWith(1, 1, 1366);
+    run.Open({1, 1});
     run.Stop();
     QVERIFY(run.resultLog().isEmpty());
     QCOMPARE(run.resultCounter(), 0);
@@ -380,7 +380,7 @@ void GridDrawTest::positionBeyondASmallerRingClaimsNoPrize()
     program.grid.runPosition = 12; // left by an earlier opening with a larger ring
     program.gridPrizeList = Prizes(8);
     GridDraw run(program);
-    run.OpenWith(3, 1, 1366);
+    run.Open({3, 1});
     run.Stop(); // before any Start: nothing is claimed or logged
     QVERIFY(run.resultLog().isEmpty());
     QVERIFY(run.prizeLine().isEmpty());
@@ -412,7 +412,7 @@ void GridDrawTest::openingReadsTheSettingsFile()
                      gbk("[横排]\r\n100=2.5\r\n[竖排]\r\n100=3\r\n[背景图片]\r\n100=/tmp/无此图.jpg\r\n"));
     env.state.gridPrizeList = Prizes(10);
     GridDraw run(env.state);
-    run.Open(1366);
+    run.Open();
     QCOMPARE(run.acrossCount(), 2);
     QCOMPARE(run.downCount(), 3);
     QCOMPARE(run.cellCount(), 10);
@@ -451,7 +451,7 @@ void GridDrawTest::settingsTheRingCannotHold()
     program.grid.runPosition = 3;
     program.gridPrizeList = Prizes(prizes);
     GridDraw run(program);
-    run.OpenWith(across, down, 1366);
+    run.Open({across, down});
     if (says.isEmpty()) {
         QVERIFY(run.ringBuilt());
         QVERIFY(run.problem().isEmpty());

@@ -39,8 +39,8 @@ if [ ! -f "$win/build.ninja" ] || ! grep -q "XINGLAN_BUILD_TESTS:BOOL=$tests" "$
   cmake -S "$root" -B "$win" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/toolchain-mingw64.cmake" \
     -DXL_WIN_DEPS="$XL_WIN_DEPS" -DXL_HOST_GENERATED="$host/generated" -DCMAKE_BUILD_TYPE=Release \
     -DXINGLAN_BUILD_TESTS=$tests -DXINGLAN_BUILD_BENCH=OFF "${launcher[@]}" \
-    -DCMAKE_CROSSCOMPILING_EMULATOR="$here/wine-run.sh" >"$win.configure.log" 2>&1 ||
-    { tail -30 "$win.configure.log"; exit 1; }
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$here/wine-run.sh" >"$win-configure.log" 2>&1 ||
+    { tail -30 "$win-configure.log"; exit 1; }
 fi
 cmake --build "$win" -j"$jobs"
 

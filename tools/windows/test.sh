@@ -21,7 +21,9 @@ wineboot -i >/dev/null 2>&1
 wine reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /d offscreen /f >/dev/null 2>&1
 # Qt Test writes to the debugger channel on Windows unless told otherwise.
 wine reg add 'HKCU\Environment' /v QT_FORCE_STDERR_LOGGING /d 1 /f >/dev/null 2>&1
-wineserver -p # one server for the whole run
+# One server for the whole run: the one wineboot started would end when idle.
+wineserver -k >/dev/null 2>&1 || true
+wineserver -p >/dev/null 2>&1
 echo "Wine prefix ready in $(($(date +%s) - start)) s"
 # Tests that check Linux only: the Debian install tree, and the home
 # folder's Desktop of a system without one configured.

@@ -1,0 +1,52 @@
+#pragma once
+// What drawing by the prize plan adds to the draw record, and its replay by
+// the record check:
+//   the opening's list "plan": the rounds as read at the opening (whenever
+//     the plan has a round, so the code on screen commits to it before the
+//     switch is turned), one item per round (PlanItems);
+//   a planned stop: "round" (from 1), "level" (its 奖项), "prizeMode": "plan"
+//     (or "redraw"), and "planSkipped": the rounds the organiser stepped
+//     past with places left since the stop before.
+#include "data/prize_plan.h"
+#include "data/stop_outcome.h"
+#include "journal/draw_record.h"
+
+#include <QJsonObject>
+#include <QList>
+
+namespace xl {
+
+class PlanRun;
+
+// The plan's file name as the record names it.
+QString PlanFileName();
+void RecordPlan(DrawRecord& record, const PlanRun& run);
+// `stop` with the plan fields of `outcome` (none without a plan) and the
+// rounds skipped (from 1) before it.
+QJsonObject WithPlanFields(QJsonObject stop, const StopOutcome& outcome, const QList<int>& skipped);
+
+// The check's walk through the plan of one opening, stop by stop.
+class PlanReplay {
+public:
+    explicit PlanReplay(QList<PlanRound> rounds = {});
+    bool hasPlan() const { return !rounds_.isEmpty(); }
+    // The round a planned stop draws for, the prize it must award: checks
+    // its fields and its place in the order of the plan. Returns what does
+    // not agree (empty when all does).
+    QString Before(const QJsonObject& stop);
+    // The round's prize (after Before() agreed).
+    const Text& prize() const;
+    // The stop gave `winners`: they must fit in the places left.
+    QString After(qsizetype winners);
+    // "弃奖重抽": `places` of the last planned stop's round come back.
+    void GiveBack(qsizetype places);
+
+private:
+    QList<PlanRound> rounds_;
+    QList<qsizetype> left_;
+    QList<bool> skipped_;
+    int round_ = 0; // the stop under check's round (from 1); 0: none
+    int lastRound_ = 0; // the last planned stop's
+};
+
+} // namespace xl

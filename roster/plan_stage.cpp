@@ -1,0 +1,245 @@
+#include "roster/plan_stage.h"
+
+#include "data/paths.h"
+#include "data/program_settings.h"
+#include "kit/fonts.h"
+#include "runtime/files.h"
+#include "runtime/gbk.h"
+#include "runtime/services.h"
+
+#include <QCheckBox>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPixmap>
+
+#include <cmath>
+
+namespace xl {
+
+namespace {
+
+QString PlanPath()
+{
+    return RunPathU8(datafile::kPrizePlan);
+}
+
+} // namespace
+
+PlanStage::PlanStage(QWidget* window, DesignStage& stage, ProgramState& state)
+    : QObject(window), window_(window), stage_(stage), state_(state), run_(state.roster.plan)
+{
+    const bool hasPlan = run_.Load(PlanPath());
+    if (!run_.problem().isEmpty())
+        ShowMessage(G("抽奖计划无法使用：") + ToGbk(run_.problem()) + G("\r\n本次按原来的方式抽奖。"), 0,
+                    G("温馨提示："));
+    if (!hasPlan)
+        return;
+
+    switch_ = new QCheckBox(QStringLiteral("按计划抽奖"), window);
+    switch_->setObjectName(QStringLiteral("选择框_按计划抽奖"));
+    switch_->setAccessibleName(switch_->text());
+    stage.Place(switch_, QRect(373, 620, 200, 18));
+    stage.SetFont(switch_, UiFont(13));
+    QPalette palette = switch_->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    switch_->setPalette(palette);
+    switch_->setFocusPolicy(Qt::NoFocus);
+    switch_->setLayoutDirection(Qt::RightToLeft);
+    switch_->setToolTip(QStringLiteral("勾选后，按“抽奖计划”页的奖项一轮一轮抽取：每按一次抽取本轮的每次抽取人数。"
+                                       "↓ 下一轮，↑ 上一轮（也在右键菜单中）。程序会记住这个选择。"));
+    switch_->setChecked(SwitchOn(ProgramSwitch::DrawByPlan));
+
+    panel_ = new QWidget(window);
+    panel_->setObjectName(QStringLiteral("面板_抽奖计划"));
+    panel_->setAttribute(Qt::WA_StyledBackground);
+    panel_->setStyleSheet(QStringLiteral("#面板_抽奖计划 { background: rgba(120, 10, 4, 200); border-radius: 12px; }"));
+    stage.Place(panel_, QRect(20, 92, 410, 444));
+    level_ = MakeLabel("标签_计划奖项", 52, QFont::Bold);
+    prize_ = MakeLabel("标签_计划奖品", 30, QFont::Bold);
+    picture_ = new QLabel(panel_);
+    picture_->setObjectName(QStringLiteral("图片框_计划奖品"));
+    picture_->setAccessibleName(picture_->objectName());
+    picture_->setAlignment(Qt::AlignCenter);
+    progress_ = MakeLabel("标签_计划进度", 40, QFont::Bold);
+    notice_ = MakeLabel("标签_计划提示", 18, QFont::Normal);
+    notice_->setWordWrap(true);
+    stage.Place(level_, QRect(10, 8, 390, 66));
+    stage.Place(prize_, QRect(10, 76, 390, 42));
+    stage.Place(picture_, QRect(105, 124, 200, 180));
+    stage.Place(progress_, QRect(10, 308, 390, 56));
+    stage.Place(notice_, QRect(10, 366, 390, 70));
+
+    connect(switch_, &QCheckBox::toggled, this, [this](bool checked) {
+        SaveSwitch(ProgramSwitch::DrawByPlan, checked);
+        Show();
+        emit Switched(checked);
+    });
+    Show();
+}
+
+QLabel* PlanStage::MakeLabel(const char* name, int pixelHeight, int weight)
+{
+    auto* label = new QLabel(panel_);
+    label->setObjectName(QString::fromUtf8(name));
+    label->setAlignment(Qt::AlignCenter);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(0xff, 0xe6, 0x6d));
+    label->setPalette(palette);
+    stage_.SetFont(label, UiFont(pixelHeight, weight));
+    return label;
+}
+
+bool PlanStage::on() const
+{
+    return switch_ && switch_->isChecked() && !run_.empty();
+}
+
+bool PlanStage::Prepare(RosterDraw& draw, RosterMode mode, const std::function<void()>& leaveOut)
+{
+    if (!on()) {
+        draw.SetPlanned({}, 0, {}, 0);
+        return true;
+    }
+    TellIfChanged();
+    Show();
+    if (run_.allFinished()) {
+        ShowMessage(G("抽奖计划的奖项已全部抽完。\r\n如需继续抽奖，请取消勾选“按计划抽奖”。"), 0, G("温馨提示："));
+        return false;
+    }
+    if (run_.finished(run_.current())) {
+        ShowMessage(run_.round().level + G(" 已抽完，请按 ↓ 进入下一轮。"), 0, G("温馨提示："));
+        return false;
+    }
+    if (run_.round().excludeWinners && leaveOut)
+        leaveOut();
+    const RosterState& roster = state_.roster;
+    const qsizetype eligible = (mode == RosterMode::Number ? roster.numberList : roster.nameList).size();
+    if (const Text shortfall = run_.ShortfallToTell(eligible); !shortfall.isEmpty())
+        ShowMessage(shortfall, 0, G("温馨提示："));
+    const int count = run_.NextCount(eligible);
+    if (count < 1) {
+        ShowMessage(run_.round().level + G(" 没有可抽取的人了。"), 0, G("温馨提示："));
+        return false;
+    }
+    run_.ClearAnnouncement();
+    draw.SetPlanned(run_.round().level, run_.current() + 1, run_.round().prize, count);
+    Show();
+    return true;
+}
+
+void PlanStage::Stopped(const StopOutcome& stop)
+{
+    if (stop.round < 1 || stop.round > run_.rounds().size())
+        return;
+    if (stop.forfeit)
+        run_.GiveBack(stop.round - 1, int(stop.winners.size()));
+    else
+        run_.Drew(int(stop.winners.size()));
+    Show();
+}
+
+void PlanStage::StepNext()
+{
+    if (!on())
+        return;
+    TellIfChanged();
+    const int from = run_.current() + 1;
+    if (run_.Next() == PlanRun::Step::Unfinished && ShowMessage(run_.UnfinishedQuestion(), 1, G("温馨提示：")) == 0
+        && run_.Next(true) == PlanRun::Step::Moved)
+        skipped_ << from;
+    Show();
+}
+
+void PlanStage::TellIfChanged()
+{
+    if (run_.ChangedOnDisk())
+        ShowMessage(PlanRun::ChangedNotice(), 0, G("温馨提示："));
+}
+
+void PlanStage::StepPrevious()
+{
+    if (!on())
+        return;
+    TellIfChanged();
+    run_.Previous();
+    Show();
+}
+
+bool PlanStage::HandleKey(const QKeyEvent* event, bool drawing)
+{
+    if ((event->key() != Qt::Key_Down && event->key() != Qt::Key_Up) || !on())
+        return false;
+    if (!event->isAutoRepeat() && !drawing)
+        event->key() == Qt::Key_Down ? StepNext() : StepPrevious();
+    return true;
+}
+
+void PlanStage::AddMenuEntries(QMenu* menu, bool drawing)
+{
+    if (!on())
+        return;
+    menu->addSeparator();
+    QAction* next = menu->addAction(QStringLiteral("下一轮（↓）"), this, &PlanStage::StepNext);
+    next->setEnabled(!drawing && run_.current() + 1 < run_.rounds().size());
+    QAction* previous = menu->addAction(QStringLiteral("上一轮（↑）"), this, &PlanStage::StepPrevious);
+    previous->setEnabled(!drawing && run_.current() > 0);
+}
+
+void PlanStage::Place(const QRect& column, const QRect& excludeBox)
+{
+    if (!switch_)
+        return;
+    // As wide as its caption, its square on the right as in the rows above.
+    const QRect at = stage_.Design(switch_);
+    const int width = int(std::ceil(switch_->sizeHint().width() / stage_.factor())) + 2;
+    stage_.Place(switch_, QRect(excludeBox.x(), at.y(), width, at.height()));
+    // On the left of the central column, as close as the window allows.
+    const QRect panel = stage_.Design(panel_);
+    stage_.Move(panel_, QPoint(std::max(6, column.x() - panel.width() - 24), panel.y()));
+    Show();
+}
+
+void PlanStage::Show()
+{
+    if (!panel_)
+        return;
+    panel_->setVisible(on());
+    if (!on())
+        return;
+    const PlanRound& round = run_.round();
+    const auto set = [](QLabel* label, const QString& text) {
+        if (label->text() != text) {
+            label->setText(text);
+            label->setAccessibleName(text);
+        }
+    };
+    set(level_, FromGbk(round.level));
+    set(prize_, FromGbk(round.prize));
+    set(progress_, FromGbk(run_.Progress()));
+    QString notice = FromGbk(run_.announcement());
+    if (notice.isEmpty())
+        notice = QStringLiteral("第 %1 / %2 轮 · 每次抽取 %3 人%4")
+                     .arg(run_.current() + 1)
+                     .arg(run_.rounds().size())
+                     .arg(std::min(round.perStop, std::max(0, run_.left(run_.current()))))
+                     .arg(round.excludeWinners ? QStringLiteral(" · 排除已中奖") : QString());
+    set(notice_, notice);
+    // The prize's picture, as the other draws find it, at the box's size.
+    const QSize box = picture_->size() * picture_->devicePixelRatioF();
+    if (!shownPictureValid_ || shownPicture_ != round.prize || shownBox_ != box) {
+        shownPicture_ = round.prize;
+        shownPictureValid_ = true;
+        shownBox_ = box;
+        const QImage image = QImage::fromData(ReadFileBytes(RosterDraw::PrizePicturePath(round.prize)));
+        QPixmap pixmap;
+        if (!image.isNull() && !box.isEmpty()) {
+            pixmap = QPixmap::fromImage(image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+            pixmap.setDevicePixelRatio(picture_->devicePixelRatioF());
+        }
+        picture_->setPixmap(pixmap);
+    }
+}
+
+} // namespace xl

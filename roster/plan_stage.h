@@ -1,0 +1,93 @@
+#pragma once
+// Drawing by the prize plan in the number and name draw window: the switch
+// "按计划抽奖", the panel that shows the hall the round being drawn (奖项,
+// 奖品, its picture, "已抽 4 / 10" and what comes next), the steps from round
+// to round, and what a planned draw does before it starts. The rounds and
+// counts are PlanRun's; the winners are RosterDraw's.
+#include "kit/design_stage.h"
+#include "roster/plan_run.h"
+#include "roster/roster_draw.h"
+
+#include <QObject>
+#include <QSize>
+
+#include <functional>
+#include <utility>
+
+class QCheckBox;
+class QKeyEvent;
+class QLabel;
+class QMenu;
+class QWidget;
+
+namespace xl {
+
+class PlanStage : public QObject {
+    Q_OBJECT
+public:
+    // Reads the plan of the data folder; the switch is offered only when it
+    // holds at least one round (a broken plan file is told once, naming
+    // its row, and the draw goes on without it).
+    PlanStage(QWidget* window, DesignStage& stage, ProgramState& state);
+
+    // The switch is there and on.
+    bool on() const;
+    PlanRun& run() { return run_; }
+    QCheckBox* switchBox() const { return switch_; }
+
+    // Before a draw starts in `mode`. Off: the draw is as without a plan.
+    // On: for a round whose 排除已中奖 is on, `leaveOut` takes the day's
+    // earlier winners out of the lists; a round with fewer people than
+    // places left says how many are short; the draw is set for the round.
+    // False when the round has nothing left to draw (told why).
+    bool Prepare(RosterDraw& draw, RosterMode mode, const std::function<void()>& leaveOut);
+    // A stop (or a forfeit) of the draw: its winners count for their round,
+    // a forfeit's go back to it.
+    void Stopped(const StopOutcome& stop);
+
+    // The organiser's steps (keys and the right-click menu); stepping past
+    // a round with places left asks first. Not while a draw rolls.
+    void StepNext();
+    void StepPrevious();
+    void AddMenuEntries(QMenu* menu, bool drawing);
+    // Down and Up step to the next and previous round, never while a draw
+    // rolls (`drawing`). True when the key was one of them.
+    bool HandleKey(const QKeyEvent* event, bool drawing);
+    // The rounds (from 1) stepped past with places left since the last
+    // call: the next stop's record carries them.
+    QList<int> TakeSkipped() { return std::exchange(skipped_, {}); }
+
+    // Places the switch under the exclude box and the panel on the left of
+    // the central column (both in design units).
+    void Place(const QRect& column, const QRect& excludeBox);
+    // Brings the panel up to date.
+    void Show();
+
+signals:
+    // The switch was turned; the window shows the draw as it now is.
+    void Switched(bool on);
+
+private:
+    QLabel* MakeLabel(const char* name, int pixelHeight, int weight);
+    // Tells once, before a draw or a step, when the plan file changed on
+    // disk since the window opened (the window keeps its copy).
+    void TellIfChanged();
+
+    QWidget* window_;
+    DesignStage& stage_;
+    ProgramState& state_;
+    PlanRun run_;
+    QCheckBox* switch_ = nullptr;
+    QWidget* panel_ = nullptr;
+    QLabel* level_ = nullptr;
+    QLabel* prize_ = nullptr;
+    QLabel* picture_ = nullptr;
+    QLabel* progress_ = nullptr;
+    QLabel* notice_ = nullptr;
+    Text shownPicture_;
+    bool shownPictureValid_ = false;
+    QSize shownBox_;
+    QList<int> skipped_;
+};
+
+} // namespace xl
