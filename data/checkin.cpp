@@ -115,9 +115,10 @@ QStringList CheckInStore::Open(const QString& path)
             }
             const qsizetype person = FindKey(cells[2].trimmed(), cells[3].trimmed());
             if (person < 0) {
-                tell(number, QStringLiteral("的“%1 %2”不在人员名单里")
-                                 .arg(FromGbk(cells[2].trimmed()), FromGbk(cells[3].trimmed()))
-                                 .trimmed());
+                tell(number,
+                     QStringLiteral("的“%1 %2”不在人员名单里")
+                         .arg(FromGbk(cells[2].trimmed()), FromGbk(cells[3].trimmed()))
+                         .trimmed());
                 continue;
             }
             const bool now = operation == CheckInWord();
@@ -226,8 +227,7 @@ Text CheckInStore::AnswerText(const Result& result) const
     case Answer::Already: return who + G(" 已经签到过了");
     case Answer::Unchecked: return who + G(" 已取消签到");
     case Answer::Several:
-        return G("有 ") + IntegerToText(result.candidates.size()) + G(" 位“") + result.typed
-            + G("”，请在名单里选一位");
+        return G("有 ") + IntegerToText(result.candidates.size()) + G(" 位“") + result.typed + G("”，请在名单里选一位");
     case Answer::NotWritten: return G("没有签上：签到记录无法写入（") + ToGbk(result.reason) + G("）");
     case Answer::Unknown: break;
     }

@@ -47,9 +47,9 @@ QString MaskMiddle(const QString& text, qsizetype keep)
         if (keep != 1)
             return text;
         // A name of two characters keeps its first; one of one keeps nothing.
-        return chars.size() == 2 ? QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData()), 1)
-                + QLatin1Char('*')
-                                 : QStringLiteral("*");
+        return chars.size() == 2
+            ? QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData()), 1) + QLatin1Char('*')
+            : QStringLiteral("*");
     }
     QString masked = QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData()), keep);
     masked += QString(chars.size() - 2 * keep, QLatin1Char('*'));

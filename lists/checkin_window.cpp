@@ -179,7 +179,8 @@ bool OpenCheckIn(QWidget* parent)
     const QString peoplePath = RunPathU8(datafile::kPeopleList);
     const PeopleRead read = ReadPeopleFile(peoplePath);
     if (!read.ok) {
-        ShowMessage(G("人员名单无法读取：") + ToGbk(QDir::toNativeSeparators(peoplePath)) + G("\r\n") + ToGbk(read.problem),
+        ShowMessage(G("人员名单无法读取：") + ToGbk(QDir::toNativeSeparators(peoplePath)) + G("\r\n")
+                        + ToGbk(read.problem),
                     0, G("签到"));
         return false;
     }
@@ -192,8 +193,8 @@ bool OpenCheckIn(QWidget* parent)
     const QString logPath = RunPathU8(datafile::kCheckInLog);
     const QStringList problems = store.Open(logPath);
     if (!problems.isEmpty())
-        ShowMessage(G("签到记录：") + ToGbk(QDir::toNativeSeparators(logPath))
-                        + G("\r\n") + ToGbk(problems.join(QStringLiteral("\r\n"))),
+        ShowMessage(G("签到记录：") + ToGbk(QDir::toNativeSeparators(logPath)) + G("\r\n")
+                        + ToGbk(problems.join(QStringLiteral("\r\n"))),
                     0, G("签到"));
     CheckInWindow window(store, parent);
     window.exec();

@@ -97,11 +97,12 @@ private slots:
             QCOMPARE(store.Mark(2).answer, Answer::CheckedIn);
             QCOMPARE(store.Unmark(2).answer, Answer::Unchecked);
         }
-        QCOMPARE(ReadAll(path), gbk("时间,操作,工号,姓名\r\n"
-                                    "2013-03-24 09:05:07,签到,1001,张伟\r\n"
-                                    "2013-03-24 09:05:07,签到,,王芳\r\n"
-                                    "2013-03-24 09:05:07,签到,1003,李娜\r\n"
-                                    "2013-03-24 09:05:07,取消签到,1003,李娜\r\n"));
+        QCOMPARE(ReadAll(path),
+                 gbk("时间,操作,工号,姓名\r\n"
+                     "2013-03-24 09:05:07,签到,1001,张伟\r\n"
+                     "2013-03-24 09:05:07,签到,,王芳\r\n"
+                     "2013-03-24 09:05:07,签到,1003,李娜\r\n"
+                     "2013-03-24 09:05:07,取消签到,1003,李娜\r\n"));
         CheckInStore again(Staff());
         QVERIFY(again.Open(path).isEmpty());
         QCOMPARE(again.PresentCount(), 2);
@@ -120,9 +121,10 @@ private slots:
         }
         // A line edited by hand, one of someone not on the list, and a last
         // line cut short in the middle of a staff number (1002 cut to 100).
-        Append(path, gbk("2013-03-24 09:06:00,来了,1003,李娜\r\n"
-                         "2013-03-24 09:06:01,签到,7777,赵六\r\n"
-                         "2013-03-24 09:06:02,签到,100"));
+        Append(path,
+               gbk("2013-03-24 09:06:00,来了,1003,李娜\r\n"
+                   "2013-03-24 09:06:01,签到,7777,赵六\r\n"
+                   "2013-03-24 09:06:02,签到,100"));
         CheckInStore store(Staff());
         const QStringList problems = store.Open(path);
         QCOMPARE(problems.size(), 3);

@@ -63,7 +63,8 @@ private slots:
         QTest::addColumn<QString>("problem");
         const QString head = QStringLiteral("姓名,工号,部门\r\n张伟,1001,销售部\r\n");
         QTest::newRow("no name title") << QStringLiteral("名字,工号\r\n张伟,1\r\n") << QStringLiteral("“姓名”");
-        QTest::newRow("blank name") << head + QStringLiteral(",1002,销售部\r\n") << QStringLiteral("第 3 行：姓名是空的");
+        QTest::newRow("blank name") << head + QStringLiteral(",1002,销售部\r\n")
+                                    << QStringLiteral("第 3 行：姓名是空的");
         QTest::newRow("number twice") << head + QStringLiteral("李娜,1002,\r\n王芳,1001,\r\n")
                                       << QStringLiteral("第 4 行与第 2 行的工号都是“1001”");
         QTest::newRow("line break") << head + QStringLiteral("\"李\n娜\",1002,\r\n")
@@ -90,8 +91,9 @@ private slots:
 
     void repeatedNamesAreToldApart()
     {
-        const QList<Person> people{P("张伟", "1001", "销售部"), P("张伟", "1002", "研发部"), P("李娜", "1003", "销售部"),
-                                   P("王芳", "1004", "销售部"), P("王芳", "1005", "销售部"), P("刘洋", "", ""),
+        const QList<Person> people{P("张伟", "1001", "销售部"), P("张伟", "1002", "研发部"),
+                                   P("李娜", "1003", "销售部"), P("王芳", "1004", "销售部"),
+                                   P("王芳", "1005", "销售部"), P("刘洋", "", ""),
                                    P("刘洋", "", ""),           P("王芳", "", "")};
         const TextList expected{gbk("张伟（销售部）"),      gbk("张伟（研发部）"),      gbk("李娜"),
                                 gbk("王芳（销售部 1004）"), gbk("王芳（销售部 1005）"), gbk("刘洋（第 6 位）"),

@@ -82,7 +82,8 @@ private slots:
         QVERIFY(button);
         QCOMPARE(button->accessibleName(), QStringLiteral("签到…"));
         button->click();
-        QVERIFY2(env.messages.lastText().contains(QStringLiteral("还没有人员名单")), qPrintable(env.messages.lastText()));
+        QVERIFY2(env.messages.lastText().contains(QStringLiteral("还没有人员名单")),
+                 qPrintable(env.messages.lastText()));
     }
 };
 

@@ -92,12 +92,12 @@ private slots:
         QTest::newRow("repeated number left: asked again, cancelled")
             << QStringLiteral("工号,姓名\r\n1001,张伟\r\n1001,李娜\r\n") << Fixes{{}} << QStringList{"3 as 2", "3 as 2"}
             << QString() << QString();
-        QTest::newRow("repeated number cancelled")
-            << QStringLiteral("工号,姓名\r\n7,张伟\r\n8,王芳\r\n7,李娜\r\n") << Fixes{} << QStringList{"4 as 2"}
-            << QString() << QString();
+        QTest::newRow("repeated number cancelled") << QStringLiteral("工号,姓名\r\n7,张伟\r\n8,王芳\r\n7,李娜\r\n")
+                                                   << Fixes{} << QStringList{"4 as 2"} << QString() << QString();
         QTest::newRow("blanks shown, kept on import")
             << QStringLiteral("工号,姓名\r\n ,张伟\r\n1002,李娜\r\n1002,王芳\r\n5,\r\n") << Fixes{{{2, "1003"}}}
-            << QStringList{"2 blank; 4 as 3"} << QStringLiteral("姓名,工号,部门\r\n张伟,,\r\n李娜,1002,\r\n王芳,1003,\r\n")
+            << QStringList{"2 blank; 4 as 3"}
+            << QStringLiteral("姓名,工号,部门\r\n张伟,,\r\n李娜,1002,\r\n王芳,1003,\r\n")
             << QStringLiteral("其中 1 人没有工号，签到时按姓名找。\r\n跳过了 1 个没有姓名的行");
         QTest::newRow("no number column: nothing to ask")
             << QStringLiteral("姓名,部门\r\n张伟,销售部\r\n张伟,销售部\r\n") << Fixes{} << QStringList{}
