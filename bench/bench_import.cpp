@@ -1,8 +1,10 @@
 // Figures of the roster import: a CSV of a million rows and a workbook of
 // 100,000 rows, one column chosen, against reading a plain list file of the
-// same rows.
+// same rows; and the same workbook taken as the people list with three
+// columns, against the one-column import of it.
 #include "bench/bench.h"
 
+#include "data/people.h"
 #include "lists/roster_import.h"
 #include "runtime/files.h"
 #include "runtime/table_read.h"
@@ -64,6 +66,39 @@ qsizetype ImportColumn(const QString& path)
     return ImportedListText({}, taken.entries, false).size() > 0 ? taken.entries.size() : -1;
 }
 
+// Read, take the three columns, check the staff numbers and build the
+// people file's content, as the import does before writing.
+qsizetype ImportPeople(const QString& path)
+{
+    const TableRead read = ReadTableFile(path);
+    ImportPlan plan = GuessPlan(read.table, ImportTarget::People);
+    const PeopleTaken taken = TakePeople(read.table, plan);
+    if (!StaffNumberIssues(taken.people).isEmpty() || !PeopleProblem(taken.people, taken.rows).isEmpty())
+        return -1;
+    return PeopleFileText(taken.people).size() > 0 ? taken.people.size() : -1;
+}
+
+QString HrWorkbook(const QString& book, const QString& list)
+{
+    WriteRows(100000, Folder() + "/import100k.csv", list);
+    lxw_workbook_options options{};
+    options.constant_memory = 1;
+    lxw_workbook* workbook = workbook_new_opt(book.toUtf8().constData(), &options);
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
+    worksheet_write_string(sheet, 0, 0, "工号", nullptr);
+    worksheet_write_string(sheet, 0, 1, "姓名", nullptr);
+    worksheet_write_string(sheet, 0, 2, "部门", nullptr);
+    const QString surnames = QStringLiteral("张王李赵刘陈杨黄周吴");
+    for (int i = 0; i < 100000; ++i) {
+        const QByteArray name = (QString(surnames[i % 10]) + QStringLiteral("员工") + QString::number(i)).toUtf8();
+        worksheet_write_number(sheet, lxw_row_t(i + 1), 0, 100000 + i, nullptr);
+        worksheet_write_string(sheet, lxw_row_t(i + 1), 1, name.constData(), nullptr);
+        worksheet_write_string(sheet, lxw_row_t(i + 1), 2, "研发部", nullptr);
+    }
+    workbook_close(workbook);
+    return book;
+}
+
 } // namespace
 
 XL_BENCH("import_csv_1m")
@@ -82,25 +117,21 @@ XL_BENCH("import_xlsx_100k")
 {
     const QString book = Folder() + "/import100k.xlsx";
     const QString list = Folder() + "/import100k.txt";
-    WriteRows(100000, Folder() + "/import100k.csv", list);
-    lxw_workbook_options options{};
-    options.constant_memory = 1;
-    lxw_workbook* workbook = workbook_new_opt(book.toUtf8().constData(), &options);
-    lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
-    worksheet_write_string(sheet, 0, 0, "工号", nullptr);
-    worksheet_write_string(sheet, 0, 1, "姓名", nullptr);
-    worksheet_write_string(sheet, 0, 2, "部门", nullptr);
-    const QString surnames = QStringLiteral("张王李赵刘陈杨黄周吴");
-    for (int i = 0; i < 100000; ++i) {
-        const QByteArray name = (QString(surnames[i % 10]) + QStringLiteral("员工") + QString::number(i)).toUtf8();
-        worksheet_write_number(sheet, lxw_row_t(i + 1), 0, 100000 + i, nullptr);
-        worksheet_write_string(sheet, lxw_row_t(i + 1), 1, name.constData(), nullptr);
-        worksheet_write_string(sheet, lxw_row_t(i + 1), 2, "研发部", nullptr);
-    }
-    workbook_close(workbook);
+    HrWorkbook(book, list);
     qsizetype n = 0;
     const double ms = bench::MedianMs([&] { n = ImportColumn(book); }, 3);
     const double base = bench::MedianMs([&] { (void)ReadListFile(list).size(); }, 3);
     return {"import_xlsx_100k", ms, ms / base,
             std::to_string(n) + " names; against reading the names as a list file; " + Goal("< 2000 ms", ms < 2000)};
+}
+
+XL_BENCH("import_people_100k")
+{
+    const QString book = HrWorkbook(Folder() + "/people100k.xlsx", Folder() + "/people100k.txt");
+    qsizetype n = 0;
+    const double ms = bench::MedianMs([&] { n = ImportPeople(book); }, 3);
+    const double base = bench::MedianMs([&] { (void)ImportColumn(book); }, 3);
+    return {"import_people_100k", ms, ms / base,
+            std::to_string(n) + " people, three columns; against the one-column import of the same workbook; "
+                + Goal("ratio < 1.5", ms < 1.5 * base)};
 }

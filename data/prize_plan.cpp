@@ -97,19 +97,6 @@ QString CheckRounds(const QList<PlanRound>& rounds, const QList<qsizetype>& rows
     return {};
 }
 
-Text CsvField(const Text& text)
-{
-    if (!text.contains(',') && !text.contains('"') && !text.contains('\r') && !text.contains('\n'))
-        return text;
-    Text quoted = "\"";
-    for (const char c : text) {
-        if (c == '"')
-            quoted += '"';
-        quoted += c;
-    }
-    return quoted + '"';
-}
-
 TextList RoundCells(const PlanRound& round)
 {
     return {round.level, round.prize, IntegerToText(round.count), IntegerToText(round.perStop),

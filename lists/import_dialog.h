@@ -9,6 +9,8 @@ class DialogImportChooser final : public ImportChooser {
 public:
     bool ChoosePlan(const QString& fileName, const TextTable& table, ImportPlan& plan) override;
     Duplicates ChooseDuplicates(qsizetype count, const TextList& examples) override;
+    bool FixStaffNumbers(QList<Person>& people, const QList<qsizetype>& rows,
+                         const QList<StaffNumberIssue>& issues) override;
 };
 
 } // namespace xl

@@ -258,8 +258,10 @@ bool ListToolsPage::ImportList()
     ImportTarget written = preferred;
     if (!ImportRoster(this, preferred, &written))
         return false;
-    // The box beside the button shows the list as imported.
-    FillEditor(ReadFileBytes(RunPathU8(ImportTargetFile(written))));
+    // The box beside the button shows a plain list as imported; the people
+    // list is no list the box saves.
+    if (written != ImportTarget::People)
+        FillEditor(ReadFileBytes(RunPathU8(ImportTargetFile(written))));
     if (written == ImportTarget::Prizes)
         emit prizeListsChanged();
     return true;

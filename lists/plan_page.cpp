@@ -1,5 +1,7 @@
 #include "lists/plan_page.h"
 
+#include "lists/checkin_window.h"
+
 #include "data/paths.h"
 #include "kit/named_control.h"
 #include "lists/roster_import.h"
@@ -82,6 +84,12 @@ PlanPage::PlanPage(QWidget* parent) : QWidget(parent)
     connect(MakeButton(this, "按钮_导入计划", 152, "导入…"), &QPushButton::clicked, this, &PlanPage::ImportPlan);
     connect(MakeButton(this, "按钮_导出计划", 186, "导出…"), &QPushButton::clicked, this, &PlanPage::ExportPlan);
     connect(MakeButton(this, "按钮_保存计划", 228, "保存计划"), &QPushButton::clicked, this, &PlanPage::SavePlan);
+    // Check-in at the door, from the people list an import made: beside the
+    // totals, as low as the page goes.
+    QPushButton* checkIn = MakeButton(this, "按钮_签到", 258, "签到…");
+    checkIn->resize(checkIn->width(), 24);
+    checkIn->setAccessibleName(checkIn->text());
+    connect(checkIn, &QPushButton::clicked, this, [this] { OpenCheckIn(this); });
 
     connect(table_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (filling_)

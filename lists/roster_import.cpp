@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QHash>
 #include <QProgressDialog>
 #include <QSet>
 #include <QThread>
@@ -27,6 +28,7 @@ const char* ImportTargetFile(ImportTarget target)
     case ImportTarget::Numbers: return datafile::kNumberList;
     case ImportTarget::FixedPrizes: return datafile::kFixedPrizeList;
     case ImportTarget::Prizes: return datafile::kPrizeList;
+    case ImportTarget::People: return datafile::kPeopleList;
     }
     return datafile::kNameList;
 }
@@ -38,6 +40,7 @@ Text ImportTargetName(ImportTarget target)
     case ImportTarget::Numbers: return G("号码名单");
     case ImportTarget::FixedPrizes: return G("固定奖品名单");
     case ImportTarget::Prizes: return G("抽奖奖品");
+    case ImportTarget::People: return G("人员名单");
     }
     return {};
 }
@@ -69,6 +72,49 @@ QString Place(qsizetype row, int column)
     return QStringLiteral("%1%2").arg(ColumnName(column)).arg(row + 1);
 }
 
+// Why a column cannot be imported as a whole: cells merged across rows, or
+// formulas the file holds no result for; empty when it can.
+QString ColumnProblem(const TextTable& table, int column, qsizetype first)
+{
+    for (const QRect& merged : table.mergedCells)
+        if (merged.left() <= column && merged.right() >= column && merged.bottom() >= first && merged.height() > 1) {
+            return QStringLiteral("%1 列的 %2 到 %3 是合并的单元格，合并后只有第一格有内容；"
+                                  "请在 Excel 中取消合并并填好每一格后再导入")
+                .arg(ColumnName(column), Place(merged.top(), column), Place(merged.bottom(), column));
+        }
+    qsizetype formulas = 0;
+    qsizetype firstFormula = -1;
+    for (const TextTable::Place& place : table.formulasWithoutValue)
+        if (place.column == column && place.row >= first) {
+            ++formulas;
+            if (firstFormula < 0)
+                firstFormula = place.row;
+        }
+    if (formulas > 0) {
+        return QStringLiteral("%1 列有 %2 个公式单元格（从 %3 起），文件里没有保存它们的计算结果；"
+                              "请在 Excel 中打开并保存一次，或把该列复制后“粘贴为数值”再导入")
+            .arg(ColumnName(column))
+            .arg(formulas)
+            .arg(Place(firstFormula, column));
+    }
+    return {};
+}
+
+// Why a cell cannot be an entry: a line break inside, or longer than the
+// lists take (they leave such entries out when they are read: refused here,
+// where the cell can still be named). Empty when it can.
+QString CellProblem(const Text& cell, qsizetype row, int column)
+{
+    if (cell.contains('\n') || cell.contains('\r'))
+        return QStringLiteral("单元格 %1 里有换行，一个名字或号码只能占一行；请去掉换行后再导入")
+            .arg(Place(row, column));
+    if (cell.size() > kMaxListEntryBytes)
+        return QStringLiteral("单元格 %1 太长（超过 200 个汉字或 400 个字母），不像是姓名、号码或奖品；"
+                              "请检查是否选错了列")
+            .arg(Place(row, column));
+    return {};
+}
+
 } // namespace
 
 ImportPlan GuessPlan(const TextTable& table, ImportTarget target)
@@ -82,6 +128,23 @@ ImportPlan GuessPlan(const TextTable& table, ImportTarget target)
             plan.headerRow = true;
     if (!plan.headerRow || table.rowCount() < 2)
         return plan;
+    // The people list's columns, guessed for every list so that they are
+    // there when the organiser picks the people list in the chooser. Each
+    // role takes the first column titled for it that no role took.
+    const auto find = [&table](const TextList& titles, std::initializer_list<int> taken) {
+        for (const Text& title : titles)
+            for (int c = 0; c < table.columnCount(); ++c)
+                if (table.cell(0, c).contains(title) && std::find(taken.begin(), taken.end(), c) == taken.end())
+                    return c;
+        return -1;
+    };
+    plan.staffColumn = find({G("工号"), G("员工编号"), G("职工号"), G("员工号"), G("编号"), G("学号")}, {});
+    plan.groupColumn = find({G("部门"), G("科室"), G("团队"), G("小组"), G("组别")}, {plan.staffColumn});
+    if (target == ImportTarget::People) {
+        plan.column =
+            std::max(0, find({G("姓名"), G("名字"), "name", "Name", "NAME"}, {plan.staffColumn, plan.groupColumn}));
+        return plan;
+    }
     const TextList wanted = target == ImportTarget::Numbers
         ? TextList{G("号码"), G("编号"), G("工号"), G("学号"), G("手机"), G("电话")}
         : target == ImportTarget::Names ? TextList{G("姓名"), G("名字"), G("员工"), "name", "Name", "NAME"}
@@ -104,49 +167,19 @@ ColumnEntries TakeColumn(const TextTable& table, const ImportPlan& plan)
         result.problem = QStringLiteral("文件里没有任何内容（工作表是空的）");
         return result;
     }
-    for (const QRect& merged : table.mergedCells)
-        if (merged.left() <= column && merged.right() >= column && merged.bottom() >= first && merged.height() > 1) {
-            result.problem = QStringLiteral("%1 列的 %2 到 %3 是合并的单元格，合并后只有第一格有内容；"
-                                            "请在 Excel 中取消合并并填好每一格后再导入")
-                                 .arg(ColumnName(column), Place(merged.top(), column), Place(merged.bottom(), column));
-            return result;
-        }
-    qsizetype formulas = 0;
-    qsizetype firstFormula = -1;
-    for (const TextTable::Place& place : table.formulasWithoutValue)
-        if (place.column == column && place.row >= first) {
-            ++formulas;
-            if (firstFormula < 0)
-                firstFormula = place.row;
-        }
-    if (formulas > 0) {
-        result.problem = QStringLiteral("%1 列有 %2 个公式单元格（从 %3 起），文件里没有保存它们的计算结果；"
-                                        "请在 Excel 中打开并保存一次，或把该列复制后“粘贴为数值”再导入")
-                             .arg(ColumnName(column))
-                             .arg(formulas)
-                             .arg(Place(firstFormula, column));
+    result.problem = ColumnProblem(table, column, first);
+    if (!result.problem.isEmpty())
         return result;
-    }
     result.entries.reserve(table.rowCount() - first);
     for (qsizetype row = first; row < table.rowCount(); ++row) {
         Text cell = table.cell(row, column);
-        if (cell.contains('\n') || cell.contains('\r')) {
-            result.problem = QStringLiteral("单元格 %1 里有换行，一个名字或号码只能占一行；请去掉换行后再导入")
-                                 .arg(Place(row, column));
-            result.entries.clear();
-            return result;
-        }
         if (IsBlankText(cell)) {
             ++result.blanks;
             continue;
         }
         cell = cell.trimmed();
-        // The lists leave such entries out when they are read: refused here,
-        // where the cell can still be named.
-        if (cell.size() > kMaxListEntryBytes) {
-            result.problem = QStringLiteral("单元格 %1 太长（超过 200 个汉字或 400 个字母），不像是姓名、号码或奖品；"
-                                            "请检查是否选错了列")
-                                 .arg(Place(row, column));
+        result.problem = CellProblem(cell, row, column);
+        if (!result.problem.isEmpty()) {
             result.entries.clear();
             return result;
         }
@@ -159,6 +192,83 @@ ColumnEntries TakeColumn(const TextTable& table, const ImportPlan& plan)
     }
     result.ok = true;
     return result;
+}
+
+PeopleTaken TakePeople(const TextTable& table, const ImportPlan& plan)
+{
+    PeopleTaken result;
+    const qsizetype first = plan.headerRow ? 1 : 0;
+    if (table.rowCount() == 0 || table.columnCount() == 0) {
+        result.problem = QStringLiteral("文件里没有任何内容（工作表是空的）");
+        return result;
+    }
+    const int columns[] = {plan.column, plan.staffColumn, plan.groupColumn};
+    for (const int column : columns) {
+        if (column < 0)
+            continue;
+        result.problem = ColumnProblem(table, column, first);
+        if (!result.problem.isEmpty())
+            return result;
+    }
+    if (table.rowCount() - first > kMaxPeople) {
+        result.problem =
+            QStringLiteral("人员名单最多 %1 人，这里有 %2 行").arg(kMaxPeople).arg(table.rowCount() - first);
+        return result;
+    }
+    result.people.reserve(table.rowCount() - first);
+    result.rows.reserve(table.rowCount() - first);
+    for (qsizetype row = first; row < table.rowCount(); ++row) {
+        Text cells[3];
+        for (int k = 0; k < 3; ++k) {
+            if (columns[k] < 0)
+                continue;
+            cells[k] = table.cell(row, columns[k]);
+            if (IsBlankText(cells[k])) {
+                cells[k].clear();
+                continue;
+            }
+            cells[k] = cells[k].trimmed();
+            result.problem = CellProblem(cells[k], row, columns[k]);
+            if (!result.problem.isEmpty()) {
+                result.people.clear();
+                result.rows.clear();
+                return result;
+            }
+        }
+        if (cells[0].isEmpty()) {
+            ++result.blanks;
+            continue;
+        }
+        result.people.append(Person{std::move(cells[0]), std::move(cells[1]), std::move(cells[2])});
+        result.rows.append(row + 1);
+    }
+    if (result.people.isEmpty()) {
+        result.problem = QStringLiteral("%1 列%2没有任何姓名")
+                             .arg(ColumnName(plan.column), first ? QStringLiteral("标题下面") : QString());
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+QList<StaffNumberIssue> StaffNumberIssues(const QList<Person>& people)
+{
+    QList<StaffNumberIssue> issues;
+    QHash<Text, qsizetype> seen;
+    seen.reserve(people.size());
+    for (qsizetype i = 0; i < people.size(); ++i) {
+        const Text& number = people[i].staffNumber;
+        if (number.isEmpty()) {
+            issues.append({i, -1});
+            continue;
+        }
+        const auto earlier = seen.constFind(number);
+        if (earlier != seen.constEnd())
+            issues.append({i, *earlier});
+        else
+            seen.insert(number, i);
+    }
+    return issues;
 }
 
 qsizetype CountDuplicates(const TextList& entries, const TextList& existing)
@@ -297,6 +407,68 @@ void TellImportFailed(const QString& path, const QString& problem)
                 0, G("导入名单"));
 }
 
+// The people list from the chosen columns: the staff numbers to look at are
+// listed first, and nothing is written unless the whole list is sound.
+bool ImportPeople(QWidget* parent, const QString& path, const TextTable& table, const ImportPlan& plan)
+{
+    const QString fileName = QFileInfo(path).fileName();
+    PeopleTaken taken;
+    QList<StaffNumberIssue> issues;
+    ReadProgress sorting;
+    QString failure = RunWithProgress(
+        parent, QStringLiteral("正在整理名单…"), sorting,
+        [&] {
+            taken = TakePeople(table, plan);
+            if (taken.ok && plan.staffColumn >= 0)
+                issues = StaffNumberIssues(taken.people);
+        },
+        false);
+    if (!failure.isEmpty() || !taken.ok) {
+        TellImportFailed(path, failure.isEmpty() ? taken.problem : failure);
+        return false;
+    }
+    // Asked again while numbers repeat; blanks the organiser left are kept.
+    while (!issues.isEmpty()) {
+        if (!CurrentImportChooser().FixStaffNumbers(taken.people, taken.rows, issues))
+            return false;
+        for (Person& person : taken.people)
+            person.staffNumber = person.staffNumber.trimmed();
+        issues = StaffNumberIssues(taken.people);
+        issues.removeIf([](const StaffNumberIssue& issue) { return issue.sameAs < 0; });
+    }
+    const QString listPath = RunPathU8(datafile::kPeopleList);
+    WriteResult written;
+    QString problem;
+    ReadProgress saving;
+    failure = RunWithProgress(
+        parent, QStringLiteral("正在保存名单…"), saving,
+        [&] {
+            problem = PeopleProblem(taken.people, taken.rows);
+            if (problem.isEmpty())
+                written = WritePeopleFile(listPath, taken.people);
+        },
+        false);
+    if (!failure.isEmpty() || !problem.isEmpty()) {
+        TellImportFailed(path, failure.isEmpty() ? problem : failure);
+        return false;
+    }
+    if (!written) {
+        TellWriteFailed(listPath, written.reason);
+        return false;
+    }
+    qsizetype numbered = 0;
+    for (const Person& person : taken.people)
+        numbered += !person.staffNumber.isEmpty();
+    Text message = G("已从 ") + ToGbk(fileName) + G(" 导入 ") + IntegerToText(taken.people.size())
+        + G(" 人到【人员名单】（替换了原名单）。");
+    if (plan.staffColumn >= 0 && numbered < taken.people.size())
+        message += G("\r\n其中 ") + IntegerToText(taken.people.size() - numbered) + G(" 人没有工号，签到时按姓名找。");
+    if (taken.blanks > 0)
+        message += G("\r\n跳过了 ") + IntegerToText(taken.blanks) + G(" 个没有姓名的行。");
+    ShowMessage(message, 0, G("导入名单"));
+    return true;
+}
+
 } // namespace
 
 bool ImportRoster(QWidget* parent, ImportTarget preferred, ImportTarget* writtenList)
@@ -329,6 +501,13 @@ bool ImportRoster(QWidget* parent, ImportTarget preferred, ImportTarget* written
     ImportPlan plan = GuessPlan(read.table, preferred);
     if (!CurrentImportChooser().ChoosePlan(fileName, read.table, plan))
         return false;
+    if (plan.target == ImportTarget::People) {
+        if (!ImportPeople(parent, path, read.table, plan))
+            return false;
+        if (writtenList)
+            *writtenList = plan.target;
+        return true;
+    }
     // Taking the column and finding repeats in a million rows takes a moment:
     // on the worker as well.
     const QString listPath = RunPathU8(ImportTargetFile(plan.target));

@@ -3,6 +3,7 @@
 // of the lists: which column, which list, blanks and duplicates, replace or
 // append. The logic runs without any window; the choices are asked through
 // ImportChooser so that tests answer them.
+#include "data/people.h"
 #include "runtime/table_read.h"
 #include "runtime/text.h"
 
@@ -14,7 +15,9 @@ class QWidget;
 
 namespace xl {
 
-enum class ImportTarget { Names, Numbers, FixedPrizes, Prizes };
+// People: the people list with its columns (姓名, 工号, 部门) instead of a
+// plain list of one column.
+enum class ImportTarget { Names, Numbers, FixedPrizes, Prizes, People };
 
 // The list file (a datafile:: path) and the list's name as the page says it
 // ("姓名名单", ...) of a target.
@@ -26,10 +29,16 @@ struct ImportPlan {
     bool headerRow = false; // the first row holds column titles
     ImportTarget target = ImportTarget::Names;
     bool append = false; // false: the imported entries replace the list
+    // The people list: `column` is the name; the staff number's and the
+    // group's columns, -1 when the sheet has none.
+    int staffColumn = -1;
+    int groupColumn = -1;
 };
 
 // The first guess of a plan for a table: a first row of titles is taken for
-// one, and the column titled like a name (or a number) is chosen.
+// one, and the column titled like a name (or a number) is chosen; for the
+// people list also the columns titled like a staff number (工号, 员工编号)
+// and a group (部门).
 ImportPlan GuessPlan(const TextTable& table, ImportTarget target);
 
 struct ColumnEntries {
@@ -43,6 +52,26 @@ struct ColumnEntries {
 // without entries, cells with a line break inside, formulas the file holds no
 // result for, and cells merged across rows.
 ColumnEntries TakeColumn(const TextTable& table, const ImportPlan& plan);
+
+// The people of the plan's columns below the title row, with the same
+// refusals as TakeColumn for each chosen column. Rows without a name are
+// left out (counted in `blanks`).
+struct PeopleTaken {
+    bool ok = false;
+    QString problem;
+    QList<Person> people;
+    QList<qsizetype> rows; // the sheet's row number (1-based) of each person
+    qsizetype blanks = 0;
+};
+PeopleTaken TakePeople(const TextTable& table, const ImportPlan& plan);
+
+// A staff number the organiser should look at before the people are
+// imported: blank, or the same as an earlier row's.
+struct StaffNumberIssue {
+    qsizetype person = 0; // index into the people
+    qsizetype sameAs = -1; // the earlier person with that number; -1: blank
+};
+QList<StaffNumberIssue> StaffNumberIssues(const QList<Person>& people);
 
 // How many entries repeat an earlier entry or one of `existing`.
 qsizetype CountDuplicates(const TextList& entries, const TextList& existing = {});
@@ -62,6 +91,19 @@ public:
     enum class Duplicates { Keep, Drop, Cancel };
     // `count` entries repeat; `examples` shows some of them.
     virtual Duplicates ChooseDuplicates(qsizetype count, const TextList& examples) = 0;
+    // Lists the blank and repeated staff numbers of the people about to be
+    // imported (`rows`: their rows in the sheet) and lets the organiser type
+    // the right ones into `people`; false when the import is cancelled. Asked
+    // again while numbers repeat; blanks may stay (such people are found by
+    // name).
+    virtual bool FixStaffNumbers(QList<Person>& people, const QList<qsizetype>& rows,
+                                 const QList<StaffNumberIssue>& issues)
+    {
+        Q_UNUSED(people);
+        Q_UNUSED(rows);
+        Q_UNUSED(issues);
+        return false;
+    }
 };
 
 // The chooser in force (the real dialogs unless a test replaced it).

@@ -129,6 +129,19 @@ QString TextTable::limitProblem() const
     return {};
 }
 
+Text CsvField(const Text& text)
+{
+    if (!text.contains(',') && !text.contains('"') && !text.contains('\r') && !text.contains('\n'))
+        return text;
+    Text quoted = "\"";
+    for (const char c : text) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
 QString ColumnName(int column)
 {
     QString name;

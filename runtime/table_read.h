@@ -112,6 +112,10 @@ TableRead ReadTableFile(const QString& path, ReadProgress* progress = nullptr);
 TableRead ReadCsvText(const Text& text, ReadProgress* progress = nullptr);
 TableRead ReadXlsxFile(const QString& path, ReadProgress* progress = nullptr);
 
+// A cell as a CSV file holds it: quoted when it holds a comma, a quote or a
+// line break (a quote inside doubled), as it is otherwise.
+Text CsvField(const Text& text);
+
 // The column letters of a 0-based column: 0 -> "A", 26 -> "AA".
 QString ColumnName(int column);
 

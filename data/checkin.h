@@ -1,0 +1,74 @@
+#pragma once
+// Check-in at the door: who of the people list is present. A name or staff
+// number is typed (or scanned: a barcode reader types the number and Enter)
+// and answered at once from an index; each check-in, and each one taken back
+// by hand, is appended to the check-in file ("签到记录.csv" beside the
+// people list) and flushed to disk before it is answered, so that a crash or
+// a pulled plug loses none. The file is CSV (时间,操作,工号,姓名) that opens
+// in Excel; one edited or cut short by hand is read as far as it makes
+// sense: each line that does not is named in a message and the rest is kept.
+#include "data/people.h"
+
+#include <QFile>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace xl {
+
+class CheckInStore {
+public:
+    explicit CheckInStore(QList<Person> people);
+
+    // Reads the check-in file at `path` (missing: nobody is present yet) and
+    // appends to it from then on. Returns the problems found, one plain
+    // sentence per line left out, naming the line (empty when none).
+    QStringList Open(const QString& path);
+
+    enum class Answer { CheckedIn, Already, Unknown, Several, Unchecked, NotWritten };
+    struct Result {
+        Answer answer = Answer::Unknown;
+        qsizetype person = -1; // the person answered for
+        QList<qsizetype> candidates; // Several: the people of that name
+        QString reason; // NotWritten: why the file could not be written
+        Text typed; // what was typed, as it was looked up
+    };
+    // Who a typed text stands for: a staff number, a name or a name as shown
+    // ("张伟（销售部）"), leading and trailing blanks and full-width digits
+    // ignored. Several when a name is shared. Marks nothing.
+    Result Find(const Text& typed) const;
+    // Find, then marks the one person found present.
+    Result Scan(const Text& typed);
+    // Marks a person present (a tick in the list, a pick among several), or
+    // takes it back.
+    Result Mark(qsizetype person);
+    Result Unmark(qsizetype person);
+
+    const QList<Person>& People() const { return people_; }
+    const TextList& Shown() const { return shown_; }
+    bool IsPresent(qsizetype person) const { return present_[size_t(person)]; }
+    qsizetype PresentCount() const { return presentCount_; }
+    // "已签到 212 / 300"
+    Text CountText() const;
+    // What the window shows for an answer: "✓ 张伟（销售部）已签到" or why not.
+    Text AnswerText(const Result& result) const;
+
+private:
+    Result Write(qsizetype person, bool present);
+    // The key of a person in the file: the staff number, or the shown name.
+    qsizetype FindKey(const Text& staffNumber, const Text& name) const;
+
+    QList<Person> people_;
+    TextList shown_;
+    QHash<Text, qsizetype> byNumber_;
+    QHash<Text, qsizetype> byShown_;
+    QHash<Text, QList<qsizetype>> byName_;
+    std::vector<bool> present_;
+    qsizetype presentCount_ = 0;
+    QFile file_;
+};
+
+} // namespace xl

@@ -1,0 +1,223 @@
+#include "data/people.h"
+
+#include "data/list_file.h"
+#include "runtime/gbk.h"
+
+#include <QFileInfo>
+#include <QHash>
+
+namespace xl {
+
+namespace {
+
+enum Column { kName, kStaffNumber, kGroup, kColumns };
+
+QString RowName(qsizetype row)
+{
+    return QStringLiteral("第 %1 行").arg(row);
+}
+
+QString CellProblem(const Text& cell, qsizetype row, int column)
+{
+    if (cell.contains('\n') || cell.contains('\r'))
+        return RowName(row) + QStringLiteral("：%1里有换行，请去掉换行").arg(FromGbk(PeopleTitles()[column]));
+    if (cell.size() > kMaxListEntryBytes)
+        return RowName(row)
+            + QStringLiteral("：%1太长（超过 200 个汉字或 400 个字母）").arg(FromGbk(PeopleTitles()[column]));
+    return {};
+}
+
+QString PersonProblem(const Person& person, qsizetype row)
+{
+    if (person.name.trimmed().isEmpty())
+        return RowName(row) + QStringLiteral("：姓名是空的");
+    for (const auto& [cell, column] :
+         {std::pair{&person.name, kName}, {&person.staffNumber, kStaffNumber}, {&person.group, kGroup}})
+        if (QString problem = CellProblem(*cell, row, column); !problem.isEmpty())
+            return problem;
+    return {};
+}
+
+// Keeps the first and last `keep` characters and puts one "*" for each
+// character between them.
+QString MaskMiddle(const QString& text, qsizetype keep)
+{
+    const QList<uint> chars = text.toUcs4();
+    if (chars.size() <= 2 * keep) {
+        if (keep != 1)
+            return text;
+        // A name of two characters keeps its first; one of one keeps nothing.
+        return chars.size() == 2
+            ? QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData()), 1) + QLatin1Char('*')
+            : QStringLiteral("*");
+    }
+    QString masked = QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData()), keep);
+    masked += QString(chars.size() - 2 * keep, QLatin1Char('*'));
+    masked += QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData() + chars.size() - keep), keep);
+    return masked;
+}
+
+} // namespace
+
+const QList<Text>& PeopleTitles()
+{
+    static const QList<Text> titles{G("姓名"), G("工号"), G("部门")};
+    return titles;
+}
+
+QString PeopleProblem(const QList<Person>& people, const QList<qsizetype>& rows)
+{
+    const auto rowOf = [&rows](qsizetype i) { return i < rows.size() ? rows[i] : i + 2; };
+    if (people.size() > kMaxPeople)
+        return QStringLiteral("人员名单最多 %1 人，这里有 %2 人").arg(kMaxPeople).arg(people.size());
+    QHash<Text, qsizetype> seen;
+    seen.reserve(people.size());
+    for (qsizetype i = 0; i < people.size(); ++i) {
+        if (QString problem = PersonProblem(people[i], rowOf(i)); !problem.isEmpty())
+            return problem;
+        const Text& number = people[i].staffNumber;
+        if (number.isEmpty())
+            continue;
+        const auto earlier = seen.constFind(number);
+        if (earlier != seen.constEnd())
+            return RowName(rowOf(i))
+                + QStringLiteral("与第 %1 行的工号都是“%2”：工号不能重复").arg(*earlier).arg(FromGbk(number));
+        seen.insert(number, rowOf(i));
+    }
+    return {};
+}
+
+PeopleRead PeopleFromTable(const TextTable& table)
+{
+    PeopleRead read;
+    if (table.rowCount() == 0) {
+        read.ok = true;
+        return read;
+    }
+    int at[kColumns] = {-1, -1, -1};
+    for (int c = 0; c < table.columnCount(); ++c) {
+        const Text title = table.cell(0, c).trimmed();
+        for (int k = 0; k < kColumns; ++k)
+            if (title == PeopleTitles()[k] && at[k] < 0)
+                at[k] = c;
+    }
+    if (at[kName] < 0) {
+        read.problem = QStringLiteral("第 1 行应是标题，至少有“姓名”一栏");
+        return read;
+    }
+    const auto cell = [&](qsizetype r, int k) { return at[k] < 0 ? Text() : table.cell(r, at[k]).trimmed(); };
+    QList<qsizetype> rows;
+    read.people.reserve(table.rowCount() - 1);
+    rows.reserve(table.rowCount() - 1);
+    for (qsizetype r = 1; r < table.rowCount(); ++r) {
+        Person person{cell(r, kName), cell(r, kStaffNumber), cell(r, kGroup)};
+        if (person.name.isEmpty() && person.staffNumber.isEmpty() && person.group.isEmpty())
+            continue;
+        if (read.people.size() >= kMaxPeople) {
+            read.people.clear();
+            read.problem = QStringLiteral("人员名单最多 %1 人，%2 起的行没有读入").arg(kMaxPeople).arg(RowName(r + 1));
+            return read;
+        }
+        read.people.append(std::move(person));
+        rows.append(r + 1);
+    }
+    read.problem = PeopleProblem(read.people, rows);
+    read.ok = read.problem.isEmpty();
+    if (!read.ok)
+        read.people.clear();
+    return read;
+}
+
+Text PeopleFileText(const QList<Person>& people)
+{
+    Text text;
+    qsizetype size = 32;
+    for (const Person& person : people)
+        size += person.name.size() + person.staffNumber.size() + person.group.size() + 4;
+    text.reserve(size);
+    text += PeopleTitles()[kName] + ',' + PeopleTitles()[kStaffNumber] + ',' + PeopleTitles()[kGroup] + "\r\n";
+    for (const Person& person : people)
+        text += CsvField(person.name) + ',' + CsvField(person.staffNumber) + ',' + CsvField(person.group) + "\r\n";
+    return text;
+}
+
+PeopleRead ReadPeopleFile(const QString& path)
+{
+    PeopleRead read;
+    if (!QFileInfo::exists(path)) {
+        read.ok = true;
+        return read;
+    }
+    const Text text = ReadFileText(path);
+    if (text.isEmpty() && QFileInfo(path).size() > 0) {
+        read.problem = QStringLiteral("人员名单文件无法读取");
+        return read;
+    }
+    const TableRead table = ReadCsvText(text);
+    if (!table.ok) {
+        read.problem = table.problem;
+        return read;
+    }
+    return PeopleFromTable(table.table);
+}
+
+WriteResult WritePeopleFile(const QString& path, const QList<Person>& people)
+{
+    return WriteFileText(path, PeopleFileText(people));
+}
+
+TextList ShownNames(const QList<Person>& people)
+{
+    QHash<Text, int> names;
+    names.reserve(people.size());
+    for (const Person& person : people)
+        ++names[person.name];
+    QHash<Text, int> namesInGroups;
+    for (const Person& person : people)
+        if (names.value(person.name) > 1)
+            ++namesInGroups[person.name + '\0' + person.group];
+    TextList shown;
+    shown.reserve(people.size());
+    for (qsizetype i = 0; i < people.size(); ++i) {
+        const Person& person = people[i];
+        if (names.value(person.name) < 2)
+            shown.append(person.name);
+        else if (!person.group.isEmpty() && namesInGroups.value(person.name + '\0' + person.group) < 2)
+            shown.append(person.name + G("（") + person.group + G("）"));
+        else if (!person.staffNumber.isEmpty())
+            shown.append(person.name + G("（") + (person.group.isEmpty() ? Text() : person.group + ' ')
+                         + person.staffNumber + G("）"));
+        else
+            shown.append(person.name + G("（第 ") + IntegerToText(i + 1) + G(" 位）"));
+    }
+    return shown;
+}
+
+Text MaskName(const Text& name)
+{
+    const QString text = FromGbk(name.trimmed());
+    return text.isEmpty() ? Text() : ToGbk(MaskMiddle(text, 1));
+}
+
+Text MaskDetail(const Text& text)
+{
+    // Decoded first: a four-byte GB18030 character holds digit bytes.
+    const QString plain = FromGbk(FullWidthToAscii(text)).trimmed();
+    const auto digits = [&plain](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i)
+            if (plain[i] < u'0' || plain[i] > u'9')
+                return false;
+        return true;
+    };
+    const qsizetype n = plain.size();
+    if (n == 11 && digits(0, n))
+        return ToGbk(MaskMiddle(plain, 2));
+    if ((n == 15 && digits(0, n)) || (n == 18 && digits(0, 17) && (digits(17, 18) || plain[17].toUpper() == u'X')))
+        return ToGbk(MaskMiddle(plain, 4));
+    for (const QChar c : plain)
+        if (c >= u'0' && c <= u'9')
+            return text; // a staff number or another code: not private
+    return MaskName(text);
+}
+
+} // namespace xl

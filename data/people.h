@@ -1,0 +1,69 @@
+#pragma once
+// The people of the evening, as an HR sheet gives them: 姓名 (the name shown
+// on stage), 工号 (the staff number, unique; empty when the sheet has none)
+// and 部门 (the group, may be empty). Kept as a CSV file in the data folder
+// beside the plain lists ("人员名单.csv"), so that it opens in Excel as it
+// is, and read whole or not at all: a row that does not make sense refuses
+// the file, naming the row. The plain lists are not touched by it.
+#include "runtime/files.h"
+#include "runtime/table_read.h"
+#include "runtime/text.h"
+
+#include <QList>
+#include <QString>
+
+namespace xl {
+
+struct Person {
+    Text name; // 姓名
+    Text staffNumber; // 工号; empty when the sheet has none
+    Text group; // 部门; may be empty
+    bool operator==(const Person&) const = default;
+};
+
+// More people than any evening has; a file or sheet with more is refused.
+inline constexpr qsizetype kMaxPeople = 1000000;
+
+// The column titles, in the order the file keeps them.
+const QList<Text>& PeopleTitles();
+
+struct PeopleRead {
+    bool ok = false;
+    QString problem; // one plain sentence naming the row, when !ok
+    QList<Person> people;
+};
+
+// The people of a table whose first row holds the titles (in any order; 工号
+// and 部门 may be left out). Rows are numbered as the sheet numbers them (the
+// title row is row 1). Blank rows are skipped. Refused: a row without a name,
+// a cell with a line break or longer than a list entry, a staff number twice.
+PeopleRead PeopleFromTable(const TextTable& table);
+// The same checks for people taken in another way; `rows` are the sheet's
+// row numbers of the people (empty: counted from 2).
+QString PeopleProblem(const QList<Person>& people, const QList<qsizetype>& rows = {});
+
+// The file's content: the titles, then one row per person, CSV with CRLF
+// line ends (GB18030, as every text of the program).
+Text PeopleFileText(const QList<Person>& people);
+// The people file of the data folder: missing reads as nobody.
+PeopleRead ReadPeopleFile(const QString& path);
+WriteResult WritePeopleFile(const QString& path, const QList<Person>& people);
+
+// The names as the stage and the lists show them, one per person in the same
+// order: the name alone when no one else has it; "张伟（销售部）" when names
+// repeat and the group tells them apart; otherwise the staff number is added
+// ("张伟（销售部 1001）", "张伟（1001）" without a group), and as a last
+// resort the person's place in the list ("张伟（第 3 位）").
+TextList ShownNames(const QList<Person>& people);
+
+// What the hall sees of private details when they are hidden. A name keeps
+// its first and last character (张*三, 欧**明; a two-character name 张*); a
+// mobile number (11 digits) keeps its first and last two (13*******78); an ID
+// number (15 or 18 characters) its first and last four (1101**********1234).
+// MaskDetail picks by the shape of the text: digits and the ID number's X
+// are masked as numbers, anything else as a name; other numbers (a staff
+// number) stay as they are.
+Text MaskName(const Text& name);
+Text MaskDetail(const Text& text);
+
+} // namespace xl

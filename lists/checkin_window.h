@@ -1,0 +1,57 @@
+#pragma once
+// The check-in window for the door: a large field where a name or staff
+// number is typed, or scanned (a barcode reader types the number and Enter),
+// a large answer ("✓ 张伟（销售部）已签到", or why not), "已签到 N / M"
+// always in view, and the people list to search and to tick or untick by
+// hand. The work is done by the CheckInStore; the window only shows it.
+#include "data/checkin.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QListView;
+class QSortFilterProxyModel;
+
+namespace xl {
+
+class CheckInWindow : public QDialog {
+    Q_OBJECT
+public:
+    // The store must be open; it outlives the window.
+    explicit CheckInWindow(CheckInStore& store, QWidget* parent = nullptr);
+    ~CheckInWindow() override;
+
+    // Enter in the input field: the typed text is looked up and checked in.
+    void Submit();
+    // A tick in the list (by its row in the people list).
+    void SetPresent(qsizetype person, bool present);
+
+    QLineEdit* input() const { return input_; }
+    QLabel* answer() const { return answer_; }
+    QLabel* count() const { return count_; }
+    QLineEdit* search() const { return search_; }
+    QListView* list() const { return list_; }
+
+private:
+    class Model;
+    void Show(const CheckInStore::Result& result);
+
+    CheckInStore& store_;
+    std::unique_ptr<Model> model_;
+    QSortFilterProxyModel* filter_ = nullptr;
+    QLineEdit* input_ = nullptr;
+    QLabel* answer_ = nullptr;
+    QLabel* count_ = nullptr;
+    QLineEdit* search_ = nullptr;
+    QListView* list_ = nullptr;
+};
+
+// The button "签到…": reads the people list and the check-in file of the data
+// folder (telling what could not be read) and shows the window. False when
+// there is no one to check in.
+bool OpenCheckIn(QWidget* parent);
+
+} // namespace xl

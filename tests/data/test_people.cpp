@@ -1,0 +1,131 @@
+// The people list: what its file reads and refuses (naming the row), how
+// repeated names are told apart on screen, and how private details are
+// masked for the hall.
+#include "data/people.h"
+#include "runtime/gbk.h"
+#include "runtime/table_read.h"
+#include "support/fakes.h"
+
+#include <QtTest>
+
+using namespace xl;
+using xl::testing::gbk;
+using xl::testing::TestEnvironment;
+
+namespace {
+
+PeopleRead FromCsv(const QString& csv)
+{
+    const TableRead table = ReadCsvText(ToGbk(csv));
+    if (!table.ok)
+        return PeopleRead{false, QStringLiteral("csv: ") + table.problem, {}};
+    return PeopleFromTable(table.table);
+}
+
+Person P(const char* name, const char* number = "", const char* group = "")
+{
+    return {gbk(name), gbk(number), gbk(group)};
+}
+
+} // namespace
+
+class TestPeople : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fileKeepsPeopleAsTheyAre()
+    {
+        // Titles in another order, 部门 left out of one row, a comma and a
+        // quote in a cell, blank rows skipped; written back it reads the same.
+        const PeopleRead read = FromCsv(QStringLiteral("部门,姓名,工号\r\n"
+                                                       "销售部,张伟,1001\r\n"
+                                                       ",,\r\n"
+                                                       "\"研发部, 北京\",\"李\"\"娜\"\"\",1002\r\n"
+                                                       ",王芳,\r\n"));
+        QVERIFY2(read.ok, qPrintable(read.problem));
+        const QList<Person> expected{P("张伟", "1001", "销售部"), P("李\"娜\"", "1002", "研发部, 北京"), P("王芳")};
+        QCOMPARE(read.people, expected);
+
+        TestEnvironment env;
+        const QString path = env.runDir() + QStringLiteral("/people.csv");
+        QVERIFY(WritePeopleFile(path, expected));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(bytes.startsWith(gbk("姓名,工号,部门\r\n张伟,1001,销售部\r\n")));
+        QCOMPARE(ReadPeopleFile(path).people, expected);
+        QVERIFY(ReadPeopleFile(env.runDir() + QStringLiteral("/none.csv")).ok);
+    }
+
+    void refusesBadRowsNamingThem_data()
+    {
+        QTest::addColumn<QString>("csv");
+        QTest::addColumn<QString>("problem");
+        const QString head = QStringLiteral("姓名,工号,部门\r\n张伟,1001,销售部\r\n");
+        QTest::newRow("no name title") << QStringLiteral("名字,工号\r\n张伟,1\r\n") << QStringLiteral("“姓名”");
+        QTest::newRow("blank name") << head + QStringLiteral(",1002,销售部\r\n")
+                                    << QStringLiteral("第 3 行：姓名是空的");
+        QTest::newRow("number twice") << head + QStringLiteral("李娜,1002,\r\n王芳,1001,\r\n")
+                                      << QStringLiteral("第 4 行与第 2 行的工号都是“1001”");
+        QTest::newRow("line break") << head + QStringLiteral("\"李\n娜\",1002,\r\n")
+                                    << QStringLiteral("第 3 行：姓名里有换行");
+        QTest::newRow("too long") << head + QStringLiteral("李娜,1002,") + QString(201, QChar(u'部')) + "\r\n"
+                                  << QStringLiteral("第 3 行：部门太长");
+    }
+    void refusesBadRowsNamingThem()
+    {
+        QFETCH(QString, csv);
+        QFETCH(QString, problem);
+        const PeopleRead read = FromCsv(csv);
+        QVERIFY(!read.ok);
+        QVERIFY(read.people.isEmpty());
+        QVERIFY2(read.problem.contains(problem), qPrintable(read.problem));
+    }
+
+    void refusesMorePeopleThanTheCap()
+    {
+        QList<Person> many(kMaxPeople + 1, P("张伟"));
+        QCOMPARE(kMaxPeople, qsizetype(1000000));
+        QVERIFY(PeopleProblem(many).contains(QStringLiteral("最多 1000000 人")));
+    }
+
+    void repeatedNamesAreToldApart()
+    {
+        const QList<Person> people{P("张伟", "1001", "销售部"), P("张伟", "1002", "研发部"),
+                                   P("李娜", "1003", "销售部"), P("王芳", "1004", "销售部"),
+                                   P("王芳", "1005", "销售部"), P("刘洋", "", ""),
+                                   P("刘洋", "", ""),           P("王芳", "", "")};
+        const TextList expected{gbk("张伟（销售部）"),      gbk("张伟（研发部）"),      gbk("李娜"),
+                                gbk("王芳（销售部 1004）"), gbk("王芳（销售部 1005）"), gbk("刘洋（第 6 位）"),
+                                gbk("刘洋（第 7 位）"),     gbk("王芳（第 8 位）")};
+        // The last 王芳 has neither a group nor a number: her place tells her apart.
+        QCOMPARE(ShownNames(people), expected);
+    }
+
+    void masksPrivateDetails_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("masked");
+        QTest::newRow("three-character name") << QStringLiteral("张小三") << QStringLiteral("张*三");
+        QTest::newRow("two-character name") << QStringLiteral("张三") << QStringLiteral("张*");
+        QTest::newRow("four-character name") << QStringLiteral("欧阳小明") << QStringLiteral("欧**明");
+        QTest::newRow("one character") << QStringLiteral("张") << QStringLiteral("*");
+        QTest::newRow("outside GBK") << QStringLiteral("𠮷小明") << QStringLiteral("𠮷*明");
+        QTest::newRow("mobile") << QStringLiteral("13912345678") << QStringLiteral("13*******78");
+        QTest::newRow("full-width mobile") << QStringLiteral("１３９１２３４５６７８") << QStringLiteral("13*******78");
+        QTest::newRow("ID 18") << QStringLiteral("110101199003071234") << QStringLiteral("1101**********1234");
+        QTest::newRow("ID with X") << QStringLiteral("11010119900307123X") << QStringLiteral("1101**********123X");
+        QTest::newRow("ID 15") << QStringLiteral("110101900307123") << QStringLiteral("1101*******7123");
+        QTest::newRow("staff number kept") << QStringLiteral("A1001") << QStringLiteral("A1001");
+        QTest::newRow("12 digits kept") << QStringLiteral("139123456789") << QStringLiteral("139123456789");
+    }
+    void masksPrivateDetails()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, masked);
+        QCOMPARE(FromGbk(MaskDetail(ToGbk(text))), masked);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPeople)
+#include "test_people.moc"

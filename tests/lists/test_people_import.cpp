@@ -1,0 +1,139 @@
+// Importing an HR sheet into the people list: the columns guessed from the
+// titles, and the staff numbers the organiser is shown (repeats, blanks)
+// before anything is written.
+#include "data/people.h"
+#include "lists/roster_import.h"
+#include "runtime/gbk.h"
+#include "support/fakes.h"
+
+#include <QFile>
+#include <QtTest>
+
+using namespace xl;
+using xl::testing::gbk;
+using xl::testing::TestEnvironment;
+
+namespace {
+
+const char* kPeople = "奖品名单/人员名单.csv";
+
+// The numbers typed at one answer (person -> number); one list per answer.
+using Fixes = QList<QList<std::pair<int, QString>>>;
+
+// Takes the guessed plan for the people list, and answers the staff number
+// check from a script: each answer either types numbers (person -> number)
+// or cancels.
+class PeopleChooser final : public ImportChooser {
+public:
+    bool ChoosePlan(const QString&, const TextTable&, ImportPlan& plan) override
+    {
+        guessed = plan;
+        plan.target = ImportTarget::People;
+        return true;
+    }
+    Duplicates ChooseDuplicates(qsizetype, const TextList&) override { return Duplicates::Cancel; }
+    bool FixStaffNumbers(QList<Person>& people, const QList<qsizetype>& rows,
+                         const QList<StaffNumberIssue>& issues) override
+    {
+        QStringList told;
+        for (const StaffNumberIssue& issue : issues)
+            told << (issue.sameAs < 0 ? QStringLiteral("%1 blank").arg(rows[issue.person])
+                                      : QStringLiteral("%1 as %2").arg(rows[issue.person]).arg(rows[issue.sameAs]));
+        asked << told.join(QStringLiteral("; "));
+        if (fixes.isEmpty())
+            return false;
+        for (const auto& [person, number] : fixes.takeFirst())
+            people[person].staffNumber = number.toUtf8();
+        return true;
+    }
+    ImportPlan guessed;
+    Fixes fixes; // one per answer; none left: cancel
+    QStringList asked;
+};
+
+} // namespace
+
+class TestPeopleImport : public QObject {
+    Q_OBJECT
+
+private slots:
+    void guessesTheColumnsFromTitles()
+    {
+        TextTable table;
+        table.startRow();
+        for (const char* title : {"序号", "员工编号", "所属部门", "员工姓名"})
+            table.addCell(gbk(title));
+        table.startRow();
+        for (const char* cell : {"1", "A01", "销售部", "张伟"})
+            table.addCell(gbk(cell));
+        const ImportPlan plan = GuessPlan(table, ImportTarget::People);
+        QVERIFY(plan.headerRow);
+        QCOMPARE(plan.column, 3);
+        QCOMPARE(plan.staffColumn, 1);
+        QCOMPARE(plan.groupColumn, 2);
+    }
+
+    void importsWithColumns_data()
+    {
+        QTest::addColumn<QString>("csv");
+        QTest::addColumn<Fixes>("fixes");
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<QString>("file"); // empty: nothing written
+        QTest::addColumn<QString>("told");
+        QTest::newRow("same names, numbers tell them apart")
+            << QStringLiteral("工号,姓名,部门\r\n1001,张伟,销售部\r\n1002,张伟,研发部\r\n,,\r\n1003,李娜,\r\n")
+            << Fixes{} << QStringList{}
+            << QStringLiteral("姓名,工号,部门\r\n张伟,1001,销售部\r\n张伟,1002,研发部\r\n李娜,1003,\r\n")
+            << QStringLiteral("导入 3 人到【人员名单】");
+        QTest::newRow("repeated number fixed")
+            << QStringLiteral("工号,姓名\r\n1001,张伟\r\n1001,李娜\r\n") << Fixes{{{1, "1009"}}}
+            << QStringList{"3 as 2"} << QStringLiteral("姓名,工号,部门\r\n张伟,1001,\r\n李娜,1009,\r\n")
+            << QStringLiteral("导入 2 人");
+        QTest::newRow("repeated number left: asked again, cancelled")
+            << QStringLiteral("工号,姓名\r\n1001,张伟\r\n1001,李娜\r\n") << Fixes{{}} << QStringList{"3 as 2", "3 as 2"}
+            << QString() << QString();
+        QTest::newRow("repeated number cancelled") << QStringLiteral("工号,姓名\r\n7,张伟\r\n8,王芳\r\n7,李娜\r\n")
+                                                   << Fixes{} << QStringList{"4 as 2"} << QString() << QString();
+        QTest::newRow("blanks shown, kept on import")
+            << QStringLiteral("工号,姓名\r\n ,张伟\r\n1002,李娜\r\n1002,王芳\r\n5,\r\n") << Fixes{{{2, "1003"}}}
+            << QStringList{"2 blank; 4 as 3"}
+            << QStringLiteral("姓名,工号,部门\r\n张伟,,\r\n李娜,1002,\r\n王芳,1003,\r\n")
+            << QStringLiteral("其中 1 人没有工号，签到时按姓名找。\r\n跳过了 1 个没有姓名的行");
+        QTest::newRow("no number column: nothing to ask")
+            << QStringLiteral("姓名,部门\r\n张伟,销售部\r\n张伟,销售部\r\n") << Fixes{} << QStringList{}
+            << QStringLiteral("姓名,工号,部门\r\n张伟,,销售部\r\n张伟,,销售部\r\n") << QStringLiteral("导入 2 人");
+    }
+    void importsWithColumns()
+    {
+        QFETCH(QString, csv);
+        QFETCH(Fixes, fixes);
+        QFETCH(QStringList, asked);
+        QFETCH(QString, file);
+        QFETCH(QString, told);
+        TestEnvironment env;
+        PeopleChooser chooser;
+        chooser.fixes = fixes;
+        ScopedImportChooser scope(&chooser);
+        const QString sheet = env.desktopDir() + QStringLiteral("/hr.csv");
+        QFile out(sheet);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(csv.toUtf8());
+        out.close();
+        env.fileDialogs.answers << sheet;
+        ImportTarget written = ImportTarget::Names;
+        QCOMPARE(ImportRoster(nullptr, ImportTarget::Names, &written), !file.isEmpty());
+        QCOMPARE(chooser.asked, asked);
+        if (file.isEmpty()) {
+            QVERIFY(!QFile::exists(env.runDir() + "/" + kPeople));
+            return;
+        }
+        QCOMPARE(written, ImportTarget::People);
+        QCOMPARE(env.readRunFile(kPeople), ToGbk(file));
+        QVERIFY2(env.messages.lastText().contains(told), qPrintable(env.messages.lastText()));
+        // The plain name list is not touched.
+        QCOMPARE(env.readRunFile("奖品名单/姓名抽奖名单.txt"), QByteArray());
+    }
+};
+
+QTEST_MAIN(TestPeopleImport)
+#include "test_people_import.moc"
