@@ -48,16 +48,6 @@ std::uint32_t ToLinear(char16_t c)
     return run->linear + (c - run->codePoint);
 }
 
-char* PutFour(char* o, std::uint32_t linear)
-{
-    o[3] = char(0x30 + linear % 10);
-    linear /= 10;
-    o[2] = char(0x81 + linear % 126);
-    linear /= 126;
-    o[1] = char(0x30 + linear % 10);
-    o[0] = char(0x81 + linear / 10);
-    return o + 4;
-}
 
 } // namespace
 
@@ -148,7 +138,7 @@ QByteArray Encode(QStringView text)
                 *o++ = kUnencodable;
                 continue;
             }
-            o = PutFour(o, kSupplementaryLinear + (QChar::surrogateToUcs4(c, low) - 0x10000));
+            o = PutFourByteCode(o, kSupplementaryLinear + (QChar::surrogateToUcs4(c, low) - 0x10000));
             ++i;
         } else if (QChar::isLowSurrogate(c)) {
             *o++ = kUnencodable;
@@ -156,7 +146,7 @@ QByteArray Encode(QStringView text)
             *o++ = char(code >> 8);
             *o++ = char(code & 0xFF);
         } else {
-            o = PutFour(o, ToLinear(c));
+            o = PutFourByteCode(o, ToLinear(c));
         }
     }
     out.truncate(o - start);

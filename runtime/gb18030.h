@@ -41,4 +41,17 @@ extern const std::size_t kEncodeRunsCount;
 // The supplementary planes follow in order: U+10000 is index 189000 (90 30 81 30).
 inline constexpr std::uint32_t kSupplementaryLinear = 189000;
 
+// Writes the four bytes of the code with linear index `linear` at `out`;
+// returns the end of what it wrote.
+inline char* PutFourByteCode(char* out, std::uint32_t linear)
+{
+    out[3] = char(0x30 + linear % 10);
+    linear /= 10;
+    out[2] = char(0x81 + linear % 126);
+    linear /= 126;
+    out[1] = char(0x30 + linear % 10);
+    out[0] = char(0x81 + linear / 10);
+    return out + 4;
+}
+
 } // namespace xl::gb18030

@@ -5,6 +5,8 @@
 // system without ICU takes the source as it is.
 //
 //   xl_gb18030gen <out.cpp>
+#include "runtime/gb18030.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -36,12 +38,7 @@ bool IsLead(unsigned c)
 QByteArray FourBytes(unsigned linear)
 {
     QByteArray b(4, '\0');
-    b[3] = char(0x30 + linear % 10);
-    linear /= 10;
-    b[2] = char(0x81 + linear % 126);
-    linear /= 126;
-    b[1] = char(0x30 + linear % 10);
-    b[0] = char(0x81 + linear / 10);
+    xl::gb18030::PutFourByteCode(b.data(), linear);
     return b;
 }
 
