@@ -57,4 +57,18 @@ bool SaveSwitch(ProgramSwitch which, bool on)
     return written.ok;
 }
 
+QString SavedStageScreen()
+{
+    return FromGbk(ReadIniValue(ProgramSettingsPath(), G("大屏"), G("放映屏幕")));
+}
+
+bool SaveStageScreen(const QString& name)
+{
+    const QString file = ProgramSettingsPath();
+    const WriteResult written = WriteIniValue(file, G("大屏"), G("放映屏幕"), ToGbk(name));
+    if (!written)
+        TellWriteFailed(file, written.reason);
+    return written.ok;
+}
+
 } // namespace xl

@@ -26,4 +26,13 @@ bool SwitchOn(ProgramSwitch which);
 // could not be saved.
 bool SaveSwitch(ProgramSwitch which, bool on);
 
+// The screen the draw windows show their stage on, by the screen's name, under
+// "大屏" / "放映屏幕": a name, kStageOnLaptop when the organiser keeps the
+// stage on the laptop's own screen, or empty when it was never chosen.
+inline constexpr const char* kStageOnLaptop = "本机";
+QString SavedStageScreen();
+// Saves the choice; false (and the organiser told, naming the file) when it
+// could not be saved.
+bool SaveStageScreen(const QString& name);
+
 } // namespace xl

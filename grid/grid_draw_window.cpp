@@ -282,6 +282,7 @@ void GridDrawWindow::Stop()
 void GridDrawWindow::ShowFilling()
 {
     FillScreen(this);
+    session_.OpenOnScreens({.rolling = [this] { return draw_.running(); }});
 }
 
 void GridDrawWindow::ShowWinnerCard()

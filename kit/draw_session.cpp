@@ -3,6 +3,7 @@
 #include "journal/results_save.h"
 #include "kit/commitment_label.h"
 #include "kit/presenter_keys.h"
+#include "kit/stage_projection.h"
 #include "kit/winner_card.h"
 
 #include <QKeyEvent>
@@ -19,6 +20,23 @@ DrawSession::DrawSession(DrawKind kind, QWidget* window)
     journal_.SetRecord(&record_);
     // A clock set back behind the last saved draw is told before drawing.
     WarnIfClockBehind();
+    projection_ = new StageProjection(window);
+}
+
+DrawSession::~DrawSession()
+{
+    // The console goes before the results it shows.
+    delete projection_.data();
+}
+
+void DrawSession::OpenOnScreens(ConsoleFacts facts)
+{
+    projection_->SetFacts({.rolling = std::move(facts.rolling),
+                           .details = std::move(facts.details),
+                           .code = [this] { return CommitmentLabel::Caption(record_.shortCommitment()); },
+                           .stops = [this] { return stops_; },
+                           .menu = std::move(facts.menu)});
+    projection_->Open();
 }
 
 void DrawSession::ShowCommitment()
@@ -55,10 +73,11 @@ DrawKey DrawSession::Read(const QKeyEvent* event, bool cardTakesAnyKey)
 
 void DrawSession::ShowMenu(const QPoint& globalPos, const std::function<void(QMenu*)>& addEntries)
 {
-    QMenu menu(window_);
+    QMenu menu(projection_->owner());
     card_->AddMenuEntry(&menu);
     if (addEntries)
         addEntries(&menu);
+    projection_->AddMenuEntries(&menu);
     menu.exec(globalPos);
 }
 

@@ -9,8 +9,10 @@
 #include "data/winners.h"
 #include "journal/draw_record.h"
 #include "journal/journal.h"
+#include "kit/stage_projection.h"
 
 #include <QPoint>
+#include <QPointer>
 
 #include <functional>
 
@@ -36,6 +38,7 @@ public:
     // Opens the journal and the record of a draw of `kind` in `window`,
     // and puts the winner card on the window.
     DrawSession(DrawKind kind, QWidget* window);
+    ~DrawSession();
     DrawSession(const DrawSession&) = delete;
     DrawSession& operator=(const DrawSession&) = delete;
 
@@ -59,8 +62,20 @@ public:
     // clears a winner card on show; otherwise only the draw keys do.
     DrawKey Read(const QKeyEvent* event, bool cardTakesAnyKey = false);
 
+    // What the window tells the console of its stage on a projector.
+    struct ConsoleFacts {
+        std::function<bool()> rolling; // a draw is under way
+        std::function<QStringList()> details; // the round, its prize and what is left
+        std::function<void(QPoint)> menu; // the window's own menu (none: its context menu)
+    };
+    // Once the window fills the laptop's screen: the stage goes to the
+    // projector when one is there and chosen (see StageProjection).
+    void OpenOnScreens(ConsoleFacts facts);
+    StageProjection* projection() const { return projection_; }
+
     // The window's context menu: the winner card's switch, then what
-    // `addEntries` adds.
+    // `addEntries` adds, then the screens to show the stage on. On the
+    // console while the stage is projected.
     void ShowMenu(const QPoint& globalPos, const std::function<void(QMenu*)>& addEntries = {});
 
     // The close: the window's steps pause the draw, the results are offered
@@ -78,6 +93,7 @@ private:
     ResultsJournal journal_;
     DrawRecord record_;
     WinnerCard* card_ = nullptr;
+    QPointer<StageProjection> projection_;
     Steps steps_;
     QList<StopOutcome> stops_;
     bool closed_ = false;

@@ -84,6 +84,9 @@ QPixmap DrawnIcon(int size, qreal dpr, QChar glyph)
 // QMessageBox keeps itself within 1000 pixels of width whatever the screen:
 // this one takes the width its scaled text asks for, centred on its screen.
 class WideMessageBox final : public QMessageBox {
+public:
+    explicit WideMessageBox(QWidget* parent) : QMessageBox(parent) {}
+
 protected:
     bool event(QEvent* event) override
     {
@@ -123,7 +126,9 @@ private:
 // box (which close it only when `escape` names a button).
 int RunBox(const Text& text, const Text& title, const QStringList& buttons, int escape, QChar glyph)
 {
-    WideMessageBox box;
+    // Over the dialog owner when one is set (a draw's console), on its screen.
+    QWidget* owner = qobject_cast<QWidget*>(DialogOwner());
+    WideMessageBox box(owner);
     box.setWindowTitle(DisplayText(title));
     // Messages quote list entries and prize names: shown as plain
     // characters, never as markup that could load a file.
@@ -140,7 +145,7 @@ int RunBox(const Text& text, const Text& title, const QStringList& buttons, int 
         box.setDefaultButton(pushed.first());
     box.setEscapeButton(escape >= 0 && escape < pushed.size() ? pushed[escape] : nullptr);
 
-    const QWidget* over = QApplication::activeWindow();
+    const QWidget* over = owner ? owner : QApplication::activeWindow();
     const double factor = ScaleFor(over);
     const auto px = [factor](double design) { return std::max(1, qRound(design * factor)); };
     // The program's style sheet styles the buttons, so their size goes there too.

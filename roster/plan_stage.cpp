@@ -201,6 +201,27 @@ void PlanStage::Place(const QRect& column, const QRect& excludeBox)
     Show();
 }
 
+QStringList PlanStage::ConsoleLines() const
+{
+    if (!on())
+        return {};
+    const int current = run_.current();
+    const PlanRound& round = run_.round();
+    QStringList lines{QStringLiteral("第 %1 / %2 轮：%3　%4")
+                          .arg(current + 1)
+                          .arg(run_.rounds().size())
+                          .arg(FromGbk(round.level), FromGbk(round.prize)),
+                      FromGbk(run_.Progress())
+                          + QStringLiteral("，还剩 %1 个名额").arg(std::max(0, run_.left(current)))};
+    if (current + 1 < run_.rounds().size()) {
+        const PlanRound& next = run_.rounds().at(current + 1);
+        lines << QStringLiteral("下一轮：%1　%2").arg(FromGbk(next.level), FromGbk(next.prize));
+    }
+    if (!run_.announcement().isEmpty())
+        lines << FromGbk(run_.announcement());
+    return lines;
+}
+
 void PlanStage::Show()
 {
     if (!panel_)

@@ -10,6 +10,7 @@
 
 #include <QObject>
 #include <QSize>
+#include <QStringList>
 
 #include <functional>
 #include <utility>
@@ -62,6 +63,9 @@ public:
     void Place(const QRect& column, const QRect& excludeBox);
     // Brings the panel up to date.
     void Show();
+    // What the operator's console says of the plan: the round and its prize,
+    // how many are drawn and left, and the round after it. Empty when off.
+    QStringList ConsoleLines() const;
 
 signals:
     // The switch was turned; the window shows the draw as it now is.

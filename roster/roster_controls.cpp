@@ -190,6 +190,10 @@ RosterControls MakeRosterControls(QWidget* window, DesignStage& stage)
     // "弃奖重抽" follows "停止" in the row, enabled after a stop with winners.
     c.redrawButton = MakeButton(window, stage, "按钮弃奖重抽", 812, 554, 40, 32, "弃奖重抽");
     c.redrawButton->setEnabled(false);
+    // The labels name the boxes beside them (also where the boxes have a twin).
+    c.noPictureLabel->setBuddy(c.noPictureBox);
+    c.fixedLabel->setBuddy(c.fixedBox);
+    c.countLabel->setBuddy(c.countBox);
     c.redrawButton->setToolTip(QStringLiteral(
         "中奖者未到场时重新抽取：先在中奖栏中点选未到场的人（或按数字键 1–9 选第几位），再点此按钮（或按 Delete），"
         "只重抽选中的人，其余中奖者保留奖品；不选则全部重抽，奖品退回奖品名单。"));

@@ -305,6 +305,8 @@ void RosterDrawWindow::ShowWinnerCard(const StopOutcome& stop)
 void RosterDrawWindow::ShowFilling()
 {
     FillScreen(this);
+    session_.OpenOnScreens(
+        {.rolling = [this] { return draw_.rolling(); }, .details = [this] { return plan_->ConsoleLines(); }});
 }
 
 void RosterDrawWindow::contextMenuEvent(QContextMenuEvent* event)

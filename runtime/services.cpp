@@ -3,6 +3,7 @@
 #include "runtime/gbk.h"
 
 #include <QDir>
+#include <QPointer>
 
 namespace xl {
 
@@ -34,6 +35,26 @@ ScopedServices::ScopedServices(const Services& replacement) : saved_(CurrentServ
 ScopedServices::~ScopedServices()
 {
     CurrentServices() = saved_;
+}
+
+namespace {
+
+QPointer<QObject>& Owner()
+{
+    static QPointer<QObject> owner;
+    return owner;
+}
+
+} // namespace
+
+void SetDialogOwner(QObject* owner)
+{
+    Owner() = owner;
+}
+
+QObject* DialogOwner()
+{
+    return Owner().data();
 }
 
 int ShowMessage(const Text& text, int buttons, const Text& title)

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 
+class QObject;
 class QWidget;
 
 namespace xl {
@@ -115,6 +116,13 @@ public:
 private:
     Services saved_;
 };
+
+// The window message boxes are shown over (and take their scale from), while
+// one is set: a draw's console while its stage is on a projector, so that no
+// question ever shows to the hall. None: the active window. The owner is
+// forgotten when it is destroyed.
+void SetDialogOwner(QObject* owner);
+QObject* DialogOwner();
 
 // The runtime operations, as the rest of the program calls them.
 int ShowMessage(const Text& text, int buttons = 0, const Text& title = {});

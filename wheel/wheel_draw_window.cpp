@@ -9,6 +9,7 @@
 #include "kit/fonts.h"
 #include "kit/png_control.h"
 #include "kit/presenter_keys.h"
+#include "kit/stage_projection.h"
 #include "kit/winner_card.h"
 #include "runtime/gbk.h"
 #include "runtime/services.h"
@@ -134,6 +135,7 @@ WheelDrawWindow::WheelDrawWindow(ProgramState& state, QWidget* owner) : QDialog(
     });
     QAction* quit = menu_->addAction(QStringLiteral("退出"));
     connect(quit, &QAction::triggered, this, &QWidget::close);
+    session_.projection()->KeepMenuEntries(menu_, quit);
 
     // The creation steps: the canvas's right edge 40 pixels from the client
     // area's, the wheel box over it.
@@ -183,6 +185,8 @@ void WheelDrawWindow::ShowFilling()
 {
     FillScreen(this);
     FitToWindow();
+    session_.OpenOnScreens({.rolling = [this] { return draw_->phase() != WheelPhase::Idle; },
+                            .menu = [this](QPoint at) { menu_->popup(at); }});
 }
 
 void WheelDrawWindow::PlaceWheel()

@@ -1,0 +1,447 @@
+#include "kit/stage_console.h"
+
+#include "kit/design_stage.h"
+#include "runtime/gbk.h"
+#include "runtime/services.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace xl {
+
+namespace {
+
+constexpr int kFontPixels = 15;
+
+// A label whose accessible name follows its text.
+void SetShownText(QLabel* label, const QString& text)
+{
+    if (label->text() == text)
+        return;
+    label->setText(text);
+    label->setAccessibleName(text);
+}
+
+QLabel* NewLabel(QWidget* parent, const char* name)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromUtf8(name));
+    label->setTextFormat(Qt::PlainText); // prize names and names are never markup
+    label->setWordWrap(true);
+    return label;
+}
+
+// How the organiser knows a control of the stage: its text, else the text of
+// the label that names it, else its name.
+QString CaptionOf(const QWidget* source, const QWidget* stage)
+{
+    QString caption;
+    if (const auto* button = qobject_cast<const QAbstractButton*>(source))
+        caption = button->text();
+    if (caption.isEmpty()) {
+        for (const QLabel* label : stage->findChildren<QLabel*>()) {
+            if (label->buddy() == source)
+                caption = label->text();
+        }
+    }
+    if (caption.isEmpty())
+        caption = source->accessibleName();
+    if (caption.isEmpty())
+        caption = source->objectName();
+    caption.remove(QLatin1Char('&'));
+    caption.remove(QLatin1Char('\n'));
+    return caption;
+}
+
+// A control of the stage the console offers a twin of: a button, a list
+// box or a text box of the window's own (not a part of another control).
+bool Offered(const QWidget* widget, const QWidget* stage)
+{
+    // The stage's own controls, not those of a window over it (the console).
+    if (widget->window() != stage)
+        return false;
+    if (widget->objectName().isEmpty() || widget->objectName().startsWith(QLatin1String("qt_")))
+        return false;
+    if (!qobject_cast<const QAbstractButton*>(widget) && !qobject_cast<const QComboBox*>(widget)
+        && !qobject_cast<const QLineEdit*>(widget))
+        return false;
+    for (const QWidget* up = widget->parentWidget(); up && !up->isWindow(); up = up->parentWidget()) {
+        if (qobject_cast<const QComboBox*>(up))
+            return false;
+    }
+    return true;
+}
+
+QString StopLine(const StopOutcome& stop)
+{
+    QStringList winners;
+    for (const Text& winner : stop.winners)
+        winners << FromGbk(winner);
+    QString line = stop.when.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral("  ");
+    if (stop.forfeit)
+        line += QStringLiteral("弃奖：");
+    line += winners.join(QStringLiteral("、"));
+    if (!stop.prize.isEmpty())
+        line += (winners.isEmpty() ? QString() : QStringLiteral(" — ")) + FromGbk(stop.prize);
+    return line;
+}
+
+} // namespace
+
+StageConsole::StageConsole(QWidget* stage, Facts facts) : QWidget(stage, Qt::Window), stage_(stage), facts_(std::move(facts))
+{
+    setObjectName(QStringLiteral("放映操作台"));
+    setWindowTitle(stage->windowTitle() + QStringLiteral(" - 操作台"));
+    setFocusPolicy(Qt::StrongFocus);
+
+    miniature_ = NewLabel(this, "放映缩略图");
+    miniature_->setAccessibleName(miniature_->objectName());
+    miniature_->setAlignment(Qt::AlignCenter);
+    miniature_->setMinimumSize(160, 90);
+    miniature_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    state_ = NewLabel(this, "状态标签");
+    details_ = NewLabel(this, "轮次标签");
+    code_ = NewLabel(this, "校验码标签");
+    code_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* winnersCaption = NewLabel(this, "最近中奖标签");
+    SetShownText(winnersCaption, QStringLiteral("最近中奖："));
+    winners_ = new QPlainTextEdit(this);
+    winners_->setObjectName(QStringLiteral("最近中奖框"));
+    winners_->setAccessibleName(winners_->objectName());
+    winners_->setReadOnly(true);
+    winners_->setFocusPolicy(Qt::NoFocus);
+
+    auto* column = new QVBoxLayout;
+    for (QLabel* label : {state_, details_, code_, winnersCaption})
+        column->addWidget(label);
+    column->addWidget(winners_, 1);
+    auto* top = new QHBoxLayout;
+    top->addWidget(miniature_, 3);
+    top->addLayout(column, 2);
+    auto* row = new QWidget(this);
+    row->setObjectName(QStringLiteral("操作栏"));
+    MakeTwins(row);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top, 1);
+    layout->addWidget(row);
+
+    // Every key pressed anywhere in the console reaches the stage's keys.
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
+
+    timer_ = new QTimer(this);
+    timer_->setInterval(kRefreshMs);
+    connect(timer_, &QTimer::timeout, this, [this] {
+        Refresh();
+        RefreshMiniature();
+    });
+    FitToScreen();
+    Refresh();
+}
+
+void StageConsole::MakeTwins(QWidget* row)
+{
+    auto* rows = new QVBoxLayout(row);
+    rows->setContentsMargins(0, 0, 0, 0);
+    auto* buttons = new QHBoxLayout;
+    auto* options = new QHBoxLayout;
+    rows->addLayout(buttons);
+    rows->addLayout(options);
+
+    // The clicker's one key as a button: the same rule as Space on the stage.
+    auto* key = new QPushButton(QStringLiteral("开始 / 停止（空格）"), row);
+    key->setObjectName(QStringLiteral("按钮开始停止"));
+    key->setAccessibleName(key->text());
+    key->setFocusPolicy(Qt::NoFocus);
+    connect(key, &QPushButton::clicked, this, [this] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QCoreApplication::sendEvent(stage_, &press);
+    });
+    buttons->addWidget(key);
+
+    for (QWidget* source : stage_->findChildren<QWidget*>()) {
+        if (!Offered(source, stage_))
+            continue;
+        QWidget* twin = MakeTwin(source);
+        twin->setParent(row);
+        const bool isOption = qobject_cast<QCheckBox*>(twin) || !qobject_cast<QAbstractButton*>(twin);
+        if (auto* edit = qobject_cast<QLineEdit*>(twin)) {
+            // A text box keeps the name of its label before it.
+            auto* caption = NewLabel(row, "");
+            caption->setWordWrap(false);
+            SetShownText(caption, twin->accessibleName());
+            options->addWidget(caption);
+            edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000000")));
+        }
+        (isOption ? options : buttons)->addWidget(twin);
+        twins_.append(Twin{source, twin});
+        source->installEventFilter(this);
+    }
+    buttons->addStretch(1);
+    options->addStretch(1);
+
+    auto* menu = new QPushButton(QStringLiteral("菜单…"), row);
+    menu->setObjectName(QStringLiteral("按钮菜单"));
+    menu->setAccessibleName(menu->text());
+    menu->setFocusPolicy(Qt::NoFocus);
+    connect(menu, &QPushButton::clicked, this,
+            [this, menu] { ShowMenuAt(menu->mapToGlobal(QPoint(0, menu->height()))); });
+    buttons->addWidget(menu);
+    SyncTwins();
+}
+
+QWidget* StageConsole::MakeTwin(QWidget* source)
+{
+    const QString caption = CaptionOf(source, stage_);
+    QWidget* twin = nullptr;
+    if (auto* box = qobject_cast<QCheckBox*>(source)) {
+        auto* copy = new QCheckBox(caption);
+        // A click on the twin is a click on the box: the window acts on it as
+        // on the organiser's own click (a disabled box stays as it is).
+        connect(copy, &QCheckBox::clicked, this, [this, box](bool checked) {
+            if (box->isChecked() != checked)
+                box->click();
+            SyncTwins();
+        });
+        connect(box, &QCheckBox::toggled, this, [this] { SyncTwins(); });
+        twin = copy;
+    } else if (auto* button = qobject_cast<QAbstractButton*>(source)) {
+        auto* copy = new QPushButton(caption);
+        copy->setFocusPolicy(Qt::NoFocus);
+        connect(copy, &QPushButton::clicked, this, [this, button] {
+            button->click();
+            SyncTwins();
+        });
+        twin = copy;
+    } else if (auto* combo = qobject_cast<QComboBox*>(source)) {
+        auto* copy = new QComboBox;
+        connect(copy, &QComboBox::activated, this, [this, combo](int index) {
+            if (index < 0 || index >= combo->count())
+                return;
+            combo->setCurrentIndex(index);
+            emit combo->activated(index);
+            emit combo->textActivated(combo->itemText(index));
+            SyncTwins();
+        });
+        connect(combo, &QComboBox::currentIndexChanged, this, [this] { SyncTwins(); });
+        twin = copy;
+    } else if (auto* edit = qobject_cast<QLineEdit*>(source)) {
+        auto* copy = new QLineEdit;
+        copy->setValidator(edit->validator());
+        copy->setAlignment(edit->alignment());
+        connect(copy, &QLineEdit::textEdited, edit, &QLineEdit::setText);
+        connect(edit, &QLineEdit::textChanged, this, [this] { SyncTwins(); });
+        twin = copy;
+    }
+    twin->setObjectName(source->objectName());
+    twin->setAccessibleName(caption);
+    twin->setToolTip(source->toolTip());
+    return twin;
+}
+
+void StageConsole::SyncTwins()
+{
+    for (const Twin& t : std::as_const(twins_)) {
+        if (!t.source)
+            continue;
+        QWidget* source = t.source;
+        const QSignalBlocker quiet(t.twin);
+        t.twin->setEnabled(source->isEnabled());
+        t.twin->setVisible(!source->isHidden());
+        if (auto* box = qobject_cast<QCheckBox*>(source)) {
+            static_cast<QCheckBox*>(t.twin)->setChecked(box->isChecked());
+        } else if (auto* combo = qobject_cast<QComboBox*>(source)) {
+            auto* copy = static_cast<QComboBox*>(t.twin);
+            QStringList items;
+            for (int i = 0; i < combo->count(); ++i)
+                items << combo->itemText(i);
+            QStringList shown;
+            for (int i = 0; i < copy->count(); ++i)
+                shown << copy->itemText(i);
+            if (items != shown) {
+                copy->clear();
+                copy->addItems(items);
+            }
+            copy->setCurrentIndex(combo->currentIndex());
+        } else if (auto* edit = qobject_cast<QLineEdit*>(source)) {
+            auto* copy = static_cast<QLineEdit*>(t.twin);
+            if (copy->text() != edit->text())
+                copy->setText(edit->text());
+        }
+        if (auto* button = qobject_cast<QAbstractButton*>(t.twin); button && !qobject_cast<QCheckBox*>(t.twin)) {
+            const QString caption = CaptionOf(source, stage_);
+            if (button->text() != caption) {
+                button->setText(caption);
+                button->setAccessibleName(caption);
+            }
+        }
+    }
+}
+
+QWidget* StageConsole::twinOf(const QString& stageControlName) const
+{
+    for (const Twin& t : twins_) {
+        if (t.twin->objectName() == stageControlName)
+            return t.twin;
+    }
+    return nullptr;
+}
+
+void StageConsole::Refresh()
+{
+    const bool rolling = facts_.rolling && facts_.rolling();
+    SetShownText(state_, rolling ? QStringLiteral("状态：正在抽奖") : QStringLiteral("状态：已停止"));
+    const QStringList details = facts_.details ? facts_.details() : QStringList();
+    SetShownText(details_, details.join(QLatin1Char('\n')));
+    details_->setVisible(!details.isEmpty());
+    if (facts_.code)
+        SetShownText(code_, facts_.code());
+    const QList<StopOutcome> stops = facts_.stops ? facts_.stops() : QList<StopOutcome>();
+    if (stops.size() != shownStops_) {
+        shownStops_ = stops.size();
+        QStringList lines;
+        for (qsizetype i = stops.size() - 1; i >= 0 && lines.size() < kShownStops; --i)
+            lines << StopLine(stops.at(i));
+        winners_->setPlainText(lines.isEmpty() ? QStringLiteral("（还没有）") : lines.join(QLatin1Char('\n')));
+    }
+    SyncTwins();
+}
+
+void StageConsole::RefreshMiniature()
+{
+    const QSize room = miniature_->contentsRect().size();
+    const QSize stage = stage_->size();
+    if (room.isEmpty() || stage.isEmpty())
+        return;
+    const double scale = std::min(room.width() / double(stage.width()), room.height() / double(stage.height()));
+    const qreal dpr = miniature_->devicePixelRatioF();
+    QImage image((QSizeF(stage) * scale * dpr).toSize(), QImage::Format_RGB32);
+    if (image.isNull())
+        return;
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    painter.scale(scale, scale);
+    stage_->render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    painter.end();
+    miniature_->setPixmap(QPixmap::fromImage(std::move(image)));
+}
+
+void StageConsole::FitToScreen()
+{
+    const QScreen* shown = screen();
+    const double factor = shown ? DesignStage::FactorFor(QSizeF(shown->availableGeometry().size())) : 1.0;
+    // Message boxes over the console take its scale.
+    setProperty(kDesignFactorProperty, factor);
+    QFont base = font();
+    base.setPixelSize(std::max(1, int(std::lround(kFontPixels * factor))));
+    setFont(base);
+    QFont large = base;
+    large.setPixelSize(std::max(1, int(std::lround(kFontPixels * 1.6 * factor))));
+    large.setBold(true);
+    state_->setFont(large);
+}
+
+bool StageConsole::GoesToStage(const QObject* watched, const QKeyEvent* key) const
+{
+    const int k = key->key();
+    if (k == Qt::Key_Tab || k == Qt::Key_Backtab)
+        return false;
+    // A text box keeps its typing and cursor keys; the draw keys pass on.
+    if (qobject_cast<const QLineEdit*>(watched)) {
+        switch (k) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Escape:
+        case Qt::Key_F9:
+        case Qt::Key_F11: return true;
+        default: return false;
+        }
+    }
+    return true;
+}
+
+bool StageConsole::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && watched != stage_ && watched->isWidgetType()
+        && static_cast<QWidget*>(watched)->window() == this) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (GoesToStage(watched, key)) {
+            QCoreApplication::sendEvent(stage_, key);
+            Refresh();
+            return true;
+        }
+    }
+    // A control of the stage enabled, disabled, shown or hidden.
+    if (event->type() == QEvent::EnabledChange || event->type() == QEvent::ShowToParent
+        || event->type() == QEvent::HideToParent) {
+        if (static_cast<QWidget*>(watched)->window() == stage_)
+            SyncTwins();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void StageConsole::keyPressEvent(QKeyEvent* event)
+{
+    if (GoesToStage(this, event)) {
+        QCoreApplication::sendEvent(stage_, event);
+        Refresh();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void StageConsole::contextMenuEvent(QContextMenuEvent* event)
+{
+    ShowMenuAt(event->globalPos());
+}
+
+void StageConsole::ShowMenuAt(QPoint globalPos)
+{
+    if (facts_.menu) {
+        facts_.menu(globalPos);
+    } else {
+        QContextMenuEvent request(QContextMenuEvent::Mouse, stage_->mapFromGlobal(globalPos), globalPos);
+        QCoreApplication::sendEvent(stage_, &request);
+    }
+    Refresh();
+}
+
+void StageConsole::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    FitToScreen();
+    Refresh();
+    RefreshMiniature();
+    timer_->start();
+}
+
+void StageConsole::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    timer_->stop();
+}
+
+} // namespace xl

@@ -1,0 +1,92 @@
+#pragma once
+// The operator's console of a draw whose stage shows on a projector: on the
+// laptop's screen, the window's own buttons and options (each a twin of the
+// stage's control, acting through it), whether a draw runs, the round and
+// what is left where the window has a plan, the last winners, the code on
+// screen, and a live miniature of the stage. Every key pressed here goes to
+// the stage window's key rule, so the presenter keys, Space and Return work
+// whichever of the two windows has the focus.
+#include "data/stop_outcome.h"
+
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+
+namespace xl {
+
+class StageConsole : public QWidget {
+    Q_OBJECT
+public:
+    // What the console shows of the draw; each is asked again at every
+    // refresh.
+    struct Facts {
+        std::function<bool()> rolling; // a draw is under way
+        std::function<QStringList()> details; // the round, its prize and what is left
+        std::function<QString()> code; // "本轮校验码：…"
+        std::function<QList<StopOutcome>()> stops; // this opening's stops, oldest first
+        // Shows the window's menu at a point of the console; none: the stage
+        // window gets the context-menu event.
+        std::function<void(QPoint)> menu;
+    };
+
+    // How often the miniature and the texts follow the stage.
+    static constexpr int kRefreshMs = 250;
+    // The last winners listed, newest first.
+    static constexpr int kShownStops = 8;
+
+    StageConsole(QWidget* stage, Facts facts);
+
+    // Brings texts and twins up to date with the stage.
+    void Refresh();
+    // Draws the stage, scaled down, into the miniature.
+    void RefreshMiniature();
+    // Scales the console's text for its screen.
+    void FitToScreen();
+
+    QLabel* miniature() const { return miniature_; }
+    QLabel* stateLabel() const { return state_; }
+    QLabel* codeLabel() const { return code_; }
+    QPlainTextEdit* winnersBox() const { return winners_; }
+    // The twin of a control of the stage (by the stage control's name).
+    QWidget* twinOf(const QString& stageControlName) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    struct Twin {
+        QPointer<QWidget> source;
+        QWidget* twin = nullptr;
+    };
+    void MakeTwins(QWidget* row);
+    QWidget* MakeTwin(QWidget* source);
+    void SyncTwins();
+    // True when a key pressed in `watched` goes to the stage window's keys.
+    bool GoesToStage(const QObject* watched, const QKeyEvent* key) const;
+    void ShowMenuAt(QPoint globalPos);
+
+    QWidget* stage_;
+    Facts facts_;
+    QLabel* miniature_ = nullptr;
+    QLabel* state_ = nullptr;
+    QLabel* details_ = nullptr;
+    QLabel* code_ = nullptr;
+    QPlainTextEdit* winners_ = nullptr;
+    QTimer* timer_ = nullptr;
+    QList<Twin> twins_;
+    qsizetype shownStops_ = -1;
+};
+
+} // namespace xl

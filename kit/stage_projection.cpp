@@ -1,0 +1,234 @@
+#include "kit/stage_projection.h"
+
+#include "data/program_settings.h"
+#include "kit/presenter_keys.h"
+#include "kit/screen_list.h"
+#include "runtime/gbk.h"
+#include "runtime/services.h"
+
+#include <QDialog>
+#include <QEvent>
+#include <QMenu>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+#include <QWidget>
+
+namespace xl {
+
+namespace {
+
+// A window to another screen. Between two X screens its system window is made
+// anew, and the widget is left neither shown nor hidden: a window on show is
+// shown again (a draw window's modal loop goes on meanwhile).
+void MoveToScreen(QWidget* window, QScreen* screen)
+{
+    const bool shown = window->isVisible();
+    if (QWindow* system = window->windowHandle())
+        system->setScreen(screen);
+    else
+        window->setScreen(screen);
+    if (shown && !window->isVisible()) {
+        window->setAttribute(Qt::WA_WState_ExplicitShowHide, false);
+        window->show();
+    }
+}
+
+} // namespace
+
+StageProjection::StageProjection(QWidget* stage) : QObject(stage), stage_(stage)
+{
+    connect(&CurrentScreens(), &ScreenList::Added, this, &StageProjection::ScreenAdded);
+    connect(&CurrentScreens(), &ScreenList::Removed, this, &StageProjection::ScreenRemoved);
+    stage_->installEventFilter(this);
+}
+
+StageProjection::~StageProjection()
+{
+    if (projecting())
+        SetDialogOwner(earlierOwner_);
+    delete console_.data();
+}
+
+QWidget* StageProjection::owner() const
+{
+    if (projecting() && console_)
+        return console_;
+    return stage_;
+}
+
+void StageProjection::Open()
+{
+    const QList<QScreen*> screens = CurrentScreens().Screens();
+    if (screens.size() < 2)
+        return;
+    const QString saved = SavedStageScreen();
+    if (saved == QString::fromUtf8(kStageOnLaptop))
+        return;
+    for (QScreen* screen : screens.mid(1)) {
+        if (screen->name() == saved) {
+            ProjectTo(screen);
+            return;
+        }
+    }
+    Offer(screens.at(1), "检测到第二块屏幕：%1。\r\n把抽奖画面全屏放映到这块屏幕，本机屏幕显示操作台吗？", "放映",
+          "不放映");
+}
+
+void StageProjection::Offer(QScreen* screen, const char* question, const char* yes, const char* no)
+{
+    if (offering_)
+        return;
+    offering_ = true;
+    const QPointer<QScreen> offered(screen);
+    const QString text = QString::fromUtf8(question).arg(ScreenCaption(CurrentScreens().Screens(), screen));
+    const int answer = AskMessage(ToGbk(text), {G(yes), G(no)}, 1, G("放映"));
+    offering_ = false;
+    if (answer == 0 && offered && CurrentScreens().Screens().contains(offered.data())) {
+        ProjectTo(offered);
+        SaveStageScreen(offered->name());
+    } else if (answer != 0) {
+        lost_.clear();
+        SaveStageScreen(QString::fromUtf8(kStageOnLaptop));
+    }
+}
+
+void StageProjection::ProjectTo(QScreen* screen)
+{
+    const QList<QScreen*> screens = CurrentScreens().Screens();
+    if (!screen || screens.size() < 2 || screen == screens.first() || !screens.contains(screen)) {
+        Gather();
+        return;
+    }
+    QScreen* laptop = screens.first();
+    if (!console_)
+        console_ = new StageConsole(stage_, facts_);
+    if (!projecting())
+        earlierOwner_ = DialogOwner();
+    screen_ = screen;
+    lost_.clear();
+    // The stage fills the projector; its resize scales it for that screen.
+    stage_->setWindowState(stage_->windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+    MoveToScreen(stage_, screen);
+    stage_->setGeometry(screen->geometry());
+    stage_->setWindowState(stage_->windowState() | Qt::WindowFullScreen);
+    MoveToScreen(console_, laptop);
+    console_->setGeometry(laptop->availableGeometry());
+    console_->setWindowState(Qt::WindowMaximized);
+    // Every question from now on shows on the console, never to the hall.
+    SetDialogOwner(console_);
+    if (stage_->isVisible())
+        ShowConsole();
+}
+
+void StageProjection::ShowConsole()
+{
+    console_->FitToScreen();
+    console_->show();
+    console_->raise();
+    console_->activateWindow();
+}
+
+void StageProjection::Gather()
+{
+    const bool was = projecting();
+    screen_ = nullptr;
+    if (console_) {
+        // A question open on the console stays in sight: it moves to the stage.
+        for (QDialog* box : console_->findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
+            if (box->isVisible()) {
+                box->setParent(stage_, box->windowFlags());
+                box->show();
+            }
+        }
+        console_->hide();
+    }
+    if (!was)
+        return;
+    SetDialogOwner(earlierOwner_);
+    const QList<QScreen*> screens = CurrentScreens().Screens();
+    stage_->setWindowState(stage_->windowState() & ~Qt::WindowFullScreen);
+    if (!screens.isEmpty())
+        MoveToScreen(stage_, screens.first());
+    FillScreen(stage_);
+    if (stage_->isVisible())
+        stage_->activateWindow();
+}
+
+void StageProjection::AddMenuEntries(QMenu* menu)
+{
+    const QList<QScreen*> screens = CurrentScreens().Screens();
+    if (screens.size() < 2 && !projecting())
+        return;
+    menu->addSeparator();
+    for (QScreen* screen : screens) {
+        const bool laptop = screen == screens.first();
+        QAction* entry = menu->addAction(QStringLiteral("放映到：")
+                                         + (laptop ? QStringLiteral("本机屏幕") : ScreenCaption(screens, screen)));
+        entry->setCheckable(true);
+        entry->setChecked(laptop ? !projecting() : screen == screen_);
+        connect(entry, &QAction::triggered, this, [this, laptop, chosen = QPointer<QScreen>(screen)] {
+            if (!chosen)
+                return;
+            if (laptop) {
+                Gather();
+                SaveStageScreen(QString::fromUtf8(kStageOnLaptop));
+            } else {
+                ProjectTo(chosen);
+                if (projecting())
+                    SaveStageScreen(chosen->name());
+            }
+        });
+    }
+}
+
+void StageProjection::KeepMenuEntries(QMenu* menu, QAction* before)
+{
+    connect(menu, &QMenu::aboutToShow, this, [this, menu, before] {
+        for (QAction* old : menu->actions()) {
+            if (old->property("xlScreenEntry").toBool()) {
+                menu->removeAction(old);
+                old->deleteLater();
+            }
+        }
+        QMenu fresh;
+        AddMenuEntries(&fresh);
+        for (QAction* entry : fresh.actions()) {
+            entry->setParent(menu);
+            entry->setProperty("xlScreenEntry", true);
+            menu->insertAction(before, entry);
+        }
+    });
+}
+
+void StageProjection::ScreenRemoved(QScreen* screen)
+{
+    if (screen != screen_.data())
+        return;
+    lost_ = screen->name();
+    Gather();
+}
+
+void StageProjection::ScreenAdded(QScreen* screen)
+{
+    if (projecting() || lost_.isEmpty())
+        return;
+    // Asked once the screen settled, outside the system's notice.
+    QTimer::singleShot(0, this, [this, added = QPointer<QScreen>(screen)] {
+        if (added && !projecting() && !lost_.isEmpty() && stage_->isVisible())
+            Offer(added, "放映屏幕又接上了：%1。\r\n把抽奖画面放回这块屏幕吗？", "放回去", "留在本机");
+    });
+}
+
+bool StageProjection::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == stage_ && console_) {
+        if (event->type() == QEvent::Show && projecting())
+            ShowConsole();
+        else if (event->type() == QEvent::Hide)
+            console_->hide();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace xl

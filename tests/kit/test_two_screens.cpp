@@ -1,0 +1,404 @@
+// A draw on two screens: the stage full screen on the projector, the console
+// on the laptop. Runs on a display of two X screens (1366x768, 1920x1080) that
+// run_two_screens.sh starts; a screen list of the test's own unplugs and
+// plugs the projector back in.
+#include "data/program_settings.h"
+#include "grid/grid_draw_window.h"
+#include "kit/screen_list.h"
+#include "kit/stage_console.h"
+#include "kit/stage_projection.h"
+#include "roster/roster_draw_window.h"
+#include "runtime/gbk.h"
+#include "runtime/services.h"
+#include "support/fakes.h"
+#include "wheel/wheel_draw_window.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+using namespace xl;
+using xl::testing::gbk;
+using xl::testing::TestEnvironment;
+
+namespace {
+
+// The screens as the test says they are: a subset of the display's.
+class TestScreens final : public ScreenList {
+public:
+    QList<QScreen*> Screens() const override { return shown; }
+    void Unplug(QScreen* screen)
+    {
+        shown.removeAll(screen);
+        emit Removed(screen);
+    }
+    void PlugIn(QScreen* screen)
+    {
+        shown.append(screen);
+        emit Added(screen);
+    }
+    QList<QScreen*> shown = QGuiApplication::screens();
+};
+
+QScreen* Laptop()
+{
+    return QGuiApplication::screens().at(0);
+}
+
+QScreen* Projector()
+{
+    return QGuiApplication::screens().at(1);
+}
+
+StageConsole* ConsoleOf(QWidget& window)
+{
+    auto* projection = window.findChild<StageProjection*>();
+    return projection ? projection->console() : nullptr;
+}
+
+bool OnProjector(QWidget& window)
+{
+    return window.screen() == Projector() && window.geometry() == Projector()->geometry();
+}
+
+bool ConsoleOnLaptop(QWidget& window)
+{
+    StageConsole* console = ConsoleOf(window);
+    return console && console->isVisible() && console->screen() == Laptop()
+        && Laptop()->availableGeometry().contains(console->geometry());
+}
+
+// The one winner of the last stop shown in the stage's result column.
+QString WinnerOnStage(RosterDrawWindow& window, const QStringList& names)
+{
+    const QString column = xl::testing::FindControl<QPlainTextEdit>(window, "编辑框_号码姓名抽奖品栏")->toPlainText();
+    QString found;
+    qsizetype at = -1;
+    for (const QString& name : names) {
+        const qsizetype where = column.lastIndexOf(name);
+        if (where > at) {
+            at = where;
+            found = name;
+        }
+    }
+    return found;
+}
+
+const QStringList kNames{QStringLiteral("张三"), QStringLiteral("李四"), QStringLiteral("王五"), QStringLiteral("赵六")};
+
+struct Roster {
+    explicit Roster(TestEnvironment& env)
+    {
+        env.writeRunFile("奖品名单/姓名抽奖名单.txt", gbk("张三\r\n李四\r\n王五\r\n赵六\r\n"));
+        window = std::make_unique<RosterDrawWindow>(env.state);
+        window->ShowFilling();
+        window->show();
+    }
+    // One name drawn with the console's keys.
+    QString DrawOne()
+    {
+        StageConsole* console = ConsoleOf(*window);
+        QTest::keyClick(console, Qt::Key_PageDown);
+        if (!window->draw().rolling() || !QTest::qWaitFor([this] { return !window->draw().label().isEmpty(); }))
+            return {};
+        QTest::keyClick(console, Qt::Key_Space);
+        return WinnerOnStage(*window, kNames);
+    }
+    std::unique_ptr<RosterDrawWindow> window;
+};
+
+} // namespace
+
+class TwoScreensTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QCOMPARE(QGuiApplication::screens().size(), 2);
+        QCOMPARE(Laptop()->geometry().size(), QSize(1366, 768));
+        QCOMPARE(Projector()->geometry().size(), QSize(1920, 1080));
+    }
+
+    // Asked at the first opening, the stage fills the projector at that
+    // screen's scale and the console stands on the laptop; the next opening
+    // remembers the screen and asks nothing.
+    void stageFillsTheProjectorConsoleOnTheLaptop_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("wheel") << int(DrawKind::Wheel);
+        QTest::newRow("roster") << int(DrawKind::Roster);
+        QTest::newRow("grid") << int(DrawKind::Grid);
+    }
+    void stageFillsTheProjectorConsoleOnTheLaptop()
+    {
+        QFETCH(int, kind);
+        TestEnvironment env;
+        TestScreens screens;
+        ScopedScreenList scope(&screens);
+        for (int opening = 1; opening <= 2; ++opening) {
+            std::unique_ptr<QDialog> window;
+            const DesignStage* stage = nullptr;
+            switch (DrawKind(kind)) {
+            case DrawKind::Wheel: {
+                auto* w = new WheelDrawWindow(env.state);
+                w->ShowFilling();
+                stage = &w->designStage();
+                window.reset(w);
+                break;
+            }
+            case DrawKind::Roster: {
+                auto* w = new RosterDrawWindow(env.state);
+                w->ShowFilling();
+                stage = &w->designStage();
+                window.reset(w);
+                break;
+            }
+            case DrawKind::Grid: {
+                auto* w = new GridDrawWindow(env.state);
+                w->ShowFilling();
+                stage = &w->designStage();
+                window.reset(w);
+                break;
+            }
+            }
+            window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+            const auto questions = [&] {
+                int asked = 0;
+                for (const auto& shown : env.messages.shown)
+                    asked += shown.text.contains(QStringLiteral("检测到第二块屏幕")) ? 1 : 0;
+                return asked;
+            };
+            QCOMPARE(questions(), 1);
+            QVERIFY(env.messages.shown.first().text.contains(QStringLiteral("屏幕 2（1920×1080）")));
+            QCOMPARE(env.messages.shown.first().choices, QStringList({QStringLiteral("放映"), QStringLiteral("不放映")}));
+            QCOMPARE(SavedStageScreen(), Projector()->name());
+            QTRY_VERIFY(OnProjector(*window));
+            QVERIFY(window->windowState() & Qt::WindowFullScreen);
+            // The stage's scale is the projector's: min(1920 / 1366, 1080 / 768).
+            QTRY_COMPARE(stage->factor(), 1920.0 / 1366.0);
+            QTRY_VERIFY(ConsoleOnLaptop(*window));
+            QCOMPARE(ConsoleOf(*window)->property(kDesignFactorProperty).toDouble(), 1.0);
+            QCOMPARE(ConsoleOf(*window)->codeLabel()->text().left(6), QStringLiteral("本轮校验码："));
+            // The menu offers both screens, the projector checked.
+            QMenu menu;
+            window->findChild<StageProjection*>()->AddMenuEntries(&menu);
+            QStringList entries;
+            for (QAction* entry : menu.actions()) {
+                if (!entry->isSeparator())
+                    entries << entry->text() + (entry->isChecked() ? QStringLiteral(" *") : QString());
+            }
+            QCOMPARE(entries, QStringList({QStringLiteral("放映到：本机屏幕"), QStringLiteral("放映到：屏幕 2（1920×1080） *")}));
+            window->close();
+        }
+    }
+
+    // The console's twins act through the stage's own controls, its keys
+    // reach the draw's key rule, and what the stage shows is on the console.
+    void drawRunFromTheConsoleShowsOnTheStage()
+    {
+        TestEnvironment env;
+        TestScreens screens;
+        ScopedScreenList scope(&screens);
+        Roster roster(env);
+        RosterDrawWindow& window = *roster.window;
+        QTRY_VERIFY(ConsoleOnLaptop(window));
+        StageConsole* console = ConsoleOf(window);
+
+        // One twin per control of the stage, none of the console's own.
+        QCOMPARE(console->findChildren<QPushButton*>(QStringLiteral("按钮开始停止")).size(), 1);
+        QCOMPARE(console->findChildren<QPushButton*>(QStringLiteral("按钮姓名抽奖")).size(), 1);
+        // A click on the twin is a click on the stage's button.
+        auto* nameButton = qobject_cast<QPushButton*>(console->twinOf(QStringLiteral("按钮姓名抽奖")));
+        QVERIFY(nameButton);
+        QCOMPARE(nameButton->text(), QStringLiteral("姓名抽奖"));
+        nameButton->click();
+        QVERIFY(window.draw().rolling());
+        console->Refresh();
+        QCOMPARE(console->stateLabel()->text(), QStringLiteral("状态：正在抽奖"));
+        QVERIFY(console->twinOf(QStringLiteral("按钮姓名抽停止"))->isEnabled());
+        QTRY_VERIFY(!window.draw().label().isEmpty());
+        // Space on the console stops the draw, as on the stage.
+        QTest::keyClick(console, Qt::Key_Space);
+        QVERIFY(!window.draw().rolling());
+        QCOMPARE(console->stateLabel()->text(), QStringLiteral("状态：已停止"));
+        const QString first = WinnerOnStage(window, kNames);
+        QVERIFY(!first.isEmpty());
+        QVERIFY(console->winnersBox()->toPlainText().contains(first));
+        QVERIFY(!console->twinOf(QStringLiteral("按钮姓名抽停止"))->isEnabled());
+
+        // The count box's twin keeps its typing and passes the draw keys on.
+        auto* count = qobject_cast<QLineEdit*>(console->twinOf(QStringLiteral("编辑框抽奖次数")));
+        QVERIFY(count);
+        QCOMPARE(count->accessibleName(), QStringLiteral("抽取人次："));
+        count->setFocus();
+        count->selectAll();
+        QTest::keyClicks(count, QStringLiteral("2"));
+        QCOMPARE(xl::testing::FindControl<QLineEdit>(window, "编辑框抽奖次数")->text(), QStringLiteral("2"));
+        QTest::keyClick(count, Qt::Key_PageDown);
+        QVERIFY(window.draw().rolling());
+        QTRY_VERIFY(!window.draw().label().isEmpty());
+        QTest::keyClick(count, Qt::Key_Return);
+        QVERIFY(!window.draw().rolling());
+        QCOMPARE(window.draw().results().count(gbk("中奖啦")), 3);
+
+        // An option: the twin checks the stage's box, and the stage's box the twin.
+        auto* exclude = qobject_cast<QCheckBox*>(console->twinOf(QStringLiteral("选择框_排除已中奖")));
+        QVERIFY(exclude);
+        QCheckBox* stageExclude = xl::testing::FindControl<QCheckBox>(window, "选择框_排除已中奖");
+        const bool was = stageExclude->isChecked();
+        exclude->click();
+        QCOMPARE(stageExclude->isChecked(), !was);
+        stageExclude->click();
+        QCOMPARE(exclude->isChecked(), was);
+
+        // The miniature shows the stage, as wide as the projector for its height.
+        console->RefreshMiniature();
+        const QPixmap miniature = console->miniature()->pixmap();
+        QVERIFY(!miniature.isNull());
+        const QSizeF shown = miniature.deviceIndependentSize();
+        QVERIFY(shown.width() <= console->miniature()->width());
+        QVERIFY(qAbs(shown.width() / shown.height() - 1920.0 / 1080.0) < 0.02);
+        env.messages.answers = {1, 1};
+    }
+
+    // Every question of the draw shows over the console on the laptop.
+    void questionsShowOnTheLaptop()
+    {
+        TestEnvironment env;
+        TestScreens screens;
+        ScopedScreenList scope(&screens);
+        Roster roster(env);
+        RosterDrawWindow& window = *roster.window;
+        QTRY_VERIFY(ConsoleOnLaptop(window));
+        QVERIFY(!roster.DrawOne().isEmpty());
+        QList<QObject*> owners;
+        env.messages.onShow = [&] { owners << DialogOwner(); };
+        env.messages.answers = {0, 0};
+        window.close();
+        QVERIFY(!window.isVisible());
+        QVERIFY(!owners.isEmpty());
+        for (QObject* owner : owners) {
+            auto* over = qobject_cast<QWidget*>(owner);
+            QVERIFY(over);
+            QCOMPARE(over, static_cast<QWidget*>(ConsoleOf(window)));
+            QCOMPARE(over->screen(), Laptop());
+        }
+        QVERIFY(env.messages.shown.last().text.contains(QStringLiteral("中奖信息已保存到")));
+    }
+
+    // The projector unplugged mid-evening: the stage comes back into the one
+    // window on the laptop with its results; plugged in again, it is offered
+    // back, and the evening's winners are all saved. The window runs in its
+    // own modal loop, as the program opens it, which the moves never end.
+    void projectorUnpluggedAndBackKeepsTheResults()
+    {
+        TestEnvironment env;
+        TestScreens screens;
+        ScopedScreenList scope(&screens);
+        env.writeRunFile("奖品名单/姓名抽奖名单.txt", gbk("张三\r\n李四\r\n王五\r\n赵六\r\n"));
+        RosterDrawWindow window(env.state);
+        window.setWindowModality(Qt::ApplicationModal);
+        window.ShowFilling();
+        bool unplugged = false;
+        bool walked = false;
+        QString first;
+        const auto unplug = [&] {
+            QTRY_VERIFY(ConsoleOnLaptop(window));
+            StageConsole* console = ConsoleOf(window);
+            QTest::keyClick(console, Qt::Key_PageDown);
+            QTRY_VERIFY(!window.draw().label().isEmpty());
+            QTest::keyClick(console, Qt::Key_Space);
+            first = WinnerOnStage(window, kNames);
+            QVERIFY(!first.isEmpty());
+            const Text results = window.draw().results();
+
+            screens.Unplug(Projector());
+            QTRY_COMPARE(window.screen(), Laptop());
+            QVERIFY(window.isVisible());
+            QCOMPARE(window.geometry(), Laptop()->availableGeometry());
+            QVERIFY(!console->isVisible());
+            QCOMPARE(DialogOwner(), nullptr);
+            QCOMPARE(window.draw().results(), results);
+            unplugged = true;
+        };
+        // A later turn of the window's own loop: the move did not end it.
+        const auto goOn = [&] {
+            StageConsole* console = ConsoleOf(window);
+            // The draw goes on in the one window.
+            QTest::keyClick(&window, Qt::Key_PageDown);
+            QTRY_VERIFY(!window.draw().label().isEmpty());
+            QTest::keyClick(&window, Qt::Key_Space);
+            const QString second = WinnerOnStage(window, kNames);
+            QCOMPARE(window.draw().results().count(gbk("中奖啦")), 2);
+
+            const qsizetype asked = env.messages.shown.size();
+            env.messages.answers = {0};
+            screens.PlugIn(Projector());
+            QTRY_COMPARE(env.messages.shown.size(), asked + 1);
+            QVERIFY(env.messages.lastText().contains(QStringLiteral("放映屏幕又接上了")));
+            QTRY_VERIFY(OnProjector(window));
+            QVERIFY(window.isVisible());
+            QTRY_VERIFY(ConsoleOnLaptop(window));
+            console->Refresh();
+            QVERIFY(console->winnersBox()->toPlainText().contains(first));
+            QVERIFY(console->winnersBox()->toPlainText().contains(second));
+            env.messages.answers = {0, 0};
+            walked = true;
+        };
+        const auto end = [&] {
+            if (!walked)
+                env.messages.answers = {1, 1}; // not saved: the test failed already
+            window.close();
+        };
+        QTimer::singleShot(0, &window, [&] {
+            unplug();
+            if (!unplugged)
+                return end();
+            QTimer::singleShot(50, &window, [&] {
+                goOn();
+                end();
+            });
+        });
+        window.exec();
+        QVERIFY(walked);
+        QVERIFY(!window.isVisible());
+        QStringList texts;
+        for (const QString& name : env.desktopFiles()) {
+            if (name.endsWith(QLatin1String(".txt")))
+                texts << FromGbk(env.readDesktopFile(name));
+        }
+        QCOMPARE(texts.size(), 1);
+        QCOMPARE(texts.first().count(QStringLiteral("中奖啦")), 2);
+    }
+
+    // With one screen the window is as it always was: nothing asked, no
+    // console, no screen entries in the menu.
+    void oneScreenChangesNothing()
+    {
+        TestEnvironment env;
+        TestScreens screens;
+        screens.shown = {Laptop()};
+        ScopedScreenList scope(&screens);
+        Roster roster(env);
+        QVERIFY(QTest::qWaitForWindowExposed(roster.window.get()));
+        QVERIFY(env.messages.shown.isEmpty());
+        QCOMPARE(roster.window->screen(), Laptop());
+        QCOMPARE(ConsoleOf(*roster.window), nullptr);
+        QMenu menu;
+        roster.window->findChild<StageProjection*>()->AddMenuEntries(&menu);
+        QVERIFY(menu.actions().isEmpty());
+        env.messages.answers = {1, 1};
+    }
+};
+
+QTEST_MAIN(TwoScreensTest)
+#include "test_two_screens.moc"
