@@ -112,5 +112,6 @@ XL_BENCH("stage_ticks_with_console")
     char note[160];
     std::snprintf(note, sizeof note, "roll ticks in %d ms: %d with the console refreshing, %d without", kMs, beside,
                   alone);
-    return {"stage_ticks_with_console", double(kMs) / std::max(1, beside), double(std::max(1, alone)) / std::max(1, beside), note};
+    return {"stage_ticks_with_console", double(kMs) / std::max(1, beside),
+            double(std::max(1, alone)) / std::max(1, beside), note};
 }

@@ -105,7 +105,8 @@ QString StopLine(const StopOutcome& stop)
 
 } // namespace
 
-StageConsole::StageConsole(QWidget* stage, Facts facts) : QWidget(stage, Qt::Window), stage_(stage), facts_(std::move(facts))
+StageConsole::StageConsole(QWidget* stage, Facts facts)
+    : QWidget(stage, Qt::Window), stage_(stage), facts_(std::move(facts))
 {
     setObjectName(QStringLiteral("放映操作台"));
     setWindowTitle(stage->windowTitle() + QStringLiteral(" - 操作台"));

@@ -92,7 +92,8 @@ QString WinnerOnStage(RosterDrawWindow& window, const QStringList& names)
     return found;
 }
 
-const QStringList kNames{QStringLiteral("张三"), QStringLiteral("李四"), QStringLiteral("王五"), QStringLiteral("赵六")};
+const QStringList kNames{QStringLiteral("张三"), QStringLiteral("李四"), QStringLiteral("王五"),
+                         QStringLiteral("赵六")};
 
 struct Roster {
     explicit Roster(TestEnvironment& env)
@@ -179,7 +180,8 @@ private slots:
             };
             QCOMPARE(questions(), 1);
             QVERIFY(env.messages.shown.first().text.contains(QStringLiteral("屏幕 2（1920×1080）")));
-            QCOMPARE(env.messages.shown.first().choices, QStringList({QStringLiteral("放映"), QStringLiteral("不放映")}));
+            QCOMPARE(env.messages.shown.first().choices,
+                     QStringList({QStringLiteral("放映"), QStringLiteral("不放映")}));
             QCOMPARE(SavedStageScreen(), Projector()->name());
             QTRY_VERIFY(OnProjector(*window));
             QVERIFY(window->windowState() & Qt::WindowFullScreen);
@@ -196,7 +198,21 @@ private slots:
                 if (!entry->isSeparator())
                     entries << entry->text() + (entry->isChecked() ? QStringLiteral(" *") : QString());
             }
-            QCOMPARE(entries, QStringList({QStringLiteral("放映到：本机屏幕"), QStringLiteral("放映到：屏幕 2（1920×1080） *")}));
+            QCOMPARE(
+                entries,
+                QStringList({QStringLiteral("放映到：本机屏幕"), QStringLiteral("放映到：屏幕 2（1920×1080） *")}));
+            // The wheel's own menu, made once, has them before "退出" each time it opens.
+            if (DrawKind(kind) == DrawKind::Wheel) {
+                QMenu* side = static_cast<WheelDrawWindow*>(window.get())->popupMenu();
+                for (int shown = 0; shown < 2; ++shown) {
+                    emit side->aboutToShow();
+                    QStringList texts;
+                    for (QAction* entry : side->actions())
+                        texts << entry->text();
+                    QCOMPARE(texts.count(QStringLiteral("放映到：屏幕 2（1920×1080）")), 1);
+                    QCOMPARE(texts.last(), QStringLiteral("退出"));
+                }
+            }
             window->close();
         }
     }
