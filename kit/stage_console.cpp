@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -428,6 +429,14 @@ void StageConsole::ShowMenuAt(QPoint globalPos)
         QCoreApplication::sendEvent(stage_, &request);
     }
     Refresh();
+}
+
+void StageConsole::closeEvent(QCloseEvent* event)
+{
+    // The stage stays where it is unless the draw closes (after the save
+    // question); then the console goes with it.
+    event->ignore();
+    stage_->close();
 }
 
 void StageConsole::showEvent(QShowEvent* event)

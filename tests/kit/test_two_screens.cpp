@@ -286,7 +286,8 @@ private slots:
         env.messages.answers = {1, 1};
     }
 
-    // Every question of the draw shows over the console on the laptop.
+    // Every question of the draw shows over the console on the laptop; the
+    // console's close box closes the draw, through the save question.
     void questionsShowOnTheLaptop()
     {
         TestEnvironment env;
@@ -299,8 +300,9 @@ private slots:
         QList<QObject*> owners;
         env.messages.onShow = [&] { owners << DialogOwner(); };
         env.messages.answers = {0, 0};
-        window.close();
+        ConsoleOf(window)->close();
         QVERIFY(!window.isVisible());
+        QVERIFY(!ConsoleOf(window)->isVisible());
         QVERIFY(!owners.isEmpty());
         for (QObject* owner : owners) {
             auto* over = qobject_cast<QWidget*>(owner);
