@@ -53,6 +53,7 @@ public:
 
     QLabel* miniature() const { return miniature_; }
     QLabel* stateLabel() const { return state_; }
+    QLabel* detailsLabel() const { return details_; }
     QLabel* codeLabel() const { return code_; }
     QPlainTextEdit* winnersBox() const { return winners_; }
     // The twin of a control of the stage (by the stage control's name).

@@ -286,6 +286,33 @@ private slots:
         env.messages.answers = {1, 1};
     }
 
+    // Drawing by the plan, the console tells the round, its prize, what is
+    // drawn and left, and the round after it.
+    void consoleTellsThePlansRound()
+    {
+        TestEnvironment env;
+        TestScreens screens;
+        ScopedScreenList scope(&screens);
+        env.writeRunFile("奖品名单/抽奖计划.csv",
+                         gbk("奖项,奖品,数量,每次抽取,排除已中奖\r\n三等奖,耳机,3,1,是\r\n二等奖,手机,2,1,是\r\n"));
+        Roster roster(env);
+        QTRY_VERIFY(ConsoleOnLaptop(*roster.window));
+        StageConsole* console = ConsoleOf(*roster.window);
+        QVERIFY(console->detailsLabel()->isHidden());
+        auto* plan = qobject_cast<QCheckBox*>(console->twinOf(QStringLiteral("选择框_按计划抽奖")));
+        QVERIFY(plan);
+        plan->click();
+        QVERIFY(xl::testing::FindControl<QCheckBox>(*roster.window, "选择框_按计划抽奖")->isChecked());
+        console->Refresh();
+        QCOMPARE(console->detailsLabel()->text(),
+                 QStringLiteral("第 1 / 2 轮：三等奖　耳机\n已抽 0 / 3，还剩 3 个名额\n下一轮：二等奖　手机"));
+        QVERIFY(!roster.DrawOne().isEmpty());
+        console->Refresh();
+        QVERIFY(console->detailsLabel()->text().contains(QStringLiteral("已抽 1 / 3，还剩 2 个名额")));
+        QVERIFY(console->winnersBox()->toPlainText().contains(QStringLiteral("耳机")));
+        env.messages.answers = {1, 1};
+    }
+
     // Every question of the draw shows over the console on the laptop; the
     // console's close box closes the draw, through the save question.
     void questionsShowOnTheLaptop()
