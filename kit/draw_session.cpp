@@ -42,7 +42,14 @@ void DrawSession::OpenOnScreens(ConsoleFacts facts)
 void DrawSession::ShowCommitment()
 {
     auto* code = new CommitmentLabel(record_.shortCommitment(), window_);
+    code_ = code;
     record_.onCommitmentRenewed = [code](const QString& shown) { code->SetCommitment(shown); };
+}
+
+void DrawSession::RefreshCommitment()
+{
+    if (code_)
+        code_->SetCommitment(record_.shortCommitment());
 }
 
 DrawKey DrawSession::Read(const QKeyEvent* event, bool cardTakesAnyKey)

@@ -6,8 +6,6 @@
 #include "journal/journal.h"
 #include "roster/plan_record.h"
 #include "roster/roster_record.h"
-#include "kit/commitment_label.h"
-#include "kit/named_control.h"
 #include "pictures/builtin.h"
 #include "kit/design_stage.h"
 #include "kit/fonts.h"
@@ -18,10 +16,8 @@
 #include "runtime/gbk.h"
 #include "runtime/services.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -32,11 +28,8 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QResizeEvent>
 #include <QScrollBar>
-#include <QStyleOptionButton>
-#include <QStylePainter>
 #include <QTextCursor>
 #include <QTimer>
 
@@ -120,8 +113,11 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
         SaveSwitch(ProgramSwitch::LeaveOutEarlierWinners, checked);
         ShowExcludedCount();
     });
-    plan_ = new PlanStage(this, stage_, state_);
-    connect(plan_, &PlanStage::Switched, this, [this] { Changed(); });
+    plan_ = new PlanStage(this, stage_, state_, session_.record());
+    connect(plan_, &PlanStage::Switched, this, [this] {
+        session_.RefreshCommitment();
+        Changed();
+    });
     setFocusPolicy(Qt::StrongFocus);
     // The presenter's keys reach the draw wherever the keyboard focus is.
     for (QWidget* child : findChildren<QWidget*>())
@@ -132,7 +128,7 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
     draw_.Open();
     ShowScaledPictures();
     RecordRosterLists(session_.record(), state_);
-    RecordPlan(session_.record(), plan_->run());
+    plan_->Record();
     session_.ShowCommitment();
     ShowExcludedCount();
     RosterRelayout();

@@ -136,6 +136,13 @@ public:
                 listProblems_.append(QStringLiteral("记录中的抽奖计划无法读取：") + read.problem);
             else
                 plan_ = PlanReplay(read.rounds);
+            // Where the day stood in the plan at this opening.
+            if (plan_.hasPlan() && !ListByRole(opening, "plan-start").isEmpty()) {
+                const ListFound given = FindList(opening, "plan-start", true, lists, true);
+                const QString problem = given.problem.isEmpty() ? plan_.Start(given.entries) : given.problem;
+                if (!problem.isEmpty())
+                    listProblems_.append(problem);
+            }
         }
         namesLeft_ = RemainingEntries(names_.count);
         numbersLeft_ = RemainingEntries(numbers_.count);
@@ -368,7 +375,10 @@ public:
                 {QStringLiteral("fixed-prizes"), true},
                 {QStringLiteral("prizes"), true},
                 // The prize plan, when the data folder held one.
-                {QStringLiteral("plan"), true, true}};
+                {QStringLiteral("plan"), true, true},
+                // Where the day stood in the plan at the opening, when
+                // earlier openings had drawn by it.
+                {QStringLiteral("plan-start"), true, true}};
     }
     Fields StopFields() const override
     {
