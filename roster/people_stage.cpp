@@ -18,6 +18,8 @@
 #include <QScrollBar>
 #include <QTextCursor>
 
+#include <cmath>
+
 namespace xl {
 
 namespace {
@@ -225,7 +227,7 @@ void PeopleStage::Place(const QRect& column)
     int y = column.y() + 40;
     for (QWidget* control : std::initializer_list<QWidget*>{peopleBox_, presentBox_, maskBox_}) {
         // As wide as its caption, its square on the right.
-        const int width = int(std::ceil(control->sizeHint().width() / stage_.factor())) + 2;
+        const int width = int(std::ceil(control->sizeHint().width() / stage_.factor())) + 8;
         stage_.Place(control, QRect(x, y, width, 22));
         y += 28;
     }
@@ -240,8 +242,12 @@ void PeopleStage::Place(const QRect& column)
         box->setStyleSheet(sheet);
 }
 
-void PeopleStage::Show(bool planned, bool drawing)
+void PeopleStage::Show(const PlanRound* round, bool drawing)
 {
+    // Drawing by plan, the round on show names the groups (the pool on show
+    // is the round's before its draw starts).
+    if (round && !drawing)
+        draw_.SetGroups(GroupRule::Parse(round->groups));
     const RosterState& roster = draw_.state().roster;
     const bool people = !roster.people.isEmpty();
     peopleBox_->setVisible(people);
@@ -249,9 +255,8 @@ void PeopleStage::Show(bool planned, bool drawing)
     const bool fromPeople = draw_.fromPeople();
     presentBox_->setVisible(fromPeople);
     presentBox_->setEnabled(!drawing && checkIns_);
-    // Drawing by plan, the round names the groups.
-    groupBox_->setVisible(fromPeople && groupBox_->count() > 1);
-    groupBox_->setEnabled(!drawing && !planned);
+    groupBox_->setVisible(fromPeople && groupBox_->count() > 1 && !round);
+    groupBox_->setEnabled(!drawing);
     poolLabel_->setVisible(fromPeople);
     if (!fromPeople)
         return;

@@ -44,9 +44,9 @@ public:
 
     // On the right of the central column (`column`, in design units).
     void Place(const QRect& column);
-    // The controls and the pool as the draw and the switches stand;
-    // `planned`: the plan's round decides the groups.
-    void Show(bool planned, bool drawing);
+    // The controls and the pool as the draw and the switches stand; drawing
+    // by plan, `round` is the round on show, which names the groups.
+    void Show(const PlanRound* round, bool drawing);
 
     QCheckBox* peopleBox() const { return peopleBox_; }
     QCheckBox* presentBox() const { return presentBox_; }

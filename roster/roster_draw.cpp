@@ -143,8 +143,15 @@ void RosterDraw::StartDraw(RosterMode mode)
     redrawCount_ = 0;
     RosterState& roster = state_.roster;
     roster.drawMode = mode == RosterMode::Number ? 1 : 0;
-    // The pool shares the list's entries (no copy until the list changes).
+    // The pool shares the list's entries (no copy until the list changes);
+    // narrowed, the hall sees only those who may win roll by.
     roster.drawPool = CurrentList();
+    if (narrowed()) {
+        TextList pool;
+        for (qsizetype at : EligiblePlaces(roster.drawPool))
+            pool.append(At(roster.drawPool, at));
+        roster.drawPool = std::move(pool);
+    }
     stopEnabled_ = true;
     static const Text numberCaption = G("号码： ");
     static const Text nameCaption = G("姓名： ");

@@ -227,7 +227,7 @@ void RosterDrawWindow::Changed()
     ui_.caption->setText(FromGbk(draw_.caption()));
     // The names on the stage are masked while "隐藏个人信息" is on.
     people_->ShowColumn(ui_.column, draw_.results());
-    people_->Show(plan_->on(), draw_.rolling());
+    people_->Show(plan_->on() ? &plan_->run().round() : nullptr, draw_.rolling());
     ui_.stopButton->setEnabled(draw_.stopEnabled());
     // Drawing by plan, the round sets the count.
     ui_.countBox->setEnabled(!plan_->on());

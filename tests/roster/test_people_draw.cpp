@@ -98,14 +98,13 @@ private slots:
         QTest::addColumn<QString>("groups");
         QTest::addColumn<QStringList>("present"); // empty: everyone may win
         QTest::addColumn<QStringList>("winners");
-        QTest::newRow("only one group") << "销售部" << QStringList{}
-                                        << QStringList{"张伟（销售部）", "李娜", "刘洋"};
-        QTest::newRow("all but two groups") << "除 管理层、销售部" << QStringList{}
-                                           << QStringList{"张伟（市场部）", "赵敏"};
-        QTest::newRow("only people present") << "" << QStringList{"1002", "1004"}
-                                             << QStringList{"张伟（市场部）", "王强"};
-        QTest::newRow("a group and present") << "销售部" << QStringList{"1002", "1003", "1006"}
-                                             << QStringList{"李娜", "刘洋"};
+        QTest::newRow("only one group") << "销售部" << QStringList{} << QStringList{"张伟（销售部）", "李娜", "刘洋"};
+        QTest::newRow("all but two groups")
+            << "除 管理层、销售部" << QStringList{} << QStringList{"张伟（市场部）", "赵敏"};
+        QTest::newRow("only people present")
+            << "" << QStringList{"1002", "1004"} << QStringList{"张伟（市场部）", "王强"};
+        QTest::newRow("a group and present")
+            << "销售部" << QStringList{"1002", "1003", "1006"} << QStringList{"李娜", "刘洋"};
     }
     void theDrawTakesOnlyWhoMayWin()
     {
@@ -129,7 +128,11 @@ private slots:
         QCOMPARE(draw.PeoplePoolSize(), qsizetype(winners.size()));
         // Stop after stop until nobody may win: exactly those who may win
         // have won, each once, and the others stay in the list.
-        for (int stop = 0; stop < 10 && env.messages.shown.isEmpty(); ++stop) {
+        // Only they roll by.
+        draw.Start(RosterMode::Name);
+        QCOMPARE(env.state.roster.drawPool.size(), qsizetype(winners.size()));
+        draw.Stop("1");
+        for (int stop = 1; stop < 10 && env.messages.shown.isEmpty(); ++stop) {
             draw.Start(RosterMode::Name);
             draw.Stop("1");
         }
@@ -169,11 +172,16 @@ private slots:
     {
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("masked");
-        QTest::newRow("a name") << "张伟" << "张*";
-        QTest::newRow("a name told apart by group") << "张伟（销售部）" << "张*（销售部）";
-        QTest::newRow("by group and number") << "欧阳明（销售部 1001）" << "欧*明（销售部 1001）";
-        QTest::newRow("a mobile number") << "13812345678" << "13*******78";
-        QTest::newRow("an ID number") << "11010519491231002X" << "1101**********002X";
+        QTest::newRow("a name") << "张伟"
+                                << "张*";
+        QTest::newRow("a name told apart by group") << "张伟（销售部）"
+                                                    << "张*（销售部）";
+        QTest::newRow("by group and number") << "欧阳明（销售部 1001）"
+                                             << "欧*明（销售部 1001）";
+        QTest::newRow("a mobile number") << "13812345678"
+                                         << "13*******78";
+        QTest::newRow("an ID number") << "11010519491231002X"
+                                      << "1101**********002X";
     }
     void masking()
     {
@@ -187,11 +195,21 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("normal");
         QTest::addColumn<QString>("allowed"); // of 销售部, 市场部, 管理层
-        QTest::newRow("everyone") << "" << "" << "销售部 市场部 管理层";
-        QTest::newRow("one group") << " 销售部 " << "销售部" << "销售部";
-        QTest::newRow("two groups, commas") << "销售部,市场部" << "销售部、市场部" << "销售部 市场部";
-        QTest::newRow("all but") << "除管理层" << "除 管理层" << "销售部 市场部";
-        QTest::newRow("all but two") << "除 管理层；销售部" << "除 管理层、销售部" << "市场部";
+        QTest::newRow("everyone") << ""
+                                  << ""
+                                  << "销售部 市场部 管理层";
+        QTest::newRow("one group") << " 销售部 "
+                                   << "销售部"
+                                   << "销售部";
+        QTest::newRow("two groups, commas") << "销售部,市场部"
+                                            << "销售部、市场部"
+                                            << "销售部 市场部";
+        QTest::newRow("all but") << "除管理层"
+                                 << "除 管理层"
+                                 << "销售部 市场部";
+        QTest::newRow("all but two") << "除 管理层；销售部"
+                                     << "除 管理层、销售部"
+                                     << "市场部";
     }
     void groupRulesReadAsTheOrganiserWritesThem()
     {
