@@ -2,6 +2,7 @@
 
 #include "data/paths.h"
 #include "kit/fonts.h"
+#include "runtime/platform_system.h"
 #include "runtime/services.h"
 
 #include <QDir>
@@ -133,15 +134,11 @@ HelpPage::HelpPage(QWidget* parent) : QWidget(parent)
     Place();
 }
 
-// The data folder in use (RunDirectory), shown with the home folder as "~",
-// and a button that opens it in the file manager.
+// The data folder in use (RunDirectory), shown as the system's custom is, and a button that opens it in the file manager.
 void HelpPage::AddDataFolderBlock()
 {
     const QString folder = RunDirectory();
-    QString shown = QDir::toNativeSeparators(folder);
-    const QString home = QDir::homePath();
-    if (folder.startsWith(home + QLatin1Char('/')) && home != QStringLiteral("/"))
-        shown = QStringLiteral("~") + QDir::toNativeSeparators(folder.mid(home.size()));
+    const QString shown = ShownFolder(folder);
 
     dataFolderLabel_ = new QLabel(this);
     dataFolderLabel_->setObjectName(QStringLiteral("标签_数据文件夹"));

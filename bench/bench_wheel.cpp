@@ -11,9 +11,11 @@
 #include "wheel/wheel_draw.h"
 #include "wheel/wheel_timers.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstring>
@@ -128,8 +130,14 @@ static xl::bench::Figure RingRate(const char* name, QSize size)
     window.resize(size);
     window.show();
     // The window's first paint (its backdrop made for the size) belongs to
-    // opening it, not to the ring.
+    // opening it, not to the ring: wait until the window is exposed and
+    // painted, as it is on screen before anyone presses a key.
+    QElapsedTimer opening;
+    opening.start();
+    while (!(window.windowHandle() && window.windowHandle()->isExposed()) && opening.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     window.repaint();
+    QCoreApplication::processEvents();
     xl::WheelDraw& engine = window.draw();
     engine.stopTimeSource = [] { return kRunMs; };
     engine.AnnounceTick();

@@ -146,6 +146,23 @@ void DrawRecord::AddItemsList(const QString& role, const QString& file, const Te
                               {"items", RecordTexts(items)}});
 }
 
+void DrawRecord::RemoveList(const QString& role)
+{
+    if (started())
+        return;
+    for (qsizetype i = lists_.size() - 1; i >= 0; --i)
+        if (lists_[i].toObject().value("role").toString() == role)
+            lists_.removeAt(i);
+}
+
+bool DrawRecord::hasList(const QString& role) const
+{
+    for (const QJsonValue& list : lists_)
+        if (list.toObject().value("role").toString() == role)
+            return true;
+    return false;
+}
+
 void DrawRecord::AddSetting(const QString& name, qint64 value)
 {
     settings_.insert(name, double(value));

@@ -115,6 +115,12 @@ public:
     // A short list (prizes) kept whole in the record, so the record checks
     // without its file; its digest is over ItemsBytes(items).
     void AddItemsList(const QString& role, const QString& file, const TextList& items);
+    // Takes the lists of `role` out again; only before the first stop, while
+    // the code on screen may still follow what the opening uses.
+    void RemoveList(const QString& role);
+    bool hasList(const QString& role) const;
+    // A stop was recorded: the opening's lists are settled.
+    bool started() const { return !stops_.isEmpty(); }
     // A setting that shapes the opening's draws (a whole number).
     void AddSetting(const QString& name, qint64 value);
     // One stop: `stop` holds its settings and outcome; the time, the choices

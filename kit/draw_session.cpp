@@ -24,7 +24,14 @@ DrawSession::DrawSession(DrawKind kind, QWidget* window)
 void DrawSession::ShowCommitment()
 {
     auto* code = new CommitmentLabel(record_.shortCommitment(), window_);
+    code_ = code;
     record_.onCommitmentRenewed = [code](const QString& shown) { code->SetCommitment(shown); };
+}
+
+void DrawSession::RefreshCommitment()
+{
+    if (code_)
+        code_->SetCommitment(record_.shortCommitment());
 }
 
 DrawKey DrawSession::Read(const QKeyEvent* event, bool cardTakesAnyKey)

@@ -20,6 +20,7 @@ class QWidget;
 
 namespace xl {
 
+class CommitmentLabel;
 class WinnerCard;
 
 class DrawSession {
@@ -54,6 +55,9 @@ public:
     // follows it when the key chain is renewed. Called once the record
     // holds the opening's lists.
     void ShowCommitment();
+    // The opening's lists changed before its first stop: the code on screen
+    // follows them.
+    void RefreshCommitment();
 
     // Reads a key pressed on the stage. With `cardTakesAnyKey`, every key
     // clears a winner card on show; otherwise only the draw keys do.
@@ -78,6 +82,7 @@ private:
     ResultsJournal journal_;
     DrawRecord record_;
     WinnerCard* card_ = nullptr;
+    CommitmentLabel* code_ = nullptr;
     Steps steps_;
     QList<StopOutcome> stops_;
     bool closed_ = false;

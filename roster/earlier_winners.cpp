@@ -22,22 +22,13 @@ void EarlierWinners::Take(const QSet<Text>& found, QSet<Text>* fresh)
     }
 }
 
-QSet<Text> EarlierWinners::NewToday(const Text& shown, const QString& ownJournal)
+void ReadTodaysLines(const std::function<void(const Text&)>& take, const QString& ownJournal,
+                     QHash<QString, LinesFileState>* read)
 {
-    QSet<Text> fresh;
-    // The column only grows while the window is open, by whole lines.
-    if (shown.size() < shownRead_)
-        shownRead_ = 0;
-    const qsizetype lineEnd = shown.lastIndexOf('\n') + 1;
-    if (lineEnd > shownRead_) {
-        Take(WinnersIn(shown.mid(shownRead_, lineEnd - shownRead_)), &fresh);
-        shownRead_ = lineEnd;
-    }
-
     const QDateTime now = CurrentServices().clock->Now();
     // Today is the day of the latest saved draw when the clock was set back
-    // behind it: those winners stay excluded. Journal lines logged since
-    // the clock was set back count too.
+    // behind it: those lines stay today's. Journal lines logged since the
+    // clock was set back count too.
     QDate today = now.date();
     if (const QDateTime latest = LatestSavedDraw(WinnersFileNameEnd(DrawKind::Roster));
         latest.isValid() && latest.date() > today)
@@ -56,28 +47,47 @@ QSet<Text> EarlierWinners::NewToday(const Text& shown, const QString& ownJournal
         results << desktop + FromGbk(fileName);
     if (const QString elsewhere = SavedResultsPath(fileName); !elsewhere.isEmpty() && !results.contains(elsewhere))
         results << elsewhere;
-    QStringList files = results + journals;
-    for (const QString& path : files) {
+    const auto joined = [](const TextList& lines) {
+        Text text;
+        for (const Text& line : lines)
+            text += line + "\r\n";
+        return text;
+    };
+    for (const QString& path : results + journals) {
         const QFileInfo info(path);
         if (!info.isFile())
             continue;
-        FileState& state = read_[path];
-        if (state.size == info.size() && state.modified == info.lastModified())
-            continue;
-        state.size = info.size();
-        state.modified = info.lastModified();
+        if (read) {
+            LinesFileState& state = (*read)[path];
+            if (state.size == info.size() && state.modified == info.lastModified())
+                continue;
+            state.size = info.size();
+            state.modified = info.lastModified();
+        }
         if (results.contains(path)) {
-            Take(WinnersIn(ReadFileText(path)), &fresh);
+            take(ReadFileText(path));
             continue;
         }
         // A journal left from an older program has no times: its lines count.
         const QByteArray content = ReadFileBytes(path);
-        for (const Text& line : JournalLinesOn(content, today, today))
-            Take(WinnersIn(line), &fresh);
+        take(joined(JournalLinesOn(content, today, today)));
         if (today != now.date())
-            for (const Text& line : JournalLinesOn(content, now.date(), now.date()))
-                Take(WinnersIn(line), &fresh);
+            take(joined(JournalLinesOn(content, now.date(), now.date())));
     }
+}
+
+QSet<Text> EarlierWinners::NewToday(const Text& shown, const QString& ownJournal)
+{
+    QSet<Text> fresh;
+    // The column only grows while the window is open, by whole lines.
+    if (shown.size() < shownRead_)
+        shownRead_ = 0;
+    const qsizetype lineEnd = shown.lastIndexOf('\n') + 1;
+    if (lineEnd > shownRead_) {
+        Take(WinnersIn(shown.mid(shownRead_, lineEnd - shownRead_)), &fresh);
+        shownRead_ = lineEnd;
+    }
+    ReadTodaysLines([&](const Text& lines) { Take(WinnersIn(lines), &fresh); }, ownJournal, &read_);
     return fresh;
 }
 

@@ -8,9 +8,27 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace xl {
+
+// When a file of result lines was last read.
+struct LinesFileState {
+    qint64 size = -1;
+    QDateTime modified;
+};
+
+// Today's result lines of the number and name draw outside an open window:
+// today's results file (on the desktop, and wherever today's results were
+// saved instead) and the lines logged today in the draw's journals (a draw
+// not saved or cut short, or running in another copy of the program), but
+// not `ownJournal`. `take` gets the lines of each file, whole lines ended by
+// "\r\n". With `read`, a file is read again only when its size or time has
+// changed since, and `read` keeps track. Journals of the other draws and
+// lines of other days are not read.
+void ReadTodaysLines(const std::function<void(const Text&)>& take, const QString& ownJournal = QString(),
+                     QHash<QString, LinesFileState>* read = nullptr);
 
 // Today's winners of the number and name draw, as one opening of the draw
 // window sees them: those of today's results file on the desktop, of the
@@ -30,13 +48,9 @@ public:
     const QSet<Text>& known() const { return known_; }
 
 private:
-    struct FileState {
-        qint64 size = -1;
-        QDateTime modified;
-    };
     void Take(const QSet<Text>& found, QSet<Text>* fresh);
 
-    QHash<QString, FileState> read_;
+    QHash<QString, LinesFileState> read_;
     qsizetype shownRead_ = 0;
     QSet<Text> known_;
 };

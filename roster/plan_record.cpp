@@ -16,10 +16,26 @@ QString PlanFileName()
     return QString::fromUtf8(datafile::kPrizePlan).section(QLatin1Char('\\'), -1);
 }
 
+void RecordNoPlan(DrawRecord& record)
+{
+    record.RemoveList(QStringLiteral("plan"));
+    record.RemoveList(QStringLiteral("plan-start"));
+}
+
 void RecordPlan(DrawRecord& record, const PlanRun& run)
 {
-    if (!run.empty())
-        record.AddItemsList(QStringLiteral("plan"), PlanFileName(), PlanItems(run.rounds()));
+    RecordNoPlan(record);
+    if (run.empty())
+        return;
+    record.AddItemsList(QStringLiteral("plan"), PlanFileName(), PlanItems(run.rounds()));
+    TextList given;
+    bool any = false;
+    for (int i = 0; i < run.rounds().size(); ++i) {
+        given << IntegerToText(run.drawn(i));
+        any = any || run.drawn(i) > 0;
+    }
+    if (any)
+        record.AddItemsList(QStringLiteral("plan-start"), PlanFileName(), given);
 }
 
 QJsonObject WithPlanFields(QJsonObject stop, const StopOutcome& outcome, const QList<int>& skipped)
@@ -44,6 +60,20 @@ PlanReplay::PlanReplay(QList<PlanRound> rounds)
 {
     for (qsizetype i = 0; i < rounds_.size(); ++i)
         left_[i] = rounds_[i].count;
+}
+
+QString PlanReplay::Start(const TextList& given)
+{
+    if (given.size() != rounds_.size())
+        return QStringLiteral("记录中抽奖计划的进度有 %1 项，计划有 %2 轮").arg(given.size()).arg(rounds_.size());
+    for (qsizetype i = 0; i < rounds_.size(); ++i) {
+        bool ok = false;
+        const int places = given[i].toInt(&ok);
+        if (!ok || places < 0 || places > rounds_[i].count || given[i] != IntegerToText(places))
+            return QStringLiteral("记录中抽奖计划第 %1 轮的进度“%2”无效").arg(i + 1).arg(FromGbk(given[i]));
+        left_[i] = rounds_[i].count - places;
+    }
+    return {};
 }
 
 QString PlanReplay::Before(const QJsonObject& stop)

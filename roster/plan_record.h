@@ -1,9 +1,11 @@
 #pragma once
 // What drawing by the prize plan adds to the draw record, and its replay by
 // the record check:
-//   the opening's list "plan": the rounds as read at the opening (whenever
-//     the plan has a round, so the code on screen commits to it before the
-//     switch is turned), one item per round (PlanItems);
+//   the opening's list "plan", when it draws by the plan: the rounds as
+//     read at the opening, one item per round (PlanItems);
+//   the opening's list "plan-start", when rounds had given places before
+//     the opening (earlier openings of the day): one item per round, the
+//     places it had given, so the check goes on from there;
 //   a planned stop: "round" (from 1), "level" (its 奖项), "prizeMode": "plan"
 //     (or "redraw"), and "planSkipped": the rounds the organiser stepped
 //     past with places left since the stop before.
@@ -20,7 +22,10 @@ class PlanRun;
 
 // The plan's file name as the record names it.
 QString PlanFileName();
+// The opening draws by `run`'s plan from where it stands (its lists replace
+// those of the record, before the first stop); RecordNoPlan: it does not.
 void RecordPlan(DrawRecord& record, const PlanRun& run);
+void RecordNoPlan(DrawRecord& record);
 // `stop` with the plan fields of `outcome` (none without a plan) and the
 // rounds skipped (from 1) before it.
 QJsonObject WithPlanFields(QJsonObject stop, const StopOutcome& outcome, const QList<int>& skipped);
@@ -30,6 +35,9 @@ class PlanReplay {
 public:
     explicit PlanReplay(QList<PlanRound> rounds = {});
     bool hasPlan() const { return !rounds_.isEmpty(); }
+    // The places each round had given before the opening (the items of
+    // "plan-start"). Returns what does not agree.
+    QString Start(const TextList& given);
     // The round a planned stop draws for, the prize it must award: checks
     // its fields and its place in the order of the plan. Returns what does
     // not agree (empty when all does).

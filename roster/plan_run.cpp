@@ -1,5 +1,6 @@
 #include "roster/plan_run.h"
 
+#include "roster/roster_lines.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
 #include "runtime/seeded_random.h"
@@ -23,11 +24,26 @@ bool PlanRun::Load(const QString& path)
     const QString sha = Sha256Hex(bytes);
     // Progress belongs to the plan it was drawn by: a plan changed between
     // two openings starts at its first round.
-    if (progress_.sha256 != sha || progress_.drawn.size() != rounds_.size()) {
+    if (progress_.sha256 != sha || progress_.drawn.size() != rounds_.size())
         progress_ = PlanProgress{sha, QList<int>(rounds_.size(), 0), 0};
-    }
     progress_.round = std::clamp(progress_.round, 0, std::max(0, int(rounds_.size()) - 1));
     return !rounds_.isEmpty();
+}
+
+void PlanRun::Resume(const QHash<Text, qint64>& given)
+{
+    for (int i = 0; i < rounds_.size(); ++i) {
+        const PlanRound& r = rounds_.at(i);
+        progress_.drawn[i] = int(std::clamp<qint64>(given.value(PlanRoundKey(r.level, r.prize)), 0, r.count));
+    }
+    progress_.round = std::max(0, int(rounds_.size()) - 1);
+    for (int i = 0; i < rounds_.size(); ++i) {
+        if (!finished(i)) {
+            progress_.round = i;
+            break;
+        }
+    }
+    announcement_.clear();
 }
 
 bool PlanRun::allFinished() const

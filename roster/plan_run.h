@@ -4,13 +4,15 @@
 // has drawn and has left, how many the next stop draws, and the steps from
 // round to round. The winners themselves come from RosterDraw's picking.
 //
-// How far the evening got lives in the program-wide state, so closing and
-// reopening the window goes on where it stopped (for the same plan file).
+// How far the evening got lives in the program-wide state, and the window
+// counts it again at its opening from the day's result lines (Resume), so
+// a restart of the program goes on where the evening stood.
 #include "data/prize_plan.h"
 #include "data/program_state.h"
 #include "runtime/text.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -24,6 +26,12 @@ public:
     // whether it holds at least one round; a broken file gives no rounds and
     // problem() says why. Progress kept for another plan file starts afresh.
     bool Load(const QString& path);
+    // The places each round gave today, by PlanRoundKey (AddPlanPlaces over
+    // the day's result lines), become the rounds' counts, and the round on
+    // show is the first with places left (the last when all are full): a
+    // round the organiser stepped past before is stepped past again, with
+    // the question, never silently.
+    void Resume(const QHash<Text, qint64>& given);
     const QString& problem() const { return problem_; }
     bool empty() const { return rounds_.isEmpty(); }
     const QList<PlanRound>& rounds() const { return rounds_; }

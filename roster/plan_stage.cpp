@@ -3,6 +3,9 @@
 #include "data/paths.h"
 #include "data/program_settings.h"
 #include "kit/fonts.h"
+#include "roster/earlier_winners.h"
+#include "roster/plan_record.h"
+#include "roster/roster_lines.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
 #include "runtime/services.h"
@@ -13,6 +16,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPixmap>
+#include <QSignalBlocker>
 
 #include <cmath>
 
@@ -27,8 +31,8 @@ QString PlanPath()
 
 } // namespace
 
-PlanStage::PlanStage(QWidget* window, DesignStage& stage, ProgramState& state)
-    : QObject(window), window_(window), stage_(stage), state_(state), run_(state.roster.plan)
+PlanStage::PlanStage(QWidget* window, DesignStage& stage, ProgramState& state, DrawRecord& record)
+    : QObject(window), window_(window), stage_(stage), state_(state), record_(record), run_(state.roster.plan)
 {
     const bool hasPlan = run_.Load(PlanPath());
     if (!run_.problem().isEmpty())
@@ -36,6 +40,11 @@ PlanStage::PlanStage(QWidget* window, DesignStage& stage, ProgramState& state)
                     G("温馨提示："));
     if (!hasPlan)
         return;
+    // The day's rounds as its result lines tell them, so that a restart
+    // (or results not kept) counts what was really drawn.
+    QHash<Text, qint64> given;
+    ReadTodaysLines([&given](const Text& lines) { AddPlanPlaces(lines, &given); });
+    run_.Resume(given);
 
     switch_ = new QCheckBox(QStringLiteral("按计划抽奖"), window);
     switch_->setObjectName(QStringLiteral("选择框_按计划抽奖"));
@@ -71,12 +80,32 @@ PlanStage::PlanStage(QWidget* window, DesignStage& stage, ProgramState& state)
     stage.Place(progress_, QRect(10, 308, 390, 56));
     stage.Place(notice_, QRect(10, 366, 390, 70));
 
-    connect(switch_, &QCheckBox::toggled, this, [this](bool checked) {
-        SaveSwitch(ProgramSwitch::DrawByPlan, checked);
-        Show();
-        emit Switched(checked);
-    });
+    connect(switch_, &QCheckBox::toggled, this, &PlanStage::Turned);
     Show();
+}
+
+void PlanStage::Record()
+{
+    on() ? RecordPlan(record_, run_) : RecordNoPlan(record_);
+}
+
+void PlanStage::Turned(bool checked)
+{
+    if (checked && record_.started() && !record_.hasList(QStringLiteral("plan"))) {
+        // The code on screen, shown before the first stop, includes no
+        // plan: stops drawn by it now could not be checked against it.
+        const QSignalBlocker blocker(switch_);
+        switch_->setChecked(false);
+        ShowMessage(G("本次打开已经开始抽奖，校验码中不包含抽奖计划，不能再改为按计划抽奖。\r\n")
+                        + G("请关闭本窗口后重新打开，在第一次抽奖之前勾选“按计划抽奖”。"),
+                    0, G("温馨提示："));
+        return;
+    }
+    SaveSwitch(ProgramSwitch::DrawByPlan, checked);
+    if (!record_.started())
+        Record();
+    Show();
+    emit Switched(checked);
 }
 
 QLabel* PlanStage::MakeLabel(const char* name, int pixelHeight, int weight)

@@ -5,6 +5,7 @@
 // to round, and what a planned draw does before it starts. The rounds and
 // counts are PlanRun's; the winners are RosterDraw's.
 #include "kit/design_stage.h"
+#include "journal/draw_record.h"
 #include "roster/plan_run.h"
 #include "roster/roster_draw.h"
 
@@ -25,10 +26,19 @@ namespace xl {
 class PlanStage : public QObject {
     Q_OBJECT
 public:
-    // Reads the plan of the data folder; the switch is offered only when it
-    // holds at least one round (a broken plan file is told once, naming
-    // its row, and the draw goes on without it).
-    PlanStage(QWidget* window, DesignStage& stage, ProgramState& state);
+    // Reads the plan of the data folder and how far the day's result lines
+    // got in it; the switch is offered only when it holds at least one
+    // round (a broken plan file is told once, naming its row, and the draw
+    // goes on without it). `record` is the opening's.
+    PlanStage(QWidget* window, DesignStage& stage, ProgramState& state, DrawRecord& record);
+
+    // The opening's record commits to the plan and where the day stood in
+    // it when the switch is on, and to no plan when it is off. Called once
+    // the record holds the draw's own lists. The switch can be turned until
+    // the first stop, the code on screen following it (Switched); after
+    // that it can be turned off, and on again only when the code includes
+    // the plan (otherwise it says to reopen the window).
+    void Record();
 
     // The switch is there and on.
     bool on() const;
@@ -64,7 +74,8 @@ public:
     void Show();
 
 signals:
-    // The switch was turned; the window shows the draw as it now is.
+    // The switch was turned; the window shows the draw and its code as they
+    // now are.
     void Switched(bool on);
 
 private:
@@ -72,10 +83,12 @@ private:
     // Tells once, before a draw or a step, when the plan file changed on
     // disk since the window opened (the window keeps its copy).
     void TellIfChanged();
+    void Turned(bool checked);
 
     QWidget* window_;
     DesignStage& stage_;
     ProgramState& state_;
+    DrawRecord& record_;
     PlanRun run_;
     QCheckBox* switch_ = nullptr;
     QWidget* panel_ = nullptr;

@@ -45,6 +45,8 @@ bool RosterAmends::Remember(const StopOutcome& stop)
     absent_.clear();
     lastMode_ = stop.mode;
     lastStopPrize_ = stop.prize;
+    lastLevel_ = stop.level;
+    lastRound_ = stop.round;
     lastPrize_ = stop.prizePlace >= 0 ? stop.prize : Text();
     lastPrizeIndex_ = stop.prizePlace;
     return !lastWinners_.isEmpty();
@@ -57,6 +59,15 @@ bool RosterAmends::ToggleAbsent(qsizetype index)
     if (!absent_.remove(index))
         absent_.insert(index);
     return true;
+}
+
+StopOutcome RosterAmends::Forfeit(const TextList& absent, const Text& prize, int redrawn) const
+{
+    const QDateTime now = CurrentServices().clock->Now();
+    // A round of the prize plan gets the places back: the line names it.
+    if (!lastLevel_.isEmpty())
+        return RosterPlanForfeit(now, absent, lastLevel_, lastStopPrize_, lastRound_);
+    return RosterForfeit(now, absent, prize, redrawn);
 }
 
 bool RosterAmends::RedrawForAbsentWinners(const std::function<void()>& beforeRedraw)
@@ -79,7 +90,7 @@ bool RosterAmends::RedrawForAbsentWinners(const std::function<void()>& beforeRed
             != 0)
             return false;
         // The lines of the stop stay; a line tells the rest of the story.
-        draw_.Forfeit(RosterForfeit(CurrentServices().clock->Now(), absent, {}, int(absent.size())));
+        draw_.Forfeit(Forfeit(absent, {}, int(absent.size())));
         changes_.Redrawn(absent, {}, 0);
         lastWinners_.clear();
         absent_.clear();
@@ -95,7 +106,7 @@ bool RosterAmends::RedrawForAbsentWinners(const std::function<void()>& beforeRed
     if (ShowMessage(question, 1, G("温馨提示：")) != 0)
         return false;
     // The lines of the stop stay; a line tells the rest of the story.
-    draw_.Forfeit(RosterForfeit(CurrentServices().clock->Now(), lastWinners_, lastPrize_));
+    draw_.Forfeit(Forfeit(lastWinners_, lastPrize_, 0));
     // The prize goes back to its place in the list (the draw takes prizes
     // again); the absent have left the pool with their stop and stay out of
     // it for the rest of this opening.

@@ -50,6 +50,9 @@ public:
     QJsonObject Into(QJsonObject stop) { return changes_.Into(std::move(stop)); }
 
 private:
+    // The forfeit of `absent` of the last stop (see RosterForfeit).
+    StopOutcome Forfeit(const TextList& absent, const Text& prize, int redrawn) const;
+
     RosterDraw& draw_;
     ProgramState& state_;
     EarlierWinners earlierWinners_;
@@ -59,6 +62,8 @@ private:
     QSet<qsizetype> absent_; // marked among lastWinners_
     RosterMode lastMode_ = RosterMode::Name;
     Text lastStopPrize_; // the prize of the last stop, taken from the list or not
+    Text lastLevel_; // the prize plan's round of the last stop (empty: none)
+    int lastRound_ = 0;
     Text lastPrize_;
     qsizetype lastPrizeIndex_ = -1;
     qsizetype excluded_ = 0;

@@ -113,8 +113,11 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
         SaveSwitch(ProgramSwitch::LeaveOutEarlierWinners, checked);
         ShowExcludedCount();
     });
-    plan_ = new PlanStage(this, stage_, state_);
-    connect(plan_, &PlanStage::Switched, this, [this] { Changed(); });
+    plan_ = new PlanStage(this, stage_, state_, session_.record());
+    connect(plan_, &PlanStage::Switched, this, [this] {
+        session_.RefreshCommitment();
+        Changed();
+    });
     setFocusPolicy(Qt::StrongFocus);
     // The presenter's keys reach the draw wherever the keyboard focus is.
     for (QWidget* child : findChildren<QWidget*>())
@@ -125,10 +128,10 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
     draw_.Open();
     ShowScaledPictures();
     RecordRosterLists(session_.record(), state_);
-    RecordPlan(session_.record(), plan_->run());
+    RecordPeople(session_.record(), state_);
+    plan_->Record();
     people_ = new PeopleStage(this, stage_, draw_);
     connect(people_, &PeopleStage::Changed, this, [this] { shownLabel_.clear(), Changed(); });
-    RecordPeople(session_.record(), state_);
     session_.ShowCommitment();
     ShowExcludedCount();
     RosterRelayout();

@@ -59,6 +59,29 @@ bool WinnerOf(const Text& line, Text* winner)
     return true;
 }
 
+// A planned forfeit's round and places, from the end of its line after
+// " 未到场，": "【<level>】 <prize> 重新抽取 <k> 人 △".
+void PlanForfeitOf(const Text& rest, StopOutcome* forfeit)
+{
+    static const Text open = G("【");
+    static const Text close = G("】 ");
+    static const Text redrawn = G(" 重新抽取 ");
+    static const Text end = G(" 人 △");
+    const qsizetype levelEnd = rest.indexOf(close);
+    const qsizetype prizeEnd = rest.lastIndexOf(redrawn);
+    if (!rest.startsWith(open) || !rest.endsWith(end) || levelEnd < 0 || prizeEnd < levelEnd + close.size())
+        return;
+    bool ok = false;
+    const qsizetype countAt = prizeEnd + redrawn.size();
+    const int count = rest.mid(countAt, rest.size() - end.size() - countAt).toInt(&ok);
+    if (!ok || count < 0)
+        return;
+    forfeit->level = rest.mid(open.size(), levelEnd - open.size());
+    forfeit->prize = rest.mid(levelEnd + close.size(), prizeEnd - levelEnd - close.size()).trimmed();
+    forfeit->count = count;
+    forfeit->prizeSource = StopOutcome::PrizeSource::Plan;
+}
+
 } // namespace
 
 Text RosterWinnerLine(const Text& winner)
@@ -110,6 +133,34 @@ StopOutcome RosterForfeit(const QDateTime& when, const TextList& absent, const T
         stop.lines += G("奖品 ") + prize + G(" ");
     stop.lines += redrawn > 0 ? G("重新抽取 ") + IntegerToText(redrawn) + G(" 人 △\r\n") : G("重新抽取 △\r\n");
     return stop;
+}
+
+StopOutcome RosterPlanForfeit(const QDateTime& when, const TextList& absent, const Text& level, const Text& prize,
+                              int round)
+{
+    StopOutcome stop = RosterForfeit(when, absent, prize);
+    stop.level = level;
+    stop.round = round;
+    stop.count = int(absent.size());
+    stop.prizeSource = StopOutcome::PrizeSource::Plan;
+    stop.lines = ForfeitBefore() + AbsentNames(absent) + ForfeitAbsent() + G("【") + level + G("】 ") + prize
+        + G(" 重新抽取 ") + IntegerToText(absent.size()) + G(" 人 △\r\n");
+    return stop;
+}
+
+Text PlanRoundKey(const Text& level, const Text& prize)
+{
+    return level.trimmed() + '\0' + prize.trimmed();
+}
+
+void AddPlanPlaces(const Text& results, QHash<Text, qint64>* places)
+{
+    for (const StopOutcome& stop : RosterStopsFromLines(results, QDateTime())) {
+        if (stop.level.isEmpty())
+            continue;
+        qint64& given = (*places)[PlanRoundKey(stop.level, stop.prize)];
+        given += stop.forfeit ? -qint64(stop.count) : qint64(stop.winners.size());
+    }
 }
 
 QSet<Text> WinnersIn(const Text& results)
@@ -166,6 +217,7 @@ QList<StopOutcome> RosterStopsFromLines(const Text& lines, const QDateTime& when
             StopOutcome* forfeit = add(line, {});
             forfeit->winners = SplitText(names, G("、"));
             forfeit->forfeit = true;
+            PlanForfeitOf(line.mid(line.indexOf(ForfeitAbsent()) + ForfeitAbsent().size()), forfeit);
         } else if (!line.trimmed().isEmpty()) {
             add(line, {line.trimmed()});
         }

@@ -5,12 +5,16 @@
 //   "☆ 【<level>】 奖品为： <prize>  ☆"   the same, drawn by the prize plan
 //   "△ 弃奖重抽： <names> 未到场，奖品 <prize> 重新抽取 △"   a forfeit
 //   "△ 弃奖重抽： <names> 未到场，重新抽取 <k> 人 △"          a partial one
+//   "△ 弃奖重抽： <names> 未到场，【<level>】 <prize> 重新抽取 <k> 人 △"
+//                                  either, drawn by the prize plan: <k>
+//                                  places go back to the round
 // The stored results text holds these lines; the look for earlier winners
 // and the recovery of journals of earlier versions read them back here.
 #include "data/stop_outcome.h"
 #include "runtime/text.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QSet>
 
 namespace xl {
@@ -28,6 +32,19 @@ Text RosterStopLines(const TextList& winners, const Text& prize, const Text& lev
 // partial forfeit: only the absent are drawn again, the others keep the
 // prize, and the line says how many are drawn again.
 StopOutcome RosterForfeit(const QDateTime& when, const TextList& absent, const Text& prize, int redrawn = 0);
+// The same for a stop drawn by the prize plan's round `round` (from 1),
+// `level` and `prize`: its line names the round, and the places of the
+// absent go back to it (its `count`).
+StopOutcome RosterPlanForfeit(const QDateTime& when, const TextList& absent, const Text& level, const Text& prize,
+                              int round);
+
+// What identifies a round of the prize plan in result lines: its 奖项 and
+// 奖品 (a plan holds each pair once).
+Text PlanRoundKey(const Text& level, const Text& prize);
+// Adds the places of the plan's rounds given in `results` to `places`
+// (by PlanRoundKey): one for each winner of a round, less the places its
+// forfeits gave back.
+void AddPlanPlaces(const Text& results, QHash<Text, qint64>* places);
 
 // The names a forfeit's question and line give: the first ten, then
 // " 等 N 人".
@@ -38,7 +55,9 @@ QSet<Text> WinnersIn(const Text& results);
 
 // The stops of result lines (a journal of an earlier version); `when` is
 // their time. Each winner line is a stop of its own; a line that does not
-// follow the forms is kept whole as a winner, so nothing is lost.
+// follow the forms is kept whole as a winner, so nothing is lost. A
+// planned forfeit's stop has its round's level and prize, and the places it
+// gave back as its `count`.
 QList<StopOutcome> RosterStopsFromLines(const Text& lines, const QDateTime& when);
 
 } // namespace xl

@@ -137,6 +137,13 @@ public:
                 listProblems_.append(QStringLiteral("记录中的抽奖计划无法读取：") + read.problem);
             else
                 plan_ = PlanReplay(read.rounds);
+            // Where the day stood in the plan at this opening.
+            if (plan_.hasPlan() && !ListByRole(opening, "plan-start").isEmpty()) {
+                const ListFound given = FindList(opening, "plan-start", true, lists, true);
+                const QString problem = given.problem.isEmpty() ? plan_.Start(given.entries) : given.problem;
+                if (!problem.isEmpty())
+                    listProblems_.append(problem);
+            }
         }
         if (!ListByRole(opening, "people").isEmpty())
             FindPeople(ListByRole(opening, "people"), lists);
@@ -510,10 +517,13 @@ public:
                 {QStringLiteral("numbers"), false},
                 {QStringLiteral("fixed-prizes"), true},
                 {QStringLiteral("prizes"), true},
+                // The people list, when the data folder held one.
+                {QStringLiteral("people"), false, true},
                 // The prize plan, when the data folder held one.
                 {QStringLiteral("plan"), true, true},
-                // The people list, when the data folder held one.
-                {QStringLiteral("people"), false, true}};
+                // Where the day stood in the plan at the opening, when
+                // earlier openings had drawn by it.
+                {QStringLiteral("plan-start"), true, true}};
     }
     Fields StopFields() const override
     {

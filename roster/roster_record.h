@@ -14,7 +14,7 @@ void RecordRosterLists(DrawRecord& record, const ProgramState& state);
 QJsonObject RosterStopJson(const StopOutcome& stop);
 // The people list ("people": the digest of the bytes of 人员名单.csv as read
 // at the opening, and its size), when the data folder holds one; after the
-// prize plan. The shown names (ShownNames) are the entries the name draw
+// prize list, before the prize plan. The shown names (ShownNames) are the entries the name draw
 // takes while it draws from the people list.
 void RecordPeople(DrawRecord& record, const ProgramState& state);
 // `stop` with what a stop of the name draw from the people list adds:

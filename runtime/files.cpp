@@ -5,6 +5,7 @@
 #include "runtime/services.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
@@ -14,6 +15,7 @@
 #include <QSet>
 #include <QThread>
 
+#include <algorithm>
 
 namespace xl {
 
@@ -103,8 +105,19 @@ FileLock::FileLock(const QString& path, int waitMs) : lock_(std::make_unique<QLo
     // A read-change-write takes well under a minute: a lock older than that
     // from another computer was left by a program that stopped.
     lock_->setStaleLockTime(60 * 1000);
-    if (lock_->tryLock(waitMs))
-        return;
+    // A lock file its last holder is just removing answers "access denied"
+    // for a moment on Windows (the file is pending deletion): tried again
+    // briefly before it counts as a folder that cannot be written.
+    constexpr int kDeniedRetryMs = 1000;
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        if (lock_->tryLock(std::max(0, waitMs - int(clock.elapsed()))))
+            return;
+        if (lock_->error() != QLockFile::PermissionError || clock.elapsed() >= std::min(waitMs, kDeniedRetryMs))
+            break;
+        QThread::msleep(20);
+    }
     busy_ = lock_->error() == QLockFile::LockFailedError;
     lock_.reset();
 }

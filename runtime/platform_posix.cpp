@@ -2,6 +2,7 @@
 #include "runtime/files.h"
 #include "runtime/platform_system.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -67,6 +68,14 @@ bool FolderTakesNewFiles(const QString& folder)
 QString SystemDesktopFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+}
+
+QString ShownFolder(const QString& folder)
+{
+    const QString home = QDir::homePath();
+    if (home != QStringLiteral("/") && folder.startsWith(home + QLatin1Char('/')))
+        return QStringLiteral("~") + folder.mid(home.size());
+    return folder;
 }
 
 void UseParentConsole() {}

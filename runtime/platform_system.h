@@ -43,6 +43,10 @@ bool FolderTakesNewFiles(const QString& folder);
 // for example to a synchronised folder); empty when it has none.
 QString SystemDesktopFolder();
 
+// A folder as the user reads it: the system's separators, and the home
+// folder as "~" where that is the custom (not on Windows).
+QString ShownFolder(const QString& folder);
+
 // Lets a command-line run (--verify) print to the console it was started
 // from: a windowed Windows program has none of its own. Output already
 // redirected to a file or pipe stays there. UTF-8 is what it prints.

@@ -136,6 +136,11 @@ QString SystemDesktopFolder()
     return folder;
 }
 
+QString ShownFolder(const QString& folder)
+{
+    return QDir::toNativeSeparators(folder);
+}
+
 void UseParentConsole()
 {
     const auto valid = [](DWORD which) {

@@ -1,6 +1,7 @@
 // The help page's data folder block: it names the folder in use and its
 // button opens that folder through the shell.
 #include "app/help_page.h"
+#include "runtime/platform_system.h"
 #include "support/fakes.h"
 
 #include <QDir>
@@ -29,7 +30,7 @@ private slots:
         QCOMPARE(label->accessibleName(), label->text());
         // The path whole, or shortened in the middle with its ends kept.
         const QString shown = label->text().mid(QStringLiteral("数据文件夹：").size());
-        const QString path = QDir::toNativeSeparators(env.runDir());
+        const QString path = xl::ShownFolder(env.runDir());
         const qsizetype cut = shown.indexOf(QChar(0x2026));
         QVERIFY2(shown == path || (cut > 0 && path.startsWith(shown.left(cut)) && path.endsWith(shown.mid(cut + 1))),
                  qPrintable(shown));

@@ -168,12 +168,15 @@ private slots:
         const QString path = env.runDir() + QStringLiteral("/list.txt");
         QVERIFY(WriteFileBytes(path, "first"));
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
-        QVERIFY(WriteFileBytes(path, "second"));
-        QCOMPARE(env.readRunFile(QStringLiteral("list.txt")), QByteArray("second"));
-        // The replacement keeps the file's permissions.
         const auto others =
             QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
-        QCOMPARE(QFile::permissions(path) & others, QFileDevice::ReadGroup);
+        // Where files carry permissions for others (not on Windows), the
+        // replacement keeps them.
+        const bool permissionsHeld = (QFile::permissions(path) & others) == QFileDevice::ReadGroup;
+        QVERIFY(WriteFileBytes(path, "second"));
+        QCOMPARE(env.readRunFile(QStringLiteral("list.txt")), QByteArray("second"));
+        if (permissionsHeld)
+            QCOMPARE(QFile::permissions(path) & others, QFileDevice::ReadGroup);
         QVERIFY(WriteFileBytes(path, QByteArray()));
         QCOMPARE(QFileInfo(path).size(), 0);
         QVERIFY(LeftoverTemporaryFiles(env.runDir()).isEmpty());

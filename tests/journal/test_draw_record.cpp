@@ -118,7 +118,8 @@ QByteArray SavedRosterRecord(TestEnvironment& env)
 // over PrepareRoster's lists.
 QByteArray VersionOneRecord(const char* kind)
 {
-    const QString path = QFINDTESTDATA(QStringLiteral("records/version1-%1.record.json").arg(QLatin1String(kind)));
+    const QString path =
+        QFINDTESTDATA(QStringLiteral("journal/records/version1-%1.record.json").arg(QLatin1String(kind)));
     return ReadFileBytes(path);
 }
 
@@ -210,14 +211,14 @@ Text RosterResults(const TestEnvironment& env)
     return DecodeTextFile(env.readDesktopFile(QStringLiteral("2013年3月24日姓名号码抽奖中奖人员名单.txt")));
 }
 
-// A stored record (or results file) under records/, kept as the program
+// A stored record (or results file) under journal/records/, kept as the program
 // wrote it. "version3-roster" is SavedRosterRecord's evening over
 // PrepareRoster's lists with its results file; "version3-grid" and
 // "version3-wheel" are gridAndWheelRoundTrip's openings; "version2-roster"
 // the roster evening in the form of version 2.
 QByteArray StoredRecord(const char* name)
 {
-    return ReadFileBytes(QFINDTESTDATA(QStringLiteral("records/%1").arg(QLatin1String(name))));
+    return ReadFileBytes(QFINDTESTDATA(QStringLiteral("journal/records/%1").arg(QLatin1String(name))));
 }
 
 // The opening's code recomputed from its fields, as a forger would write it.
@@ -789,8 +790,10 @@ private slots:
                 file = QStringLiteral("../../姓名抽奖名单.txt");
             else if (hostile == "link" || hostile == "fifo")
                 file = QStringLiteral("x.txt");
-            if (hostile == "link" && !QFile::link(QStringLiteral("/dev/zero"), folder + QStringLiteral("/x.txt")))
-                QSKIP("no symbolic links here");
+            if (hostile == "link"
+                && (!QFile::link(QStringLiteral("/dev/zero"), folder + QStringLiteral("/x.txt"))
+                    || !QFileInfo(folder + QStringLiteral("/x.txt")).isSymbolicLink()))
+                QSKIP("no symbolic links here (Windows makes a shortcut file)");
             if (hostile == "fifo"
                 && QProcess::execute(QStringLiteral("mkfifo"), {folder + QStringLiteral("/x.txt")}) != 0)
                 QSKIP("no named pipes here");

@@ -170,6 +170,38 @@ private slots:
         QCOMPARE(again.round().count, 12);
     }
 
+    void resumeCountsTheDaysLinesPerRound()
+    {
+        TestEnvironment env;
+        WritePlan(ThreeRounds());
+        PlanRun run(env.state.roster.plan);
+        QVERIFY(run.Load(PlanPath()));
+        TextList people;
+        for (int i = 1; i <= 12; ++i)
+            people << gbk("员工") + QByteArray::number(i);
+        const QDateTime now = QDateTime::currentDateTime();
+        // 三等奖: 10 won, 3 of them absent, 2 drawn again: 9. 一等奖: more
+        // winners than places (two plans of the day): full. Lines of other
+        // prizes and without a plan give no places.
+        const Text lines = RosterStopLines(people.mid(0, 10), gbk("蓝牙耳机"), gbk("三等奖"))
+            + RosterPlanForfeit(now, people.mid(0, 3), gbk("三等奖"), gbk("蓝牙耳机"), 1).lines
+            + RosterStopLines(people.mid(10, 2), gbk("蓝牙耳机"), gbk("三等奖"))
+            + RosterStopLines(people.mid(0, 2), gbk("电视"), gbk("二等奖"))
+            + RosterStopLines(people.mid(0, 3), gbk("空气炸锅"))
+            + RosterForfeit(now, people.mid(0, 1), gbk("空气炸锅")).lines
+            + RosterStopLines(people.mid(3, 2), gbk("笔记本电脑"), gbk("一等奖"));
+        QHash<Text, qint64> given;
+        AddPlanPlaces(lines, &given);
+        run.Resume(given);
+        QCOMPARE(QList<int>({run.drawn(0), run.drawn(1), run.drawn(2)}), QList<int>({9, 0, 1}));
+        QCOMPARE(run.current(), 0);
+        QCOMPARE(run.Progress(), gbk("已抽 9 / 10"));
+        // Round one full: the first round with places left is on show.
+        AddPlanPlaces(RosterStopLines(people.mid(5, 1), gbk("蓝牙耳机"), gbk("三等奖")), &given);
+        run.Resume(given);
+        QCOMPARE(run.current(), 1);
+    }
+
     void planEditedWhileOpenIsToldOnceAndTheCopyKept()
     {
         TestEnvironment env;

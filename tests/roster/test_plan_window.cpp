@@ -7,6 +7,7 @@
 #include "data/program_settings.h"
 #include "data/winners.h"
 #include "data/winners_workbook.h"
+#include "kit/commitment_label.h"
 #include "roster/roster_draw_window.h"
 #include "roster/roster_lines.h"
 #include "runtime/files.h"
@@ -14,6 +15,8 @@
 #include "support/fakes.h"
 
 #include <QCheckBox>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -217,6 +220,85 @@ private slots:
         QTest::keyClick(&window, Qt::Key_Down);
         QCOMPARE(Shown(window, "标签_计划奖项"), QStringLiteral("三等奖"));
         QTest::keyClick(&window, Qt::Key_Space);
+        env.messages.answers = {1};
+    }
+
+    void progressSurvivesARestartAndForfeitsNameTheirRound()
+    {
+        TestEnvironment env;
+        env.writeRunFile("奖品名单/姓名抽奖名单.txt", Names(30));
+        SaveSwitch(ProgramSwitch::WinnerCard, false);
+        SaveSwitch(ProgramSwitch::DrawByPlan, true);
+        WritePlan({{gbk("三等奖"), gbk("蓝牙耳机"), 4, 2, true}, {gbk("二等奖"), gbk("空气炸锅"), 10, 2, true}});
+        {
+            RosterDrawWindow window(env.state);
+            for (int stop = 0; stop < 5; ++stop)
+                DrawOnce(window);
+            QCOMPARE(Shown(window, "标签_计划进度"), QStringLiteral("已抽 6 / 10"));
+            env.messages.answers = {0}; // both of the last stop were absent
+            QTest::keyClick(&window, Qt::Key_Delete);
+            QCOMPARE(Shown(window, "标签_计划进度"), QStringLiteral("已抽 4 / 10"));
+            // The line names the round the places went back to.
+            QVERIFY(window.draw().results().endsWith(gbk(" 未到场，【二等奖】 空气炸锅 重新抽取 2 人 △\r\n")));
+            env.messages.answers = {0};
+            window.close();
+        }
+        // A restart: nothing of the evening is left in memory.
+        env.state.roster.plan = PlanProgress{};
+        RosterDrawWindow window(env.state);
+        QCOMPARE(Shown(window, "标签_计划奖项"), QStringLiteral("二等奖"));
+        QCOMPARE(Shown(window, "标签_计划进度"), QStringLiteral("已抽 4 / 10"));
+        DrawOnce(window);
+        QCOMPARE(Shown(window, "标签_计划进度"), QStringLiteral("已抽 6 / 10"));
+        env.messages.answers = {1};
+    }
+
+    void theCodeIncludesThePlanOnlyWhenDrawingByIt()
+    {
+        TestEnvironment env;
+        env.writeRunFile("奖品名单/姓名抽奖名单.txt", Names(10));
+        SaveSwitch(ProgramSwitch::WinnerCard, false);
+        QJsonArray withoutPlan;
+        {
+            RosterDrawWindow window(env.state);
+            withoutPlan = window.record().Opening(false).value("lists").toArray();
+        }
+        WritePlan({{gbk("三等奖"), gbk("耳机"), 3, 1, true}});
+        const auto lists = [](RosterDrawWindow& window) {
+            return window.record().Opening(false).value("lists").toArray();
+        };
+        {
+            // Off: the opening commits to no plan.
+            RosterDrawWindow window(env.state);
+            QCOMPARE(lists(window), withoutPlan);
+            // Before the first stop the switch takes the plan in, and the
+            // code on screen follows.
+            auto* code = window.findChild<CommitmentLabel*>();
+            const QString before = code->text();
+            QCheckBox* plan = Find<QCheckBox>(window, "选择框_按计划抽奖");
+            plan->click();
+            QCOMPARE(lists(window).last().toObject().value("role").toString(), QStringLiteral("plan"));
+            QCOMPARE(code->text(), CommitmentLabel::Caption(window.record().shortCommitment()));
+            QVERIFY(code->text() != before);
+            DrawOnce(window);
+            // The plan is in the code: off and on again as the organiser likes.
+            plan->click();
+            DrawOnce(window);
+            plan->click();
+            QVERIFY(plan->isChecked());
+            env.messages.answers = {1};
+        }
+        SaveSwitch(ProgramSwitch::DrawByPlan, false);
+        RosterDrawWindow window(env.state);
+        DrawOnce(window);
+        QCheckBox* plan = Find<QCheckBox>(window, "选择框_按计划抽奖");
+        env.messages.shown.clear();
+        plan->click();
+        // Drawn without the plan in the code: it stays off, and says why.
+        QVERIFY(!plan->isChecked());
+        QVERIFY(env.messages.lastText().contains(QStringLiteral("校验码中不包含抽奖计划")));
+        QVERIFY(!SwitchOn(ProgramSwitch::DrawByPlan));
+        QCOMPARE(lists(window), withoutPlan);
         env.messages.answers = {1};
     }
 

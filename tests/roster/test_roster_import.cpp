@@ -226,8 +226,12 @@ private slots:
     void xlsxImportsNumbersAsShownAndTextExactly()
     {
         TestEnvironment env;
+        // Made under a plain name (libxlsxwriter opens files through the C
+        // library, which takes no Unicode path on Windows), read under a
+        // Chinese one.
         const QString path = env.desktopDir() + QStringLiteral("/名单.xlsx");
-        lxw_workbook* book = workbook_new(path.toUtf8().constData());
+        const QString made = env.desktopDir() + QStringLiteral("/made.xlsx");
+        lxw_workbook* book = workbook_new(QFile::encodeName(made).constData());
         lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
         worksheet_write_string(sheet, 0, 0, "号码", nullptr);
         worksheet_write_number(sheet, 1, 0, 12, nullptr);
@@ -237,7 +241,8 @@ private slots:
         worksheet_write_number(sheet, 5, 0, 0.1 + 0.2, nullptr);
         worksheet_write_string(sheet, 7, 0, "𠮷野", nullptr); // row 7 left empty above
         worksheet_write_string(sheet, 8, 3, "far away", nullptr);
-        workbook_close(book);
+        QCOMPARE(workbook_close(book), LXW_NO_ERROR);
+        QVERIFY(QFile::rename(made, path));
 
         const TableRead read = ReadTableFile(path);
         QVERIFY2(read.ok, qPrintable(read.problem));

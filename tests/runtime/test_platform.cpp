@@ -162,6 +162,9 @@ private slots:
     void unconfiguredDesktopIsTheHomeFoldersDesktop()
     {
         // The real desktop service, with no desktop configured anywhere.
+#ifdef Q_OS_WIN
+        QSKIP("Windows names the desktop folder itself; HOME does not move it");
+#endif
         QTemporaryDir home;
         const QByteArray savedHome = qgetenv("HOME"), savedConfig = qgetenv("XDG_CONFIG_HOME"),
                          savedOverride = qgetenv(kDesktopDirEnv);

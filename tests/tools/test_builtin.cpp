@@ -268,7 +268,9 @@ private slots:
 
     void iconIsMadeAtEveryThemeSizeAndAsSvg()
     {
-        const QString icons = starter_ + QStringLiteral("/generated/icons/");
+        // The generators' icon folder: this build's, or for a cross build the
+        // native build's that made it.
+        const QString icons = qEnvironmentVariable("XINGLAN_TEST_ICON_DIR") + QLatin1Char('/');
         for (int size : {48, 128, 256}) {
             const QImage icon(icons + QStringLiteral("xinglan-draw-%1.png").arg(size));
             QVERIFY2(!icon.isNull(), qPrintable(QString::number(size)));

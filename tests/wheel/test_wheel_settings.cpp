@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -199,6 +200,9 @@ private slots:
         // tree is searched once, not for ever.
         env.writeRunFile(QStringLiteral("奖品/.hidden.png/secret.png"), "x");
         QVERIFY(QFile::link(folder, folder + QStringLiteral("loop.png")));
+        // Windows makes a shortcut file, which is no way back up the tree.
+        if (!QFileInfo(folder + QStringLiteral("loop.png")).isSymbolicLink())
+            QVERIFY(QFile::remove(folder + QStringLiteral("loop.png")));
         const TextList looped = Lines(PictureNameListing(folder, "*.png"));
         QCOMPARE(looped.size(), 2);
         QVERIFY(!looped.contains("secret"));

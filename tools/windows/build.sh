@@ -43,6 +43,11 @@ if [ ! -f "$win/build.ninja" ] || ! grep -q "XINGLAN_BUILD_TESTS:BOOL=$tests" "$
     { tail -30 "$win-configure.log"; exit 1; }
 fi
 cmake --build "$win" -j"$jobs"
+if [ "$tests" = ON ]; then
+  # The tests find Qt's Chinese translations beside them, as the program does.
+  mkdir -p "$win/tests/translations"
+  cp /usr/share/qt6/translations/qtbase_zh_CN.qm "$win/tests/translations/"
+fi
 
 echo "== Portable folder ($dist/$name)"
 out=$dist/$name

@@ -6,4 +6,5 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 start=$(date +%s)
 bash "$here/build.sh" --tests
 bash "$here/test.sh"
+bash "$here/smoke.sh"
 echo "Windows build and Wine tests took $(($(date +%s) - start)) s"

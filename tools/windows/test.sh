@@ -3,9 +3,9 @@
 # fresh Wine prefix made for this run and removed afterwards.
 #   bash tools/windows/test.sh [ctest arguments]
 # Wine hands no QT_* variable from this shell to the programs, so the prefix's
-# own environment sets the offscreen platform; tests that lay out text run
-# with the Windows platform under Xvfb instead (WINDOWED below), since
-# offscreen on Windows has no fonts.
+# own environment sets the offscreen platform. Offscreen on Windows reads
+# fonts from one folder only (QT_QPA_FONTDIR), so the prefix gets a folder of
+# links to this system's Chinese and Latin fonts.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -19,11 +19,21 @@ cleanup() { wineserver -k >/dev/null 2>&1 || true; rm -rf "$WINEPREFIX"; }
 trap cleanup EXIT
 wineboot -i >/dev/null 2>&1
 wine reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /d offscreen /f >/dev/null 2>&1
+fonts=$WINEPREFIX/xinglan-fonts
+mkdir -p "$fonts"
+fc-list :lang=zh file | cut -d: -f1 | xargs -r -I{} ln -sf {} "$fonts/"
+fc-list 'DejaVu Sans' file | cut -d: -f1 | xargs -r -I{} ln -sf {} "$fonts/"
+wine reg add 'HKCU\Environment' /v QT_QPA_FONTDIR /d "Z:${fonts//\//\\}" /f >/dev/null 2>&1
 # Qt Test writes to the debugger channel on Windows unless told otherwise.
 wine reg add 'HKCU\Environment' /v QT_FORCE_STDERR_LOGGING /d 1 /f >/dev/null 2>&1
 # One server for the whole run: the one wineboot started would end when idle.
 wineserver -k >/dev/null 2>&1 || true
 wineserver -p >/dev/null 2>&1
+# The first program that makes a window starts Wine's desktop process, which
+# inherits that program's output: started under CTest it would hold the test's
+# pipe open after the test ends, and CTest would wait for it until the
+# timeout. Start it here, with its output going nowhere.
+"$here/wine-run.sh" "$win/tests/kit_test_kit.exe" -platform offscreen >/dev/null 2>&1 </dev/null || true
 echo "Wine prefix ready in $(($(date +%s) - start)) s"
 # Tests that check Linux only: the Debian install tree, and the home
 # folder's Desktop of a system without one configured.
