@@ -480,7 +480,7 @@ void RosterDraw::StopDraw(const Text& countText)
     view_->Stopped(outcome_);
     AddResults(outcome_.lines);
     if (outcome_.allDrawn)
-        Say(G("所有人员全部抽取完毕！恭喜中奖人员！"));
+        Say(narrowed() ? G("本轮可中奖的人员全部抽取完毕！恭喜中奖人员！") : G("所有人员全部抽取完毕！恭喜中奖人员！"));
     if (prizesOut)
         Say(G("奖品已全部抽取完毕，谢谢参与！"), 0, G("温馨提示"));
     StopSound();

@@ -182,13 +182,13 @@ bool RosterDrawWindow::Starting(RosterMode mode)
 
 bool RosterDrawWindow::PrepareDraw(RosterMode mode)
 {
+    // Who may win first: the plan's round counts them.
+    people_->BeforeStart(plan_->on() ? &plan_->run().round() : nullptr);
     // Drawing by the plan, the round says whether earlier winners are out.
     if (plan_->on())
-        return plan_->Prepare(draw_, mode, [this] { LeaveOutEarlierWinners(true); })
-            && (people_->BeforeStart(&plan_->run().round()), true);
+        return plan_->Prepare(draw_, mode, [this] { LeaveOutEarlierWinners(true); });
     plan_->Prepare(draw_, mode, {});
     LeaveOutEarlierWinners();
-    people_->BeforeStart(nullptr);
     return true;
 }
 

@@ -388,6 +388,7 @@ private:
                    && changeProblem->isEmpty()) {
             *changeProblem =
                 QStringLiteral("本轮计划只许“%1”中奖，这一次却没有按部门抽取").arg(FromGbk(plan_.groups()));
+            return;
         }
         if (narrow && !changeProblem->isEmpty())
             return;

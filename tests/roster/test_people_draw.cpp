@@ -322,6 +322,51 @@ private slots:
                         }),
                QStringLiteral("签到人数不符"));
     }
+
+    // A round of the plan names who may win it: the stop draws among them,
+    // and the check holds the stop to its round's groups.
+    void aPlannedRoundOfOneGroup()
+    {
+        TestEnvironment env;
+        WritePeople(env);
+        SaveSwitch(ProgramSwitch::WinnerCard, false);
+        SaveSwitch(ProgramSwitch::DrawFromPeople, true);
+        SaveSwitch(ProgramSwitch::DrawByPlan, true);
+        env.writeRunFile(QStringLiteral("奖品名单/抽奖计划.csv"),
+                         gbk("奖项,奖品,数量,每次抽取,排除已中奖,可中奖部门\r\n三等奖,蓝牙耳机,2,2,是,市场部\r\n"));
+        {
+            RosterDrawWindow window(env.state);
+            window.show();
+            QCOMPARE(window.findChild<QLabel*>(QStringLiteral("标签_本轮参与"))->text(),
+                     QStringLiteral("本轮参与：市场部 2 人"));
+            QTest::keyClick(&window, Qt::Key_Space);
+            QTest::keyClick(&window, Qt::Key_Space);
+            // Both of the round's group, without asking; the others stay.
+            QCOMPARE(env.messages.shown.size(), 1);
+            QCOMPARE(env.messages.lastText(), QStringLiteral("本轮可中奖的人员全部抽取完毕！恭喜中奖人员！"));
+            QCOMPARE(env.state.roster.peopleList.size(), qsizetype(5));
+            env.messages.answers = {0};
+            window.close();
+        }
+        const Text results = env.readDesktopFile(kResults);
+        QVERIFY2(FromGbk(results).contains(QStringLiteral("张伟（市场部）"))
+                     && FromGbk(results).contains(QStringLiteral("赵敏")),
+                 qPrintable(FromGbk(results)));
+        const QByteArray record = env.readDesktopFile(kRecord);
+        const RecordVerdict verdict = VerifyRecord(record, ListsFolder(env), &results);
+        QVERIFY2(verdict.exitCode == 0, qPrintable(verdict.lines.join('\n')));
+        for (const auto& [groups, says] : {std::pair{"销售部", "不是本轮计划的"}, {"", "本轮计划只许"}}) {
+            const QByteArray edited = EditStop(record, 0, [groups = groups](QJsonObject& s) {
+                if (*groups)
+                    s.insert("groups", QString::fromUtf8(groups));
+                else
+                    s.remove("groups");
+            });
+            const RecordVerdict v = VerifyRecord(edited, ListsFolder(env));
+            const QString all = v.lines.join('\n');
+            QVERIFY2(v.exitCode == 1 && all.contains(QString::fromUtf8(says)), qPrintable(all));
+        }
+    }
 };
 
 QTEST_MAIN(PeopleDrawTest)
