@@ -69,7 +69,7 @@ qsizetype CheckInStore::FindKey(const Text& staffNumber, const Text& name) const
     return byShown_.value(name, -1);
 }
 
-QStringList CheckInStore::Open(const QString& path)
+QStringList CheckInStore::Load(const Bytes& bytes)
 {
     QStringList problems;
     qsizetype untold = 0;
@@ -79,6 +79,56 @@ QStringList CheckInStore::Open(const QString& path)
         else
             ++untold;
     };
+    present_.assign(size_t(people_.size()), false);
+    presentCount_ = 0;
+    const Text text = DecodeTextFile(bytes);
+    const TextList lines = SplitText(text, "\n");
+    const bool endsInLineBreak = text.isEmpty() || text.endsWith('\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        Text line = lines[i];
+        if (line.endsWith('\r'))
+            line.chop(1);
+        const qsizetype number = i + 1;
+        if (line.trimmed().isEmpty())
+            continue;
+        if (i + 1 == lines.size() && !endsInLineBreak) {
+            tell(number, QStringLiteral("不完整（文件在这里被截断）"));
+            continue;
+        }
+        if (i == 0 && line + "\r\n" == TitleLine())
+            continue;
+        const TextList cells = LineCells(line);
+        if (cells.size() < 4) {
+            tell(number, QStringLiteral("应有“时间,操作,工号,姓名”四栏"));
+            continue;
+        }
+        const Text operation = cells[1].trimmed();
+        if (operation != CheckInWord() && operation != UncheckWord()) {
+            tell(number, QStringLiteral("的操作“%1”应为“签到”或“取消签到”").arg(FromGbk(operation)));
+            continue;
+        }
+        const qsizetype person = FindKey(cells[2].trimmed(), cells[3].trimmed());
+        if (person < 0) {
+            tell(number,
+                 QStringLiteral("的“%1 %2”不在人员名单里")
+                     .arg(FromGbk(cells[2].trimmed()), FromGbk(cells[3].trimmed()))
+                     .trimmed());
+            continue;
+        }
+        const bool now = operation == CheckInWord();
+        if (present_[size_t(person)] != now) {
+            present_[size_t(person)] = now;
+            presentCount_ += now ? 1 : -1;
+        }
+    }
+    if (untold > 0)
+        problems << QStringLiteral("还有 %1 行同样没有读入").arg(untold);
+    return problems;
+}
+
+QStringList CheckInStore::Open(const QString& path)
+{
+    QStringList problems;
     file_.close();
     file_.setFileName(path);
     const bool existed = QFileInfo::exists(path);
@@ -87,49 +137,9 @@ QStringList CheckInStore::Open(const QString& path)
         const Bytes bytes = ReadFileBytes(path);
         if (bytes.isEmpty() && QFileInfo(path).size() > 0)
             return {QStringLiteral("签到记录文件无法读取（太大或没有权限），签到从头开始记，原文件保留")};
-        const Text text = DecodeTextFile(bytes);
-        TextList lines = SplitText(text, "\n");
-        endsInLineBreak = text.isEmpty() || text.endsWith('\n');
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            Text line = lines[i];
-            if (line.endsWith('\r'))
-                line.chop(1);
-            const qsizetype number = i + 1;
-            if (line.trimmed().isEmpty())
-                continue;
-            if (i + 1 == lines.size() && !endsInLineBreak) {
-                tell(number, QStringLiteral("不完整（文件在这里被截断）"));
-                continue;
-            }
-            if (i == 0 && line + "\r\n" == TitleLine())
-                continue;
-            const TextList cells = LineCells(line);
-            if (cells.size() < 4) {
-                tell(number, QStringLiteral("应有“时间,操作,工号,姓名”四栏"));
-                continue;
-            }
-            const Text operation = cells[1].trimmed();
-            if (operation != CheckInWord() && operation != UncheckWord()) {
-                tell(number, QStringLiteral("的操作“%1”应为“签到”或“取消签到”").arg(FromGbk(operation)));
-                continue;
-            }
-            const qsizetype person = FindKey(cells[2].trimmed(), cells[3].trimmed());
-            if (person < 0) {
-                tell(number,
-                     QStringLiteral("的“%1 %2”不在人员名单里")
-                         .arg(FromGbk(cells[2].trimmed()), FromGbk(cells[3].trimmed()))
-                         .trimmed());
-                continue;
-            }
-            const bool now = operation == CheckInWord();
-            if (present_[size_t(person)] != now) {
-                present_[size_t(person)] = now;
-                presentCount_ += now ? 1 : -1;
-            }
-        }
+        problems = Load(bytes);
+        endsInLineBreak = bytes.isEmpty() || bytes.endsWith('\n');
     }
-    if (untold > 0)
-        problems << QStringLiteral("还有 %1 行同样没有读入").arg(untold);
     // From here on every check-in is appended; a line cut short is ended
     // first, so that the next one starts on a line of its own.
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Append)) {

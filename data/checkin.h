@@ -27,6 +27,9 @@ public:
     // appends to it from then on. Returns the problems found, one plain
     // sentence per line left out, naming the line (empty when none).
     QStringList Open(const QString& path);
+    // Who is present by the check-in file's `bytes` (all marks taken back
+    // first); opens nothing. Returns the problems as Open does.
+    QStringList Load(const Bytes& bytes);
 
     enum class Answer { CheckedIn, Already, Unknown, Several, Unchecked, NotWritten };
     struct Result {

@@ -5,6 +5,8 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
+#include <QSet>
 
 namespace xl {
 
@@ -148,12 +150,18 @@ PeopleRead ReadPeopleFile(const QString& path)
         read.ok = true;
         return read;
     }
-    const Text text = ReadFileText(path);
-    if (text.isEmpty() && QFileInfo(path).size() > 0) {
+    const Bytes bytes = ReadFileBytes(path);
+    if (bytes.isEmpty() && QFileInfo(path).size() > 0) {
         read.problem = QStringLiteral("人员名单文件无法读取");
         return read;
     }
-    const TableRead table = ReadCsvText(text);
+    return PeopleFromBytes(bytes);
+}
+
+PeopleRead PeopleFromBytes(const Bytes& bytes)
+{
+    PeopleRead read;
+    const TableRead table = ReadCsvText(DecodeTextFile(bytes));
     if (!table.ok) {
         read.problem = table.problem;
         return read;
@@ -218,6 +226,56 @@ Text MaskDetail(const Text& text)
         if (c >= u'0' && c <= u'9')
             return text; // a staff number or another code: not private
     return MaskName(text);
+}
+
+Text MaskShownName(const Text& shown)
+{
+    // "张伟（销售部）": the name before the bracket is masked, the rest stays.
+    static const Text open = G("（");
+    static const Text close = G("）");
+    const qsizetype at = shown.indexOf(open);
+    if (at > 0 && shown.endsWith(close))
+        return MaskDetail(shown.left(at)) + shown.mid(at);
+    return MaskDetail(shown);
+}
+
+Text GroupRule::ToText() const
+{
+    if (groups.isEmpty())
+        return {};
+    return (except ? G("除 ") : Text()) + groups.join(G("、"));
+}
+
+GroupRule GroupRule::Parse(const Text& text)
+{
+    GroupRule rule;
+    QString plain = FromGbk(text).trimmed();
+    static const QString exceptWord = QStringLiteral("除");
+    if (plain.startsWith(exceptWord)) {
+        rule.except = true;
+        plain = plain.mid(exceptWord.size());
+    }
+    static const QRegularExpression separators(QStringLiteral("[、,，;；\\s]+"));
+    for (const QString& group : plain.split(separators, Qt::SkipEmptyParts)) {
+        const Text one = ToGbk(group);
+        if (!rule.groups.contains(one))
+            rule.groups.append(one);
+    }
+    if (rule.groups.isEmpty())
+        rule.except = false;
+    return rule;
+}
+
+TextList GroupsOf(const QList<Person>& people)
+{
+    TextList groups;
+    QSet<Text> seen;
+    for (const Person& person : people)
+        if (!person.group.isEmpty() && !seen.contains(person.group)) {
+            seen.insert(person.group);
+            groups.append(person.group);
+        }
+    return groups;
 }
 
 } // namespace xl

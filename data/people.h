@@ -47,6 +47,8 @@ QString PeopleProblem(const QList<Person>& people, const QList<qsizetype>& rows 
 Text PeopleFileText(const QList<Person>& people);
 // The people file of the data folder: missing reads as nobody.
 PeopleRead ReadPeopleFile(const QString& path);
+// The same from the file's bytes (any encoding the program reads).
+PeopleRead PeopleFromBytes(const Bytes& bytes);
 WriteResult WritePeopleFile(const QString& path, const QList<Person>& people);
 
 // The names as the stage and the lists show them, one per person in the same
@@ -65,5 +67,25 @@ TextList ShownNames(const QList<Person>& people);
 // number) stay as they are.
 Text MaskName(const Text& name);
 Text MaskDetail(const Text& text);
+// A name as the stage shows it ("张伟（销售部）"): the name is masked, what
+// tells people of one name apart (the group, the staff number) stays.
+Text MaskShownName(const Text& shown);
+
+// Who may win a round, by group (部门): everyone (no groups), only the groups
+// named ("销售部、市场部"), or everyone but them ("除 管理层"). Groups are
+// separated by "、", commas, semicolons or blanks.
+struct GroupRule {
+    TextList groups;
+    bool except = false; // everyone but `groups`
+    bool everyone() const { return groups.isEmpty(); }
+    bool Allows(const Text& group) const { return everyone() || groups.contains(group.trimmed()) != except; }
+    // The text a plan cell or the window holds; Parse(Text()) is everyone.
+    Text ToText() const;
+    static GroupRule Parse(const Text& text);
+    bool operator==(const GroupRule&) const = default;
+};
+
+// The groups of the people, in the order they first appear, each once.
+TextList GroupsOf(const QList<Person>& people);
 
 } // namespace xl

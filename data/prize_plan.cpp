@@ -1,18 +1,20 @@
 #include "data/prize_plan.h"
 
+#include "data/people.h"
 #include "data/sheet_file.h"
 #include "runtime/gbk.h"
 
 #include <QFileInfo>
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
 
 namespace xl {
 
 namespace {
 
-enum Column { kLevel, kPrize, kCount, kPerStop, kExclude, kColumns };
+enum Column { kLevel, kPrize, kCount, kPerStop, kExclude, kGroups, kColumns };
 
 QString RowName(qsizetype row)
 {
@@ -99,15 +101,19 @@ QString CheckRounds(const QList<PlanRound>& rounds, const QList<qsizetype>& rows
 
 TextList RoundCells(const PlanRound& round)
 {
-    return {round.level, round.prize, IntegerToText(round.count), IntegerToText(round.perStop),
-            round.excludeWinners ? G("是") : G("否")};
+    return {round.level,
+            round.prize,
+            IntegerToText(round.count),
+            IntegerToText(round.perStop),
+            round.excludeWinners ? G("是") : G("否"),
+            round.groups};
 }
 
 } // namespace
 
 const QList<Text>& PlanTitles()
 {
-    static const QList<Text> titles{G("奖项"), G("奖品"), G("数量"), G("每次抽取"), G("排除已中奖")};
+    static const QList<Text> titles{G("奖项"), G("奖品"), G("数量"), G("每次抽取"), G("排除已中奖"), G("可中奖部门")};
     return titles;
 }
 
@@ -126,7 +132,7 @@ PlanRead PlanFromTable(const TextTable& table)
         read.ok = true;
         return read;
     }
-    int at[kColumns] = {-1, -1, -1, -1, -1};
+    int at[kColumns] = {-1, -1, -1, -1, -1, -1};
     for (int c = 0; c < table.columnCount(); ++c) {
         const Text title = table.cell(0, c).trimmed();
         for (int k = 0; k < kColumns; ++k)
@@ -181,6 +187,7 @@ PlanRead PlanFromTable(const TextTable& table)
                 RowName(row) + QStringLiteral("：排除已中奖“%1”应为“是”或“否”").arg(FromGbk(cell(r, kExclude)));
             return read;
         }
+        round.groups = GroupRule::Parse(cell(r, kGroups)).ToText();
         read.rounds << round;
         rows << row;
     }
@@ -193,13 +200,21 @@ PlanRead PlanFromTable(const TextTable& table)
 
 Text PlanFileText(const QList<PlanRound>& rounds)
 {
+    // The 可中奖部门 column only when a round names groups: a plan without
+    // them is written as plans were before the column.
+    const bool groups =
+        std::any_of(rounds.begin(), rounds.end(), [](const PlanRound& r) { return !r.groups.isEmpty(); });
     Text text;
     TextList titles(PlanTitles().begin(), PlanTitles().end());
+    if (!groups)
+        titles.removeLast();
     text += titles.join(',') + "\r\n";
     for (const PlanRound& round : rounds) {
         TextList cells;
         for (const Text& c : RoundCells(round))
             cells << CsvField(c);
+        if (!groups)
+            cells.removeLast();
         text += cells.join(',') + "\r\n";
     }
     return text;
@@ -212,6 +227,9 @@ TextList PlanItems(const QList<PlanRound>& rounds)
         TextList cells;
         for (const Text& c : RoundCells(round))
             cells << CsvField(c);
+        // A round open to everyone keeps the item plans had before groups.
+        if (round.groups.isEmpty())
+            cells.removeLast();
         items << cells.join(',');
     }
     return items;
@@ -219,7 +237,7 @@ TextList PlanItems(const QList<PlanRound>& rounds)
 
 PlanRead PlanFromItems(const TextList& items)
 {
-    Text text = PlanFileText({});
+    Text text = TextList(PlanTitles().begin(), PlanTitles().end()).join(',') + "\r\n";
     for (const Text& item : items)
         text += item + "\r\n";
     const TableRead table = ReadCsvText(text);
@@ -276,7 +294,8 @@ WriteResult WritePlanWorkbook(const QString& path, const QList<PlanRound>& round
     for (const PlanRound& round : rounds)
         rows << RoundCells(round);
     return WriteSheetWorkbook(
-        path, "抽奖计划", {{"奖项", 14}, {"奖品", 24}, {"数量", 8, true}, {"每次抽取", 10, true}, {"排除已中奖", 12}},
+        path, "抽奖计划",
+        {{"奖项", 14}, {"奖品", 24}, {"数量", 8, true}, {"每次抽取", 10, true}, {"排除已中奖", 12}, {"可中奖部门", 16}},
         rows);
 }
 

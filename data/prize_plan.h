@@ -1,6 +1,6 @@
 #pragma once
 // The evening's prize plan: rounds of prizes in the order they are drawn
-// (奖项, 奖品, 数量, 每次抽取, 排除已中奖), kept as a CSV file in the data
+// (奖项, 奖品, 数量, 每次抽取, 排除已中奖, 可中奖部门), kept as a CSV file in the data
 // folder so that it opens in Excel as it is and is read by the same reader
 // as a roster import. A plan is read whole or not at all: any row that does
 // not make sense refuses the file, naming the row.
@@ -19,6 +19,7 @@ struct PlanRound {
     int count = 0; // places in the round
     int perStop = 1; // places drawn by one press of the main key
     bool excludeWinners = true; // earlier winners of the evening cannot win here
+    Text groups; // 可中奖部门 (GroupRule's text): who may win here; empty: everyone
     bool operator==(const PlanRound&) const = default;
 };
 
@@ -37,7 +38,7 @@ struct PlanRead {
 };
 
 // The rounds of a table whose first row holds the titles (in any order;
-// 每次抽取 and 排除已中奖 may be left out). Rows are numbered as the sheet
+// 每次抽取, 排除已中奖 and 可中奖部门 may be left out). Rows are numbered as the sheet
 // numbers them (the title row is row 1). Blank rows are skipped.
 PlanRead PlanFromTable(const TextTable& table);
 // The same checks for rounds edited on the page: `firstRow` is the number the
@@ -48,7 +49,8 @@ QString PlanProblem(const QList<PlanRound>& rounds, int firstRow = 1);
 // with CRLF line ends (GB18030, as every text of the program).
 Text PlanFileText(const QList<PlanRound>& rounds);
 // The rounds as a draw record keeps them: one item per round, the round's
-// row of the plan file (without its line end); and back, with the file's
+// row of the plan file (without its line end; without the 可中奖部门 cell
+// when the round lets everyone win, as plans before that column were); and back, with the file's
 // checks (a broken item refuses them all).
 TextList PlanItems(const QList<PlanRound>& rounds);
 PlanRead PlanFromItems(const TextList& items);

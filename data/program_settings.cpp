@@ -19,6 +19,8 @@ Place PlaceOf(ProgramSwitch which)
     switch (which) {
     case ProgramSwitch::WinnerCard: return {G("大屏"), G("显示中奖者")};
     case ProgramSwitch::DrawByPlan: return {G("姓名号码抽奖"), G("按计划抽奖")};
+    case ProgramSwitch::DrawFromPeople: return {G("姓名号码抽奖"), G("按人员名单抽")};
+    case ProgramSwitch::HideDetails: return {G("大屏"), G("隐藏个人信息")};
     case ProgramSwitch::LeaveOutEarlierWinners: break;
     }
     return {G("姓名号码抽奖"), G("排除已中奖")};

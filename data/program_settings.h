@@ -12,6 +12,8 @@ enum class ProgramSwitch {
     WinnerCard, // "大屏" / "显示中奖者": the winner card after a stop (off unless saved on)
     LeaveOutEarlierWinners, // "姓名号码抽奖" / "排除已中奖": today's winners stay out of the draw (off unless saved on)
     DrawByPlan, // "姓名号码抽奖" / "按计划抽奖": the draw walks through the prize plan (off unless saved on)
+    DrawFromPeople, // "姓名号码抽奖" / "按人员名单抽": the name draw takes the people list (off unless saved on)
+    HideDetails, // "大屏" / "隐藏个人信息": names and numbers are masked on the stage (off unless saved on)
 };
 
 // The settings file's path.

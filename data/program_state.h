@@ -2,6 +2,7 @@
 // The program-wide state: one object, made at start-up by the application and
 // handed to each draw class and window in its constructor. Every draw's state
 // that outlives its window is here.
+#include "data/people.h"
 #include "runtime/text.h"
 
 #include <QList>
@@ -44,6 +45,13 @@ struct RosterState {
     QString nameListSha256;
     TextList fixedPrizeList;
     TextList drawPool;
+    // The people list ("人员名单.csv") as read at the opening, its digest,
+    // and the names of those still drawable as the stage shows them
+    // (ShownNames): the name draw's list while `fromPeople`.
+    QList<Person> people;
+    QString peopleSha256;
+    TextList peopleList;
+    bool fromPeople = false;
     int drawMode = 0; // 1 numbers, 0 names
     int rollIndex = 0;
     int prizeRollIndex = 0;

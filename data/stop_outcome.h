@@ -25,6 +25,10 @@ struct StopOutcome {
     // "弃奖重抽": `winners` of the stop before were absent and gave `prize`
     // back; nobody won. The next stop's winners are redrawn winners.
     bool forfeit = false;
+    // Drawn from the people list: each winner's 工号 and 部门, in the order
+    // of `winners`; empty otherwise.
+    TextList staffNumbers;
+    TextList groups;
     Text lines; // the result lines it adds ("\r\n"-ended, GBK)
 
     // Drawing by the prize plan: the round's 奖项 ("三等奖") and its place

@@ -28,10 +28,10 @@ QList<WinnerRow> WinnerRowsOf(const QList<StopOutcome>& stops)
             continue; // a stop that found nobody to draw
         lastStop = rows.size();
         const Text status = WinnerStatusText(redraw ? WinnerStatus::Redrawn : WinnerStatus::Won);
-        for (const Text& winner : winners)
+        for (qsizetype i = 0; i < winners.size(); ++i)
             rows << WinnerRow{
-                DateTimeText(stop.when), DrawMethodText(stop.kind), winner.trimmed(), stop.prize.trimmed(), status,
-                stop.level.trimmed()};
+                DateTimeText(stop.when), DrawMethodText(stop.kind),  winners[i].trimmed(), stop.prize.trimmed(), status,
+                stop.level.trimmed(),    stop.staffNumbers.value(i), stop.groups.value(i)};
         redraw = false;
     }
     return rows;
@@ -56,8 +56,8 @@ bool ReadWinnerRows(const QString& path, QList<WinnerRow>& rows, QString& reason
         return false;
     }
     for (qsizetype r = 1; r < read.table.rowCount(); ++r) {
-        WinnerRow row{read.table.cell(r, 1), read.table.cell(r, 2), read.table.cell(r, 3),
-                      read.table.cell(r, 4), read.table.cell(r, 5), read.table.cell(r, 6)};
+        WinnerRow row{read.table.cell(r, 1), read.table.cell(r, 2), read.table.cell(r, 3), read.table.cell(r, 4),
+                      read.table.cell(r, 5), read.table.cell(r, 6), read.table.cell(r, 7), read.table.cell(r, 8)};
         if (!(row == WinnerRow{}) || !read.table.cell(r, 0).isEmpty())
             rows << row;
     }
@@ -82,7 +82,8 @@ WriteResult AppendRowsToWorkbook(const QString& path, const QList<WinnerRow>& ad
     cells.reserve(rows.size());
     for (qsizetype r = 0; r < rows.size(); ++r) {
         const WinnerRow& row = rows[r];
-        cells.append({IntegerToText(r + 1), row.time, row.method, row.winner, row.prize, row.status, row.level});
+        cells.append({IntegerToText(r + 1), row.time, row.method, row.winner, row.prize, row.status, row.level,
+                      row.staffNumber, row.group});
     }
     return WriteSheetWorkbook(path, "中奖名单",
                               {{"序号", 6, true},
@@ -91,7 +92,9 @@ WriteResult AppendRowsToWorkbook(const QString& path, const QList<WinnerRow>& ad
                                {"中奖者或号码", 26},
                                {"奖品", 26},
                                {"状态", 10},
-                               {"奖项", 14}},
+                               {"奖项", 14},
+                               {"工号", 12},
+                               {"部门", 14}},
                               cells);
 }
 

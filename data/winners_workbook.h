@@ -1,11 +1,12 @@
 #pragma once
 // The winners as an Excel workbook beside each results text file: one row
 // per winner with the columns 序号, 时间, 抽奖方式, 中奖者或号码, 奖品, 状态
-// and 奖项 (the prize plan's round; empty for draws not made by a plan).
+// and 奖项 (the prize plan's round; empty for draws not made by a plan), then
+// 工号 and 部门 (of winners drawn from the people list; empty otherwise).
 // A second save of the same day adds its rows to the workbook, as the text
 // file gets its lines. A workbook of an earlier version (without 状态 or
-// 奖项) gets the columns with the first rows added; its own rows keep them
-// empty.
+// 奖项, 工号, 部门) gets the columns with the first rows added; its own rows
+// keep them empty.
 #include "data/stop_outcome.h"
 #include "runtime/files.h"
 #include "runtime/text.h"
@@ -24,6 +25,8 @@ struct WinnerRow {
     Text prize; // empty when the draw had none
     Text status; // "中奖", "弃奖", "重抽中奖"; empty in rows of earlier versions
     Text level; // the plan's 奖项; empty without a plan
+    Text staffNumber; // 工号, drawn from the people list; empty otherwise
+    Text group; // 部门, likewise
     bool operator==(const WinnerRow&) const = default;
 };
 

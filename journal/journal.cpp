@@ -217,6 +217,10 @@ QJsonObject StopNote(const StopOutcome& stop)
         o.insert("prize", RecordText(stop.prize));
     if (stop.forfeit)
         o.insert("forfeit", true);
+    if (!stop.staffNumbers.isEmpty() || !stop.groups.isEmpty()) {
+        o.insert("staffNumbers", RecordTexts(stop.staffNumbers));
+        o.insert("groups", RecordTexts(stop.groups));
+    }
     switch (stop.kind) {
     case DrawKind::Wheel: o.insert("level", stop.wheelLevel); break;
     case DrawKind::Grid:
@@ -260,6 +264,8 @@ bool StopFromNote(const QJsonObject& note, StopOutcome* stop)
     s.lines = FromRecordText(o.value("lines").toString());
     s.prize = FromRecordText(o.value("prize").toString());
     s.forfeit = o.value("forfeit").toBool();
+    s.staffNumbers = FromRecordTexts(o.value("staffNumbers").toArray());
+    s.groups = FromRecordTexts(o.value("groups").toArray());
     s.wheelLevel = o.value("level").toInt();
     s.level = FromRecordText(o.value("planLevel").toString());
     s.round = o.value("round").toInt();

@@ -12,8 +12,6 @@
 
 namespace xl {
 
-namespace {
-
 // The path of the list file `file` in `folder` when it is there and may be
 // read: a plain file name, naming a regular file inside the folder (not by a
 // link out of it) no larger than the program reads. Empty when it is not
@@ -43,7 +41,7 @@ QString ListFilePath(const QString& folder, const QString& file, QString* proble
     return target.filePath();
 }
 
-} // namespace
+namespace {} // namespace
 
 QString Joined(const TextList& texts)
 {

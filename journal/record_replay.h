@@ -82,6 +82,11 @@ struct ListFound {
     qsizetype count = 0; // entries at the opening
 };
 
+// The path of the file `file` (a plain file name, as a record names it) in
+// the lists folder `folder` when it is there and may be read; empty when it
+// is not there, and `problem` says why a file that is there is not read.
+QString ListFilePath(const QString& folder, const QString& file, QString* problem);
+
 // The list of `role` of the opening (empty when there is none).
 QJsonObject ListByRole(const QJsonObject& opening, const char* role);
 // The list of `role` of the opening: a prize list kept whole in the record

@@ -119,6 +119,9 @@ CheckInWindow::CheckInWindow(CheckInStore& store, QWidget* parent)
     search_->setPlaceholderText(QStringLiteral("姓名、工号或部门；勾选即签到，取消勾选即取消签到"));
     search_->setClearButtonEnabled(true);
     searchRow->addWidget(search_);
+    // Read at the door, at arm's length: as large as the rest of the window.
+    for (QWidget* w : std::initializer_list<QWidget*>{searchLabel, search_})
+        w->setFont(Sized(font(), 18));
     layout->addLayout(searchRow);
 
     filter_ = new QSortFilterProxyModel(this);
@@ -127,6 +130,7 @@ CheckInWindow::CheckInWindow(CheckInStore& store, QWidget* parent)
     list_ = Named(new QListView(this), "人员列表");
     list_->setModel(filter_);
     list_->setUniformItemSizes(true); // 100,000 rows lay out at once
+    list_->setFont(Sized(font(), 20));
     layout->addWidget(list_, 1);
 
     connect(input_, &QLineEdit::returnPressed, this, &CheckInWindow::Submit);

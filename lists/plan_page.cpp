@@ -3,6 +3,7 @@
 #include "lists/checkin_window.h"
 
 #include "data/paths.h"
+#include "data/people.h"
 #include "kit/named_control.h"
 #include "lists/roster_import.h"
 #include "runtime/files.h"
@@ -24,7 +25,7 @@ namespace xl {
 namespace {
 
 // The table's columns; the picture first, found by the prize's name.
-enum Column { kPicture, kLevel, kPrize, kCount, kPerStop, kExclude, kColumns };
+enum Column { kPicture, kLevel, kPrize, kCount, kPerStop, kExclude, kGroups, kColumns };
 constexpr int kPictureSize = 30;
 constexpr int kDesignedTableWidth = 608;
 
@@ -65,8 +66,8 @@ PlanPage::PlanPage(QWidget* parent) : QWidget(parent)
     table_ = MakeNamed<QTableWidget>(this, "表格_抽奖计划", 6, 8, kDesignedTableWidth, 246, true);
     table_->setColumnCount(kColumns);
     table_->setHorizontalHeaderLabels({QStringLiteral("图片"), QStringLiteral("奖项"), QStringLiteral("奖品"),
-                                       QStringLiteral("数量"), QStringLiteral("每次抽取"),
-                                       QStringLiteral("排除已中奖")});
+                                       QStringLiteral("数量"), QStringLiteral("每次抽取"), QStringLiteral("排除已中奖"),
+                                       QStringLiteral("可中奖部门")});
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     QHeaderView* header = table_->horizontalHeader();
@@ -83,10 +84,10 @@ PlanPage::PlanPage(QWidget* parent) : QWidget(parent)
     connect(MakeButton(this, "按钮_下移轮次", 110, "下移"), &QPushButton::clicked, this, [this] { MoveRound(1); });
     connect(MakeButton(this, "按钮_导入计划", 152, "导入…"), &QPushButton::clicked, this, &PlanPage::ImportPlan);
     connect(MakeButton(this, "按钮_导出计划", 186, "导出…"), &QPushButton::clicked, this, &PlanPage::ExportPlan);
-    connect(MakeButton(this, "按钮_保存计划", 228, "保存计划"), &QPushButton::clicked, this, &PlanPage::SavePlan);
+    connect(MakeButton(this, "按钮_保存计划", 224, "保存计划"), &QPushButton::clicked, this, &PlanPage::SavePlan);
     // Check-in at the door, from the people list an import made: beside the
-    // totals, as low as the page goes.
-    QPushButton* checkIn = MakeButton(this, "按钮_签到", 258, "签到…");
+    // totals, as low as the page goes, a little apart from "保存计划".
+    QPushButton* checkIn = MakeButton(this, "按钮_签到", 260, "签到…");
     checkIn->resize(checkIn->width(), 24);
     checkIn->setAccessibleName(checkIn->text());
     connect(checkIn, &QPushButton::clicked, this, [this] { OpenCheckIn(this); });
@@ -122,7 +123,7 @@ void PlanPage::FitTable()
     const int picture = qRound(kPictureSize * scale);
     table_->setIconSize(QSize(picture, picture));
     table_->verticalHeader()->setDefaultSectionSize(picture + qRound(6 * scale));
-    const int widths[kColumns] = {44, 110, 0, 64, 76, 86};
+    const int widths[kColumns] = {44, 90, 0, 52, 70, 80, 104};
     for (int c = 0; c < kColumns; ++c)
         if (widths[c] > 0)
             table_->setColumnWidth(c, qRound(widths[c] * scale));
@@ -141,6 +142,10 @@ void PlanPage::SetRow(int row, const PlanRound& round)
     exclude->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     exclude->setCheckState(round.excludeWinners ? Qt::Checked : Qt::Unchecked);
     table_->setItem(row, kExclude, exclude);
+    auto* groups = new QTableWidgetItem(FromGbk(round.groups));
+    groups->setToolTip(QStringLiteral("哪些部门的人可以中奖：空着是所有人；“销售部、市场部”只许这些部门；"
+                                      "“除 管理层”是除这些部门以外的人"));
+    table_->setItem(row, kGroups, groups);
     ShowPicture(row);
 }
 
@@ -194,6 +199,7 @@ bool PlanPage::TableRounds(QList<PlanRound>& rounds, QString& problem) const
         round.perStop = int(perStop);
         const QTableWidgetItem* exclude = table_->item(row, kExclude);
         round.excludeWinners = !exclude || exclude->checkState() == Qt::Checked;
+        round.groups = GroupRule::Parse(text(kGroups)).ToText();
         rounds << round;
     }
     problem = PlanProblem(rounds);

@@ -88,19 +88,20 @@ QString ShapeProblem(const QJsonObject& opening, RecordForm form, const RecordKi
     }
     if (bound) {
         // Exactly the lists of the kind, in their order, prize lists whole;
-        // the optional ones at the end may be left out.
+        // the optional ones may be left out.
         const std::vector<RecordList> roles = kind.Lists();
-        size_t required = roles.size();
-        while (required > 0 && roles[required - 1].optional)
-            --required;
-        if (size_t(lists.size()) < required || size_t(lists.size()) > roles.size())
-            return QStringLiteral("记录中的名单不是这种抽奖所用的那几份");
-        for (qsizetype i = 0; i < lists.size(); ++i) {
+        size_t role = 0;
+        for (qsizetype i = 0; i < lists.size(); ++i, ++role) {
             const QJsonObject list = lists[i].toObject();
-            const RecordList& role = roles[size_t(i)];
-            if (list.value("role").toString() != role.role || list.contains("items") != role.keptWhole)
+            while (role < roles.size() && roles[role].optional && list.value("role").toString() != roles[role].role)
+                ++role;
+            if (role >= roles.size() || list.value("role").toString() != roles[role].role
+                || list.contains("items") != roles[role].keptWhole)
                 return QStringLiteral("记录中的名单不是这种抽奖所用的那几份");
         }
+        for (; role < roles.size(); ++role)
+            if (!roles[role].optional)
+                return QStringLiteral("记录中的名单不是这种抽奖所用的那几份");
         const QJsonObject settings = opening.value("settings").toObject();
         if (settings.keys() != kind.Settings())
             return QStringLiteral("记录中的抽奖设置不是这种抽奖所有的");

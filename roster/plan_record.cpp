@@ -132,6 +132,12 @@ const Text& PlanReplay::prize() const
     return round_ > 0 ? rounds_[round_ - 1].prize : none;
 }
 
+const Text& PlanReplay::groups() const
+{
+    static const Text none;
+    return round_ > 0 ? rounds_[round_ - 1].groups : none;
+}
+
 QString PlanReplay::After(qsizetype winners)
 {
     lastRound_ = round_;

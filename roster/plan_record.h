@@ -44,6 +44,8 @@ public:
     QString Before(const QJsonObject& stop);
     // The round's prize (after Before() agreed).
     const Text& prize() const;
+    // The round's 可中奖部门 (after Before() agreed).
+    const Text& groups() const;
     // The stop gave `winners`: they must fit in the places left.
     QString After(qsizetype winners);
     // "弃奖重抽": `places` of the last planned stop's round come back.

@@ -144,7 +144,10 @@ bool PlanStage::Prepare(RosterDraw& draw, RosterMode mode, const std::function<v
     if (run_.round().excludeWinners && leaveOut)
         leaveOut();
     const RosterState& roster = state_.roster;
-    const qsizetype eligible = (mode == RosterMode::Number ? roster.numberList : roster.nameList).size();
+    // From the people list, those of the round's groups (and present) count.
+    const qsizetype eligible = mode == RosterMode::Number ? roster.numberList.size()
+        : draw.fromPeople()                               ? draw.PeoplePoolSize()
+                                                          : roster.nameList.size();
     if (const Text shortfall = run_.ShortfallToTell(eligible); !shortfall.isEmpty())
         ShowMessage(shortfall, 0, G("温馨提示："));
     const int count = run_.NextCount(eligible);

@@ -15,11 +15,13 @@ qsizetype RosterAmends::LeaveOutEarlierWinners(const QString& journalPath)
     winners.unite(counted_);
     counted_.clear();
     RosterState& roster = state_.roster;
-    for (const RosterMode mode : {RosterMode::Name, RosterMode::Number}) {
-        const LeftOutEntries out =
-            LeaveOutWinners(mode == RosterMode::Number ? roster.numberList : roster.nameList, winners);
-        excluded_ += out.entries.size();
-        changes_.LeftOut(mode, out);
+    for (const auto& [role, list] :
+         {std::pair{"names", &roster.nameList}, {"numbers", &roster.numberList}, {"people", &roster.peopleList}}) {
+        const LeftOutEntries out = LeaveOutWinners(*list, winners);
+        // The box counts the lists the draws take (names or people).
+        if (list != (roster.fromPeople ? &roster.nameList : &roster.peopleList))
+            excluded_ += out.entries.size();
+        changes_.LeftOut(role, out);
     }
     return excluded_;
 }
@@ -30,7 +32,8 @@ qsizetype RosterAmends::CountEarlierWinners(const QString& journalPath)
     qsizetype count = excluded_;
     if (counted_.isEmpty())
         return count;
-    for (const TextList* list : {&state_.roster.nameList, &state_.roster.numberList})
+    const RosterState& roster = state_.roster;
+    for (const TextList* list : {roster.fromPeople ? &roster.peopleList : &roster.nameList, &roster.numberList})
         for (const Text& entry : *list)
             count += counted_.contains(entry) ? 1 : 0;
     return count;

@@ -9,6 +9,7 @@
 #include "runtime/gbk.h"
 #include "runtime/services.h"
 #include "runtime/random.h"
+#include "runtime/seeded_random.h"
 #include "runtime/timetext.h"
 
 #include <algorithm>
@@ -45,13 +46,80 @@ void RosterDraw::Open()
     TextList fixed = LoadListFile(RunPathU8(datafile::kFixedPrizeList));
     if (!fixed.isEmpty())
         roster.fixedPrizeList = std::move(fixed);
+    // The people list, with the digest of the bytes it was read from.
+    const QString peoplePath = RunPathU8(datafile::kPeopleList);
+    const Bytes peopleBytes = ReadFileBytes(peoplePath);
+    PeopleRead people = PeopleFromBytes(peopleBytes);
+    peopleProblem_ = people.problem;
+    roster.people = std::move(people.people);
+    roster.peopleSha256 = roster.people.isEmpty() ? QString() : Sha256Hex(peopleBytes);
+    roster.peopleList = ShownNames(roster.people);
+    personOf_.clear();
+    personOf_.reserve(roster.peopleList.size());
+    for (qsizetype i = 0; i < roster.peopleList.size(); ++i)
+        personOf_.insert(roster.peopleList[i], i);
+    roster.fromPeople = roster.fromPeople && !roster.people.isEmpty();
     view_->Changed();
+}
+
+void RosterDraw::UsePeople(bool on)
+{
+    state_.roster.fromPeople = on && !state_.roster.people.isEmpty();
+    view_->Changed();
+}
+
+void RosterDraw::SetPresence(bool presentOnly, std::vector<bool> present, qsizetype checkInBytes,
+                             const QString& checkInSha256)
+{
+    pool_.presentOnly = presentOnly;
+    pool_.present = presentOnly ? std::move(present) : std::vector<bool>();
+    pool_.presentCount = qsizetype(std::count(pool_.present.begin(), pool_.present.end(), true));
+    pool_.checkInBytes = presentOnly ? checkInBytes : 0;
+    pool_.checkInSha256 = presentOnly ? checkInSha256 : QString();
+}
+
+bool RosterDraw::narrowed() const
+{
+    const RosterState& roster = state_.roster;
+    return roster.drawMode == 0 && roster.fromPeople && (pool_.presentOnly || !pool_.groups.everyone());
+}
+
+std::vector<qsizetype> RosterDraw::EligiblePlaces(const TextList& list) const
+{
+    const QList<Person>& people = state_.roster.people;
+    std::vector<qsizetype> places;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const qsizetype person = PersonOf(list[i]);
+        if (person < 0 || !pool_.groups.Allows(people[person].group))
+            continue;
+        if (pool_.presentOnly && !(size_t(person) < pool_.present.size() && pool_.present[size_t(person)]))
+            continue;
+        places.push_back(i + 1);
+    }
+    return places;
+}
+
+qsizetype RosterDraw::EligibleCount() const
+{
+    return narrowed() ? qsizetype(EligiblePlaces(CurrentList()).size()) : CurrentList().size();
+}
+
+void RosterDraw::AddPeopleFields()
+{
+    const RosterState& roster = state_.roster;
+    if (roster.drawMode != 0 || !roster.fromPeople)
+        return;
+    for (const Text& winner : outcome_.winners) {
+        const qsizetype person = PersonOf(winner);
+        outcome_.staffNumbers.append(person < 0 ? Text() : roster.people[person].staffNumber);
+        outcome_.groups.append(person < 0 ? Text() : roster.people[person].group);
+    }
 }
 
 TextList& RosterDraw::CurrentList()
 {
     RosterState& roster = state_.roster;
-    return roster.drawMode == 1 ? roster.numberList : roster.nameList;
+    return roster.drawMode == 1 ? roster.numberList : roster.fromPeople ? roster.peopleList : roster.nameList;
 }
 
 void RosterDraw::ShowPicture(RosterPicture kind, const Text& name)
@@ -75,8 +143,15 @@ void RosterDraw::StartDraw(RosterMode mode)
     redrawCount_ = 0;
     RosterState& roster = state_.roster;
     roster.drawMode = mode == RosterMode::Number ? 1 : 0;
-    // The pool shares the list's entries (no copy until the list changes).
+    // The pool shares the list's entries (no copy until the list changes);
+    // narrowed, the hall sees only those who may win roll by.
     roster.drawPool = CurrentList();
+    if (narrowed()) {
+        TextList pool;
+        for (qsizetype at : EligiblePlaces(roster.drawPool))
+            pool.append(At(roster.drawPool, at));
+        roster.drawPool = std::move(pool);
+    }
     stopEnabled_ = true;
     static const Text numberCaption = G("号码： ");
     static const Text nameCaption = G("姓名： ");
@@ -222,13 +297,19 @@ bool RosterDraw::SingleStop()
 {
     const bool numbers = state_.roster.drawMode == 1;
     TextList& list = CurrentList();
-    if (list.isEmpty()) {
-        Say(numbers ? G("号码名单中没有可抽取的号码，无人可抽！") : G("姓名名单中没有可抽取的姓名，无人可抽！"));
+    // Narrowed to some groups or to those present, the draw picks among them.
+    const bool narrow = narrowed();
+    const std::vector<qsizetype> places = narrow ? EligiblePlaces(list) : std::vector<qsizetype>();
+    if (list.isEmpty() || (narrow && places.empty())) {
+        Say(narrow        ? G("本轮可中奖的人员中没有可抽取的人，无人可抽！")
+                : numbers ? G("号码名单中没有可抽取的号码，无人可抽！")
+                          : G("姓名名单中没有可抽取的姓名，无人可抽！"));
         return false;
     }
     // The winner is drawn from the whole list at the stop: the moment of
     // the key press plays no part. The label then shows that entry.
-    const int at = random_->Int(1, int(list.size()));
+    const int drawn = random_->Int(1, narrow ? int(places.size()) : int(list.size()));
+    const int at = narrow ? int(places[size_t(drawn - 1)]) : drawn;
     const Text winner = At(list, at);
     label_ = winner;
     outcome_.winners.append(winner);
@@ -246,13 +327,17 @@ bool RosterDraw::SingleStop()
 bool RosterDraw::MultipleStop(int count)
 {
     TextList& list = CurrentList();
-    const qsizetype n = list.size();
+    // Narrowed to some groups or to those present, the draw picks among them.
+    const bool narrow = narrowed();
+    const std::vector<qsizetype> places = narrow ? EligiblePlaces(list) : std::vector<qsizetype>();
+    const auto place = [&](qsizetype k) { return narrow ? places[size_t(k - 1)] : k; };
+    const qsizetype n = narrow ? qsizetype(places.size()) : list.size();
     if (count < n) {
         const std::vector<qsizetype> positions = DrawPositions(n, count, *random_);
-        std::vector<char> won(static_cast<size_t>(n), 0);
+        std::vector<char> won(static_cast<size_t>(list.size()), 0);
         for (qsizetype pos : positions) {
-            outcome_.winners.append(At(list, pos));
-            won[static_cast<size_t>(pos - 1)] = 1;
+            outcome_.winners.append(At(list, place(pos)));
+            won[static_cast<size_t>(place(pos) - 1)] = 1;
         }
         // The display names none of this stop's winners: say how many won
         // instead of leaving an entry on show that may not have won.
@@ -263,16 +348,17 @@ bool RosterDraw::MultipleStop(int count)
         // its entries with the draw pool, so a fresh list costs no more than
         // the copy an in-place removal would make first.
         TextList kept;
-        kept.reserve(n - qsizetype(positions.size()));
-        for (qsizetype i = 0; i < n; ++i)
+        kept.reserve(list.size() - qsizetype(positions.size()));
+        for (qsizetype i = 0; i < list.size(); ++i)
             if (!won[static_cast<size_t>(i)])
                 kept.append(list.at(i));
         list = std::move(kept);
         return !positions.empty();
     }
     if (n < 1) {
-        Say(state_.roster.drawMode == 1 ? G("号码名单中没有可抽取的号码，无人可抽！")
-                                        : G("姓名名单中没有可抽取的姓名，无人可抽！"));
+        Say(narrow                            ? G("本轮可中奖的人员中没有可抽取的人，无人可抽！")
+                : state_.roster.drawMode == 1 ? G("号码名单中没有可抽取的号码，无人可抽！")
+                                              : G("姓名名单中没有可抽取的姓名，无人可抽！"));
         return false;
     }
     // A round of the plan with fewer people than places was told so before
@@ -280,10 +366,26 @@ bool RosterDraw::MultipleStop(int count)
     if (!planned() && Say(G("剩余人员小于设定人次，是否将剩余人员一次性抽取？"), 1) != 0)
         return false;
     label_ = G("本轮共抽出 ") + IntegerToText(qint64(n)) + G(" 人，恭喜中奖！");
-    outcome_.winners = list;
     outcome_.allDrawn = true;
+    if (!narrow) {
+        outcome_.winners = list;
+        ShowNow();
+        list.clear();
+        state_.currentPrize.clear();
+        return true;
+    }
+    // Everyone who may win has won; the others stay in the list.
+    std::vector<char> won(static_cast<size_t>(list.size()), 0);
+    for (qsizetype at : places) {
+        outcome_.winners.append(At(list, at));
+        won[static_cast<size_t>(at - 1)] = 1;
+    }
     ShowNow();
-    list.clear();
+    TextList kept;
+    for (qsizetype i = 0; i < list.size(); ++i)
+        if (!won[static_cast<size_t>(i)])
+            kept.append(list.at(i));
+    list = std::move(kept);
     state_.currentPrize.clear();
     return true;
 }
@@ -348,7 +450,7 @@ void RosterDraw::StopDraw(const Text& countText)
         state.currentPrize = redrawPrize_;
     // A rolled prize is drawn from the whole prize list at the stop, like
     // the winner, and the picture shows it.
-    if (prizeWasRolling && !state.prizeList.isEmpty() && !CurrentList().isEmpty()) {
+    if (prizeWasRolling && !state.prizeList.isEmpty() && EligibleCount() > 0) {
         state.currentPrize = At(state.prizeList, random_->Int(1, int(state.prizeList.size())));
         ShowPicture(RosterPicture::Prize, state.currentPrize);
     }
@@ -370,6 +472,7 @@ void RosterDraw::StopDraw(const Text& countText)
     const bool prizesOut = anybody && redrawCount == 0 && !planned() && PrizeStep(awarded);
     if (!anybody)
         outcome_.winners.clear();
+    AddPeopleFields();
     outcome_.when = CurrentServices().clock->Now();
     outcome_.lines = RosterStopLines(outcome_.winners, awarded, planLevel_);
     // The view journals the stop before its lines show; the messages come
@@ -377,7 +480,7 @@ void RosterDraw::StopDraw(const Text& countText)
     view_->Stopped(outcome_);
     AddResults(outcome_.lines);
     if (outcome_.allDrawn)
-        Say(G("所有人员全部抽取完毕！恭喜中奖人员！"));
+        Say(narrowed() ? G("本轮可中奖的人员全部抽取完毕！恭喜中奖人员！") : G("所有人员全部抽取完毕！恭喜中奖人员！"));
     if (prizesOut)
         Say(G("奖品已全部抽取完毕，谢谢参与！"), 0, G("温馨提示"));
     StopSound();

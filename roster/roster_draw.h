@@ -13,12 +13,26 @@
 #include "runtime/random.h"
 #include "runtime/text.h"
 
+#include <QHash>
 #include <QString>
 
 #include <vector>
 
 namespace xl {
 
+
+// Who may win the name draw from the people list at a stop: the groups
+// allowed and, when only people checked in may win, who is present (by
+// person, in the people list's order) as the check-in file's complete lines
+// told it.
+struct PeoplePool {
+    GroupRule groups;
+    bool presentOnly = false;
+    std::vector<bool> present;
+    qsizetype presentCount = 0;
+    qsizetype checkInBytes = 0; // the complete lines of the check-in file read
+    QString checkInSha256; // their digest
+};
 
 // What the prize picture box shows.
 enum class RosterPicture { Welcome, Empty, Prize };
@@ -95,6 +109,29 @@ public:
     // first), as that button would. `countText` is the text of the
     // winners-per-stop box. Returns whether the key was one of them.
     bool HandleKey(DrawKey key, const Text& countText);
+    // The name draw takes the people list (when the data folder holds one)
+    // instead of the name list; both keep their winners out.
+    void UsePeople(bool on);
+    bool fromPeople() const { return state_.roster.fromPeople; }
+    // Who may win from the people list (see PeoplePool); the groups are set
+    // before a draw starts, presence at each stop.
+    void SetGroups(const GroupRule& groups) { pool_.groups = groups; }
+    void SetPresence(bool presentOnly, std::vector<bool> present = {}, qsizetype checkInBytes = 0,
+                     const QString& checkInSha256 = {});
+    const PeoplePool& pool() const { return pool_; }
+    // Whether the pool of the draw in the present mode is narrowed (people
+    // list, and groups or presence), and how many of its list may win.
+    bool narrowed() const;
+    qsizetype EligibleCount() const;
+    // How many of the people list left may win under the pool's groups and
+    // presence, whatever the mode.
+    qsizetype PeoplePoolSize() const { return qsizetype(EligiblePlaces(state_.roster.peopleList).size()); }
+    // The person of the people list a shown name stands for (-1: none).
+    qsizetype PersonOf(const Text& shown) const { return personOf_.value(shown, -1); }
+    // Why the people file could not be read at the opening (empty: it was,
+    // or there is none).
+    const QString& peopleProblem() const { return peopleProblem_; }
+    const ProgramState& state() const { return state_; }
     // The mode the keys start.
     RosterMode keyMode() const { return keyMode_; }
     // A redraw started and not stopped yet.
@@ -153,6 +190,11 @@ public:
 
 private:
     TextList& CurrentList();
+    const TextList& CurrentList() const { return const_cast<RosterDraw*>(this)->CurrentList(); }
+    // The one-based places in `list` of the people who may win.
+    std::vector<qsizetype> EligiblePlaces(const TextList& list) const;
+    // The winners' 工号 and 部门 into the stop's outcome.
+    void AddPeopleFields();
     void AddResults(const Text& lines);
     void ShowPicture(RosterPicture kind, const Text& name = {});
     // Returns whether anybody won.
@@ -189,6 +231,9 @@ private:
     RosterView* view_;
     QString rollMusic_;
     QString stopSound_;
+    PeoplePool pool_;
+    QHash<Text, qsizetype> personOf_;
+    QString peopleProblem_;
     RosterPicture picture_ = RosterPicture::Welcome;
     Text pictureName_;
     quint64 pictureSerial_ = 0;

@@ -29,8 +29,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QScrollBar>
-#include <QTextCursor>
 #include <QTimer>
 
 namespace xl {
@@ -128,10 +126,14 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
     draw_.Open();
     ShowScaledPictures();
     RecordRosterLists(session_.record(), state_);
+    RecordPeople(session_.record(), state_);
     plan_->Record();
+    people_ = new PeopleStage(this, stage_, draw_);
+    connect(people_, &PeopleStage::Changed, this, [this] { shownLabel_.clear(), Changed(); });
     session_.ShowCommitment();
     ShowExcludedCount();
     RosterRelayout();
+    Changed();
 }
 
 RosterDrawWindow::~RosterDrawWindow() = default;
@@ -141,7 +143,7 @@ void RosterDrawWindow::LabelChanged()
     // Constant work per roll tick: one label text when the entry changed.
     if (!draw_.label().isSharedWith(shownLabel_)) {
         shownLabel_ = draw_.label();
-        ui_.rollLabel->setText(FromGbk(shownLabel_));
+        ui_.rollLabel->setText(FromGbk(people_->Shown(shownLabel_)));
     }
 }
 
@@ -178,6 +180,8 @@ bool RosterDrawWindow::Starting(RosterMode mode)
 
 bool RosterDrawWindow::PrepareDraw(RosterMode mode)
 {
+    // Who may win first: the plan's round counts them.
+    people_->BeforeStart(plan_->on() ? &plan_->run().round() : nullptr);
     // Drawing by the plan, the round says whether earlier winners are out.
     if (plan_->on())
         return plan_->Prepare(draw_, mode, [this] { LeaveOutEarlierWinners(true); });
@@ -192,6 +196,8 @@ void RosterDrawWindow::Stopping()
     // label or the picture while a message of the stop is open.
     rollTimer_->stop();
     prizeTimer_->stop();
+    // Who is present is read at each stop: check-ins go on all evening.
+    people_->BeforeStop();
     // A stop with winners makes them the ones a redraw would replace.
     amends_.Forget();
     ui_.redrawButton->setEnabled(false);
@@ -204,7 +210,8 @@ void RosterDrawWindow::Stopped(const StopOutcome& stop)
     if (stop.forfeit)
         return; // the next stop's record carries it
     // The lists' changes since the stop before go with this stop.
-    session_.record().AddStop(WithPlanFields(amends_.Into(RosterStopJson(stop)), stop, plan_->TakeSkipped()));
+    session_.record().AddStop(
+        WithPeopleFields(WithPlanFields(amends_.Into(RosterStopJson(stop)), stop, plan_->TakeSkipped()), stop, draw_));
     ui_.redrawButton->setEnabled(amends_.Remember(stop));
     marks_.StopRecorded(stop);
     ShowWinnerCard(stop);
@@ -212,21 +219,16 @@ void RosterDrawWindow::Stopped(const StopOutcome& stop)
 
 void RosterDrawWindow::Changed()
 {
-    if (draw_.label() != shownLabel_) {
+    if (!people_)
+        return; // still opening: shown once all is made
+    if (draw_.label() != shownLabel_ || shownLabel_.isEmpty()) {
         shownLabel_ = draw_.label();
-        ui_.rollLabel->setText(FromGbk(shownLabel_));
+        ui_.rollLabel->setText(FromGbk(people_->Shown(shownLabel_)));
     }
     ui_.caption->setText(FromGbk(draw_.caption()));
-    const Text& results = draw_.results();
-    if (results.size() != shownResults_) {
-        QString added = FromGbk(results.mid(shownResults_));
-        added.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        QTextCursor cursor(ui_.column->document());
-        cursor.movePosition(QTextCursor::End);
-        cursor.insertText(added);
-        shownResults_ = results.size();
-        ui_.column->verticalScrollBar()->setValue(ui_.column->verticalScrollBar()->maximum());
-    }
+    // The names on the stage are masked while "隐藏个人信息" is on.
+    people_->ShowColumn(ui_.column, draw_.results());
+    people_->Show(plan_->on() ? &plan_->run().round() : nullptr, draw_.rolling());
     ui_.stopButton->setEnabled(draw_.stopEnabled());
     // Drawing by plan, the round sets the count.
     ui_.countBox->setEnabled(!plan_->on());
@@ -254,6 +256,8 @@ void RosterDrawWindow::RosterRelayout()
 {
     PlaceRosterControls(ui_, stage_);
     plan_->Place(stage_.Design(ui_.column), stage_.Design(ui_.excludeBox));
+    if (people_)
+        people_->Place(stage_.Design(ui_.column));
 }
 
 void RosterDrawWindow::LeaveOutEarlierWinners(bool evenUnticked)
@@ -294,7 +298,7 @@ void RosterDrawWindow::ShowWinnerCard(const StopOutcome& stop)
     QStringList winners;
     winners.reserve(stop.winners.size());
     for (const Text& winner : stop.winners)
-        winners << FromGbk(winner);
+        winners << FromGbk(people_->Shown(winner));
     session_.card()->ShowWinners(QStringLiteral("恭喜中奖！"), winners, CardPrizeLine(stop));
 }
 

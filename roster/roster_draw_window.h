@@ -4,6 +4,7 @@
 #include "kit/draw_session.h"
 #include "roster/absent_marks.h"
 #include "roster/roster_amends.h"
+#include "roster/people_stage.h"
 #include "roster/plan_stage.h"
 #include "roster/roster_controls.h"
 #include "roster/roster_draw.h"
@@ -92,12 +93,12 @@ private:
     RosterAmends amends_{draw_, state_};
     AbsentMarks marks_{ui_, amends_, session_.card()};
     PlanStage* plan_ = nullptr; // "按计划抽奖"
+    PeopleStage* people_ = nullptr; // the people list: who may win, masking
 
     QPixmap background_;
     QSize backgroundFor_;
     QHash<Text, QImage> prizeImages_;
     Text shownLabel_;
-    qsizetype shownResults_ = 0;
     TextList shownComboItems_;
 };
 

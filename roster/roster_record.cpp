@@ -1,5 +1,6 @@
 #include "roster/roster_record.h"
 
+#include "data/checkin.h"
 #include "data/paths.h"
 #include "roster/plan_record.h"
 #include "roster/remaining_entries.h"
@@ -119,7 +120,7 @@ public:
     // one (`index`) among them.
     RosterReplay(const QJsonObject& opening, qsizetype index, RecordForm form, const RecordLists& lists,
                  const RecordedWinners& earlier)
-        : earlier_(&earlier), index_(index)
+        : openingLists_(opening), earlier_(&earlier), index_(index)
     {
         names_ = FindList(opening, "names", false, lists, true);
         numbers_ = FindList(opening, "numbers", false, lists, true);
@@ -144,8 +145,11 @@ public:
                     listProblems_.append(problem);
             }
         }
+        if (!ListByRole(opening, "people").isEmpty())
+            FindPeople(ListByRole(opening, "people"), lists);
         namesLeft_ = RemainingEntries(names_.count);
         numbersLeft_ = RemainingEntries(numbers_.count);
+        peopleLeft_ = RemainingEntries(people_.count);
         for (const ListFound* l : {&names_, &numbers_, &prizes_})
             if (!l->problem.isEmpty())
                 listProblems_.append(l->problem);
@@ -166,6 +170,92 @@ private:
     bool EarlierWinner(const Text& text, const QString& time) const
     {
         return ownWinners_.contains(text) || earlier_->DrawnElsewhere(text, time, index_);
+    }
+
+    // The people list of the opening from its file in the lists folder: its
+    // digest and size must agree.
+    void FindPeople(const QJsonObject& list, const RecordLists& lists)
+    {
+        const double recorded = list.value("entries").toDouble(-1);
+        if (!(recorded >= 0 && recorded <= double(kMaxPeople)) || recorded != double(qint64(recorded))) {
+            listProblems_.append(QStringLiteral("记录中人员名单的条目数无效"));
+            return;
+        }
+        people_.count = qsizetype(recorded);
+        folder_ = lists.folder;
+        const QString file = list.value("file").toString();
+        const QString path = ListFilePath(lists.folder, file, &people_.problem);
+        if (path.isEmpty()) {
+            if (!people_.problem.isEmpty())
+                listProblems_.append(people_.problem);
+            return;
+        }
+        const Bytes bytes = ReadFileBytes(path);
+        PeopleRead read = PeopleFromBytes(bytes);
+        if (Sha256Hex(bytes) != list.value("sha256").toString() || !read.ok || read.people.size() != people_.count) {
+            listProblems_.append(
+                QStringLiteral("人员名单文件“%1”与记录的校验值不符（文件被改过或不是这次用的名单）").arg(file));
+            return;
+        }
+        people_.entries = ShownNames(read.people);
+        people_.known = true;
+        persons_ = std::move(read.people);
+        for (qsizetype i = 0; i < people_.entries.size(); ++i)
+            personOf_.insert(people_.entries[i], i);
+    }
+
+    // Who was present at a stop drawn only among people checked in: the
+    // complete lines of the check-in file the stop read, by their length and
+    // digest, replayed from the check-in file in the lists folder. Returns
+    // what does not agree.
+    QString ReplayCheckIn(const QJsonObject& checkIn)
+    {
+        const double bytes = checkIn.value("bytes").toDouble(-1);
+        const QString sha256 = checkIn.value("sha256").toString();
+        if (!(bytes >= 0 && bytes <= double(kMaxReadableFileBytes)) || bytes != std::floor(bytes)
+            || !checkIn.value("present").isDouble())
+            return QStringLiteral("记录中的签到一栏无法读取");
+        if (!people_.known)
+            return QStringLiteral("人员名单不在或与记录不符，无法核对签到");
+        if (qsizetype(bytes) == checkedBytes_ && sha256 == checkedSha256_)
+            return {}; // the same check-in lines as the stop before
+        if (!checkInRead_) {
+            checkInRead_ = true;
+            QString problem;
+            const QString path = ListFilePath(folder_, ListFileName(datafile::kCheckInLog), &problem);
+            checkInBytes_ = path.isEmpty() ? Bytes() : ReadFileBytes(path);
+            checkInFound_ = !path.isEmpty();
+        }
+        if (!checkInFound_)
+            return QStringLiteral("名单文件夹中没有签到记录文件“%1”，无法核对签到")
+                .arg(ListFileName(datafile::kCheckInLog));
+        if (checkInBytes_.size() < qsizetype(bytes) || Sha256Hex(checkInBytes_.left(qsizetype(bytes))) != sha256)
+            return QStringLiteral("签到记录与这一次记录的签到情况不符（签到记录被改过，或不是这次用的）");
+        if (!checkIns_)
+            checkIns_ = std::make_unique<CheckInStore>(persons_);
+        checkIns_->Load(checkInBytes_.left(qsizetype(bytes)));
+        if (double(checkIns_->PresentCount()) != checkIn.value("present").toDouble())
+            return QStringLiteral("签到人数不符：记录为 %1 人，签到记录中为 %2 人")
+                .arg(checkIn.value("present").toVariant().toString())
+                .arg(checkIns_->PresentCount());
+        checkedBytes_ = qsizetype(bytes);
+        checkedSha256_ = sha256;
+        return {};
+    }
+
+    // Whether the person a shown name stands for may win under `rule` and
+    // the presence of the stop.
+    QString NotEligible(const Text& winner, const GroupRule& rule, bool presentOnly) const
+    {
+        const qsizetype person = personOf_.value(winner, -1);
+        if (person < 0)
+            return QStringLiteral("中奖者“%1”不在人员名单中").arg(FromGbk(winner));
+        if (!rule.Allows(persons_[person].group))
+            return QStringLiteral("中奖者“%1”（%2）不在本轮可中奖的部门（%3）之内")
+                .arg(FromGbk(winner), FromGbk(persons_[person].group), FromGbk(rule.ToText()));
+        if (presentOnly && !checkIns_->IsPresent(person))
+            return QStringLiteral("中奖者“%1”抽奖时没有签到").arg(FromGbk(winner));
+        return {};
     }
 
     // "弃奖重抽" after the stop before: the prize it took goes back to its
@@ -215,10 +305,11 @@ private:
     {
         const QJsonObject batch = batchValue.toObject();
         const QString role = batch.value("list").toString();
-        if (role != QLatin1String("names") && role != QLatin1String("numbers"))
+        const bool people = role == QLatin1String("people");
+        if (role != QLatin1String("names") && role != QLatin1String("numbers") && !people)
             return QStringLiteral("排除已中奖一栏无法读取");
-        ListFound& list = role == QLatin1String("numbers") ? numbers_ : names_;
-        RemainingEntries& left = role == QLatin1String("numbers") ? numbersLeft_ : namesLeft_;
+        ListFound& list = people ? people_ : role == QLatin1String("numbers") ? numbers_ : names_;
+        RemainingEntries& left = people ? peopleLeft_ : role == QLatin1String("numbers") ? numbersLeft_ : namesLeft_;
         std::vector<qsizetype> places;
         double before = 0;
         for (const QJsonValue& value : batch.value("entries").toArray()) {
@@ -268,13 +359,51 @@ private:
             ownWinners_.insert(winner);
         lastPrizePlace_ = 0;
         const bool numbers = stop.value("mode").toString() == QLatin1String("number");
-        ListFound& list = numbers ? numbers_ : names_;
-        RemainingEntries& left = numbers ? numbersLeft_ : namesLeft_;
+        const bool people = !numbers && stop.value("list") == QLatin1String("people");
+        if (people && ListByRole(openingLists_, "people").isEmpty() && changeProblem->isEmpty())
+            *changeProblem = QStringLiteral("这一次从人员名单抽取，但这次打开没有人员名单");
+        ListFound& list = numbers ? numbers_ : people ? people_ : names_;
+        RemainingEntries& left = numbers ? numbersLeft_ : people ? peopleLeft_ : namesLeft_;
         *compareWinners = list.known;
         const auto entry = [&](qsizetype place) { return list.known ? At(list.entries, place) : Text(); };
         const QString prizeMode = stop.value("prizeMode").toString();
         const double count = stop.value("count").toDouble();
-        const qsizetype n = left.size();
+        // Drawn among some groups or among those present: the pool is the
+        // people of the list left who may win, in the list's order.
+        const GroupRule rule = GroupRule::Parse(FromRecordText(stop.value("groups").toString()));
+        const bool presentOnly = stop.contains("checkIn");
+        const bool narrow = people && (presentOnly || !rule.everyone());
+        if (narrow && changeProblem->isEmpty()) {
+            if (prizeMode == QLatin1String("plan") && rule.ToText() != GroupRule::Parse(plan_.groups()).ToText())
+                *changeProblem = QStringLiteral("可中奖部门“%1”不是本轮计划的“%2”")
+                                     .arg(FromGbk(rule.ToText()), FromGbk(plan_.groups()));
+            else if (!people_.known)
+                *changeProblem = QStringLiteral("人员名单不在或与记录不符，无法核对可中奖的人员");
+            else if (presentOnly)
+                *changeProblem = ReplayCheckIn(stop.value("checkIn").toObject());
+            for (const Text& winner : lastWinners_)
+                if (changeProblem->isEmpty())
+                    *changeProblem = NotEligible(winner, rule, presentOnly);
+        } else if (people && prizeMode == QLatin1String("plan") && !GroupRule::Parse(plan_.groups()).everyone()
+                   && changeProblem->isEmpty()) {
+            *changeProblem =
+                QStringLiteral("本轮计划只许“%1”中奖，这一次却没有按部门抽取").arg(FromGbk(plan_.groups()));
+            return;
+        }
+        if (narrow && !changeProblem->isEmpty())
+            return;
+        std::vector<qsizetype> eligible;
+        if (narrow) {
+            for (qsizetype k = 1; k <= left.size(); ++k) {
+                const qsizetype place = left.Find(k);
+                const qsizetype person = place - 1;
+                if (rule.Allows(persons_[person].group) && (!presentOnly || checkIns_->IsPresent(person)))
+                    eligible.push_back(place);
+            }
+        }
+        // The place of the k-th entry that may win.
+        const auto placeOf = [&](qsizetype k) { return narrow ? eligible[size_t(k - 1)] : left.Find(k); };
+        const qsizetype n = narrow ? qsizetype(eligible.size()) : left.size();
         const bool redrawStop = prizeMode == QLatin1String("redraw");
         // The absent's places, drawn again for the prize the others kept.
         if (redrawStop && (pendingRedraw_ == 0 || count != double(pendingRedraw_))) {
@@ -312,7 +441,7 @@ private:
         bool anybody = false;
         if (count <= 1) {
             if (n > 0) {
-                const qsizetype place = left.Find(random.Int(1, int(n)));
+                const qsizetype place = placeOf(random.Int(1, int(n)));
                 winners->append(entry(place));
                 left.Remove(place);
                 anybody = true;
@@ -321,14 +450,20 @@ private:
             // The positions refer to the list before this stop's removals.
             std::vector<qsizetype> places;
             for (qsizetype pos : RosterDraw::DrawPositions(n, qsizetype(count), random))
-                places.push_back(left.Find(pos));
+                places.push_back(placeOf(pos));
             for (qsizetype place : places) {
                 winners->append(entry(place));
                 left.Remove(place);
             }
             anybody = !places.empty();
         } else if (n > 0 && stop.value("allDrawn").toBool()) {
-            while (left.size() > 0) {
+            if (narrow) {
+                for (qsizetype place : eligible) {
+                    winners->append(entry(place));
+                    left.Remove(place);
+                }
+            }
+            while (!narrow && left.size() > 0) {
                 const qsizetype place = left.Find(1);
                 winners->append(entry(place));
                 left.Remove(place);
@@ -350,8 +485,17 @@ private:
         }
     }
 
-    ListFound names_, numbers_, prizes_, fixedPrizes_;
-    RemainingEntries namesLeft_{0}, numbersLeft_{0};
+    ListFound names_, numbers_, prizes_, fixedPrizes_, people_;
+    RemainingEntries namesLeft_{0}, numbersLeft_{0}, peopleLeft_{0};
+    QJsonObject openingLists_; // the opening, for its lists
+    QList<Person> persons_; // the people list, when at hand
+    QHash<Text, qsizetype> personOf_; // by shown name
+    QString folder_; // the lists folder
+    bool checkInRead_ = false, checkInFound_ = false;
+    Bytes checkInBytes_; // the check-in file of the lists folder
+    std::unique_ptr<CheckInStore> checkIns_; // presence as of checkedBytes_
+    qsizetype checkedBytes_ = -1;
+    QString checkedSha256_;
     const RecordedWinners* earlier_;
     qsizetype index_;
     QSet<Text> ownWinners_; // recorded winners of the stops so far
@@ -374,6 +518,8 @@ public:
                 {QStringLiteral("numbers"), false},
                 {QStringLiteral("fixed-prizes"), true},
                 {QStringLiteral("prizes"), true},
+                // The people list, when the data folder held one.
+                {QStringLiteral("people"), false, true},
                 // The prize plan, when the data folder held one.
                 {QStringLiteral("plan"), true, true},
                 // Where the day stood in the plan at the opening, when
@@ -382,10 +528,11 @@ public:
     }
     Fields StopFields() const override
     {
-        return {{"mode", IsRosterMode, true}, {"count", IsWhole, true},       {"prizeMode", IsPrizeMode, true},
-                {"prize", IsString, true},    {"winners", AllStrings, true},  {"allDrawn", IsBool, false},
-                {"redraw", IsObject, false},  {"leftOut", IsArray, false},    {"round", IsWhole, false},
-                {"level", IsString, false},   {"planSkipped", IsArray, false}};
+        return {{"mode", IsRosterMode, true}, {"count", IsWhole, true},        {"prizeMode", IsPrizeMode, true},
+                {"prize", IsString, true},    {"winners", AllStrings, true},   {"allDrawn", IsBool, false},
+                {"redraw", IsObject, false},  {"leftOut", IsArray, false},     {"round", IsWhole, false},
+                {"level", IsString, false},   {"planSkipped", IsArray, false}, {"list", IsString, false},
+                {"groups", IsString, false},  {"checkIn", IsObject, false}};
     }
     std::unique_ptr<OpeningReplay> Replay(const QJsonObject& opening, qsizetype index, RecordForm form,
                                           const RecordLists& lists) const override
@@ -437,6 +584,30 @@ void RecordRosterLists(DrawRecord& record, const ProgramState& state)
     record.AddItemsList(QStringLiteral("prizes"), ListFileName(datafile::kPrizeList), prizes);
 }
 
+void RecordPeople(DrawRecord& record, const ProgramState& state)
+{
+    const RosterState& roster = state.roster;
+    if (!roster.people.isEmpty())
+        record.AddList(QStringLiteral("people"), ListFileName(datafile::kPeopleList), roster.peopleSha256,
+                       roster.people.size());
+}
+
+QJsonObject WithPeopleFields(QJsonObject stop, const StopOutcome& outcome, const RosterDraw& draw)
+{
+    if (outcome.mode != RosterMode::Name || !draw.fromPeople())
+        return stop;
+    stop.insert("list", "people");
+    const PeoplePool& pool = draw.pool();
+    if (!pool.groups.everyone())
+        stop.insert("groups", RecordText(pool.groups.ToText()));
+    if (pool.presentOnly)
+        stop.insert("checkIn",
+                    QJsonObject{{"bytes", double(pool.checkInBytes)},
+                                {"sha256", pool.checkInSha256},
+                                {"present", double(pool.presentCount)}});
+    return stop;
+}
+
 QJsonObject RosterStopJson(const StopOutcome& stop)
 {
     const char* source = stop.prizeSource == StopOutcome::PrizeSource::Rolled ? "rolled"
@@ -456,12 +627,17 @@ QJsonObject RosterStopJson(const StopOutcome& stop)
 
 void RosterListChanges::LeftOut(RosterMode list, const LeftOutEntries& entries)
 {
+    LeftOut(list == RosterMode::Number ? "numbers" : "names", entries);
+}
+
+void RosterListChanges::LeftOut(const char* role, const LeftOutEntries& entries)
+{
     if (entries.places.empty())
         return;
     QJsonArray pairs;
     for (size_t i = 0; i < entries.places.size(); ++i)
         pairs.append(QJsonArray{double(entries.places[i]), RecordText(entries.entries[qsizetype(i)])});
-    leftOut_.append(QJsonObject{{"list", list == RosterMode::Number ? "numbers" : "names"}, {"entries", pairs}});
+    leftOut_.append(QJsonObject{{"list", role}, {"entries", pairs}});
 }
 
 void RosterListChanges::Redrawn(const TextList& absent, const Text& prize, qsizetype place)

@@ -121,6 +121,31 @@ private slots:
         QCOMPARE(fromBook.rounds, rounds);
     }
 
+    void aRoundNamesWhoMayWin()
+    {
+        TestEnvironment env;
+        QList<PlanRound> rounds = ExamplePlan();
+        rounds[0].groups = gbk("销售部、市场部");
+        rounds[1].groups = gbk("除 管理层");
+        const QString csvPath = env.runDir() + QStringLiteral("/抽奖计划.csv");
+        QVERIFY(WritePlanFile(csvPath, rounds));
+        QFile file(csvPath);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(bytes.startsWith(gbk("奖项,奖品,数量,每次抽取,排除已中奖,可中奖部门\r\n")));
+        QVERIFY(bytes.contains(gbk("二等奖,空气炸锅,5,5,是,除 管理层\r\n")));
+        const PlanRead again = ReadPlanFile(csvPath);
+        QVERIFY2(again.ok, qPrintable(again.problem));
+        QCOMPARE(again.rounds, rounds);
+        // The record's items: a round open to everyone as before the column.
+        const TextList items = PlanItems(rounds);
+        QCOMPARE(items[1], gbk("二等奖,空气炸锅,5,5,是,除 管理层"));
+        QCOMPARE(items[2], gbk("一等奖,笔记本电脑,2,1,是"));
+        const PlanRead fromItems = PlanFromItems(items);
+        QVERIFY2(fromItems.ok, qPrintable(fromItems.problem));
+        QCOMPARE(fromItems.rounds, rounds);
+    }
+
     void missingFileIsAnEmptyPlan()
     {
         TestEnvironment env;

@@ -44,6 +44,8 @@ private slots:
             SetCell(table, 0, 2, QStringLiteral("蓝牙耳机"));
             SetCell(table, 0, 3, 10);
             SetCell(table, 0, 4, 5);
+            // Everyone but 管理层 may win the first round.
+            SetCell(table, 0, 6, QStringLiteral("除管理层"));
             SetCell(table, 1, 1, QStringLiteral("一等奖"));
             SetCell(table, 1, 2, QStringLiteral("笔记本电脑"));
             table->item(1, 5)->setCheckState(Qt::Unchecked);
@@ -56,8 +58,10 @@ private slots:
             QVERIFY(env.messages.shown.isEmpty());
         }
         QCOMPARE(env.readRunFile(QString::fromUtf8(kPlanFile)),
-                 gbk("奖项,奖品,数量,每次抽取,排除已中奖\r\n一等奖,笔记本电脑,1,1,否\r\n三等奖,蓝牙耳机,10,5,是\r\n"));
+                 gbk("奖项,奖品,数量,每次抽取,排除已中奖,可中奖部门\r\n一等奖,笔记本电脑,1,1,否,\r\n"
+                     "三等奖,蓝牙耳机,10,5,是,除 管理层\r\n"));
         PlanPage again;
+        QCOMPARE(again.table()->item(1, 6)->text(), QStringLiteral("除 管理层"));
         QCOMPARE(again.table()->rowCount(), 2);
         QCOMPARE(again.table()->item(1, 2)->text(), QStringLiteral("蓝牙耳机"));
         QCOMPARE(again.table()->item(1, 3)->data(Qt::EditRole).toInt(), 10);

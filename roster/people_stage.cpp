@@ -1,0 +1,274 @@
+#include "roster/people_stage.h"
+
+#include "data/paths.h"
+#include "data/prize_plan.h"
+#include "data/program_settings.h"
+#include "kit/fonts.h"
+#include "runtime/files.h"
+#include "runtime/gbk.h"
+#include "runtime/seeded_random.h"
+#include "runtime/services.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextCursor>
+
+#include <cmath>
+
+namespace xl {
+
+namespace {
+
+QCheckBox* MakeBox(QWidget* window, const char* name, const char* text, const char* tip)
+{
+    auto* box = new QCheckBox(QString::fromUtf8(text), window);
+    box->setObjectName(QString::fromUtf8(name));
+    box->setAccessibleName(box->text());
+    box->setToolTip(QString::fromUtf8(tip));
+    box->setFocusPolicy(Qt::NoFocus);
+    // Its square on the right of its caption, as the boxes under the column.
+    box->setLayoutDirection(Qt::RightToLeft);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    box->setPalette(palette);
+    return box;
+}
+
+// A line of the results with the names in it masked: winner lines and the
+// lines of "弃奖重抽" name people; prize lines do not.
+Text MaskedLine(const Text& line)
+{
+    static const Text winnerBefore = G("□  恭喜， ");
+    static const Text winnerAfter = G(" 中奖啦！ □");
+    static const Text absentBefore = G("△ 弃奖重抽： ");
+    static const Text absentAfter = G(" 未到场，");
+    if (line.startsWith(winnerBefore)) {
+        const qsizetype end = line.indexOf(winnerAfter, winnerBefore.size());
+        if (end > 0)
+            return winnerBefore + MaskShownName(line.mid(winnerBefore.size(), end - winnerBefore.size()))
+                + line.mid(end);
+    }
+    if (line.startsWith(absentBefore)) {
+        const qsizetype end = line.indexOf(absentAfter, absentBefore.size());
+        if (end > 0) {
+            Text names = line.mid(absentBefore.size(), end - absentBefore.size());
+            Text more; // " 等 12 人"
+            if (const qsizetype at = names.indexOf(G(" 等 ")); at >= 0) {
+                more = names.mid(at);
+                names.truncate(at);
+            }
+            TextList masked;
+            for (const Text& name : SplitText(names, G("、")))
+                masked.append(MaskShownName(name));
+            return absentBefore + masked.join(G("、")) + more + line.mid(end);
+        }
+    }
+    return line;
+}
+
+} // namespace
+
+PeopleStage::PeopleStage(QWidget* window, DesignStage& stage, RosterDraw& draw)
+    : QObject(window), window_(window), stage_(stage), draw_(draw)
+{
+    const RosterState& roster = draw.state().roster;
+    const bool people = !roster.people.isEmpty();
+    if (!draw.peopleProblem().isEmpty())
+        ShowMessage(G("人员名单无法使用：") + ToGbk(QDir::toNativeSeparators(RunPathU8(datafile::kPeopleList)))
+                        + G("\r\n") + ToGbk(draw.peopleProblem()) + G("\r\n\r\n姓名抽奖仍用姓名抽奖名单。"),
+                    0, G("温馨提示"));
+    poolLabel_ = new QLabel(window);
+    poolLabel_->setObjectName(QStringLiteral("标签_本轮参与"));
+    QPalette palette = poolLabel_->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    poolLabel_->setPalette(palette);
+    stage.Place(poolLabel_, QRect(0, 344, 420, 30));
+    stage.SetFont(poolLabel_, UiFont(20, QFont::Bold));
+
+    peopleBox_ = MakeBox(window, "选择框_按人员名单抽", "按人员名单抽",
+                         "勾选后，姓名抽奖从人员名单（姓名、工号、部门）中抽取；同名的人以部门或工号区分。"
+                         "程序会记住这个选择。");
+    presentBox_ = MakeBox(window, "选择框_只抽已签到", "只抽已签到",
+                          "勾选后，只有已签到的人能中奖；每次停止时读取最新的签到记录。");
+    maskBox_ = MakeBox(window, "选择框_隐藏个人信息", "隐藏个人信息",
+                       "勾选后，大屏上的姓名、手机号和身份证号只显示首尾（张*三、13*******78）；"
+                       "保存的中奖名单保持完整。程序会记住这个选择。");
+    groupBox_ = new QComboBox(window);
+    groupBox_->setObjectName(QStringLiteral("组合框_可中奖部门"));
+    groupBox_->setFocusPolicy(Qt::NoFocus);
+    groupBox_->setToolTip(QStringLiteral("本轮哪些部门的人可以中奖；按计划抽奖时由计划的“可中奖部门”一栏决定。"));
+    groupBox_->addItem(QStringLiteral("全部部门"), QString());
+    const TextList groups = GroupsOf(roster.people);
+    for (const Text& group : groups)
+        groupBox_->addItem(QStringLiteral("仅 ") + FromGbk(group), FromGbk(group));
+    for (const Text& group : groups)
+        groupBox_->addItem(QStringLiteral("除 ") + FromGbk(group), QStringLiteral("除 ") + FromGbk(group));
+    groupBox_->setAccessibleName(groupBox_->currentText());
+    for (QWidget* control : std::initializer_list<QWidget*>{peopleBox_, presentBox_, groupBox_, maskBox_})
+        stage.SetFont(control, UiFont(14));
+
+    peopleBox_->setChecked(people && SwitchOn(ProgramSwitch::DrawFromPeople));
+    draw_.UsePeople(peopleBox_->isChecked());
+    maskBox_->setChecked(SwitchOn(ProgramSwitch::HideDetails));
+    if (people) {
+        checkIns_ = std::make_unique<CheckInStore>(roster.people);
+        // On as soon as anyone has checked in.
+        checkIns_->Load(ReadFileBytes(RunPathU8(datafile::kCheckInLog)));
+        presentBox_->setChecked(checkIns_->PresentCount() > 0);
+    }
+    ReadPresence();
+    draw_.SetGroups(ChosenGroups());
+
+    connect(peopleBox_, &QCheckBox::toggled, this, [this](bool on) {
+        SaveSwitch(ProgramSwitch::DrawFromPeople, on);
+        draw_.UsePeople(on);
+        emit Changed();
+    });
+    connect(presentBox_, &QCheckBox::toggled, this, [this] {
+        ReadPresence();
+        emit Changed();
+    });
+    connect(groupBox_, &QComboBox::currentIndexChanged, this, [this] {
+        groupBox_->setAccessibleName(groupBox_->currentText());
+        draw_.SetGroups(ChosenGroups());
+        emit Changed();
+    });
+    connect(maskBox_, &QCheckBox::toggled, this, [this](bool on) {
+        SaveSwitch(ProgramSwitch::HideDetails, on);
+        emit Changed();
+    });
+}
+
+PeopleStage::~PeopleStage() = default;
+
+GroupRule PeopleStage::ChosenGroups() const
+{
+    return GroupRule::Parse(ToGbk(groupBox_->currentData().toString()));
+}
+
+void PeopleStage::ReadPresence()
+{
+    if (!checkIns_ || !presentBox_->isChecked()) {
+        draw_.SetPresence(false);
+        return;
+    }
+    // Read again only when the file changed since the last read.
+    const QFileInfo info(RunPathU8(datafile::kCheckInLog));
+    if (draw_.pool().presentOnly && info.size() == readSize_ && info.lastModified() == readTime_)
+        return;
+    readSize_ = info.size();
+    readTime_ = info.lastModified();
+    // Only the complete lines: a check-in being written as the draw stops
+    // counts from the next stop on.
+    const Bytes bytes = ReadFileBytes(info.filePath());
+    const Bytes lines = bytes.left(bytes.lastIndexOf('\n') + 1);
+    checkIns_->Load(lines);
+    std::vector<bool> present(size_t(checkIns_->People().size()));
+    for (qsizetype i = 0; i < checkIns_->People().size(); ++i)
+        present[size_t(i)] = checkIns_->IsPresent(i);
+    draw_.SetPresence(true, std::move(present), lines.size(), Sha256Hex(lines));
+}
+
+void PeopleStage::BeforeStart(const PlanRound* round)
+{
+    draw_.SetGroups(round ? GroupRule::Parse(round->groups) : ChosenGroups());
+    ReadPresence();
+}
+
+void PeopleStage::BeforeStop()
+{
+    ReadPresence();
+}
+
+bool PeopleStage::masking() const
+{
+    return maskBox_->isChecked();
+}
+
+Text PeopleStage::Shown(const Text& entry) const
+{
+    return masking() ? MaskShownName(entry) : entry;
+}
+
+void PeopleStage::ShowColumn(QPlainTextEdit* column, const Text& results)
+{
+    if (masking() != shownMasked_ || results.size() < shownResults_) {
+        column->clear();
+        shownResults_ = 0;
+        shownMasked_ = masking();
+    }
+    if (results.size() == shownResults_)
+        return;
+    Text added = results.mid(shownResults_);
+    if (shownMasked_) {
+        TextList lines = SplitText(added, "\r\n");
+        for (Text& line : lines)
+            line = MaskedLine(line);
+        added = lines.join("\r\n");
+    }
+    QString text = FromGbk(added);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QTextCursor cursor(column->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(text);
+    shownResults_ = results.size();
+    column->verticalScrollBar()->setValue(column->verticalScrollBar()->maximum());
+}
+
+void PeopleStage::Place(const QRect& column)
+{
+    const int x = column.right() + 24;
+    stage_.Place(poolLabel_, QRect(x, column.y(), 420, 30));
+    int y = column.y() + 40;
+    for (QWidget* control : std::initializer_list<QWidget*>{peopleBox_, presentBox_, maskBox_}) {
+        // As wide as its caption, its square on the right.
+        const int width = int(std::ceil(control->sizeHint().width() / stage_.factor())) + 8;
+        stage_.Place(control, QRect(x, y, width, 22));
+        y += 28;
+    }
+    stage_.Place(groupBox_, QRect(x, y, 170, 26));
+    // The squares grow with the stage, the captions keep their scaled size.
+    const QString sheet = stage_.factor() == 1.0
+        ? QString()
+        : QStringLiteral("QCheckBox { font-size: %1px; } QCheckBox::indicator { width: %2px; height: %2px; }")
+              .arg(stage_.ToWindow(14))
+              .arg(stage_.ToWindow(13));
+    for (QCheckBox* box : {peopleBox_, presentBox_, maskBox_})
+        box->setStyleSheet(sheet);
+}
+
+void PeopleStage::Show(const PlanRound* round, bool drawing)
+{
+    // Drawing by plan, the round on show names the groups (the pool on show
+    // is the round's before its draw starts).
+    if (round && !drawing)
+        draw_.SetGroups(GroupRule::Parse(round->groups));
+    const RosterState& roster = draw_.state().roster;
+    const bool people = !roster.people.isEmpty();
+    peopleBox_->setVisible(people);
+    peopleBox_->setEnabled(!drawing);
+    const bool fromPeople = draw_.fromPeople();
+    presentBox_->setVisible(fromPeople);
+    presentBox_->setEnabled(!drawing && checkIns_);
+    groupBox_->setVisible(fromPeople && groupBox_->count() > 1 && !round);
+    groupBox_->setEnabled(!drawing);
+    poolLabel_->setVisible(fromPeople);
+    if (!fromPeople)
+        return;
+    const PeoplePool& pool = draw_.pool();
+    QString who = pool.groups.everyone() ? QStringLiteral("全部") : FromGbk(pool.groups.ToText());
+    if (pool.presentOnly)
+        who += QStringLiteral(" 已签到");
+    const QString text = QStringLiteral("本轮参与：%1 %2 人").arg(who).arg(draw_.PeoplePoolSize());
+    if (poolLabel_->text() != text) {
+        poolLabel_->setText(text);
+        poolLabel_->setAccessibleName(text);
+    }
+}
+
+} // namespace xl

@@ -1,0 +1,373 @@
+// The name draw from the people list: only the groups allowed and, with
+// "只抽已签到", only people checked in can win; two people of one name stay
+// apart; "隐藏个人信息" masks the stage while the files keep names whole;
+// and the record check replays groups and presence.
+#include "data/paths.h"
+#include "data/people.h"
+#include "data/program_settings.h"
+#include "data/winners_workbook.h"
+#include "records/record_verify.h"
+#include "roster/people_stage.h"
+#include "roster/roster_draw.h"
+#include "roster/roster_draw_window.h"
+#include "runtime/gbk.h"
+#include "runtime/table_read.h"
+#include "support/fakes.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QtTest>
+
+#include <functional>
+
+using namespace xl;
+using xl::testing::gbk;
+using xl::testing::TestEnvironment;
+
+namespace {
+
+const QString kRecord = QStringLiteral("2013年3月24日姓名号码抽奖中奖人员名单.record.json");
+const QString kResults = QStringLiteral("2013年3月24日姓名号码抽奖中奖人员名单.txt");
+const QString kWorkbook = QStringLiteral("2013年3月24日姓名号码抽奖中奖人员名单.xlsx");
+
+// Two 张伟 in different groups, a phone-number-like name to mask.
+const char* const kPeople = "姓名,工号,部门\r\n"
+                            "张伟,1001,销售部\r\n"
+                            "张伟,1002,市场部\r\n"
+                            "李娜,1003,销售部\r\n"
+                            "王强,1004,管理层\r\n"
+                            "赵敏,1005,市场部\r\n"
+                            "刘洋,1006,销售部\r\n"
+                            "陈静,1007,管理层\r\n";
+
+void WritePeople(TestEnvironment& env)
+{
+    env.writeRunFile(QStringLiteral("奖品名单/人员名单.csv"), gbk(kPeople));
+}
+
+// A check-in file marking `numbers` present (and one taken back).
+QByteArray CheckIns(const QStringList& numbers)
+{
+    QByteArray text = gbk("时间,操作,工号,姓名\r\n");
+    for (const QString& number : numbers)
+        text += gbk("2013-03-24 18:00:00,签到,") + number.toLatin1() + gbk(",某人\r\n");
+    return text;
+}
+
+QSet<QString> Decoded(const TextList& texts)
+{
+    QSet<QString> set;
+    for (const Text& t : texts)
+        set.insert(FromGbk(t));
+    return set;
+}
+
+QString ListsFolder(const TestEnvironment& env)
+{
+    return env.runDir() + QStringLiteral("/奖品名单");
+}
+
+// The record with `edit` applied to its (only) opening's stop `index`.
+QByteArray EditStop(const QByteArray& record, int index, const std::function<void(QJsonObject&)>& edit)
+{
+    QJsonObject document = QJsonDocument::fromJson(record).object();
+    QJsonArray openings = document.value("openings").toArray();
+    QJsonObject opening = openings[0].toObject();
+    QJsonArray stops = opening.value("stops").toArray();
+    QJsonObject stop = stops[index].toObject();
+    edit(stop);
+    stops[index] = stop;
+    opening.insert("stops", stops);
+    openings[0] = opening;
+    document.insert("openings", openings);
+    return QJsonDocument(document).toJson();
+}
+
+} // namespace
+
+class PeopleDrawTest : public QObject {
+    Q_OBJECT
+private slots:
+    void theDrawTakesOnlyWhoMayWin_data()
+    {
+        QTest::addColumn<QString>("groups");
+        QTest::addColumn<QStringList>("present"); // empty: everyone may win
+        QTest::addColumn<QStringList>("winners");
+        QTest::newRow("only one group") << "销售部" << QStringList{} << QStringList{"张伟（销售部）", "李娜", "刘洋"};
+        QTest::newRow("all but two groups")
+            << "除 管理层、销售部" << QStringList{} << QStringList{"张伟（市场部）", "赵敏"};
+        QTest::newRow("only people present")
+            << "" << QStringList{"1002", "1004"} << QStringList{"张伟（市场部）", "王强"};
+        QTest::newRow("a group and present")
+            << "销售部" << QStringList{"1002", "1003", "1006"} << QStringList{"李娜", "刘洋"};
+    }
+    void theDrawTakesOnlyWhoMayWin()
+    {
+        QFETCH(QString, groups);
+        QFETCH(QStringList, present);
+        QFETCH(QStringList, winners);
+        TestEnvironment env;
+        WritePeople(env);
+        env.writeRunFile(QStringLiteral("奖品名单/姓名抽奖名单.txt"), gbk("甲\r\n乙\r\n"));
+        RosterDraw draw(env.state);
+        draw.Open();
+        draw.UsePeople(true);
+        QVERIFY(draw.fromPeople());
+        draw.SetGroups(GroupRule::Parse(ToGbk(groups)));
+        if (!present.isEmpty()) {
+            std::vector<bool> bits(7);
+            for (const QString& number : present)
+                bits[size_t(number.toInt() - 1001)] = true;
+            draw.SetPresence(true, bits, 10, QStringLiteral("x"));
+        }
+        QCOMPARE(draw.PeoplePoolSize(), qsizetype(winners.size()));
+        // Stop after stop until nobody may win: exactly those who may win
+        // have won, each once, and the others stay in the list.
+        // Only they roll by.
+        draw.Start(RosterMode::Name);
+        QCOMPARE(env.state.roster.drawPool.size(), qsizetype(winners.size()));
+        draw.Stop("1");
+        for (int stop = 1; stop < 10 && env.messages.shown.isEmpty(); ++stop) {
+            draw.Start(RosterMode::Name);
+            draw.Stop("1");
+        }
+        QCOMPARE(env.messages.lastText(), QStringLiteral("本轮可中奖的人员中没有可抽取的人，无人可抽！"));
+        QCOMPARE(env.state.roster.peopleList.size(), qsizetype(7 - winners.size()));
+        QSet<QString> lines;
+        for (const Text& line : SplitLines(draw.results()))
+            if (line.startsWith(gbk("□  恭喜， ")))
+                lines.insert(FromGbk(line.mid(gbk("□  恭喜， ").size()).chopped(gbk(" 中奖啦！ □ ").size())));
+        QCOMPARE(lines, QSet<QString>(winners.begin(), winners.end()));
+        // The plain name list is untouched.
+        QCOMPARE(Decoded(env.state.roster.nameList), (QSet<QString>{"甲", "乙"}));
+    }
+
+    void aNarrowedStopOfSeveralDrawsAmongThoseWhoMayWin()
+    {
+        TestEnvironment env;
+        WritePeople(env);
+        RosterDraw draw(env.state);
+        draw.Open();
+        draw.UsePeople(true);
+        draw.SetGroups(GroupRule::Parse(gbk("销售部")));
+        // Two of the three: never anyone of another group.
+        draw.Start(RosterMode::Name);
+        draw.Stop("2");
+        QVERIFY(env.messages.shown.isEmpty());
+        QCOMPARE(env.state.roster.peopleList.size(), qsizetype(5));
+        // Three asked for, one left who may win: asked, then only that one.
+        env.messages.answers = {0};
+        draw.Start(RosterMode::Name);
+        draw.Stop("3");
+        QCOMPARE(env.state.roster.peopleList.size(), qsizetype(4));
+        QCOMPARE(Decoded(env.state.roster.peopleList), (QSet<QString>{"张伟（市场部）", "王强", "赵敏", "陈静"}));
+    }
+
+    void masking_data()
+    {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("masked");
+        QTest::newRow("a name") << "张伟"
+                                << "张*";
+        QTest::newRow("a name told apart by group") << "张伟（销售部）"
+                                                    << "张*（销售部）";
+        QTest::newRow("by group and number") << "欧阳明（销售部 1001）"
+                                             << "欧*明（销售部 1001）";
+        QTest::newRow("a mobile number") << "13812345678"
+                                         << "13*******78";
+        QTest::newRow("an ID number") << "11010519491231002X"
+                                      << "1101**********002X";
+    }
+    void masking()
+    {
+        QFETCH(QString, shown);
+        QFETCH(QString, masked);
+        QCOMPARE(FromGbk(MaskShownName(ToGbk(shown))), masked);
+    }
+
+    void groupRulesReadAsTheOrganiserWritesThem_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("normal");
+        QTest::addColumn<QString>("allowed"); // of 销售部, 市场部, 管理层
+        QTest::newRow("everyone") << ""
+                                  << ""
+                                  << "销售部 市场部 管理层";
+        QTest::newRow("one group") << " 销售部 "
+                                   << "销售部"
+                                   << "销售部";
+        QTest::newRow("two groups, commas") << "销售部,市场部"
+                                            << "销售部、市场部"
+                                            << "销售部 市场部";
+        QTest::newRow("all but") << "除管理层"
+                                 << "除 管理层"
+                                 << "销售部 市场部";
+        QTest::newRow("all but two") << "除 管理层；销售部"
+                                     << "除 管理层、销售部"
+                                     << "市场部";
+    }
+    void groupRulesReadAsTheOrganiserWritesThem()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, normal);
+        QFETCH(QString, allowed);
+        const GroupRule rule = GroupRule::Parse(ToGbk(text));
+        QCOMPARE(FromGbk(rule.ToText()), normal);
+        QStringList got;
+        for (const char* group : {"销售部", "市场部", "管理层"})
+            if (rule.Allows(gbk(group)))
+                got << QString::fromUtf8(group);
+        QCOMPARE(got.join(' '), allowed);
+    }
+
+    // The window: the people list chosen, check-ins read, the stage masked,
+    // the files whole, the record replayed.
+    void anEveningOfPeopleCheckedIn()
+    {
+        TestEnvironment env;
+        WritePeople(env);
+        env.writeRunFile(QStringLiteral("奖品名单/签到记录.csv"), CheckIns({"1001", "1002", "1005"}));
+        SaveSwitch(ProgramSwitch::WinnerCard, false);
+        SaveSwitch(ProgramSwitch::DrawFromPeople, true);
+        SaveSwitch(ProgramSwitch::HideDetails, true);
+        QByteArray record;
+        {
+            RosterDrawWindow window(env.state);
+            window.show();
+            auto* present = window.findChild<QCheckBox*>(QStringLiteral("选择框_只抽已签到"));
+            auto* pool = window.findChild<QLabel*>(QStringLiteral("标签_本轮参与"));
+            QVERIFY(present && pool);
+            // On, since people have checked in.
+            QVERIFY(present->isChecked());
+            QCOMPARE(pool->text(), QStringLiteral("本轮参与：全部 已签到 3 人"));
+            auto* groups = window.findChild<QComboBox*>(QStringLiteral("组合框_可中奖部门"));
+            groups->setCurrentIndex(groups->findText(QStringLiteral("除 销售部")));
+            QCOMPARE(pool->text(), QStringLiteral("本轮参与：除 销售部 已签到 2 人"));
+            // One more checks in during the evening; the stop reads it.
+            env.writeRunFile(QStringLiteral("奖品名单/签到记录.csv"), CheckIns({"1001", "1002", "1005", "1004"}));
+            // Three asked for, three who may win: all of them, on OK.
+            env.messages.answers = {0, 0};
+            window.draw().Start(RosterMode::Name);
+            window.draw().Stop("3");
+            // The stage masks; the results keep the names whole.
+            const QString column = window.findChild<QPlainTextEdit*>()->toPlainText();
+            QVERIFY2(column.contains(QStringLiteral("张*（市场部）")) && column.contains(QStringLiteral("王*"))
+                         && column.contains(QStringLiteral("赵*")) && !column.contains(QStringLiteral("赵敏")),
+                     qPrintable(column));
+            const QString results = FromGbk(window.draw().results());
+            QVERIFY2(results.contains(QStringLiteral("张伟（市场部）")) && results.contains(QStringLiteral("王强"))
+                         && results.contains(QStringLiteral("赵敏")),
+                     qPrintable(results));
+            env.messages.answers = {0};
+            window.close();
+        }
+        // The workbook names each winner's 工号 and 部门.
+        QList<WinnerRow> rows;
+        QString reason;
+        QVERIFY(ReadWinnerRows(env.desktopDir() + '/' + kWorkbook, rows, reason));
+        QCOMPARE(rows.size(), 3);
+        QSet<QString> numbers;
+        for (const WinnerRow& row : rows)
+            numbers.insert(FromGbk(row.staffNumber) + ' ' + FromGbk(row.group));
+        QCOMPARE(numbers, (QSet<QString>{"1002 市场部", "1004 管理层", "1005 市场部"}));
+
+        record = env.readDesktopFile(kRecord);
+        const QJsonObject stop = QJsonDocument::fromJson(record)
+                                     .object()
+                                     .value("openings")
+                                     .toArray()[0]
+                                     .toObject()
+                                     .value("stops")
+                                     .toArray()[0]
+                                     .toObject();
+        QCOMPARE(stop.value("list").toString(), QStringLiteral("people"));
+        QCOMPARE(stop.value("groups").toString(), QStringLiteral("除 销售部"));
+        QCOMPARE(stop.value("checkIn").toObject().value("present").toInt(), 4);
+        const Text results = env.readDesktopFile(kResults);
+        RecordVerdict verdict = VerifyRecord(record, ListsFolder(env), &results);
+        QVERIFY2(verdict.exitCode == 0, qPrintable(verdict.lines.join('\n')));
+
+        // A winner who had not checked in, or outside the groups allowed.
+        const auto caught = [&](const QByteArray& edited, const QString& says) {
+            const RecordVerdict v = VerifyRecord(edited, ListsFolder(env));
+            const QString all = v.lines.join('\n');
+            QVERIFY2(v.exitCode == 1 && all.contains(QStringLiteral("不一致")) && all.contains(says), qPrintable(all));
+        };
+        const auto firstWinner = [](const char* name) {
+            return [name](QJsonObject& s) {
+                QJsonArray winners = s.value("winners").toArray();
+                winners[0] = QString::fromUtf8(name);
+                s.insert("winners", winners);
+            };
+        };
+        caught(EditStop(record, 0, firstWinner("张伟（销售部）")), QStringLiteral("不在本轮可中奖的部门"));
+        caught(EditStop(record, 0, firstWinner("陈静")), QStringLiteral("抽奖时没有签到"));
+        // Presence as recorded, but the file's lines changed: 1004 marked
+        // present by a line that was not there at the stop.
+        QByteArray changed = CheckIns({"1001", "1002", "1005", "1003"});
+        env.writeRunFile(QStringLiteral("奖品名单/签到记录.csv"), changed);
+        caught(record, QStringLiteral("签到记录被改过"));
+        // Without 1004 checked in, the recorded presence cannot be right.
+        env.writeRunFile(QStringLiteral("奖品名单/签到记录.csv"), CheckIns({"1001", "1002", "1005", "1004"}));
+        caught(EditStop(record, 0,
+                        [](QJsonObject& s) {
+                            QJsonObject checkIn = s.value("checkIn").toObject();
+                            checkIn.insert("present", 3);
+                            s.insert("checkIn", checkIn);
+                        }),
+               QStringLiteral("签到人数不符"));
+    }
+
+    // A round of the plan names who may win it: the stop draws among them,
+    // and the check holds the stop to its round's groups.
+    void aPlannedRoundOfOneGroup()
+    {
+        TestEnvironment env;
+        WritePeople(env);
+        SaveSwitch(ProgramSwitch::WinnerCard, false);
+        SaveSwitch(ProgramSwitch::DrawFromPeople, true);
+        SaveSwitch(ProgramSwitch::DrawByPlan, true);
+        env.writeRunFile(QStringLiteral("奖品名单/抽奖计划.csv"),
+                         gbk("奖项,奖品,数量,每次抽取,排除已中奖,可中奖部门\r\n三等奖,蓝牙耳机,2,2,是,市场部\r\n"));
+        {
+            RosterDrawWindow window(env.state);
+            window.show();
+            QCOMPARE(window.findChild<QLabel*>(QStringLiteral("标签_本轮参与"))->text(),
+                     QStringLiteral("本轮参与：市场部 2 人"));
+            QTest::keyClick(&window, Qt::Key_Space);
+            QTest::keyClick(&window, Qt::Key_Space);
+            // Both of the round's group, without asking; the others stay.
+            QCOMPARE(env.messages.shown.size(), 1);
+            QCOMPARE(env.messages.lastText(), QStringLiteral("本轮可中奖的人员全部抽取完毕！恭喜中奖人员！"));
+            QCOMPARE(env.state.roster.peopleList.size(), qsizetype(5));
+            env.messages.answers = {0};
+            window.close();
+        }
+        const Text results = env.readDesktopFile(kResults);
+        QVERIFY2(FromGbk(results).contains(QStringLiteral("张伟（市场部）"))
+                     && FromGbk(results).contains(QStringLiteral("赵敏")),
+                 qPrintable(FromGbk(results)));
+        const QByteArray record = env.readDesktopFile(kRecord);
+        const RecordVerdict verdict = VerifyRecord(record, ListsFolder(env), &results);
+        QVERIFY2(verdict.exitCode == 0, qPrintable(verdict.lines.join('\n')));
+        for (const auto& [groups, says] : {std::pair{"销售部", "不是本轮计划的"}, {"", "本轮计划只许"}}) {
+            const QByteArray edited = EditStop(record, 0, [groups = groups](QJsonObject& s) {
+                if (*groups)
+                    s.insert("groups", QString::fromUtf8(groups));
+                else
+                    s.remove("groups");
+            });
+            const RecordVerdict v = VerifyRecord(edited, ListsFolder(env));
+            const QString all = v.lines.join('\n');
+            QVERIFY2(v.exitCode == 1 && all.contains(QString::fromUtf8(says)), qPrintable(all));
+        }
+    }
+};
+
+QTEST_MAIN(PeopleDrawTest)
+#include "test_people_draw.moc"
