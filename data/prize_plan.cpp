@@ -257,10 +257,10 @@ PlanRead PlanFromItems(const TextList& items)
 
 QList<PlanRound> ExamplePlan()
 {
-    return {{G("三等奖"), G("蓝牙耳机"), 10, 5, true},
-            {G("二等奖"), G("空气炸锅"), 5, 5, true},
-            {G("一等奖"), G("笔记本电脑"), 2, 1, true},
-            {G("特等奖"), G("现金红包"), 1, 1, true}};
+    return {{G("三等奖"), G("蓝牙耳机"), 10, 5, true, Text()},
+            {G("二等奖"), G("空气炸锅"), 5, 5, true, Text()},
+            {G("一等奖"), G("笔记本电脑"), 2, 1, true, Text()},
+            {G("特等奖"), G("现金红包"), 1, 1, true, Text()}};
 }
 
 PlanRead ReadPlanFile(const QString& path)

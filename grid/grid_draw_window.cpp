@@ -282,7 +282,7 @@ void GridDrawWindow::Stop()
 void GridDrawWindow::ShowFilling()
 {
     FillScreen(this);
-    session_.OpenOnScreens({.rolling = [this] { return draw_.running(); }});
+    session_.OpenOnScreens({.rolling = [this] { return draw_.running(); }, .details = {}, .menu = {}});
 }
 
 void GridDrawWindow::ShowWinnerCard()

@@ -173,7 +173,7 @@ DesignStage::Entry& DesignStage::Take(QWidget* control)
 {
     if (Entry* entry = Find(control))
         return *entry;
-    entries_.push_back(Entry{control, control->geometry()});
+    entries_.push_back(Entry{control, control->geometry(), false, false, QFont()});
     return entries_.back();
 }
 

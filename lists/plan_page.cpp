@@ -211,7 +211,7 @@ void PlanPage::AddRound()
     const int row = table_->rowCount();
     filling_ = true;
     table_->insertRow(row);
-    SetRow(row, PlanRound{G("第") + IntegerToText(row + 1) + G("轮"), Text(), 1, 1, true});
+    SetRow(row, PlanRound{G("第") + IntegerToText(row + 1) + G("轮"), Text(), 1, 1, true, Text()});
     filling_ = false;
     table_->setCurrentCell(row, kPrize);
     table_->editItem(table_->item(row, kPrize));

@@ -305,8 +305,9 @@ void RosterDrawWindow::ShowWinnerCard(const StopOutcome& stop)
 void RosterDrawWindow::ShowFilling()
 {
     FillScreen(this);
-    session_.OpenOnScreens(
-        {.rolling = [this] { return draw_.rolling(); }, .details = [this] { return plan_->ConsoleLines(); }});
+    session_.OpenOnScreens({.rolling = [this] { return draw_.rolling(); },
+                            .details = [this] { return plan_->ConsoleLines(); },
+                            .menu = {}});
 }
 
 void RosterDrawWindow::contextMenuEvent(QContextMenuEvent* event)

@@ -186,6 +186,7 @@ void WheelDrawWindow::ShowFilling()
     FillScreen(this);
     FitToWindow();
     session_.OpenOnScreens({.rolling = [this] { return draw_->phase() != WheelPhase::Idle; },
+                            .details = {},
                             .menu = [this](QPoint at) { menu_->popup(at); }});
 }
 
