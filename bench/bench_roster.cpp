@@ -4,6 +4,7 @@
 // earlier winners at a draw start (exclusion_restart_100k).
 #include "data/program_state.h"
 #include "bench/bench.h"
+#include "bench/silent_services.h"
 #include "journal/journal.h"
 #include "roster/earlier_winners.h"
 #include "data/paths.h"
@@ -39,17 +40,8 @@ namespace {
 
 constexpr int kNames = 1000000;
 
-class SilentMessages final : public xl::MessageBoxes {
-public:
-    int Show(const xl::Text&, int, const xl::Text&) override { return 0; }
-    int Ask(const xl::Text&, const xl::TextList&, int, const xl::Text&) override { return 0; }
-};
-class SilentSound final : public xl::SoundOutput {
-public:
-    void PlayWave(const QString&) override {}
-    void PlayMp3(int, const QString&) override {}
-    void StopSound() override {}
-};
+using xl::bench::SilentMessages;
+using xl::bench::SilentSound;
 
 // A program folder holding a name list of 1,000,000 names (with a blank line
 // every thousand entries), made once; dialogs and sound stay silent.

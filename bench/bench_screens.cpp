@@ -3,6 +3,7 @@
 // stage; and the roll's ticks per second with the console refreshing at its
 // rate (stage_ticks_with_console), against the same stage without it.
 #include "bench/bench.h"
+#include "bench/silent_services.h"
 #include "data/paths.h"
 #include "data/program_state.h"
 #include "kit/stage_console.h"
@@ -22,17 +23,8 @@
 
 namespace {
 
-class SilentMessages final : public xl::MessageBoxes {
-public:
-    int Show(const xl::Text&, int, const xl::Text&) override { return 0; }
-    int Ask(const xl::Text&, const xl::TextList&, int, const xl::Text&) override { return 0; }
-};
-class SilentSound final : public xl::SoundOutput {
-public:
-    void PlayWave(const QString&) override {}
-    void PlayMp3(int, const QString&) override {}
-    void StopSound() override {}
-};
+using xl::bench::SilentMessages;
+using xl::bench::SilentSound;
 
 // A number and name draw window of 1,000 names at 1920x1080, and its console
 // at 1366x768 (hidden until asked for).

@@ -3,6 +3,7 @@
 // (ring_rate_1080p) and 3840x2160 (ring_rate_4k), against the rate of a bare
 // ring of the same timers that paints nothing, measured in the same run.
 #include "bench/bench.h"
+#include "bench/silent_services.h"
 
 #include "data/paths.h"
 #include "data/program_state.h"
@@ -30,18 +31,7 @@ static xl::ProgramState& BenchState()
 
 namespace {
 
-class SilentSound final : public xl::SoundOutput {
-public:
-    void PlayWave(const QString&) override {}
-    void PlayMp3(int, const QString&) override {}
-    void StopSound() override {}
-};
-
-class DeclineAll final : public xl::MessageBoxes {
-public:
-    int Show(const xl::Text&, int, const xl::Text&) override { return 1; }
-    int Ask(const xl::Text&, const xl::TextList&, int, const xl::Text&) override { return 1; }
-};
+using xl::bench::SilentSound;
 
 QImage Pattern(int w, int h)
 {
@@ -123,7 +113,7 @@ static xl::bench::Figure RingRate(const char* name, QSize size)
     const double bare = BareRingRate();
     // The real window, its real timers, painting as it would on screen.
     SilentSound sound;
-    DeclineAll messages;
+    xl::bench::SilentMessages messages(1); // declines every question
     xl::ScopedServices quiet(xl::Services{&messages, nullptr, &sound, nullptr, nullptr, nullptr, nullptr});
     xl::SetRunDirectory(QString::fromStdString(xl::bench::TempFolder()));
     xl::WheelDrawWindow window(BenchState());
