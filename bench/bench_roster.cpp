@@ -4,6 +4,7 @@
 // earlier winners at a draw start (exclusion_restart_100k).
 #include "data/program_state.h"
 #include "bench/bench.h"
+#include "bench/name_folder.h"
 #include "bench/silent_services.h"
 #include "journal/journal.h"
 #include "roster/earlier_winners.h"
@@ -202,14 +203,7 @@ XL_BENCH("fair_single_stop_1m")
 // painted over the backdrop) in a window of `size`, with a list of 1,000 names.
 static double RollUpdateMs(QSize size)
 {
-    const QString folder = QString::fromStdString(xl::bench::TempFolder()) + QStringLiteral("/roll");
-    QDir().mkpath(folder);
-    xl::SetRunDirectory(folder);
-    xl::EnsureDataFolders();
-    xl::Text names;
-    for (int i = 0; i < 1000; ++i)
-        names += xl::G("赵钱孙李").mid((i % 4) * 2, 2) + xl::G("晓梅") + xl::IntegerToText(i) + "\r\n";
-    xl::WriteFileText(xl::RunPathU8(xl::datafile::kNameList), names);
+    xl::bench::UseFolderOfThousandNames(QStringLiteral("roll"));
     SilentMessages messages;
     SilentSound sound;
     xl::Services services;

@@ -3,6 +3,7 @@
 // stage; and the roll's ticks per second with the console refreshing at its
 // rate (stage_ticks_with_console), against the same stage without it.
 #include "bench/bench.h"
+#include "bench/name_folder.h"
 #include "bench/silent_services.h"
 #include "data/paths.h"
 #include "data/program_state.h"
@@ -31,14 +32,7 @@ using xl::bench::SilentSound;
 struct Stage {
     Stage()
     {
-        const QString folder = QString::fromStdString(xl::bench::TempFolder()) + QStringLiteral("/screens");
-        QDir().mkpath(folder);
-        xl::SetRunDirectory(folder);
-        xl::EnsureDataFolders();
-        xl::Text names;
-        for (int i = 0; i < 1000; ++i)
-            names += xl::G("赵钱孙李").mid((i % 4) * 2, 2) + xl::G("晓梅") + xl::IntegerToText(i) + "\r\n";
-        xl::WriteFileText(xl::RunPathU8(xl::datafile::kNameList), names);
+        xl::bench::UseFolderOfThousandNames(QStringLiteral("screens"));
         services.messages = &messages;
         services.sound = &sound;
         scope = std::make_unique<xl::ScopedServices>(services);
