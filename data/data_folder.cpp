@@ -73,15 +73,6 @@ WriteResult WriteNewFile(const QString& path, const QByteArray& bytes)
     return WriteResult{true, {}};
 }
 
-// Checks that the folder takes a new file: a small file written and removed.
-WriteResult ProbeWrite(const QString& folder)
-{
-    const QString probe = folder + QStringLiteral("/.write-check-%1").arg(QCoreApplication::applicationPid());
-    WriteResult written = WriteFileBytes(probe, QByteArrayLiteral("xinglan-draw\n"));
-    QFile::remove(probe);
-    return written;
-}
-
 } // namespace
 
 QString FillFromStarter(const QString& starterFolder, const QString& target)
@@ -159,7 +150,7 @@ QStringList PrepareRunDirectory(const RunDirectoryChoice& choice)
     }
 
     // A full disk or a read-only folder shows now, not at the first save.
-    const WriteResult probe = ProbeWrite(folder);
+    const WriteResult probe = TryWriteInFolder(folder);
     if (!probe)
         problems.append(QStringLiteral("数据文件夹无法写入：\r\n") + Shown(folder) + QStringLiteral("\r\n原因：")
                         + probe.reason);

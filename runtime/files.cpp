@@ -16,6 +16,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <functional>
 
 namespace xl {
 
@@ -98,6 +99,24 @@ QString TemporaryNameFor(const QFileInfo& target, int attempt)
         + QStringLiteral(".%1-%2.tmp").arg(QCoreApplication::applicationPid()).arg(attempt);
 }
 
+// Opens a file that did not exist before, under the first name `nameFor`
+// gives for attempt 0, 1, ... that is free (a name left by another run is
+// passed over).
+WriteResult OpenNewFile(QFile& file, const std::function<QString(int)>& nameFor)
+{
+    int openError = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        file.setFileName(nameFor(attempt));
+        ClearSystemError();
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+            return WriteResult{true, {}};
+        openError = LastSystemError();
+        if (!QFile::exists(file.fileName()))
+            break;
+    }
+    return Failure(openError, file.errorString());
+}
+
 } // namespace
 
 FileLock::FileLock(const QString& path, int waitMs) : lock_(std::make_unique<QLockFile>(path + QStringLiteral(".lock")))
@@ -143,18 +162,9 @@ WriteResult WriteFileBytes(const QString& path, const QByteArray& bytes)
     // The new content goes to a file of its own beside the target; the old
     // file is not touched until the new one is complete on disk.
     QFile temp;
-    int openError = 0;
-    for (int attempt = 0; attempt < 100 && !temp.isOpen(); ++attempt) {
-        temp.setFileName(TemporaryNameFor(target, attempt));
-        ClearSystemError();
-        if (temp.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
-            break;
-        openError = LastSystemError();
-        if (!QFile::exists(temp.fileName()))
-            return Failure(openError, temp.errorString());
-    }
-    if (!temp.isOpen())
-        return Failure(openError, temp.errorString());
+    if (WriteResult opened = OpenNewFile(temp, [&target](int attempt) { return TemporaryNameFor(target, attempt); });
+        !opened)
+        return opened;
     auto abandon = [&temp](int error) {
         const QString text = temp.errorString();
         temp.close();
@@ -191,6 +201,41 @@ WriteResult WriteFileBytes(const QString& path, const QByteArray& bytes)
 WriteResult WriteFileText(const QString& path, const Text& text)
 {
     return WriteFileBytes(path, text);
+}
+
+WriteResult TryWriteInFolder(const QString& folder)
+{
+    if (folder.trimmed().isEmpty() || !QFileInfo(folder).isDir())
+        return Failure(FileFault::NoFolder);
+    const QByteArray bytes = QByteArrayLiteral("xinglan-draw\n");
+    QFile probe;
+    if (WriteResult opened = OpenNewFile(
+            probe,
+            [&folder](int attempt) {
+                return folder
+                    + QStringLiteral("/.write-check-%1-%2").arg(QCoreApplication::applicationPid()).arg(attempt);
+            });
+        !opened)
+        return opened;
+    ClearSystemError();
+    bool ok = probe.write(bytes) == bytes.size();
+    int error = ok ? 0 : LastSystemError();
+    QString text = probe.errorString();
+    if (ok) {
+        // Some file systems (network shares) tell a full disk only on closing.
+        ClearSystemError();
+        probe.close();
+        if (probe.error() != QFileDevice::NoError) {
+            ok = false;
+            error = LastSystemError();
+            text = probe.errorString();
+        }
+    }
+    probe.close();
+    QFile::remove(probe.fileName());
+    if (ok)
+        return WriteResult{true, {}};
+    return error != 0 ? Failure(error, text) : Failure(FileFault::Io);
 }
 
 TextList FindFiles(const QString& folder, const Text& pattern, FindKind kind)

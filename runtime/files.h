@@ -42,6 +42,11 @@ struct WriteResult {
 WriteResult WriteFileBytes(const QString& path, const QByteArray& bytes);
 // The same for a text (GBK bytes, written as they are).
 WriteResult WriteFileText(const QString& path, const Text& text);
+// Whether `folder` takes a new file now: a small file of its own is written,
+// closed and removed again, without waiting for the disk (far quicker than a
+// durable write, for a check at every start). A read-only or denied folder, a
+// full disk or a file size limit fail it, with the reason in one sentence.
+WriteResult TryWriteInFolder(const QString& folder);
 // Flushes an open file and syncs it to disk; false on any failure. These
 // two differ by system and live in the platform layer (platform_posix.cpp,
 // platform_windows.cpp).

@@ -11,6 +11,7 @@
 
 using namespace xl;
 using xl::testing::gbk;
+using xl::testing::ScopedFileSizeLimit;
 using xl::testing::TestEnvironment;
 
 class FilesTest : public QObject {
@@ -77,6 +78,39 @@ private slots:
         QVERIFY(!WriteFileText(env.runDir(), "x")); // a folder where a file is expected
         // Nothing but the target is left in the folder (no temporary files).
         QCOMPARE(QDir(env.runDir() + QStringLiteral("/奖品名单")).entryList(QDir::Files).size(), 1);
+    }
+
+    // The start-up check of the data folder: true for a folder that takes a
+    // file, false with a reason for one that does not, and nothing left.
+    void folderWriteCheckTellsTheTruthAndLeavesNothing()
+    {
+        TestEnvironment env;
+        const QString folder = env.runDir() + QStringLiteral("/check");
+        QVERIFY(QDir().mkpath(folder));
+        auto left = [&folder] { return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System); };
+        QVERIFY(TryWriteInFolder(folder));
+        QCOMPARE(left(), QStringList());
+
+        // A name left by a killed run of the same id is passed over, not taken.
+        const QString stale = QStringLiteral(".write-check-%1-0").arg(QCoreApplication::applicationPid());
+        env.writeRunFile(QStringLiteral("check/") + stale, "stale");
+        QVERIFY(TryWriteInFolder(folder));
+        QCOMPARE(left(), QStringList{stale});
+        QFile::remove(folder + QLatin1Char('/') + stale);
+
+        for (const QString& missing : {env.unwritableFolder(), folder + QStringLiteral("/gone"), QString()}) {
+            const WriteResult result = TryWriteInFolder(missing);
+            QVERIFY2(!result && !result.reason.isEmpty(), qPrintable(missing));
+        }
+        {
+            ScopedFileSizeLimit full(0);
+            if (full.active()) {
+                const WriteResult result = TryWriteInFolder(folder);
+                QVERIFY(!result);
+                QVERIFY(!result.reason.isEmpty());
+            }
+        }
+        QCOMPARE(left(), QStringList());
     }
 
     void iniReadRules()
