@@ -1,16 +1,16 @@
 #include "kit/control_look.h"
 
+#include "pictures/builtin.h"
+
 #include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 namespace xl {
 
@@ -93,59 +93,18 @@ public:
     }
 };
 
-// The arrows of combo and spin boxes: the style sheet draws them from picture
-// files, made once per run in a private folder removed at exit.
-QString ArrowFolder()
-{
-    static std::unique_ptr<QTemporaryDir> folder;
-    static QString path;
-    if (folder)
-        return path;
-    folder = std::make_unique<QTemporaryDir>();
-    if (!folder->isValid())
-        return path;
-    const struct {
-        const char* name;
-        bool up;
-        QColor colour;
-    } arrows[] = {{"down.png", false, QColor(96, 118, 58)},
-                  {"up.png", true, QColor(96, 118, 58)},
-                  {"down_off.png", false, QColor(185, 185, 185)},
-                  {"up_off.png", true, QColor(185, 185, 185)}};
-    for (const auto& arrow : arrows) {
-        QImage image(9, 5, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(arrow.colour);
-        QPolygonF triangle;
-        if (arrow.up)
-            triangle << QPointF(0, 5) << QPointF(9, 5) << QPointF(4.5, 0);
-        else
-            triangle << QPointF(0, 0) << QPointF(9, 0) << QPointF(4.5, 5);
-        painter.drawPolygon(triangle);
-        painter.end();
-        if (!image.save(folder->filePath(QString::fromLatin1(arrow.name)), "PNG"))
-            return path;
-    }
-    path = folder->path();
-    return path;
-}
-
+// The arrows of combo and spin boxes: the style sheet draws them from the
+// built-in pictures.
 QString ArrowRules()
 {
-    const QString folder = ArrowFolder();
-    if (folder.isEmpty())
-        return {};
+    UseBuiltinPictures();
     return QStringLiteral(R"(
-QComboBox::down-arrow, QAbstractSpinBox::down-arrow { image: url(%1/down.png); width: 9px; height: 5px; }
-QComboBox::down-arrow:disabled, QAbstractSpinBox::down-arrow:disabled { image: url(%1/down_off.png); }
-QAbstractSpinBox::up-arrow { image: url(%1/up.png); width: 9px; height: 5px; }
-QAbstractSpinBox::up-arrow:disabled { image: url(%1/up_off.png); }
+QComboBox::down-arrow, QAbstractSpinBox::down-arrow { image: url(:/builtin/arrow_down.png); width: 9px; height: 5px; }
+QComboBox::down-arrow:disabled, QAbstractSpinBox::down-arrow:disabled { image: url(:/builtin/arrow_down_off.png); }
+QAbstractSpinBox::up-arrow { image: url(:/builtin/arrow_up.png); width: 9px; height: 5px; }
+QAbstractSpinBox::up-arrow:disabled { image: url(:/builtin/arrow_up_off.png); }
 QComboBox::down-arrow:on { top: 1px; }
-)")
-        .arg(folder);
+)");
 }
 
 } // namespace

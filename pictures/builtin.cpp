@@ -16,6 +16,11 @@ static void InitBuiltinResources()
 
 namespace xl {
 
+void UseBuiltinPictures()
+{
+    InitBuiltinResources();
+}
+
 QByteArray BuiltinPicture(const char* name)
 {
     InitBuiltinResources();

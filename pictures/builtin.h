@@ -12,6 +12,9 @@
 //   toolbar_wheel.png, toolbar_counter.png, toolbar_grid.png, toolbar_wheel_framed.png,
 //   toolbar_badge.png 48x48
 //   app_icon.png 256x256 (RGBA; the window icon)
+//   arrow_down.png, arrow_up.png, arrow_down_off.png, arrow_up_off.png 9x5
+//   (RGBA; the arrows of combo and spin boxes, "_off" for a disabled box;
+//   the control look's style sheet names them as ":/builtin/...")
 // For big screens the pictures shown in the draw windows also come three
 // times as large, named with "@3x" before the extension (wheel_banner@3x.png
 // for wheel_banner.bmp); the wheel face is large enough as it is.
@@ -22,6 +25,9 @@
 
 namespace xl {
 
+// Makes the pictures reachable by path as ":/builtin/" + name (a style sheet
+// names them so); the functions below do it themselves.
+void UseBuiltinPictures();
 // The encoded bytes of a built-in picture; empty for an unknown name.
 QByteArray BuiltinPicture(const char* name);
 // Decoded once and cached for the rest of the run.

@@ -44,7 +44,7 @@ set(builtin_names
   grid_background.jpg frame_yellow.png frame_passed.png frame_highlight.png
   roster_background.jpg roster_banner.png roster_welcome.png
   toolbar_wheel.png toolbar_counter.png toolbar_grid.png toolbar_wheel_framed.png toolbar_badge.png
-  app_icon.png
+  app_icon.png arrow_down.png arrow_up.png arrow_down_off.png arrow_up_off.png
   wheel_background@3x.jpg grid_background@3x.jpg roster_background@3x.jpg
   pointer_level1@3x.png pointer_level2@3x.png pointer_level3@3x.png pointer_level4@3x.png
   pointer_level5@3x.png pointer_level6@3x.png pointer_level7@3x.png pointer_level8@3x.png

@@ -102,6 +102,10 @@ std::vector<Picture> BuiltinPictures()
     for (int i = 0; i < 5; ++i)
         list.push_back({U(toolbar[i]), "PNG", -1, [i] { return ToolbarIcon(i); }, 48, 48});
     add("app_icon.png", "PNG", -1, 256, 256, [] { return AppIcon(256); });
+    add("arrow_down.png", "PNG", -1, 9, 5, [] { return ControlArrow(false, true); });
+    add("arrow_up.png", "PNG", -1, 9, 5, [] { return ControlArrow(true, true); });
+    add("arrow_down_off.png", "PNG", -1, 9, 5, [] { return ControlArrow(false, false); });
+    add("arrow_up_off.png", "PNG", -1, 9, 5, [] { return ControlArrow(true, false); });
 
     // The large sources for big screens: the pictures of the draw windows
     // painted three times as large ("name@3x"); BMPs become PNGs.

@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTest>
 
@@ -93,6 +94,7 @@ private slots:
     void skinBannerDragsTheWindow();
     void controlLookBordersEveryStandardControl_data();
     void controlLookBordersEveryStandardControl();
+    void controlLookArrowsAreBuiltIn();
     void designStageScalesUniformly_data();
     void designStageScalesUniformly();
     void scaledBoxDrawsNaturalPicturesLarger();
@@ -294,6 +296,45 @@ void KitTest::controlLookBordersEveryStandardControl()
         const int y = shot.height() * 2 / 3;
         QCOMPARE(shot.pixelColor(0, y), ControlLook::BorderColour());
         QCOMPARE(shot.pixelColor(shot.width() - 1, y), ControlLook::BorderColour());
+    }
+}
+
+// The arrows of combo and spin boxes come from pictures inside the program:
+// nothing is written to disk for them (nothing is left behind when the
+// program is killed), and they show, olive on a box in use, grey on one that
+// is not.
+void KitTest::controlLookArrowsAreBuiltIn()
+{
+    ControlLook::Enable();
+    const QString sheet = ControlLook::StyleSheet();
+    const QRegularExpression url(QStringLiteral("url\\(([^)]*)\\)"));
+    int pictures = 0;
+    for (auto it = url.globalMatch(sheet); it.hasNext(); ++pictures) {
+        const QString path = it.next().captured(1);
+        QVERIFY2(path.startsWith(QLatin1String(":/")), qPrintable(path));
+        QCOMPARE(QImage(path).size(), QSize(9, 5));
+    }
+    QCOMPARE(pictures, 4);
+
+    const QColor olive(96, 118, 58);
+    const QColor grey(185, 185, 185);
+    for (const bool enabled : {true, false}) {
+        QComboBox combo;
+        combo.addItem(QStringLiteral("甲"));
+        QSpinBox spin;
+        for (QWidget* box : {static_cast<QWidget*>(&combo), static_cast<QWidget*>(&spin)}) {
+            box->setEnabled(enabled);
+            box->resize(90, 30);
+            box->show();
+            QVERIFY(QTest::qWaitForWindowExposed(box));
+            const QImage shot = box->grab().toImage();
+            int arrowPixels = 0;
+            for (int y = 0; y < shot.height(); ++y) {
+                for (int x = shot.width() - 20; x < shot.width(); ++x)
+                    arrowPixels += shot.pixelColor(x, y) == (enabled ? olive : grey);
+            }
+            QVERIFY2(arrowPixels >= 3, qPrintable(box->metaObject()->className()));
+        }
     }
 }
 

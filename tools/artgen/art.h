@@ -27,6 +27,10 @@ QImage RosterBackground(); // 1350x955
 QImage RosterBanner(); // 450x80 RGBA
 QImage RosterWelcome(); // 200x249 RGBA
 
+// The arrows of combo and spin boxes in every window: 9x5 RGBA, pointing up or
+// down, olive green (or grey for a disabled box).
+QImage ControlArrow(bool up, bool enabled);
+
 // Toolbar: 0 wheel, 1 counter, 2 grid, 3 framed wheel, 4 badge; 48x48 RGBA.
 QImage ToolbarIcon(int which);
 

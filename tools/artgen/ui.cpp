@@ -1,5 +1,6 @@
 // Small pictures: the grid draw's glowing frames, the roster window's banner
-// and welcome picture, and the five toolbar pictures of the main window.
+// and welcome picture, the five toolbar pictures of the main window and the
+// arrows of the combo and spin boxes.
 #include "artgen/art.h"
 #include "artgen/paint.h"
 
@@ -218,6 +219,22 @@ void PaintSmallWheel(QPainter& painter, QPointF c, double r, bool dark)
 }
 
 } // namespace
+
+QImage ControlArrow(bool up, bool enabled)
+{
+    QImage image = NewImage(9, 5);
+    QPainter painter(&image);
+    Prepare(painter);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(enabled ? QColor(96, 118, 58) : QColor(185, 185, 185));
+    QPolygonF triangle;
+    if (up)
+        triangle << QPointF(0, 5) << QPointF(9, 5) << QPointF(4.5, 0);
+    else
+        triangle << QPointF(0, 0) << QPointF(9, 0) << QPointF(4.5, 5);
+    painter.drawPolygon(triangle);
+    return image;
+}
 
 QImage ToolbarIcon(int which)
 {
