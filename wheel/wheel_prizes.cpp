@@ -1,6 +1,7 @@
 #include "wheel/wheel_prizes.h"
 
 #include "data/paths.h"
+#include "runtime/files.h"
 #include "runtime/gbk.h"
 #include "runtime/ini.h"
 
@@ -32,9 +33,11 @@ Text ReadWheelPrize(int level)
 
 TextList ReadWheelPrizes()
 {
+    // The file is read once for all eight levels.
+    const Text content = ReadFileText(WheelPrizesPath());
     TextList prizes;
     for (int level = 1; level <= kWheelLevelCount; ++level)
-        prizes.append(ReadWheelPrize(level));
+        prizes.append(IniValueIn(content, Section(), KeyOf(level)));
     return prizes;
 }
 
