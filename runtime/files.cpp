@@ -124,18 +124,26 @@ FileLock::FileLock(const QString& path, int waitMs) : lock_(std::make_unique<QLo
     // A read-change-write takes well under a minute: a lock older than that
     // from another computer was left by a program that stopped.
     lock_->setStaleLockTime(60 * 1000);
+    // Tried every 20 ms rather than with QLockFile's own waiting, which
+    // doubles its pauses up to seconds: another saver holds the lock for a
+    // fraction of a second, and the organiser should not wait longer than that.
     // A lock file its last holder is just removing answers "access denied"
     // for a moment on Windows (the file is pending deletion): tried again
     // briefly before it counts as a folder that cannot be written.
     constexpr int kDeniedRetryMs = 1000;
+    constexpr int kPollMs = 20;
     QElapsedTimer clock;
     clock.start();
     for (;;) {
-        if (lock_->tryLock(std::max(0, waitMs - int(clock.elapsed()))))
+        if (lock_->tryLock(0))
             return;
-        if (lock_->error() != QLockFile::PermissionError || clock.elapsed() >= std::min(waitMs, kDeniedRetryMs))
+        const QLockFile::LockError error = lock_->error();
+        const qint64 limit = error == QLockFile::LockFailedError ? waitMs
+            : error == QLockFile::PermissionError                ? std::min(waitMs, kDeniedRetryMs)
+                                                                 : 0;
+        if (clock.elapsed() >= limit)
             break;
-        QThread::msleep(20);
+        QThread::msleep(kPollMs);
     }
     busy_ = lock_->error() == QLockFile::LockFailedError;
     lock_.reset();

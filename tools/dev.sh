@@ -31,6 +31,9 @@ install_missing() {
 
 build_all() {
   local launcher=()
+  # Paths inside the checkout are hashed relative to it, so a fresh clone
+  # anywhere finds what another clone compiled.
+  export CCACHE_BASEDIR=$here
   command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}"

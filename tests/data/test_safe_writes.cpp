@@ -23,7 +23,6 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -487,22 +486,24 @@ private slots:
         QVERIFY(!env.messages.shown.isEmpty());
         QVERIFY(env.messages.shown.first().text.contains(QStringLiteral("姓名抽奖名单.txt")));
         QVERIFY(env.messages.shown.first().text.contains(line));
+        // Ticks of a 10 ms timer in 600 ms, with the window standing and then
+        // with the names rolling: a draw that spends its ticks on the long
+        // entry starves the timer, a busy machine slows both alike.
+        const auto ticksIn600Ms = [] {
+            int ticks = 0;
+            QTimer probe;
+            QObject::connect(&probe, &QTimer::timeout, [&] { ++ticks; });
+            probe.start(10);
+            QTest::qWait(600);
+            return ticks;
+        };
+        const int standing = ticksIn600Ms();
         Find<QPushButton>(window, "按钮姓名抽奖")->click();
-        // Measure the longest gap between ticks of a 10 ms timer for 600 ms.
-        QElapsedTimer clock;
-        clock.start();
-        qint64 last = 0;
-        qint64 longest = 0;
-        QTimer probe;
-        QObject::connect(&probe, &QTimer::timeout, [&] {
-            longest = std::max(longest, clock.elapsed() - last);
-            last = clock.elapsed();
-        });
-        probe.start(10);
-        QTest::qWait(600);
+        const int rolling = ticksIn600Ms();
         Find<QPushButton>(window, "按钮姓名抽停止")->click();
         QTest::qWait(100);
-        QVERIFY2(longest < 200, qPrintable(QString::number(longest)));
+        qInfo("ticks in 600 ms: %d standing, %d rolling", standing, rolling);
+        QVERIFY2(rolling * 2 >= standing, qPrintable(QStringLiteral("%1 of %2").arg(rolling).arg(standing)));
         for (QLabel* label : window.findChildren<QLabel*>())
             QVERIFY(label->text().size() <= kMaxListEntryBytes);
         env.messages.answers = {1};

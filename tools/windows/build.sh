@@ -12,6 +12,9 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
 . "$here/env.sh"
 start=$(date +%s)
+# Paths inside the checkout are hashed relative to it, so a fresh clone
+# anywhere finds what another clone compiled.
+export CCACHE_BASEDIR=$root
 tests=OFF
 [ "${1:-}" = "--tests" ] && tests=ON
 if ! xl_win_deps_ready; then

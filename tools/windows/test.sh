@@ -26,6 +26,10 @@ fc-list 'DejaVu Sans' file | cut -d: -f1 | xargs -r -I{} ln -sf {} "$fonts/"
 wine reg add 'HKCU\Environment' /v QT_QPA_FONTDIR /d "Z:${fonts//\//\\}" /f >/dev/null 2>&1
 # Qt Test writes to the debugger channel on Windows unless told otherwise.
 wine reg add 'HKCU\Environment' /v QT_FORCE_STDERR_LOGGING /d 1 /f >/dev/null 2>&1
+# Qt Test's own limit per test function (5 min) is for a native run; under
+# Wine on a busy machine the long functions may need more, and CTest's limit
+# per test still ends a hang.
+wine reg add 'HKCU\Environment' /v QTEST_FUNCTION_TIMEOUT /d 900000 /f >/dev/null 2>&1
 # One server for the whole run: the one wineboot started would end when idle.
 wineserver -k >/dev/null 2>&1 || true
 wineserver -p >/dev/null 2>&1
