@@ -32,8 +32,10 @@ install_missing() {
 build_all() {
   local launcher=()
   # Paths inside the checkout are hashed relative to it, so a fresh clone
-  # anywhere finds what another clone compiled.
+  # anywhere finds what another clone compiled; the test programs' folders,
+  # which Qt Test compiles in, are left out (their data lies beside them).
   export CCACHE_BASEDIR=$here
+  export CCACHE_IGNOREOPTIONS="-DQT_TESTCASE_BUILDDIR=* -DQT_TESTCASE_SOURCEDIR=*"
   command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}"

@@ -13,8 +13,10 @@ root=$(cd "$here/../.." && pwd)
 . "$here/env.sh"
 start=$(date +%s)
 # Paths inside the checkout are hashed relative to it, so a fresh clone
-# anywhere finds what another clone compiled.
+# anywhere finds what another clone compiled; the test programs' folders,
+# which Qt Test compiles in, are left out (their data lies beside them).
 export CCACHE_BASEDIR=$root
+export CCACHE_IGNOREOPTIONS="-DQT_TESTCASE_BUILDDIR=* -DQT_TESTCASE_SOURCEDIR=*"
 tests=OFF
 [ "${1:-}" = "--tests" ] && tests=ON
 if ! xl_win_deps_ready; then

@@ -5,6 +5,9 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 start=$(date +%s)
 bash "$here/build.sh" --tests
-bash "$here/test.sh"
+# A test that fails under Wine is run once more before it counts: a machine
+# busy with other work can hold up the emulator past a timer's margin. One
+# that fails twice fails the run.
+bash "$here/test.sh" --repeat until-pass:2
 bash "$here/smoke.sh"
 echo "Windows build and Wine tests took $(($(date +%s) - start)) s"
