@@ -27,6 +27,11 @@ shots=$dist/smoke
 mkdir -p "$folder" "$desk" "$shots"
 unzip -q "$dist/$name.zip" -d "$folder"
 wineboot -i >/dev/null 2>&1
+# The prefix's first processes (its server, its desktop) were started without
+# a display: ended here, so that the program under Xvfb starts them anew
+# there instead of drawing into a desktop that no screen shows.
+wineserver -k >/dev/null 2>&1 || true
+wineserver -w >/dev/null 2>&1 || true
 
 cat >"$work/session.sh" <<SESSION
 set -u
