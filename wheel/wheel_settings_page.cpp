@@ -9,6 +9,7 @@
 #include "wheel/wheel_prizes.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -74,8 +75,12 @@ WheelSettingsPage::WheelSettingsPage(QWidget* parent) : QWidget(parent)
         box->setObjectName(name);
         box->setAccessibleName(name);
         box->setGeometry(row.box);
-        // A prize may be chosen from the list or typed.
-        box->setEditable(true);
+        // A prize may be chosen from the list or typed. The line edit is
+        // given directly: setEditable() would also build the list's popup now,
+        // for eight boxes at every start, though it is built when first opened.
+        auto* edit = new QLineEdit(box);
+        edit->setPalette(box->palette());
+        box->setLineEdit(edit);
         box->setInsertPolicy(QComboBox::NoInsert);
         levelBoxes_[k] = box;
     }
