@@ -118,7 +118,7 @@ PeopleStage::PeopleStage(QWidget* window, DesignStage& stage, RosterDraw& draw)
     if (people) {
         checkIns_ = std::make_unique<CheckInStore>(roster.people);
         // On as soon as anyone has checked in.
-        checkIns_->Load(ReadFileBytes(RunPathU8(datafile::kCheckInLog)));
+        LoadCheckIns();
         presentBox_->setChecked(checkIns_->PresentCount() > 0);
     }
     ReadPresence();
@@ -151,16 +151,11 @@ GroupRule PeopleStage::ChosenGroups() const
     return GroupRule::Parse(ToGbk(groupBox_->currentData().toString()));
 }
 
-void PeopleStage::ReadPresence()
+bool PeopleStage::LoadCheckIns()
 {
-    if (!checkIns_ || !presentBox_->isChecked()) {
-        draw_.SetPresence(false);
-        return;
-    }
-    // Read again only when the file changed since the last read.
     const QFileInfo info(RunPathU8(datafile::kCheckInLog));
-    if (draw_.pool().presentOnly && info.size() == readSize_ && info.lastModified() == readTime_)
-        return;
+    if (readSize_ >= 0 && info.size() == readSize_ && info.lastModified() == readTime_)
+        return false;
     readSize_ = info.size();
     readTime_ = info.lastModified();
     // Only the complete lines: a check-in being written as the draw stops
@@ -168,10 +163,23 @@ void PeopleStage::ReadPresence()
     const Bytes bytes = ReadFileBytes(info.filePath());
     const Bytes lines = bytes.left(bytes.lastIndexOf('\n') + 1);
     checkIns_->Load(lines);
+    linesSize_ = lines.size();
+    linesDigest_ = Sha256Hex(lines);
+    return true;
+}
+
+void PeopleStage::ReadPresence()
+{
+    if (!checkIns_ || !presentBox_->isChecked()) {
+        draw_.SetPresence(false);
+        return;
+    }
+    if (!LoadCheckIns() && draw_.pool().presentOnly)
+        return;
     std::vector<bool> present(size_t(checkIns_->People().size()));
     for (qsizetype i = 0; i < checkIns_->People().size(); ++i)
         present[size_t(i)] = checkIns_->IsPresent(i);
-    draw_.SetPresence(true, std::move(present), lines.size(), Sha256Hex(lines));
+    draw_.SetPresence(true, std::move(present), linesSize_, linesDigest_);
 }
 
 void PeopleStage::BeforeStart(const PlanRound* round)

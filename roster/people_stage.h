@@ -62,6 +62,10 @@ private:
     // Reads the check-in file's complete lines into the draw's presence
     // (with "只抽已签到" on).
     void ReadPresence();
+    // Loads the check-in file's complete lines when the file changed since
+    // the last load (once at opening, then at most once per start or stop);
+    // true when it was read.
+    bool LoadCheckIns();
     GroupRule ChosenGroups() const;
 
     QWidget* window_;
@@ -75,6 +79,8 @@ private:
     QLabel* poolLabel_ = nullptr;
     qint64 readSize_ = -1; // the check-in file when last read
     QDateTime readTime_;
+    qsizetype linesSize_ = 0; // its complete lines then, and their digest
+    QString linesDigest_;
     qsizetype shownResults_ = 0;
     bool shownMasked_ = false;
 };
