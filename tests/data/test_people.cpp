@@ -2,6 +2,7 @@
 // repeated names are told apart on screen, and how private details are
 // masked for the hall.
 #include "data/people.h"
+#include "runtime/files.h"
 #include "runtime/gbk.h"
 #include "runtime/table_read.h"
 #include "support/fakes.h"
@@ -49,9 +50,7 @@ private slots:
         TestEnvironment env;
         const QString path = env.runDir() + QStringLiteral("/people.csv");
         QVERIFY(WritePeopleFile(path, expected));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray bytes = file.readAll();
+        const QByteArray bytes = ReadFileBytes(path);
         QVERIFY(bytes.startsWith(gbk("姓名,工号,部门\r\n张伟,1001,销售部\r\n")));
         QCOMPARE(ReadPeopleFile(path).people, expected);
         QVERIFY(ReadPeopleFile(env.runDir() + QStringLiteral("/none.csv")).ok);

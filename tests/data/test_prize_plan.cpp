@@ -1,11 +1,11 @@
 // The prize plan file: what it reads, what it refuses (naming the row), and
 // that what is written reads back the same, as CSV and as a workbook.
 #include "data/prize_plan.h"
+#include "runtime/files.h"
 #include "runtime/gbk.h"
 #include "runtime/table_read.h"
 #include "support/fakes.h"
 
-#include <QFile>
 #include <QtTest>
 
 using namespace xl;
@@ -103,9 +103,7 @@ private slots:
         rounds << PlanRound{gbk("纪念奖"), gbk("杯子, \"星澜\"款"), 30, 10, false};
         const QString csvPath = env.runDir() + QStringLiteral("/抽奖计划.csv");
         QVERIFY(WritePlanFile(csvPath, rounds));
-        QFile file(csvPath);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray bytes = file.readAll();
+        const QByteArray bytes = ReadFileBytes(csvPath);
         QVERIFY(bytes.startsWith(gbk("奖项,奖品,数量,每次抽取,排除已中奖\r\n")));
         QVERIFY(bytes.contains(gbk("纪念奖,\"杯子, \"\"星澜\"\"款\",30,10,否\r\n")));
         const PlanRead again = ReadPlanFile(csvPath);
@@ -129,9 +127,7 @@ private slots:
         rounds[1].groups = gbk("除 管理层");
         const QString csvPath = env.runDir() + QStringLiteral("/抽奖计划.csv");
         QVERIFY(WritePlanFile(csvPath, rounds));
-        QFile file(csvPath);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray bytes = file.readAll();
+        const QByteArray bytes = ReadFileBytes(csvPath);
         QVERIFY(bytes.startsWith(gbk("奖项,奖品,数量,每次抽取,排除已中奖,可中奖部门\r\n")));
         QVERIFY(bytes.contains(gbk("二等奖,空气炸锅,5,5,是,除 管理层\r\n")));
         const PlanRead again = ReadPlanFile(csvPath);
