@@ -25,6 +25,33 @@ TextList ReadList(const char* utf8File, QString* sha256Hex)
     return list;
 }
 
+// What a stop says when nobody can be drawn.
+Text NobodyLeft(bool narrowed, bool numbers)
+{
+    return narrowed ? G("本轮可中奖的人员中没有可抽取的人，无人可抽！")
+        : numbers   ? G("号码名单中没有可抽取的号码，无人可抽！")
+                    : G("姓名名单中没有可抽取的姓名，无人可抽！");
+}
+
+// Moves the entries at `places` (1-based) out of `list` onto `winners`, in
+// the order of `places`; the others keep their order. One pass: the list
+// usually shares its entries with the draw pool, so a fresh list costs no
+// more than the copy an in-place removal would make first.
+void TakeOut(TextList& list, const std::vector<qsizetype>& places, TextList& winners)
+{
+    std::vector<char> won(static_cast<size_t>(list.size()), 0);
+    for (qsizetype at : places) {
+        winners.append(At(list, at));
+        won[static_cast<size_t>(at - 1)] = 1;
+    }
+    TextList kept;
+    kept.reserve(list.size() - qsizetype(places.size()));
+    for (qsizetype i = 0; i < list.size(); ++i)
+        if (!won[static_cast<size_t>(i)])
+            kept.append(list.at(i));
+    list = std::move(kept);
+}
+
 } // namespace
 
 RosterDraw::RosterDraw(ProgramState& state, RosterView* view)
@@ -301,9 +328,7 @@ bool RosterDraw::SingleStop()
     const bool narrow = narrowed();
     const std::vector<qsizetype> places = narrow ? EligiblePlaces(list) : std::vector<qsizetype>();
     if (list.isEmpty() || (narrow && places.empty())) {
-        Say(narrow        ? G("本轮可中奖的人员中没有可抽取的人，无人可抽！")
-                : numbers ? G("号码名单中没有可抽取的号码，无人可抽！")
-                          : G("姓名名单中没有可抽取的姓名，无人可抽！"));
+        Say(NobodyLeft(narrow, numbers));
         return false;
     }
     // The winner is drawn from the whole list at the stop: the moment of
@@ -333,32 +358,19 @@ bool RosterDraw::MultipleStop(int count)
     const auto place = [&](qsizetype k) { return narrow ? places[size_t(k - 1)] : k; };
     const qsizetype n = narrow ? qsizetype(places.size()) : list.size();
     if (count < n) {
-        const std::vector<qsizetype> positions = DrawPositions(n, count, *random_);
-        std::vector<char> won(static_cast<size_t>(list.size()), 0);
-        for (qsizetype pos : positions) {
-            outcome_.winners.append(At(list, place(pos)));
-            won[static_cast<size_t>(place(pos) - 1)] = 1;
-        }
+        std::vector<qsizetype> positions = DrawPositions(n, count, *random_);
+        for (qsizetype& pos : positions)
+            pos = place(pos);
+        TakeOut(list, positions, outcome_.winners);
         // The display names none of this stop's winners: say how many won
         // instead of leaving an entry on show that may not have won.
         if (!positions.empty())
             label_ = G("本轮共抽出 ") + IntegerToText(qint64(positions.size())) + G(" 人，恭喜中奖！");
         ShowNow();
-        // One pass keeps the others in their order. The list usually shares
-        // its entries with the draw pool, so a fresh list costs no more than
-        // the copy an in-place removal would make first.
-        TextList kept;
-        kept.reserve(list.size() - qsizetype(positions.size()));
-        for (qsizetype i = 0; i < list.size(); ++i)
-            if (!won[static_cast<size_t>(i)])
-                kept.append(list.at(i));
-        list = std::move(kept);
         return !positions.empty();
     }
     if (n < 1) {
-        Say(narrow                            ? G("本轮可中奖的人员中没有可抽取的人，无人可抽！")
-                : state_.roster.drawMode == 1 ? G("号码名单中没有可抽取的号码，无人可抽！")
-                                              : G("姓名名单中没有可抽取的姓名，无人可抽！"));
+        Say(NobodyLeft(narrow, state_.roster.drawMode == 1));
         return false;
     }
     // A round of the plan with fewer people than places was told so before
@@ -375,17 +387,8 @@ bool RosterDraw::MultipleStop(int count)
         return true;
     }
     // Everyone who may win has won; the others stay in the list.
-    std::vector<char> won(static_cast<size_t>(list.size()), 0);
-    for (qsizetype at : places) {
-        outcome_.winners.append(At(list, at));
-        won[static_cast<size_t>(at - 1)] = 1;
-    }
+    TakeOut(list, places, outcome_.winners);
     ShowNow();
-    TextList kept;
-    for (qsizetype i = 0; i < list.size(); ++i)
-        if (!won[static_cast<size_t>(i)])
-            kept.append(list.at(i));
-    list = std::move(kept);
     state_.currentPrize.clear();
     return true;
 }
