@@ -280,14 +280,36 @@ private:
             ++first;
         if (first == n)
             return 0;
-        QList<Span> kept;
-        kept.reserve(n - 1);
-        kept.append(spans_.constBegin(), spans_.constBegin() + first);
-        for (qsizetype i = first + 1; i < n; ++i)
-            if (!pred(spans_.at(i)))
-                kept.append(spans_.at(i));
-        const qsizetype removed = n - kept.size();
-        spans_ = std::move(kept);
+        deadExtras_ += spans_.at(first).size == kExtra;
+        qsizetype removed = 1;
+        if (spans_.isDetached()) {
+            // In place: the table is the list's alone.
+            Span* out = spans_.data() + first;
+            for (qsizetype i = first + 1; i < n; ++i) {
+                const Span s = spans_.at(i);
+                if (pred(s)) {
+                    deadExtras_ += s.size == kExtra;
+                    ++removed;
+                } else {
+                    *out++ = s;
+                }
+            }
+            spans_.resize(n - removed);
+        } else {
+            QList<Span> kept;
+            kept.reserve(n - 1);
+            kept.append(spans_.constBegin(), spans_.constBegin() + first);
+            for (qsizetype i = first + 1; i < n; ++i) {
+                const Span s = spans_.at(i);
+                if (pred(s)) {
+                    deadExtras_ += s.size == kExtra;
+                    ++removed;
+                } else {
+                    kept.append(s);
+                }
+            }
+            spans_ = std::move(kept);
+        }
         Tidy();
         return removed;
     }
