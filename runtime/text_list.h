@@ -65,12 +65,38 @@ public:
         Text operator*() const { return list_->at(i_); }
         ArrowProxy operator->() const { return ArrowProxy{list_->at(i_)}; }
         Text operator[](qsizetype n) const { return list_->at(i_ + n); }
-        const_iterator& operator++() { ++i_; return *this; }
-        const_iterator operator++(int) { const_iterator old = *this; ++i_; return old; }
-        const_iterator& operator--() { --i_; return *this; }
-        const_iterator operator--(int) { const_iterator old = *this; --i_; return old; }
-        const_iterator& operator+=(qsizetype n) { i_ += n; return *this; }
-        const_iterator& operator-=(qsizetype n) { i_ -= n; return *this; }
+        const_iterator& operator++()
+        {
+            ++i_;
+            return *this;
+        }
+        const_iterator operator++(int)
+        {
+            const_iterator old = *this;
+            ++i_;
+            return old;
+        }
+        const_iterator& operator--()
+        {
+            --i_;
+            return *this;
+        }
+        const_iterator operator--(int)
+        {
+            const_iterator old = *this;
+            --i_;
+            return old;
+        }
+        const_iterator& operator+=(qsizetype n)
+        {
+            i_ += n;
+            return *this;
+        }
+        const_iterator& operator-=(qsizetype n)
+        {
+            i_ -= n;
+            return *this;
+        }
         friend const_iterator operator+(const_iterator it, qsizetype n) { return it += n; }
         friend const_iterator operator+(qsizetype n, const_iterator it) { return it += n; }
         friend const_iterator operator-(const_iterator it, qsizetype n) { return it -= n; }
@@ -104,10 +130,7 @@ public:
     Text at(qsizetype i) const { return plain_ ? items_.at(i) : Entry(spans_.at(i)); }
     Text operator[](qsizetype i) const { return at(i); }
     Text& operator[](qsizetype i) { return Plain()[i]; }
-    Text value(qsizetype i, const Text& fallback = Text()) const
-    {
-        return i >= 0 && i < size() ? at(i) : fallback;
-    }
+    Text value(qsizetype i, const Text& fallback = Text()) const { return i >= 0 && i < size() ? at(i) : fallback; }
     // The bytes of entry i without making a Text of them; valid while the
     // list is unchanged.
     QByteArrayView view(qsizetype i) const { return plain_ ? QByteArrayView(items_.at(i)) : View(spans_.at(i)); }

@@ -96,19 +96,11 @@ private slots:
             draw.StopDraw(count);
             random.EndStop();
         }
-        QCOMPARE(seen.winners, (QStringList{
-                                 QStringLiteral("郑梅初223"),
-                                     QStringLiteral("孙成波133"),
-                                     QStringLiteral("陈贝才126"),
-                                     QStringLiteral("郑梅妮21"),
-                                     QStringLiteral("冯德冰93"),
-                                     QStringLiteral("郑梅超179"),
-                                     QStringLiteral("蒋程冰42"),
-                                     QStringLiteral("陈阳阳182"),
-                                     QStringLiteral("周贝初36"),
-                                     QStringLiteral("卫妮梅240"),
-                                     QStringLiteral("赵超程178"),
-                                     QStringLiteral("郑宝波84")}));
+        QCOMPARE(seen.winners,
+                 (QStringList{QStringLiteral("郑梅初223"), QStringLiteral("孙成波133"), QStringLiteral("陈贝才126"),
+                              QStringLiteral("郑梅妮21"), QStringLiteral("冯德冰93"), QStringLiteral("郑梅超179"),
+                              QStringLiteral("蒋程冰42"), QStringLiteral("陈阳阳182"), QStringLiteral("周贝初36"),
+                              QStringLiteral("卫妮梅240"), QStringLiteral("赵超程178"), QStringLiteral("郑宝波84")}));
         QCOMPARE(env.state.roster.nameList.size(), 1000000 - 12);
         const Text fileName = WinnersFileName(DrawKind::Roster);
         QVERIFY(SaveResultsToDesktop(fileName, draw.results()));
