@@ -131,6 +131,25 @@ private slots:
         QCOMPARE(DecodeTextFile(mixed), mixed);
     }
 
+    void otherBytesFarApartAreAllSampled()
+    {
+        // A long number list with a few names in UTF-8, far apart: the first
+        // ("мама", which reads as four common hanzi in GB18030 too) cannot
+        // tell on its own, the ones after it can. The sample holds them all,
+        // however far apart they are.
+        const QByteArray numbers = QByteArray("12345678\r\n").repeated(20000);
+        QByteArray file = numbers + utf8("мама\r\n");
+        QByteArray expected = numbers + ToGbk(QStringLiteral("мама\r\n"));
+        for (const char* name : {"张伟", "王芳", "李娜", "刘洋", "陈静"}) {
+            file += numbers + utf8(name) + "\r\n";
+            expected += numbers + gbk(name) + "\r\n";
+        }
+        QCOMPARE(DecodeTextFile(file), expected);
+        // The same in GB18030 stays as it is.
+        const QByteArray gb = numbers + gbk("韦唯\r\n") + numbers + gbk("袁泉\r\n");
+        QCOMPARE(DecodeTextFile(gb), gb);
+    }
+
     void charactersBeyondGbkSurvive()
     {
         testing::TestEnvironment env;
