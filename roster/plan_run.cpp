@@ -124,6 +124,8 @@ PlanRun::Step PlanRun::Next(bool evenUnfinished)
         return Step::Edge;
     if (!finished(current()) && !evenUnfinished)
         return Step::Unfinished;
+    if (!finished(current()))
+        skipped_ << current() + 1;
     ++progress_.round;
     announcement_.clear();
     return Step::Moved;

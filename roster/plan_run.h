@@ -16,6 +16,8 @@
 #include <QList>
 #include <QString>
 
+#include <utility>
+
 namespace xl {
 
 class PlanRun {
@@ -67,6 +69,9 @@ public:
     enum class Step { Moved, Unfinished, Edge };
     Step Next(bool evenUnfinished = false);
     Step Previous();
+    // The rounds (from 1) stepped past with places left since the last
+    // call: the next stop's record carries them.
+    QList<int> TakeSkipped() { return std::exchange(skipped_, {}); }
     // The question asked before stepping past the round on show unfinished.
     Text UnfinishedQuestion() const;
 
@@ -95,6 +100,7 @@ private:
     bool changeTold_ = false;
     int shortfallTold_ = -1; // the round whose shortfall was told
     Text announcement_;
+    QList<int> skipped_;
 };
 
 } // namespace xl
