@@ -50,9 +50,10 @@ QJsonObject StopEntry(const RosterStopRequest& request, const StopOutcome& stop)
         if (!who.groups.everyone())
             entry.insert("groups", RecordText(who.groups.ToText()));
         if (who.presentOnly)
-            entry.insert("checkIn", QJsonObject{{"bytes", double(who.checkInBytes)},
-                                                {"sha256", who.checkInSha256},
-                                                {"present", double(who.presentCount)}});
+            entry.insert("checkIn",
+                         QJsonObject{{"bytes", double(who.checkInBytes)},
+                                     {"sha256", who.checkInSha256},
+                                     {"present", double(who.presentCount)}});
     }
     return entry;
 }
