@@ -9,6 +9,7 @@
 // a restart of the program goes on where the evening stood.
 #include "data/prize_plan.h"
 #include "data/program_state.h"
+#include "data/stop_outcome.h"
 #include "runtime/text.h"
 
 #include <QDateTime>
@@ -63,6 +64,11 @@ public:
     // 弃奖重抽: `places` of round `index` go back to it. An unfinished
     // round becomes the round on show again, so its places are drawn next.
     void GiveBack(int index, int places);
+
+    // A stop (or a forfeit) of the draw: its winners count for their round
+    // (Drew), a forfeit's go back to it (GiveBack). Stops of no round count
+    // for none.
+    void Stopped(const StopOutcome& stop);
 
     // The organiser's steps. Stepping past a round with places left needs
     // `evenUnfinished` (the window asks first); false when nothing moved.

@@ -138,17 +138,6 @@ bool PlanStage::Prepare(RosterDraw& draw, RosterMode mode, const std::function<v
     return ready;
 }
 
-void PlanStage::Stopped(const StopOutcome& stop)
-{
-    if (stop.round < 1 || stop.round > run_.rounds().size())
-        return;
-    if (stop.forfeit)
-        run_.GiveBack(stop.round - 1, int(stop.winners.size()));
-    else
-        run_.Drew(int(stop.winners.size()));
-    Show();
-}
-
 void PlanStage::StepNext()
 {
     if (!on())

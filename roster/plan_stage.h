@@ -50,9 +50,6 @@ public:
     // On: the draw prepares the round (RosterDraw::PrepareRound), and the
     // panel shows it. False when the round has nothing left to draw.
     bool Prepare(RosterDraw& draw, RosterMode mode, const std::function<void()>& leaveOut);
-    // A stop (or a forfeit) of the draw: its winners count for their round,
-    // a forfeit's go back to it.
-    void Stopped(const StopOutcome& stop);
 
     // The organiser's steps (keys and the right-click menu); stepping past
     // a round with places left asks first. Not while a draw rolls.

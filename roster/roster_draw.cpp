@@ -572,8 +572,11 @@ void RosterDraw::StopDraw(const Text& countText)
     } else if (outcome_.prizePlace >= 0) {
         state.prizeList.removeAt(outcome_.prizePlace);
     }
-    // The view journals the stop before its lines show; the messages come
-    // after, over the recorded winners.
+    // The winners count for the plan's round; the view journals the stop
+    // before its lines show; the messages come after, over the recorded
+    // winners.
+    if (plan_)
+        plan_->Stopped(outcome_);
     view_->Stopped(outcome_, decision.entry);
     AddResults(outcome_.lines);
     if (outcome_.allDrawn)
@@ -601,6 +604,8 @@ void RosterDraw::Forfeit(const StopOutcome& forfeit)
         given.round = outcome_.round;
         given.level = outcome_.level;
     }
+    if (plan_)
+        plan_->Stopped(given);
     view_->Stopped(given, QJsonObject());
     AddResults(given.lines);
 }

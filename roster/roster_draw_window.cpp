@@ -203,7 +203,7 @@ void RosterDrawWindow::Stopping()
 void RosterDrawWindow::Stopped(const StopOutcome& stop, const QJsonObject& entry)
 {
     session_.Stopped(stop);
-    plan_->Stopped(stop);
+    plan_->Show();
     if (stop.forfeit)
         return; // the next stop's record carries it
     session_.record().AddStop(entry);

@@ -104,9 +104,8 @@ private slots:
         QTest::newRow("a name that reads like a shown one")
             << QStringList{"张伟/1001/销售部", "张伟/1002/市场部", "张伟（销售部）/1003/管理层"}
             << QStringList{"张伟（销售部 1001）", "张伟（市场部）", "张伟（销售部）"};
-        QTest::newRow("a full-width blank")
-            << QStringList{"李娜/1001/销售部", "李娜\u3000/1002/市场部"}
-            << QStringList{"李娜（销售部）", "李娜\u3000（市场部）"};
+        QTest::newRow("a full-width blank") << QStringList{"李娜/1001/销售部", "李娜\u3000/1002/市场部"}
+                                            << QStringList{"李娜（销售部）", "李娜\u3000（市场部）"};
         QTest::newRow("a zero-width space, one group")
             << QStringList{"王\u200b强/1001/销售部", "王强/1002/销售部"}
             << QStringList{"王\u200b强（销售部 1001）", "王强（销售部 1002）"};
