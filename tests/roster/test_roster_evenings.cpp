@@ -306,8 +306,8 @@ class RosterEveningsTest : public QObject {
 private slots:
     void everyHonestEveningChecksAndNoChangedOneDoes()
     {
-        const int evenings = qEnvironmentVariableIsSet("XINGLAN_EVENINGS") ? qEnvironmentVariableIntValue("XINGLAN_EVENINGS")
-                                                                          : 200;
+        const int evenings =
+            qEnvironmentVariableIsSet("XINGLAN_EVENINGS") ? qEnvironmentVariableIntValue("XINGLAN_EVENINGS") : 200;
         Tally tally;
         for (int seed = 1; seed <= evenings; ++seed) {
             TestEnvironment env;
@@ -331,9 +331,10 @@ private slots:
 
             const auto fails = [&](const QByteArray& edited, const char* what) {
                 const RecordVerdict v = VerifyRecord(edited, folder, &results);
-                QVERIFY2(v.exitCode != 0, qPrintable(QStringLiteral("evening %1: %2 changed, yet it checks")
-                                                         .arg(seed)
-                                                         .arg(QString::fromUtf8(what))));
+                QVERIFY2(v.exitCode != 0,
+                         qPrintable(QStringLiteral("evening %1: %2 changed, yet it checks")
+                                        .arg(seed)
+                                        .arg(QString::fromUtf8(what))));
             };
             bool found = false;
             // One winner's name changed by a character.
