@@ -44,6 +44,13 @@ Text NobodyLeft(bool narrowed, bool numbers)
 // more than the copy an in-place removal would make first.
 void TakeOut(TextList& list, QList<qsizetype>* persons, const std::vector<qsizetype>& places)
 {
+    if (places.size() == 1) {
+        // One winner: removed in place, no second list made.
+        list.removeAt(places.front() - 1);
+        if (persons)
+            persons->removeAt(places.front() - 1);
+        return;
+    }
     std::vector<char> won(static_cast<size_t>(list.size()), 0);
     for (qsizetype at : places)
         won[static_cast<size_t>(at - 1)] = 1;
