@@ -107,12 +107,13 @@ public:
     // `groups`: who may win the round from the people list.
     void SetPlanned(const Text& level, int round, const Text& prize, int count, const GroupRule& groups = {});
     bool planned() const { return !planLevel_.isEmpty(); }
-    // A draw button: the view's Starting, then (unless it refused) StartDraw. The keys start
-    // `mode` from then on. Without effect for the name draw while the prizes
-    // have run out (nameButtonEnabled()).
+    // A draw button: who is present is read, then the view's Starting, then
+    // (unless it refused) StartDraw. The keys start `mode` from then on.
+    // Without effect for the name draw while the prizes have run out
+    // (nameButtonEnabled()).
     void Start(RosterMode mode);
-    // "停止": the view's Stopping, then StopDraw. Without effect unless
-    // stopEnabled().
+    // "停止": the view's Stopping, then who is present is read again, then
+    // StopDraw. Without effect unless stopEnabled().
     void Stop(const Text& countText);
     // Enter, Space and the presenter's "next" stop a draw under way, and
     // otherwise start one in the mode a draw button started last (names
@@ -123,10 +124,10 @@ public:
     // instead of the name list; both keep their winners out.
     void UsePeople(bool on);
     bool fromPeople() const { return state_.roster.fromPeople; }
-    // Who may win from the people list (see PeoplePool); the groups are set
-    // before a draw starts, presence at each stop.
-    // The organiser's choice of groups holds for draws without the plan; a
-    // round of the plan names its own (PrepareRound, SetPlanned).
+    // Who may win from the people list (see PeoplePool). The organiser's
+    // choice of groups holds for draws without the plan; a round of the plan
+    // names its own (PrepareRound, SetPlanned). SetPresence sets presence
+    // as given; UsePresent reads it from the check-in file.
     void SetGroups(const GroupRule& groups);
     const GroupRule& chosenGroups() const { return chosenGroups_; }
     void SetPresence(bool presentOnly, std::vector<bool> present = {}, qsizetype checkInBytes = 0,
@@ -161,7 +162,10 @@ public:
     void RollTick();
     // 100 ms: the next prize of the prize list with its picture.
     void PrizeRollTick();
-    // "停止": `countText` is the text of the winners-per-stop box.
+    // "停止": `countText` is the text of the winners-per-stop box. The stop
+    // rule (DecideRosterStop) draws the stop; asked for at least as many as
+    // may win, the organiser is asked first whether to draw them all. A
+    // stop that draws nobody tells why and is no stop (RosterView::Stopped).
     void StopDraw(const Text& countText);
     // The fixed-prize box and the two check boxes.
     void ChooseFixedPrize(const Text& item);
@@ -184,7 +188,6 @@ public:
     // its place in the prize list (at < 0: it never left it) and the name
     // draw, closed when the prizes ran out, opens again.
     void ReturnPrize(const Text& prize, qsizetype at);
-
 
     // Where the stops take their random choices from (FairRandom() unless
     // set; the source must outlive the draw).
