@@ -270,15 +270,20 @@ TextList ShownNames(const QList<Person>& people)
     // person's own name): those who look alike are told apart further, the
     // one told apart least keeping its form, until no two look alike.
     for (int pass = 0; pass < 4; ++pass) {
+        std::vector<Text> keys(static_cast<size_t>(count));
+        QHash<Text, int> times;
+        times.reserve(count);
+        for (qsizetype i = 0; i < count; ++i) {
+            keys[size_t(i)] = levels[size_t(i)] == 0 ? seen[i] : Seen(shown[i]);
+            ++times[keys[size_t(i)]];
+        }
         QHash<Text, QList<qsizetype>> alike;
-        alike.reserve(count);
         for (qsizetype i = 0; i < count; ++i)
-            alike[levels[size_t(i)] == 0 ? seen[i] : Seen(shown[i])].append(i);
-        bool clash = false;
+            if (times.value(keys[size_t(i)]) > 1)
+                alike[keys[size_t(i)]].append(i);
+        if (alike.isEmpty())
+            break;
         for (const QList<qsizetype>& same : std::as_const(alike)) {
-            if (same.size() < 2)
-                continue;
-            clash = true;
             int least = 3;
             for (qsizetype i : same)
                 least = std::min(least, levels[size_t(i)]);
@@ -293,8 +298,6 @@ TextList ShownNames(const QList<Person>& people)
                 }
             }
         }
-        if (!clash)
-            break;
     }
     return shown;
 }
