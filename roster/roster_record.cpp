@@ -255,6 +255,9 @@ private:
         if (!checkIns_)
             checkIns_ = std::make_unique<CheckInStore>(persons_);
         checkIns_->Load(checkInBytes_.left(qsizetype(bytes)));
+        present_.assign(size_t(persons_.size()), false);
+        for (qsizetype i = 0; i < persons_.size(); ++i)
+            present_[size_t(i)] = checkIns_->IsPresent(i);
         if (double(checkIns_->PresentCount()) != checkIn.value("present").toDouble())
             return QStringLiteral("签到人数不符：记录为 %1 人，签到记录中为 %2 人")
                 .arg(checkIn.value("present").toVariant().toString())
@@ -440,11 +443,8 @@ private:
         request.allOnRequest = stop.value("allDrawn").toBool();
         request.who.groups = rule;
         request.who.presentOnly = presentOnly;
-        if (narrow && presentOnly) {
-            request.who.present.resize(size_t(persons_.size()));
-            for (qsizetype i = 0; i < persons_.size(); ++i)
-                request.who.present[size_t(i)] = checkIns_->IsPresent(i);
-        }
+        if (narrow && presentOnly)
+            request.who.present = present_;
         const ReplayPool pool(left, list, people, &persons_);
         const qsizetype n = RosterEligibleCount(pool, request);
         if (count > 1 && count < double(n) && count > double(recordedValues)) {
@@ -492,6 +492,7 @@ private:
     bool checkInRead_ = false, checkInFound_ = false;
     Bytes checkInBytes_; // the check-in file of the lists folder
     std::unique_ptr<CheckInStore> checkIns_; // presence as of checkedBytes_
+    std::vector<bool> present_; // the same, by person
     qsizetype checkedBytes_ = -1;
     QString checkedSha256_;
     const RecordedWinners* earlier_;
