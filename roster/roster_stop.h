@@ -89,7 +89,8 @@ struct RosterStopRequest {
     // 1 or less is a single stop.
     int count = 0;
     StopOutcome::PrizeSource prizeSource = StopOutcome::PrizeSource::None;
-    // The prize chosen (Fixed), given back to the absent's places (Redraw)
+    // The prize chosen (Fixed), the one the stop before gave, for the
+    // absent's places (Redraw),
     // or the round's (Plan); a rolled prize is drawn from `prizes`.
     Text prize;
     // The prize list as it stands at the stop (null: empty).
