@@ -2,6 +2,7 @@
 
 #include "data/paths.h"
 #include "grid/grid_draw.h"
+#include "grid/grid_lines.h"
 #include "runtime/gbk.h"
 
 namespace xl {
@@ -61,24 +62,13 @@ public:
     {
         return QStringLiteral("第 %1 格，%2").arg(qint64(stop.value("cell").toDouble())).arg(PrizeSaid(stop));
     }
-    // The cell's prize line.
+    // What the cell's result line says after its number, as the draw
+    // wrote it.
     TextList Results(const QJsonObject& stop) const override
     {
-        return {FromRecordText(stop.value("prize").toString())};
+        return {GridResultText(stop.value("cell").toInt(), FromRecordText(stop.value("prize").toString()))};
     }
-    TextList ResultsIn(const Text& text) const override
-    {
-        TextList found;
-        for (const Text& raw : SplitLines(text)) {
-            // "<n>  <prize>"
-            qsizetype digits = 0;
-            while (digits < raw.size() && raw[digits] >= '0' && raw[digits] <= '9')
-                ++digits;
-            if (digits > 0 && raw.mid(digits, 2) == "  ")
-                found.append(raw.mid(digits + 2));
-        }
-        return found;
-    }
+    TextList ResultsIn(const Text& text) const override { return GridResultTextsIn(text); }
 };
 
 } // namespace
