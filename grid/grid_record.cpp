@@ -3,6 +3,7 @@
 #include "data/paths.h"
 #include "grid/grid_draw.h"
 #include "grid/grid_lines.h"
+#include "grid/grid_stop_rule.h"
 #include "runtime/gbk.h"
 
 namespace xl {
@@ -18,17 +19,15 @@ public:
             listProblems_.append(prizes_.problem);
     }
 
+    // Through the draw's own stop rule.
     ReplayedStop Stop(const QJsonObject& stop, RandomSource& random, qsizetype, qsizetype) override
     {
+        const GridStopDecision decided = DecideGridStop(
+            {prizes_.entries},
+            {.when = {}, .draw = stop.value("drawn").toBool(true), .shownCell = stop.value("cell").toInt()}, random);
         ReplayedStop replayed;
-        const int cells = int(prizes_.entries.size());
-        int cell = stop.value("cell").toInt();
-        if (stop.value("drawn").toBool(true) && cells > 0)
-            cell = random.Int(1, cells);
-        if (cell >= 1 && cell <= cells) {
-            replayed.prize = At(prizes_.entries, cell);
-            replayed.winners.append(Text::number(cell));
-        }
+        replayed.prize = FromRecordText(decided.stop.entry.value("prize").toString());
+        replayed.winners = FromRecordTexts(decided.stop.entry.value("winners").toArray());
         return replayed;
     }
 
@@ -81,14 +80,6 @@ void RecordGridLists(DrawRecord& record, const GridDraw& run)
     record.AddItemsList(QStringLiteral("grid-prizes"), ListFileName(datafile::kGridPrizeList), cells);
     // The draw picks among the ring's cells.
     record.AddSetting(QStringLiteral("cells"), run.ringBuilt() ? run.cellCount() : 0);
-}
-
-QJsonObject GridStopJson(const GridDraw& run, int cell, bool drawn)
-{
-    return QJsonObject{{"cell", cell},
-                       {"drawn", drawn},
-                       {"prize", RecordText(run.prizeOf(cell))},
-                       {"winners", cell > 0 ? QJsonArray{QString::number(cell)} : QJsonArray{}}};
 }
 
 std::unique_ptr<RecordKind> GridRecordKind(const QJsonArray& /*openings*/)

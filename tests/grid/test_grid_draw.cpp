@@ -221,13 +221,10 @@ void GridDrawTest::theRunHasStoppedBeforeAnyMessage()
     testing::TestEnvironment env;
     SetRunDirectory(env.unwritableFolder()); // the journal's notice will show
     ResultsJournal journal(DrawKind::Grid);
-    struct : GridView {
-        ResultsJournal* journal = nullptr; // takes each stop, as the window's session does
-        void Stopped(const StopOutcome& stop) override { journal->Log(stop); }
-    } view;
-    view.journal = &journal;
-    ScriptedRing ring(4, 1, 1, {1}, &view);
+    ScriptedRing ring(4, 1, 1, {1});
     GridDraw& run = ring.run;
+    // Takes each stop, as the window's session does.
+    QObject::connect(&run, &DrawModel::stopped, [&journal](const DrawStop& stop) { journal.Log(*stop.outcome); });
     run.Start();
     run.Tick();
     bool runningDuringMessage = true;

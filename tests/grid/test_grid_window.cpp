@@ -75,7 +75,6 @@ void GridWindowTest::controlsAndLayout()
     QCOMPARE(w.findChild<QLabel*>(QStringLiteral("透明标签2"))->font().pixelSize(), 27);
     auto* timer = w.findChild<QTimer*>(QStringLiteral("时钟单"));
     QVERIFY(timer && !timer->isActive());
-    QCOMPARE(timer->interval(), 16);
 
     w.resize(1366, 768);
     w.show();
@@ -104,6 +103,8 @@ void GridWindowTest::controlsAndLayout()
     w.stage()->grab();
     const int scalings = w.stage()->backgroundScalings();
     w.draw().Start();
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->interval(), 16);
     for (int i = 0; i < 5; ++i) {
         w.draw().Tick();
         w.stage()->grab();

@@ -6,6 +6,7 @@
 #include "data/program_state.h"
 #include "grid/grid_draw_window.h"
 #include "journal/draw_record.h"
+#include "wheel/wheel_prizes.h"
 #include "wheel/wheel_record.h"
 #include "records/record_verify.h"
 #include "roster/roster_draw_window.h"
@@ -1183,12 +1184,11 @@ private slots:
         };
 
         DrawRecord record(DrawKind::Wheel, root);
-        RecordWheelLists(record);
+        RecordWheelLists(record, ReadWheelPrizes());
         QCOMPARE(record.commitment(), QString::fromLatin1(chain.Key(0).toHex()));
         QSet<QByteArray> revealed;
         for (int stop = 1; stop <= 4; ++stop) {
-            const WheelStop drawn = DrawWheelStop(record.random());
-            record.AddStop(WheelStopJson(RingLevel(static_cast<WheelTimer>(drawn.ringIndex)), Text()));
+            record.AddStop(DecideWheelStop({ReadWheelPrizes()}, {}, record.random()).stop.entry);
             revealed.insert(chain.Key(stop));
             const QSet<QByteArray> found = keysIn();
             QVERIFY2(found.contains(chain.Key(stop)), "the stop's key is in its journal line");
@@ -1209,13 +1209,12 @@ private slots:
     {
         TestEnvironment env;
         DrawRecord record(DrawKind::Wheel);
-        RecordWheelLists(record);
+        RecordWheelLists(record, ReadWheelPrizes());
         QStringList shown{record.shortCommitment()};
         record.onCommitmentRenewed = [&shown](const QString& code) { shown.append(code); };
         constexpr int kLast = KeyChain::kLength;
         for (int stop = 1; stop <= kLast + 2; ++stop) {
-            const WheelStop drawn = DrawWheelStop(record.random());
-            record.AddStop(WheelStopJson(RingLevel(static_cast<WheelTimer>(drawn.ringIndex)), Text()));
+            record.AddStop(DecideWheelStop({ReadWheelPrizes()}, {}, record.random()).stop.entry);
         }
         record.Finish();
         QCOMPARE(shown.size(), 2);
@@ -1349,10 +1348,9 @@ private slots:
         const QString crashed = env.runDir() + QStringLiteral("/record-wheel-0000000000000000.jsonl");
         {
             DrawRecord record(DrawKind::Wheel);
-            RecordWheelLists(record);
+            RecordWheelLists(record, ReadWheelPrizes());
             env.clock.now = env.clock.now.addSecs(3600);
-            const WheelStop drawn = DrawWheelStop(record.random());
-            record.AddStop(WheelStopJson(RingLevel(static_cast<WheelTimer>(drawn.ringIndex)), Text()));
+            record.AddStop(DecideWheelStop({ReadWheelPrizes()}, {}, record.random()).stop.entry);
             QVERIFY(QFile::copy(record.JournalPath(), crashed));
             record.Finish();
         }

@@ -8,7 +8,7 @@
 #include "support/scripted_random.h"
 #include "wheel/wheel_draw_window.h"
 #include "wheel/wheel_stage.h"
-#include "wheel/wheel_timers.h"
+#include "kit/draw_timers.h"
 #include "runtime/sound_thread.h"
 
 #include <QAccessible>
