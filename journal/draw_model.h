@@ -39,7 +39,10 @@ public:
 
     // The one key map of the draws: Enter, Space and the presenter's "next"
     // take the draw's step; every other key leaves the draw alone.
-    static bool IsStepKey(DrawKey key) { return key == DrawKey::Enter || key == DrawKey::Space || key == DrawKey::Main; }
+    static bool IsStepKey(DrawKey key)
+    {
+        return key == DrawKey::Enter || key == DrawKey::Space || key == DrawKey::Main;
+    }
     // Returns whether the key was used.
     bool HandleKey(DrawKey key) { return IsStepKey(key) && Step(); }
 

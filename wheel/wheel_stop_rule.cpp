@@ -62,9 +62,8 @@ WheelStopDecision DecideWheelStop(const WheelStopState& state, const WheelStopRe
 DrawStop WheelStopDecision::AnnouncedAt(const QDateTime& when) const
 {
     return {.outcome = WheelOutcome(when, level, prize),
-            .entry = QJsonObject{{"level", level},
-                                 {"prize", RecordText(prize)},
-                                 {"winners", QJsonArray{QString::number(level)}}}};
+            .entry = QJsonObject{
+                {"level", level}, {"prize", RecordText(prize)}, {"winners", QJsonArray{QString::number(level)}}}};
 }
 
 DrawStop AbandonedWheelStop()
