@@ -67,8 +67,9 @@ private slots:
         FakeDraw draw;
         session.Attach(draw);
         QList<std::pair<qsizetype, qsizetype>> seenByWindow;
-        connect(&draw, &DrawModel::stopped, &window,
-                [&] { seenByWindow.append({session.stops().size(), RecordedStops(session)}); });
+        connect(&draw, &DrawModel::stopped, &window, [&] {
+            seenByWindow.append({session.stops().size(), RecordedStops(session)});
+        });
 
         emit draw.stopped(FakeDraw::Won(1));
         // A spin cut off: an entry for the record, nothing to journal.
