@@ -46,6 +46,7 @@ class GridWindowTest : public QObject {
 private slots:
     void controlsAndLayout();
     void drawEndToEndAndSave();
+    void aWinnerOnItsWayIsSavedAtTheClose();
     void keysStartAndStopOnce();
     void closingWithoutSaving();
     void noSingleClickDiscardsResults();
@@ -146,6 +147,30 @@ void GridWindowTest::drawEndToEndAndSave()
                           QString(kSaved).replace(QStringLiteral(".txt"), QStringLiteral(".xlsx"))}));
     QCOMPARE(env.readDesktopFile(kSaved), gbk("1  奖品为： p3!\r\n"));
     QCOMPARE(env.sound.events.last(), QStringLiteral("stop"));
+}
+
+// Closed while the highlight runs on to the drawn cell: the winner is
+// announced, logged and saved before the window goes.
+void GridWindowTest::aWinnerOnItsWayIsSavedAtTheClose()
+{
+    testing::TestEnvironment env;
+    Prepare(env, "3", "2", 10);
+    GridDrawWindow w(env.state);
+    testing::ScriptedRandom random;
+    random.values = {7};
+    w.draw().SetRandom(&random);
+    w.show();
+    w.draw().Start();
+    w.timer()->stop(); // ticks driven by hand from here
+    w.draw().Tick();
+    w.draw().Stop();
+    QVERIFY(w.draw().finishing());
+    QVERIFY(w.draw().resultLog().isEmpty());
+    env.messages.answers = {0};
+    w.close();
+    QVERIFY(!w.isVisible());
+    QCOMPARE(env.messages.shown.size(), 2); // the question, then where the results went
+    QCOMPARE(env.readDesktopFile(kSaved), gbk("1  奖品为： p7!\r\n"));
 }
 
 void GridWindowTest::keysStartAndStopOnce()
