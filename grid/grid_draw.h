@@ -98,11 +98,10 @@ public:
     void Tick();
     void Stop();
 
-    // Where Stop takes the winning cell from (FairRandom() unless set).
-    void SetRandom(RandomSource* source) { random_ = source ? source : &FairRandom(); }
-
-    // DrawModel: the step starts a standing grid and stops a running one,
-    // as in the other draw windows.
+    // DrawModel: Stop takes the winning cell from the random source; the
+    // step starts a standing grid and stops a running one, as in the other
+    // draw windows.
+    void SetRandom(RandomSource* source) override { random_ = source ? source : &FairRandom(); }
     bool Step() override;
     std::vector<DrawTimerSpec> Timers() const override { return {{"时钟单"}}; }
     void Tick(int /*timer*/) override { Tick(); }

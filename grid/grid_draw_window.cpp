@@ -57,7 +57,6 @@ GridDrawWindow::GridDrawWindow(ProgramState& state, QWidget* parent)
     setGeometry(50, 50, 900, 628);
 
     session_.Attach(draw_);
-    draw_.SetRandom(&session_.record().random());
     draw_.Open();
     RecordGridLists(session_.record(), draw_);
 

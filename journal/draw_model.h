@@ -7,6 +7,7 @@
 // journals and records the stops, runs the timers and closes the draw.
 #include "data/draw_key.h"
 #include "data/stop_outcome.h"
+#include "runtime/random.h"
 
 #include <QJsonObject>
 #include <QObject>
@@ -50,6 +51,9 @@ public:
     // for a draw that stops by itself, start one when none is under way).
     // Returns whether the step was taken.
     virtual bool Step() = 0;
+    // Where every choice of the draw's stops comes from: the opening's keyed
+    // stream, which the session hands over (FairRandom() unless set).
+    virtual void SetRandom(RandomSource* source) = 0;
     // The timers the draw asks for, numbered from 0 in this order.
     virtual std::vector<DrawTimerSpec> Timers() const = 0;
     // A tick of timer `timer`.

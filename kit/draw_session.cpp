@@ -36,6 +36,7 @@ void DrawSession::Attach(DrawModel& draw)
 {
     QObject::disconnect(stopsTaken_);
     draw_ = &draw;
+    draw.SetRandom(&record_.random());
     stopsTaken_ = QObject::connect(&draw, &DrawModel::stopped, window_, [this](const DrawStop& stop) { Take(stop); });
     timers_->Run(&draw);
 }

@@ -65,10 +65,10 @@ public:
     WinnerCard* card() const { return card_; }
     void SetSteps(Steps steps) { steps_ = std::move(steps); }
 
-    // The window's draw: its stops are taken here, its timers run here and
-    // the draw keys go to it. Before the draw opens (opening arms timers),
-    // and before the window's own connections to its stopped() signal.
-    // Every choice of its stops comes from the record's keyed stream.
+    // The window's draw: every choice of its stops comes from the record's
+    // keyed stream, its stops are taken here, its timers run here and the
+    // draw keys go to it. Before the draw opens (opening arms timers), and
+    // before the window's own connections to its stopped() signal.
     void Attach(DrawModel& draw);
     DrawTimers& timers() { return *timers_; }
 

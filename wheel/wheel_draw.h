@@ -120,7 +120,7 @@ public:
     const TextList& levelPrizes() const { return prizes_; }
 
     // Where each spin's sector and stop time come from (FairRandom() unless set).
-    void SetRandom(RandomSource* source) { random_ = source ? source : &FairRandom(); }
+    void SetRandom(RandomSource* source) override { random_ = source ? source : &FairRandom(); }
     // Replaces the drawn stop time (the length of the run only; the sector
     // is drawn all the same). For tests and measurements.
     std::function<int()> stopTimeSource;

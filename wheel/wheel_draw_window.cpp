@@ -145,7 +145,6 @@ WheelDrawWindow::WheelDrawWindow(ProgramState& state, QWidget* owner) : QDialog(
     // Every spin draws from its own key of the record's chain, and every
     // announcement goes into the record; the session runs the engine's timers.
     session_.Attach(*draw_);
-    draw_->SetRandom(&session_.record().random());
     draw_->Open();
     RecordWheelLists(session_.record(), draw_->levelPrizes());
     session_.ShowCommitment();

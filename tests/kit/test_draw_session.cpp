@@ -19,15 +19,18 @@ using xl::testing::TestEnvironment;
 
 namespace {
 
-// A draw whose step reports a stop, with one timer whose ticks it counts.
+// A draw whose step takes one choice and reports a stop, with one timer
+// whose ticks it counts.
 class FakeDraw final : public DrawModel {
 public:
     bool Step() override
     {
         ++steps;
+        random->Int(1, 6);
         emit stopped(Won(steps));
         return true;
     }
+    void SetRandom(RandomSource* source) override { random = source; }
     std::vector<DrawTimerSpec> Timers() const override { return {{"时钟甲"}}; }
     void Tick(int timer) override { ticks += timer == 0; }
     bool busy() const override { return false; }
@@ -43,6 +46,7 @@ public:
         return {.outcome = outcome, .entry = QJsonObject{{"n", n}}};
     }
 
+    RandomSource* random = &FairRandom();
     int steps = 0;
     int ticks = 0;
     int settled = 0;
@@ -71,7 +75,7 @@ private slots:
             seenByWindow.append({session.stops().size(), RecordedStops(session)});
         });
 
-        emit draw.stopped(FakeDraw::Won(1));
+        draw.Step();
         // A spin cut off: an entry for the record, nothing to journal.
         emit draw.stopped({.outcome = std::nullopt, .entry = QJsonObject{{"abandoned", true}}});
         // A forfeit: journaled; the next stop's entry carries it.
@@ -83,6 +87,8 @@ private slots:
         QCOMPARE(session.stops()[0].lines, FakeDraw::Won(1).outcome->lines);
         const QJsonArray stops = session.record().Opening(false).value("stops").toArray();
         QCOMPARE(stops[0].toObject().value("n").toInt(), 1);
+        // The draw's choice came from the record's keyed stream.
+        QCOMPARE(stops[0].toObject().value("values").toArray().size(), 1);
         QVERIFY(stops[1].toObject().value("abandoned").toBool());
         session.record().Finish();
     }
