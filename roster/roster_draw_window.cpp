@@ -202,11 +202,11 @@ void RosterDrawWindow::Stopping()
 
 void RosterDrawWindow::Stopped(const StopOutcome& stop, const QJsonObject& entry)
 {
-    session_.Stopped(stop);
+    // Journaled, then recorded (a forfeit's entry goes with the next stop).
+    session_.Take({stop, entry});
     plan_->Show();
     if (stop.forfeit)
-        return; // the next stop's record carries it
-    session_.record().AddStop(entry);
+        return;
     ui_.redrawButton->setEnabled(amends_.Remember(stop));
     marks_.StopRecorded(stop);
     ShowWinnerCard(stop);

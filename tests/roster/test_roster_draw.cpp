@@ -376,11 +376,7 @@ private slots:
                 session.SetSteps({.pause = [this] { draw.Close(); }});
                 draw.Open();
             }
-            void Stopped(const StopOutcome& stop, const QJsonObject& entry) override
-            {
-                session.Stopped(stop);
-                session.record().AddStop(entry);
-            }
+            void Stopped(const StopOutcome& stop, const QJsonObject& entry) override { session.Take({stop, entry}); }
         };
         {
             SessionDraw opening(env.state);

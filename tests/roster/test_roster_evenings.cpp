@@ -83,10 +83,9 @@ public:
 
     void Stopped(const StopOutcome& stop, const QJsonObject& entry) override
     {
-        session.Stopped(stop);
+        session.Take({stop, entry});
         if (stop.forfeit)
             return;
-        session.record().AddStop(entry);
         amends.Remember(stop);
     }
     bool Starting(RosterMode mode) override
