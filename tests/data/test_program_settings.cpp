@@ -66,16 +66,17 @@ private slots:
         QVERIFY(SaveSwitch(Setting::DrawFromPeople, false));
         QVERIFY(SaveSwitch(Setting::HideDetails, false));
         QVERIFY(SaveStageScreen(QStringLiteral("屏幕 2")));
-        QCOMPARE(env.readRunFile("xinglan.ini"), gbk("[大屏]\r\n"
-                                                     "显示中奖者=1\r\n"
-                                                     "放映屏幕=屏幕 2\r\n"
-                                                     "隐藏个人信息=0\r\n"
-                                                     "[姓名号码抽奖]\r\n"
-                                                     "排除已中奖=0\r\n"
-                                                     "按计划抽奖=1\r\n"
-                                                     "按人员名单抽=0\r\n"
-                                                     "[大屏]\r\n"
-                                                     "隐藏个人信息=1\r\n"));
+        QCOMPARE(env.readRunFile("xinglan.ini"),
+                 gbk("[大屏]\r\n"
+                     "显示中奖者=1\r\n"
+                     "放映屏幕=屏幕 2\r\n"
+                     "隐藏个人信息=0\r\n"
+                     "[姓名号码抽奖]\r\n"
+                     "排除已中奖=0\r\n"
+                     "按计划抽奖=1\r\n"
+                     "按人员名单抽=0\r\n"
+                     "[大屏]\r\n"
+                     "隐藏个人信息=1\r\n"));
         // The update page's file is the organiser's own: never written.
         QCOMPARE(env.readRunFile("update.ini"), gbk("[更新]\r\n地址 = \"http://intranet.example/v.html\"\r\n"));
 
