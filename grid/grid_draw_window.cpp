@@ -7,12 +7,14 @@
 #include "pictures/builtin.h"
 #include "kit/fonts.h"
 #include "kit/presenter_keys.h"
+#include "kit/stage_command.h"
 #include "kit/winner_card.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
 #include "runtime/services.h"
 #include "runtime/timetext.h"
 
+#include <QAction>
 #include <QGuiApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -93,8 +95,8 @@ GridDrawWindow::GridDrawWindow(ProgramState& state, QWidget* parent)
         b->setAutoDefault(false);
         b->installEventFilter(this);
     }
-    startButton_->setEnabled(draw_.ringBuilt());
-    stopButton_->setEnabled(draw_.ringBuilt());
+    CommandOf(startButton_)->setEnabled(draw_.ringBuilt());
+    CommandOf(stopButton_)->setEnabled(draw_.ringBuilt());
 
     logBox_ = new QPlainTextEdit(this);
     logBox_->setObjectName(QStringLiteral("编辑框_宫格抽奖品名单"));
@@ -108,8 +110,8 @@ GridDrawWindow::GridDrawWindow(ProgramState& state, QWidget* parent)
     timer_->setInterval(GridDraw::kTickMs);
 
     connect(timer_, &QTimer::timeout, this, [this] { draw_.Tick(); });
-    connect(startButton_, &QPushButton::clicked, this, &GridDrawWindow::Start);
-    connect(stopButton_, &QPushButton::clicked, this, &GridDrawWindow::Stop);
+    connect(CommandOf(startButton_), &QAction::triggered, this, &GridDrawWindow::Start);
+    connect(CommandOf(stopButton_), &QAction::triggered, this, &GridDrawWindow::Stop);
     session_.SetSteps({.pause =
                            [this] {
                                timer_->stop();
@@ -282,7 +284,10 @@ void GridDrawWindow::Stop()
 void GridDrawWindow::ShowFilling()
 {
     FillScreen(this);
-    session_.OpenOnScreens({.rolling = [this] { return draw_.running(); }, .details = {}, .menu = {}});
+    session_.OpenOnScreens({.rolling = [this] { return draw_.running(); },
+                            .details = {},
+                            .menu = {},
+                            .key = [this](DrawKey key) { RunDrawKey(key); }});
 }
 
 void GridDrawWindow::ShowWinnerCard()
@@ -300,17 +305,24 @@ void GridDrawWindow::contextMenuEvent(QContextMenuEvent* event)
 bool GridDrawWindow::HandleStageKey(QKeyEvent* event)
 {
     const DrawKey key = session_.Read(event);
+    if (key == DrawKey::None)
+        return false;
+    RunDrawKey(key);
+    return true;
+}
+
+void GridDrawWindow::RunDrawKey(DrawKey key)
+{
     switch (key) {
-    case DrawKey::None: return false;
     // Start, then Stop, with any of the three keys, as in the other windows:
     // the clicker's one key runs the whole draw.
     case DrawKey::Main:
     case DrawKey::Enter:
     case DrawKey::Space: draw_.running() ? Stop() : Start(); break;
+    case DrawKey::None:
     case DrawKey::Back:
     case DrawKey::Taken: break;
     }
-    return true;
 }
 
 bool GridDrawWindow::eventFilter(QObject* watched, QEvent* event)

@@ -35,8 +35,22 @@ void DrawSession::OpenOnScreens(ConsoleFacts facts)
                            .details = std::move(facts.details),
                            .code = [this] { return CommitmentLabel::Caption(record_.shortCommitment()); },
                            .stops = [this] { return stops_; },
-                           .menu = std::move(facts.menu)});
+                           .menu = std::move(facts.menu),
+                           .mainKey = !facts.key ? std::function<void()>() : [this, key = std::move(facts.key)] {
+                               if (!CardTakes(DrawKey::Space, false, false))
+                                   key(DrawKey::Space);
+                           }});
     projection_->Open();
+}
+
+bool DrawSession::CardTakes(DrawKey key, bool cardTakesAnyKey, bool autoRepeat)
+{
+    if (!card_->isVisible() || (!cardTakesAnyKey && key == DrawKey::None))
+        return false;
+    // The card stays until the next key: that key only clears it.
+    if (!autoRepeat)
+        card_->Dismiss();
+    return true;
 }
 
 void DrawSession::ShowCommitment()
@@ -66,12 +80,8 @@ DrawKey DrawSession::Read(const QKeyEvent* event, bool cardTakesAnyKey)
         key = stage == StageKey::Main ? DrawKey::Main : stage == StageKey::Back ? DrawKey::Back : DrawKey::None;
         break;
     }
-    if (card_->isVisible() && (cardTakesAnyKey || key != DrawKey::None)) {
-        // The card stays until the next key: that key only clears it.
-        if (!event->isAutoRepeat())
-            card_->Dismiss();
+    if (CardTakes(key, cardTakesAnyKey, event->isAutoRepeat()))
         return DrawKey::Taken;
-    }
     // A key held down does not repeat its action.
     if (event->isAutoRepeat() && key != DrawKey::None)
         return DrawKey::Taken;

@@ -9,6 +9,7 @@
 #include "kit/fonts.h"
 #include "kit/png_control.h"
 #include "kit/presenter_keys.h"
+#include "kit/stage_command.h"
 #include "kit/stage_projection.h"
 #include "kit/winner_card.h"
 #include "runtime/gbk.h"
@@ -17,6 +18,7 @@
 #include "wheel/wheel_stage.h"
 #include "wheel/wheel_timers.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -169,10 +171,10 @@ WheelDrawWindow::WheelDrawWindow(ProgramState& state, QWidget* owner) : QDialog(
     FitAnnouncement();
     CanvasChanged();
 
-    connect(startButton_, &QToolButton::clicked, this, [this] { draw_->StartSpin(); });
-    connect(spin, &QPushButton::clicked, this, [this] { draw_->StartCanvasSpin(); });
-    connect(spinStop, &QPushButton::clicked, this, [this] { draw_->StopCanvasSpin(); });
-    connect(stop, &QPushButton::clicked, this, [this] { draw_->StopSpin(); });
+    connect(CommandOf(startButton_), &QAction::triggered, this, [this] { draw_->StartSpin(); });
+    connect(CommandOf(spin), &QAction::triggered, this, [this] { draw_->StartCanvasSpin(); });
+    connect(CommandOf(spinStop), &QAction::triggered, this, [this] { draw_->StopCanvasSpin(); });
+    connect(CommandOf(stop), &QAction::triggered, this, [this] { draw_->StopSpin(); });
 }
 
 WheelDrawWindow::~WheelDrawWindow()
@@ -187,7 +189,8 @@ void WheelDrawWindow::ShowFilling()
     FitToWindow();
     session_.OpenOnScreens({.rolling = [this] { return draw_->phase() != WheelPhase::Idle; },
                             .details = {},
-                            .menu = [this](QPoint at) { menu_->popup(at); }});
+                            .menu = [this](QPoint at) { menu_->popup(at); },
+                            .key = [this](DrawKey key) { draw_->HandleKey(key); }});
 }
 
 void WheelDrawWindow::PlaceWheel()
@@ -283,7 +286,7 @@ void WheelDrawWindow::ShowWinnerCard(int level, const Text& prize)
 
 void WheelDrawWindow::SetStartButtonEnabled(bool enabled)
 {
-    startButton_->setEnabled(enabled);
+    CommandOf(startButton_)->setEnabled(enabled);
 }
 
 void WheelDrawWindow::CanvasChanged()
