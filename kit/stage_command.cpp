@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
-#include <QPointer>
 #include <QVariant>
 
 namespace xl {
