@@ -54,12 +54,28 @@ void DrawSession::OpenOnScreens(ConsoleFacts facts)
 {
     if (!facts.rolling)
         facts.rolling = [this] { return draw_ && draw_->busy(); };
+    if (!facts.key && draw_)
+        facts.key = [this](DrawKey key) { draw_->HandleKey(key); };
     projection_->SetFacts({.rolling = std::move(facts.rolling),
                            .details = std::move(facts.details),
                            .code = [this] { return CommitmentLabel::Caption(record_.shortCommitment()); },
                            .stops = [this] { return stops_; },
-                           .menu = std::move(facts.menu)});
+                           .menu = std::move(facts.menu),
+                           .mainKey = !facts.key ? std::function<void()>() : [this, key = std::move(facts.key)] {
+                               if (!CardTakes(DrawKey::Space, false, false))
+                                   key(DrawKey::Space);
+                           }});
     projection_->Open();
+}
+
+bool DrawSession::CardTakes(DrawKey key, bool cardTakesAnyKey, bool autoRepeat)
+{
+    if (!card_->isVisible() || (!cardTakesAnyKey && key == DrawKey::None))
+        return false;
+    // The card stays until the next key: that key only clears it.
+    if (!autoRepeat)
+        card_->Dismiss();
+    return true;
 }
 
 void DrawSession::ShowCommitment()
@@ -89,12 +105,8 @@ DrawKey DrawSession::Read(const QKeyEvent* event, bool cardTakesAnyKey)
         key = stage == StageKey::Main ? DrawKey::Main : stage == StageKey::Back ? DrawKey::Back : DrawKey::None;
         break;
     }
-    if (card_->isVisible() && (cardTakesAnyKey || key != DrawKey::None)) {
-        // The card stays until the next key: that key only clears it.
-        if (!event->isAutoRepeat())
-            card_->Dismiss();
+    if (CardTakes(key, cardTakesAnyKey, event->isAutoRepeat()))
         return DrawKey::Taken;
-    }
     // A key held down does not repeat its action.
     if (event->isAutoRepeat() && key != DrawKey::None)
         return DrawKey::Taken;

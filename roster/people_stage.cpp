@@ -4,11 +4,13 @@
 #include "data/prize_plan.h"
 #include "data/program_settings.h"
 #include "kit/fonts.h"
+#include "kit/stage_command.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
 #include "runtime/seeded_random.h"
 #include "runtime/services.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -209,10 +211,10 @@ void PeopleStage::Show(const PlanRound* round, bool drawing)
     const RosterState& roster = draw_.state().roster;
     const bool people = !roster.people.isEmpty();
     peopleBox_->setVisible(people);
-    peopleBox_->setEnabled(!drawing);
+    CommandOf(peopleBox_)->setEnabled(!drawing);
     const bool fromPeople = draw_.fromPeople();
     presentBox_->setVisible(fromPeople);
-    presentBox_->setEnabled(!drawing && people);
+    CommandOf(presentBox_)->setEnabled(!drawing && people);
     groupBox_->setVisible(fromPeople && groupBox_->count() > 1 && !round);
     groupBox_->setEnabled(!drawing);
     poolLabel_->setVisible(fromPeople);

@@ -11,11 +11,13 @@
 #include "kit/fonts.h"
 #include "kit/png_control.h"
 #include "kit/presenter_keys.h"
+#include "kit/stage_command.h"
 #include "kit/winner_card.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
 #include "runtime/services.h"
 
+#include <QAction>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QCheckBox>
@@ -50,10 +52,10 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
 
     ui_ = MakeRosterControls(this, stage_);
     png_ = new PngControl(this);
-    connect(ui_.redrawButton, &QPushButton::clicked, this, [this] {
+    connect(CommandOf(ui_.redrawButton), &QAction::triggered, this, [this] {
         // A redraw for some absent winners is a draw: "排除已中奖" applies.
         if (amends_.RedrawForAbsentWinners([this] { PrepareDraw(draw_.keyMode()); })) {
-            ui_.redrawButton->setEnabled(false);
+            CommandOf(ui_.redrawButton)->setEnabled(false);
             marks_.Show();
         }
     });
@@ -93,11 +95,11 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
     connect(rollTimer_, &QTimer::timeout, this, [this] { draw_.RollTick(); });
     connect(prizeTimer_, &QTimer::timeout, this, [this] { draw_.PrizeRollTick(); });
     // A draw button starts its draw, and the keys start that mode from then on.
-    connect(ui_.numberButton, &QPushButton::clicked, this, [this] { draw_.Start(RosterMode::Number); });
-    connect(ui_.nameButton, &QPushButton::clicked, this, [this] { draw_.Start(RosterMode::Name); });
-    connect(ui_.stopButton, &QPushButton::clicked, this, [this] { draw_.Stop(ToGbk(ui_.countBox->text())); });
-    connect(ui_.combo, &QComboBox::activated, this,
-            [this](int index) { draw_.ChooseFixedPrize(ToGbk(ui_.combo->itemText(index))); });
+    connect(CommandOf(ui_.numberButton), &QAction::triggered, this, [this] { draw_.Start(RosterMode::Number); });
+    connect(CommandOf(ui_.nameButton), &QAction::triggered, this, [this] { draw_.Start(RosterMode::Name); });
+    connect(CommandOf(ui_.stopButton), &QAction::triggered, this, [this] { draw_.Stop(ToGbk(ui_.countBox->text())); });
+    connect(ChoiceOf(ui_.combo), &QAction::triggered, this,
+            [this] { draw_.ChooseFixedPrize(ToGbk(ui_.combo->currentText())); });
     // The boxes act on their state, however it was changed (mouse, keyboard,
     // assistive technology).
     connect(ui_.fixedBox, &QCheckBox::toggled, this, [this](bool checked) { draw_.ToggleFixedPrize(checked); });
@@ -175,7 +177,7 @@ bool RosterDrawWindow::Starting(RosterMode mode)
     if (!PrepareDraw(mode))
         return false;
     // The winners of the last stop can no longer be redrawn.
-    ui_.redrawButton->setEnabled(false);
+    CommandOf(ui_.redrawButton)->setEnabled(false);
     return true;
 }
 
@@ -197,7 +199,7 @@ void RosterDrawWindow::Stopping()
     prizeTimer_->stop();
     // A stop with winners makes them the ones a redraw would replace.
     amends_.Forget();
-    ui_.redrawButton->setEnabled(false);
+    CommandOf(ui_.redrawButton)->setEnabled(false);
 }
 
 void RosterDrawWindow::Stopped(const StopOutcome& stop, const QJsonObject& entry)
@@ -207,7 +209,7 @@ void RosterDrawWindow::Stopped(const StopOutcome& stop, const QJsonObject& entry
     plan_->Show();
     if (stop.forfeit)
         return;
-    ui_.redrawButton->setEnabled(amends_.Remember(stop));
+    CommandOf(ui_.redrawButton)->setEnabled(amends_.Remember(stop));
     marks_.StopRecorded(stop);
     ShowWinnerCard(stop);
 }
@@ -224,11 +226,11 @@ void RosterDrawWindow::Changed()
     // The names on the stage are masked while "隐藏个人信息" is on.
     people_->ShowColumn(ui_.column, draw_.results());
     people_->Show(plan_->on() ? &plan_->run().round() : nullptr, draw_.rolling());
-    ui_.stopButton->setEnabled(draw_.stopEnabled());
+    CommandOf(ui_.stopButton)->setEnabled(draw_.stopEnabled());
     // Drawing by plan, the round sets the count.
     ui_.countBox->setEnabled(!plan_->on());
     plan_->Show();
-    ui_.nameButton->setEnabled(draw_.nameButtonEnabled());
+    CommandOf(ui_.nameButton)->setEnabled(draw_.nameButtonEnabled());
     if (draw_.rolling() != rollTimer_->isActive())
         draw_.rolling() ? rollTimer_->start() : rollTimer_->stop();
     if (draw_.prizeRolling() != prizeTimer_->isActive())
@@ -302,7 +304,8 @@ void RosterDrawWindow::ShowFilling()
     FillScreen(this);
     session_.OpenOnScreens({.rolling = [this] { return draw_.rolling(); },
                             .details = [this] { return plan_->ConsoleLines(); },
-                            .menu = {}});
+                            .menu = {},
+                            .key = [this](DrawKey key) { RunDrawKey(key); }});
 }
 
 void RosterDrawWindow::contextMenuEvent(QContextMenuEvent* event)
@@ -322,8 +325,8 @@ bool RosterDrawWindow::HandleStageKey(QKeyEvent* event)
     }
     if (event->key() == Qt::Key_Delete && focusWidget() != ui_.countBox) {
         session_.card()->Dismiss();
-        if (!event->isAutoRepeat() && ui_.redrawButton->isEnabled())
-            ui_.redrawButton->click();
+        if (!event->isAutoRepeat())
+            CommandOf(ui_.redrawButton)->trigger(); // nothing while it is disabled
         return true;
     }
     if (plan_->HandleKey(event, draw_.rolling()))
@@ -331,9 +334,14 @@ bool RosterDrawWindow::HandleStageKey(QKeyEvent* event)
     const DrawKey key = session_.Read(event);
     if (key == DrawKey::None)
         return false;
+    RunDrawKey(key);
+    return true;
+}
+
+void RosterDrawWindow::RunDrawKey(DrawKey key)
+{
     if (draw_.HandleKey(key, ToGbk(ui_.countBox->text())) && focusWidget() == ui_.countBox)
         setFocus();
-    return true;
 }
 
 bool RosterDrawWindow::eventFilter(QObject* watched, QEvent* event)
