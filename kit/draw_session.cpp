@@ -12,8 +12,8 @@
 
 namespace xl {
 
-DrawSession::DrawSession(DrawKind kind, QWidget* window)
-    : kind_(kind), window_(window), journal_(kind), record_(kind), card_(new WinnerCard(window)),
+DrawSession::DrawSession(DrawKind kind, QWidget* window, const QByteArray& root)
+    : kind_(kind), window_(window), journal_(kind), record_(kind, root), card_(new WinnerCard(window)),
       timers_(std::make_unique<DrawTimers>(window))
 {
     // The journal names the record, so a start after a crash files the record

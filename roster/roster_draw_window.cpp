@@ -114,6 +114,7 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
         ShowExcludedCount();
     });
     plan_ = new PlanStage(this, stage_, state_, session_.record());
+    draw_.SetPlan(&plan_->run());
     connect(plan_, &PlanStage::Switched, this, [this] {
         session_.RefreshCommitment();
         Changed();
@@ -182,8 +183,6 @@ bool RosterDrawWindow::Starting(RosterMode mode)
 
 bool RosterDrawWindow::PrepareDraw(RosterMode mode)
 {
-    // Who may win first: the plan's round counts them.
-    people_->BeforeStart(plan_->on() ? &plan_->run().round() : nullptr);
     // Drawing by the plan, the round says whether earlier winners are out.
     if (plan_->on())
         return plan_->Prepare(draw_, mode, [this] { LeaveOutEarlierWinners(true); });
@@ -198,22 +197,18 @@ void RosterDrawWindow::Stopping()
     // label or the picture while a message of the stop is open.
     rollTimer_->stop();
     prizeTimer_->stop();
-    // Who is present is read at each stop: check-ins go on all evening.
-    people_->BeforeStop();
     // A stop with winners makes them the ones a redraw would replace.
     amends_.Forget();
     CommandOf(ui_.redrawButton)->setEnabled(false);
 }
 
-void RosterDrawWindow::Stopped(const StopOutcome& stop)
+void RosterDrawWindow::Stopped(const StopOutcome& stop, const QJsonObject& entry)
 {
-    session_.Stopped(stop);
-    plan_->Stopped(stop);
+    // Journaled, then recorded (a forfeit's entry goes with the next stop).
+    session_.Take({stop, entry});
+    plan_->Show();
     if (stop.forfeit)
-        return; // the next stop's record carries it
-    // The lists' changes since the stop before go with this stop.
-    session_.record().AddStop(
-        WithPeopleFields(WithPlanFields(amends_.Into(RosterStopJson(stop)), stop, plan_->TakeSkipped()), stop, draw_));
+        return;
     CommandOf(ui_.redrawButton)->setEnabled(amends_.Remember(stop));
     marks_.StopRecorded(stop);
     ShowWinnerCard(stop);

@@ -52,7 +52,7 @@ public:
     void PictureChanged() override;
     // Brings every control up to date with the draw's state.
     void Changed() override;
-    void Stopped(const StopOutcome& stop) override;
+    void Stopped(const StopOutcome& stop, const QJsonObject& entry) override;
     bool Starting(RosterMode mode) override;
     void Stopping() override;
 
