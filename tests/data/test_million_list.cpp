@@ -58,7 +58,7 @@ QByteArray Root()
 // The winners of every stop, as the view is told them.
 struct WinnersSeen : RosterView {
     QStringList winners;
-    void Stopped(const StopOutcome& stop) override
+    void Stopped(const StopOutcome& stop, const QJsonObject& /*entry*/) override
     {
         for (const Text& winner : stop.winners)
             winners.append(FromGbk(winner));
