@@ -234,6 +234,9 @@ XL_BENCH("numbering_1m")
     // Baseline: building the same text alone, without the box and the file.
     const double base =
         xl::bench::MedianMs([] { (void)xl::ListToolsPage::NumberingText(1000000, "A", xl::G("号")); }, 3);
+    // The numbers it wrote would be read by every later opening of the
+    // name draw in this folder: the folder keeps its name list alone.
+    QFile::remove(xl::RunPathU8(xl::datafile::kNumberList));
     return {"numbering_1m", ms, ms / base, Goal("< 1000 ms", ms < 1000)};
 }
 
