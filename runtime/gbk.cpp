@@ -319,8 +319,15 @@ Text DecodeTextFile(const QByteArray& bytes)
     if (encoding != TextEncoding::Utf8)
         return text;
     const bool marked = text.startsWith("\xEF\xBB\xBF");
+    const QByteArrayView afterMark = marked ? QByteArrayView(text).sliced(3) : QByteArrayView(text);
+    // Qt's UTF-8 decoder drops a mark at the start of what it reads: so does
+    // the direct conversion.
+    const QByteArrayView body = afterMark.startsWith("\xEF\xBB\xBF") ? afterMark.sliced(3) : afterMark;
+    if (Text converted; gb18030::FromUtf8(body, converted))
+        return converted;
+    // Not UTF-8 throughout: a marked file keeps what reads, with U+FFFD for the rest.
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString decoded = decoder.decode(marked ? QByteArrayView(text).sliced(3) : QByteArrayView(text));
+    const QString decoded = decoder.decode(afterMark);
     // Past the sample the bytes turned out not to be UTF-8: the file is GB18030.
     if (decoder.hasError() && !marked)
         return text;

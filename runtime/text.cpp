@@ -87,9 +87,17 @@ qsizetype CountByte(const char* p, const char* end, char c)
 {
     qsizetype found = 0;
     if constexpr (kWordScan) {
+        // Each byte lane counts its hits, up to 255 words at a time; the
+        // lanes are then summed in 16-bit pairs.
         const quint64 wc = kOnes * static_cast<unsigned char>(c);
-        for (; end - p >= 8; p += 8)
-            found += std::popcount(ZeroBytes(Load(p) ^ wc));
+        constexpr quint64 kPairs = 0x00FF00FF00FF00FFull;
+        while (end - p >= 8) {
+            quint64 lanes = 0;
+            for (int k = 0; k < 255 && end - p >= 8; ++k, p += 8)
+                lanes += ZeroBytes(Load(p) ^ wc) >> 7;
+            const quint64 pairs = (lanes & kPairs) + ((lanes >> 8) & kPairs);
+            found += qsizetype((pairs * 0x0001000100010001ull) >> 48);
+        }
     }
     for (; p < end; ++p)
         found += *p == c;

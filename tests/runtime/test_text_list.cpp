@@ -242,6 +242,8 @@ private slots:
         for (int i = 0; i < 10000; ++i)
             text += "name" + QByteArray::number(i) + "\r\n";
         TextList names = SplitLines(std::move(text));
+        // The table was counted, not grown into: it holds no slack.
+        QVERIFY2(names.capacity() <= names.size() + 1, qPrintable(QString::number(names.capacity())));
         const char* last = names.view(names.size() - 1).data();
         // The pool of a draw shares the list; the list loses the winners.
         TextList pool = names;
