@@ -193,7 +193,7 @@ SaveOutcome AskToSave(const QList<StopOutcome>& stops)
         return SaveOutcome::Kept;
     const qsizetype count = WinnerRowsOf(stops).size();
     const Text sure = G("不保存将删除本次抽奖的 ") + IntegerToText(count)
-        + G(" 条中奖信息（窗口、备份记录和抽奖记录中的都会删除），删除后无法找回。\r\n\r\n确定不保存吗？");
+        + G(" 条中奖信息（窗口和备份记录中的都会删除，抽奖记录中会记下本次打开未保存），删除后无法找回。\r\n\r\n确定不保存吗？");
     return AskMessage(sure, {G("返回"), G("确定不保存")}, 0, title) == 1 ? SaveOutcome::Declined : SaveOutcome::Kept;
 }
 

@@ -23,9 +23,26 @@ CommitmentLabel::CommitmentLabel(const QString& shortCommitment, QWidget* window
     Place();
 }
 
+QString CommitmentLabel::StopCaption(qsizetype stop, const QString& shortCode)
+{
+    return QStringLiteral("第 %1 次校验码：").arg(stop) + shortCode;
+}
+
 void CommitmentLabel::SetCommitment(const QString& shortCommitment)
 {
-    setText(Caption(shortCommitment));
+    commitment_ = Caption(shortCommitment);
+    Show();
+}
+
+void CommitmentLabel::SetStopCode(qsizetype stop, const QString& shortCode)
+{
+    stopCode_ = StopCaption(stop, shortCode);
+    Show();
+}
+
+void CommitmentLabel::Show()
+{
+    setText(stopCode_.isEmpty() ? commitment_ : commitment_ + QLatin1Char('\n') + stopCode_);
     setAccessibleName(text());
     Place();
 }

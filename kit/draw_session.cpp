@@ -44,6 +44,7 @@ void DrawSession::ShowCommitment()
     auto* code = new CommitmentLabel(record_.shortCommitment(), window_);
     code_ = code;
     record_.onCommitmentRenewed = [code](const QString& shown) { code->SetCommitment(shown); };
+    record_.onStopCode = [code](qsizetype stop, const QString& shown) { code->SetStopCode(stop, shown); };
 }
 
 void DrawSession::RefreshCommitment()
@@ -109,6 +110,9 @@ bool DrawSession::Close()
             steps_.stay();
         return false;
     }
+    // Not saved: the record still tells that this opening drew.
+    if (outcome == SaveOutcome::Declined)
+        record_.FileDiscarded(fileName);
     journal_.Finish();
     record_.Finish();
     return true;

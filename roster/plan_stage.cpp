@@ -3,7 +3,9 @@
 #include "data/paths.h"
 #include "data/program_settings.h"
 #include "kit/fonts.h"
-#include "roster/earlier_winners.h"
+#include "data/winners.h"
+#include "journal/journal.h"
+#include "roster/plan_progress.h"
 #include "roster/plan_record.h"
 #include "roster/roster_lines.h"
 #include "runtime/files.h"
@@ -29,6 +31,17 @@ QString PlanPath()
     return RunPathU8(datafile::kPrizePlan);
 }
 
+// The lock the saves of the day's results hold (FileLock): empty without a
+// desktop folder.
+QString ResultsLockPath()
+{
+    const QString desktop = GetDesktopDirectory();
+    return desktop.isEmpty() ? QString() : desktop + FromGbk(WinnersFileName(DrawKind::Roster));
+}
+
+// How long a draw waits for another copy's save.
+constexpr int kLockWaitMs = 3000;
+
 } // namespace
 
 PlanStage::PlanStage(QWidget* window, DesignStage& stage, ProgramState& state, DrawRecord& record)
@@ -40,11 +53,9 @@ PlanStage::PlanStage(QWidget* window, DesignStage& stage, ProgramState& state, D
                     G("温馨提示："));
     if (!hasPlan)
         return;
-    // The day's rounds as its result lines tell them, so that a restart
-    // (or results not kept) counts what was really drawn.
-    QHash<Text, qint64> given;
-    ReadTodaysLines([&given](const Text& lines) { AddPlanPlaces(lines, &given); });
-    run_.Resume(given);
+    // The day's rounds as its records prove them, so that a restart (or
+    // results not kept) counts what was really drawn.
+    run_.Resume(PlanPlacesToday(RecordJournalPath(DrawKind::Roster, record_.commitment())));
 
     switch_ = new QCheckBox(QStringLiteral("按计划抽奖"), window);
     switch_->setObjectName(QStringLiteral("选择框_按计划抽奖"));
@@ -125,13 +136,44 @@ bool PlanStage::on() const
     return switch_ && switch_->isChecked() && !run_.empty();
 }
 
+void PlanStage::Recount()
+{
+    QHash<Text, qint64> given = PlanPlacesToday(RecordJournalPath(DrawKind::Roster, record_.commitment()));
+    for (const PlanPlaceChange& change : PlanPlaceChanges(record_.Opening(false)))
+        given[change.round] += change.places;
+    run_.Recount(given);
+}
+
+void PlanStage::BeforeStop(RosterDraw& draw)
+{
+    lock_.reset();
+    if (!on() || !draw.planned() || preparedRound_ < 0 || preparedRound_ >= run_.rounds().size())
+        return;
+    if (const QString path = ResultsLockPath(); !path.isEmpty())
+        lock_ = std::make_unique<FileLock>(path, kLockWaitMs);
+    Recount();
+    const int left = std::max(0, run_.left(preparedRound_));
+    if (left < preparedCount_) {
+        const PlanRound& round = run_.rounds().at(preparedRound_);
+        preparedCount_ = left;
+        draw.SetPlanned(round.level, preparedRound_ + 1, round.prize, left);
+    }
+}
+
 bool PlanStage::Prepare(RosterDraw& draw, RosterMode mode, const std::function<void()>& leaveOut)
 {
+    preparedRound_ = -1;
     if (!on()) {
         draw.SetPlanned({}, 0, {}, 0);
         return true;
     }
     TellIfChanged();
+    {
+        // Another copy of the program may have drawn since.
+        const QString path = ResultsLockPath();
+        const std::unique_ptr<FileLock> lock = path.isEmpty() ? nullptr : std::make_unique<FileLock>(path, kLockWaitMs);
+        Recount();
+    }
     Show();
     if (run_.allFinished()) {
         ShowMessage(G("抽奖计划的奖项已全部抽完。\r\n如需继续抽奖，请取消勾选“按计划抽奖”。"), 0, G("温馨提示："));
@@ -156,6 +198,8 @@ bool PlanStage::Prepare(RosterDraw& draw, RosterMode mode, const std::function<v
         return false;
     }
     run_.ClearAnnouncement();
+    preparedRound_ = run_.current();
+    preparedCount_ = count;
     draw.SetPlanned(run_.round().level, run_.current() + 1, run_.round().prize, count);
     Show();
     return true;

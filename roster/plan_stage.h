@@ -8,12 +8,14 @@
 #include "journal/draw_record.h"
 #include "roster/plan_run.h"
 #include "roster/roster_draw.h"
+#include "runtime/files.h"
 
 #include <QObject>
 #include <QSize>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 class QCheckBox;
@@ -55,6 +57,13 @@ public:
     // A stop (or a forfeit) of the draw: its winners count for their round,
     // a forfeit's go back to it.
     void Stopped(const StopOutcome& stop);
+    // Just before a planned stop draws: under the lock of the day's results
+    // file, held until AfterStop (the stop is recorded by then), the day's
+    // places are counted again (PlanPlacesToday), so that a place another
+    // copy of the program drew since the start is not drawn again; the stop
+    // draws no more than its round has left (none when it is full).
+    void BeforeStop(RosterDraw& draw);
+    void AfterStop() { lock_.reset(); }
 
     // The organiser's steps (keys and the right-click menu); stepping past
     // a round with places left asks first. Not while a draw rolls.
@@ -88,6 +97,8 @@ private:
     // disk since the window opened (the window keeps its copy).
     void TellIfChanged();
     void Turned(bool checked);
+    // The day's places as the records prove them, this opening's included.
+    void Recount();
 
     QWidget* window_;
     DesignStage& stage_;
@@ -105,6 +116,9 @@ private:
     bool shownPictureValid_ = false;
     QSize shownBox_;
     QList<int> skipped_;
+    std::unique_ptr<FileLock> lock_; // from BeforeStop to AfterStop
+    int preparedRound_ = -1; // the round (from 0) and count the draw was set for
+    int preparedCount_ = 0;
 };
 
 } // namespace xl

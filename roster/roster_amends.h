@@ -48,6 +48,8 @@ public:
     bool RedrawForAbsentWinners(const std::function<void()>& beforeRedraw = {});
     // `stop` with the changes of the lists since the stop before.
     QJsonObject Into(QJsonObject stop) { return changes_.Into(std::move(stop)); }
+    // The redraw no stop has carried yet (see RosterListChanges::Pending).
+    QJsonObject Pending() const { return changes_.Pending(); }
 
 private:
     // The forfeit of `absent` of the last stop (see RosterForfeit).

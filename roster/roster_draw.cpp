@@ -466,6 +466,7 @@ void RosterDraw::StopDraw(const Text& countText)
     outcome_.prize = awarded;
     outcome_.level = planLevel_;
     outcome_.round = planRound_;
+    outcome_.pool = EligibleCount();
     // Counts of 1 or less (empty and non-numeric text read as 0) are single stops.
     // A round of the plan with nobody left to draw draws nobody.
     const bool anybody = planned() && count < 1 ? false : count <= 1 ? SingleStop() : MultipleStop(count);

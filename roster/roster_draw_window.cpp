@@ -53,6 +53,8 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
     connect(ui_.redrawButton, &QPushButton::clicked, this, [this] {
         // A redraw for some absent winners is a draw: "排除已中奖" applies.
         if (amends_.RedrawForAbsentWinners([this] { PrepareDraw(draw_.keyMode()); })) {
+            // Kept with the opening until a stop carries it.
+            session_.record().SetPending(amends_.Pending());
             ui_.redrawButton->setEnabled(false);
             marks_.Show();
         }
@@ -198,6 +200,8 @@ void RosterDrawWindow::Stopping()
     prizeTimer_->stop();
     // Who is present is read at each stop: check-ins go on all evening.
     people_->BeforeStop();
+    // A round's places are counted again as the stop draws them.
+    plan_->BeforeStop(draw_);
     // A stop with winners makes them the ones a redraw would replace.
     amends_.Forget();
     ui_.redrawButton->setEnabled(false);
@@ -205,13 +209,22 @@ void RosterDrawWindow::Stopping()
 
 void RosterDrawWindow::Stopped(const StopOutcome& stop)
 {
+    // The round was filled by another copy of the program since the draw
+    // started: this stop drew nobody and took no choice.
+    if (!stop.forfeit && stop.round > 0 && stop.count < 1 && stop.winners.isEmpty()) {
+        plan_->AfterStop();
+        ShowMessage(stop.level + G(" 的名额已被另一个正在运行的抽奖程序抽完，本次没有抽取。"), 0, G("温馨提示："));
+        return;
+    }
     session_.Stopped(stop);
     plan_->Stopped(stop);
     if (stop.forfeit)
         return; // the next stop's record carries it
     // The lists' changes since the stop before go with this stop.
-    session_.record().AddStop(
-        WithPeopleFields(WithPlanFields(amends_.Into(RosterStopJson(stop)), stop, plan_->TakeSkipped()), stop, draw_));
+    session_.record().AddStop(WithPool(
+        WithPeopleFields(WithPlanFields(amends_.Into(RosterStopJson(stop)), stop, plan_->TakeSkipped()), stop, draw_),
+        stop));
+    plan_->AfterStop();
     ui_.redrawButton->setEnabled(amends_.Remember(stop));
     marks_.StopRecorded(stop);
     ShowWinnerCard(stop);

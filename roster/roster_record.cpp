@@ -2,6 +2,7 @@
 
 #include "data/checkin.h"
 #include "data/paths.h"
+#include "roster/plan_progress.h"
 #include "roster/plan_record.h"
 #include "roster/remaining_entries.h"
 #include "roster/roster_lines.h"
@@ -119,8 +120,8 @@ public:
     // `earlier` holds the winners of every roster opening of the record, this
     // one (`index`) among them.
     RosterReplay(const QJsonObject& opening, qsizetype index, RecordForm form, const RecordLists& lists,
-                 const RecordedWinners& earlier)
-        : openingLists_(opening), earlier_(&earlier), index_(index)
+                 const RecordedWinners& earlier, const QJsonArray& openings)
+        : openingLists_(opening), earlier_(&earlier), index_(index), form_(form)
     {
         names_ = FindList(opening, "names", false, lists, true);
         numbers_ = FindList(opening, "numbers", false, lists, true);
@@ -144,6 +145,9 @@ public:
                 if (!problem.isEmpty())
                     listProblems_.append(problem);
             }
+            if (plan_.hasPlan() && form >= RecordForm::Stops)
+                if (const QString problem = PlanStartProblem(opening, read.rounds, openings); !problem.isEmpty())
+                    listProblems_.append(problem);
         }
         if (!ListByRole(opening, "people").isEmpty())
             FindPeople(ListByRole(opening, "people"), lists);
@@ -164,12 +168,81 @@ public:
         return replayed;
     }
 
+    // Version 4: the pool the stop code commits to is the one replayed
+    // (`entries` could win).
+    QString PoolProblem(const QJsonObject& stop, qsizetype entries) const
+    {
+        if (form_ < RecordForm::Stops)
+            return {};
+        const QJsonObject pool = stop.value("pool").toObject();
+        if (!stop.contains("pool"))
+            return QStringLiteral("记录中没有这一次的抽取范围（本次校验码无从算起）");
+        if (pool.value("entries").toDouble(-1) != double(entries))
+            return QStringLiteral("抽取范围不符：记录为 %1 人可中奖，应为 %2 人")
+                .arg(pool.value("entries").toVariant().toString())
+                .arg(entries);
+        if (pool.value("sha256").toString() != RosterPoolSha256(stop))
+            return QStringLiteral("抽取范围的校验值与这一次记录的名单、部门、签到、排除和重抽不符");
+        return {};
+    }
+
+    // A redraw after the last stop, which no stop carried.
+    QString Pending(const QJsonObject& changes) override
+    {
+        if (!changes.contains("redraw") || !changes.value("redraw").isObject())
+            return QStringLiteral("最后一次之后的弃奖重抽一栏无法读取");
+        return ReplayRedraw(changes.value("redraw").toObject());
+    }
+
 private:
     // An earlier winner of the day: of an earlier stop of this opening, or
     // drawn no later than `time` in another opening of the record.
     bool EarlierWinner(const Text& text, const QString& time) const
     {
         return ownWinners_.contains(text) || earlier_->DrawnElsewhere(text, time, index_);
+    }
+
+    // Where the opening says the day stood in the plan ("plan-start", none:
+    // nowhere) against the record's other roster openings: at least what
+    // those before it in the record had given before it opened, and no more
+    // than what any of them had given by then (two copies drawing at the
+    // same time open before each other's saves).
+    QString PlanStartProblem(const QJsonObject& opening, const QList<PlanRound>& rounds, const QJsonArray& openings)
+    {
+        const QDateTime opened = StopTime(opening.value("opened").toString());
+        QHash<Text, qint64> least, most;
+        for (qsizetype o = 0; o < openings.size(); ++o) {
+            if (o == index_)
+                continue;
+            for (const PlanPlaceChange& change : PlanPlaceChanges(openings[o].toObject())) {
+                const bool before = opened.isValid() && change.when.isValid() && change.when < opened;
+                const bool byThen = !opened.isValid() || !change.when.isValid() || change.when <= opened;
+                // Places given back count whenever they were: they lower the
+                // least and may have been seen at the opening already.
+                if (o < index_ && (change.places < 0 || before))
+                    least[change.round] += change.places;
+                if (byThen)
+                    most[change.round] += change.places;
+            }
+        }
+        const TextList given = ListByRole(opening, "plan-start").isEmpty()
+            ? TextList()
+            : FromRecordTexts(ListByRole(opening, "plan-start").value("items").toArray());
+        for (qsizetype i = 0; i < rounds.size(); ++i) {
+            const PlanRound& round = rounds[i];
+            const Text key = PlanRoundKey(round.level, round.prize);
+            const qint64 start = i < given.size() ? given[i].toLongLong() : 0;
+            const qint64 low = std::clamp<qint64>(least.value(key), 0, round.count);
+            const qint64 high = std::clamp<qint64>(most.value(key), 0, round.count);
+            if (start < low || start > high)
+                return QStringLiteral(
+                           "打开时抽奖计划第 %1 轮（%2）记录为已抽 %3 个名额，记录中此前各次打开抽出的是 %4 个")
+                    .arg(i + 1)
+                    .arg(FromGbk(round.level))
+                    .arg(start)
+                    .arg(start < low ? low : high);
+        }
+        return {};
     }
 
     // The people list of the opening from its file in the lists folder: its
@@ -208,7 +281,7 @@ private:
     // complete lines of the check-in file the stop read, by their length and
     // digest, replayed from the check-in file in the lists folder. Returns
     // what does not agree.
-    QString ReplayCheckIn(const QJsonObject& checkIn)
+    QString ReplayCheckIn(const QJsonObject& checkIn, const QString& time)
     {
         const double bytes = checkIn.value("bytes").toDouble(-1);
         const QString sha256 = checkIn.value("sha256").toString();
@@ -217,8 +290,14 @@ private:
             return QStringLiteral("记录中的签到一栏无法读取");
         if (!people_.known)
             return QStringLiteral("人员名单不在或与记录不符，无法核对签到");
+        // The check-in file only grows through the evening: a stop reads at
+        // least the lines the stop before read.
+        if (form_ >= RecordForm::Stops && qsizetype(bytes) < checkedBytes_)
+            return QStringLiteral("这一次读到的签到记录（%1 字节）比上一次（%2 字节）短，签到记录只会增加")
+                .arg(qsizetype(bytes))
+                .arg(checkedBytes_);
         if (qsizetype(bytes) == checkedBytes_ && sha256 == checkedSha256_)
-            return {}; // the same check-in lines as the stop before
+            return LaterCheckIn(time); // the same check-in lines as the stop before
         if (!checkInRead_) {
             checkInRead_ = true;
             QString problem;
@@ -240,6 +319,38 @@ private:
                 .arg(checkIns_->PresentCount());
         checkedBytes_ = qsizetype(bytes);
         checkedSha256_ = sha256;
+        return LaterCheckIn(time);
+    }
+
+    // A check-in line inside the prefix a stop read that is dated after the
+    // stop (version 4): the stop cannot have read it. Lines whose time
+    // cannot be read are left to the digest.
+    QString LaterCheckIn(const QString& time)
+    {
+        if (form_ < RecordForm::Stops)
+            return {};
+        if (checkedBytes_ < datedUpTo_) {
+            datedUpTo_ = 0;
+            latestCheckIn_ = QDateTime();
+        }
+        while (datedUpTo_ < checkedBytes_) {
+            qsizetype end = checkInBytes_.indexOf('\n', datedUpTo_);
+            if (end < 0 || end >= checkedBytes_)
+                end = checkedBytes_ - 1;
+            const Bytes line = checkInBytes_.mid(datedUpTo_, end + 1 - datedUpTo_);
+            datedUpTo_ = end + 1;
+            const qsizetype comma = line.indexOf(',');
+            const QDateTime at = comma < 0 ? QDateTime()
+                                           : QDateTime::fromString(QString::fromLatin1(line.left(comma).trimmed()),
+                                                                   QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            if (at.isValid() && (!latestCheckIn_.isValid() || at > latestCheckIn_))
+                latestCheckIn_ = at;
+        }
+        const QDateTime when = StopTime(time);
+        if (latestCheckIn_.isValid() && when.isValid() && latestCheckIn_ > when)
+            return QStringLiteral("这一次读到的签到记录中有 %1 的一行，晚于这一次抽取的时间 %2（签到记录被改过）")
+                .arg(latestCheckIn_.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                     when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
         return {};
     }
 
@@ -380,7 +491,7 @@ private:
             else if (!people_.known)
                 *changeProblem = QStringLiteral("人员名单不在或与记录不符，无法核对可中奖的人员");
             else if (presentOnly)
-                *changeProblem = ReplayCheckIn(stop.value("checkIn").toObject());
+                *changeProblem = ReplayCheckIn(stop.value("checkIn").toObject(), stop.value("time").toString());
             for (const Text& winner : lastWinners_)
                 if (changeProblem->isEmpty())
                     *changeProblem = NotEligible(winner, rule, presentOnly);
@@ -472,6 +583,8 @@ private:
         }
         lastStopPrize_ = *prize;
         if (changeProblem->isEmpty())
+            *changeProblem = PoolProblem(stop, n);
+        if (changeProblem->isEmpty())
             *changeProblem = plan_.After(winners->size());
         // A round's prize is the plan's: the prize list keeps its prizes.
         const bool planned = prizeMode == QLatin1String("plan");
@@ -496,8 +609,11 @@ private:
     std::unique_ptr<CheckInStore> checkIns_; // presence as of checkedBytes_
     qsizetype checkedBytes_ = -1;
     QString checkedSha256_;
+    qsizetype datedUpTo_ = 0; // the check-in bytes whose lines' times are in latestCheckIn_
+    QDateTime latestCheckIn_;
     const RecordedWinners* earlier_;
     qsizetype index_;
+    RecordForm form_;
     QSet<Text> ownWinners_; // recorded winners of the stops so far
     TextList lastWinners_; // recorded winners of the stop before
     Text lastPrizeTaken_; // the prize the stop before took from the list,
@@ -510,7 +626,7 @@ private:
 
 class RosterKind final : public RecordKind {
 public:
-    explicit RosterKind(const QJsonArray& openings) : earlier_(openings) {}
+    explicit RosterKind(const QJsonArray& openings) : earlier_(openings), openings_(openings) {}
 
     std::vector<RecordList> Lists() const override
     {
@@ -532,12 +648,12 @@ public:
                 {"prize", IsString, true},    {"winners", AllStrings, true},   {"allDrawn", IsBool, false},
                 {"redraw", IsObject, false},  {"leftOut", IsArray, false},     {"round", IsWhole, false},
                 {"level", IsString, false},   {"planSkipped", IsArray, false}, {"list", IsString, false},
-                {"groups", IsString, false},  {"checkIn", IsObject, false}};
+                {"groups", IsString, false},  {"checkIn", IsObject, false},    {"pool", IsObject, false}};
     }
     std::unique_ptr<OpeningReplay> Replay(const QJsonObject& opening, qsizetype index, RecordForm form,
                                           const RecordLists& lists) const override
     {
-        return std::make_unique<RosterReplay>(opening, index, form, lists, earlier_);
+        return std::make_unique<RosterReplay>(opening, index, form, lists, earlier_, openings_);
     }
     QString Said(const QJsonObject& stop) const override
     {
@@ -565,6 +681,7 @@ public:
 
 private:
     RecordedWinners earlier_;
+    QJsonArray openings_;
 };
 
 } // namespace
@@ -608,6 +725,45 @@ QJsonObject WithPeopleFields(QJsonObject stop, const StopOutcome& outcome, const
     return stop;
 }
 
+QString RosterPoolSha256(const QJsonObject& stop)
+{
+    const bool numbers = stop.value("mode").toString() == QLatin1String("number");
+    const QString list = numbers                                   ? QStringLiteral("numbers")
+        : stop.value("list").toString() == QLatin1String("people") ? QStringLiteral("people")
+                                                                   : QStringLiteral("names");
+    QString text = QStringLiteral("mode ") + (numbers ? QStringLiteral("number") : QStringLiteral("name"))
+        + QStringLiteral("\nlist ") + list + QStringLiteral("\ngroups ")
+        + Sha256Hex(FromRecordText(stop.value("groups").toString())) + QLatin1Char('\n');
+    if (stop.contains("checkIn")) {
+        const QJsonObject checkIn = stop.value("checkIn").toObject();
+        text += QStringLiteral("check-in ") + QString::number(qint64(checkIn.value("bytes").toDouble()))
+            + QLatin1Char(' ') + checkIn.value("sha256").toString() + QLatin1Char(' ')
+            + QString::number(qint64(checkIn.value("present").toDouble())) + QLatin1Char('\n');
+    } else {
+        text += QStringLiteral("check-in none\n");
+    }
+    for (const QJsonValue& batch : stop.value("leftOut").toArray())
+        for (const QJsonValue& pair : batch.toObject().value("entries").toArray())
+            text += QStringLiteral("left-out ") + batch.toObject().value("list").toString() + QLatin1Char(' ')
+                + QString::number(qint64(pair.toArray().at(0).toDouble())) + QLatin1Char('\n');
+    if (stop.contains("redraw")) {
+        const QJsonObject redraw = stop.value("redraw").toObject();
+        text += QStringLiteral("redraw ") + QString::number(redraw.value("absent").toArray().size()) + QLatin1Char(' ')
+            + QString::number(qint64(redraw.value("place").toDouble(0))) + QLatin1Char('\n');
+    } else {
+        text += QStringLiteral("redraw none\n");
+    }
+    return Sha256Hex(text.toUtf8());
+}
+
+QJsonObject WithPool(QJsonObject stop, const StopOutcome& outcome)
+{
+    stop.insert(
+        "pool",
+        QJsonObject{{"entries", double(std::max<qsizetype>(0, outcome.pool))}, {"sha256", RosterPoolSha256(stop)}});
+    return stop;
+}
+
 QJsonObject RosterStopJson(const StopOutcome& stop)
 {
     const char* source = stop.prizeSource == StopOutcome::PrizeSource::Rolled ? "rolled"
@@ -647,6 +803,11 @@ void RosterListChanges::Redrawn(const TextList& absent, const Text& prize, qsize
         redraw_.insert("prize", RecordText(prize));
         redraw_.insert("place", double(place));
     }
+}
+
+QJsonObject RosterListChanges::Pending() const
+{
+    return redraw_.isEmpty() ? QJsonObject() : QJsonObject{{"redraw", redraw_}};
 }
 
 QJsonObject RosterListChanges::Into(QJsonObject stop)

@@ -27,6 +27,22 @@ void RecordPeople(DrawRecord& record, const ProgramState& state);
 //     folder, which only grows, so that each stop costs a few numbers.
 QJsonObject WithPeopleFields(QJsonObject stop, const StopOutcome& outcome, const RosterDraw& draw);
 
+// The pool of a stop as its stop code commits to it (see StopCode):
+// "pool": {"entries": how many could win (StopOutcome::pool), "sha256":
+// RosterPoolSha256 of the stop}. The draw and the check call the same
+// function, so the two cannot part.
+QJsonObject WithPool(QJsonObject stop, const StopOutcome& outcome);
+// The digest of what a stop read beyond the opening's lists and the stops
+// before it: SHA-256 of these lines (UTF-8, each ended by LF), in this order:
+//   mode <name | number>
+//   list <names | numbers | people>
+//   groups <sha256 of the "groups" text (GBK), empty text for everyone>
+//   check-in <bytes> <sha256> <present>      or "check-in none"
+//   left-out <list> <place>                  one per entry of "leftOut", in order
+//   redraw <absent> <place>                  or "redraw none" ("redraw": how
+//                                            many were absent, the prize's place, 0: none)
+QString RosterPoolSha256(const QJsonObject& stop);
+
 // The changes made to the lists between two stops, carried by the next
 // stop's record so that a check can replay them before the stop:
 //   "redraw": {"absent": [winners of the stop before], "prize": p, "place": k}
@@ -50,6 +66,8 @@ public:
     void Redrawn(const TextList& absent, const Text& prize, qsizetype place);
     // `stop` with the changes since the stop before; they are cleared.
     QJsonObject Into(QJsonObject stop);
+    // The redraw not carried by a stop yet ({"redraw": ...}; empty: none).
+    QJsonObject Pending() const;
 
 private:
     QJsonArray leftOut_;

@@ -224,10 +224,7 @@ QByteArray StoredRecord(const char* name)
 // The opening's code recomputed from its fields, as a forger would write it.
 void Recode(QJsonObject& opening)
 {
-    opening.insert("code",
-                   OpeningCode(opening.value("kind").toString(), opening.value("generator").toString(),
-                               opening.value("chain").toInt(), opening.value("commitment").toString(),
-                               opening.value("settings").toObject(), opening.value("lists").toArray()));
+    opening.insert("code", OpeningCode(opening));
 }
 
 // The list of `role` in an opening, edited.
@@ -322,12 +319,12 @@ private slots:
             window.close();
         }
         const QJsonObject root = Json(env.readDesktopFile(kRosterRecord));
-        QCOMPARE(root.value("version").toInt(), 3);
+        QCOMPARE(root.value("version").toInt(), 4);
         const QJsonObject opening = root.value("openings").toArray()[0].toObject();
         // The code on screen commits to the chain, the lists and the settings.
         const QString code =
             OpeningCode(QStringLiteral("roster"), opening.value("generator").toString(), 100000,
-                        opening.value("commitment").toString(), QJsonObject(), opening.value("lists").toArray());
+                        opening.value("commitment").toString(), QJsonObject(), opening.value("lists").toArray(), 4);
         QCOMPARE(opening.value("code").toString(), code);
         QCOMPARE(QStringLiteral("本轮校验码：") + code.left(16), shown);
         const QJsonObject first = opening.value("stops").toArray()[0].toObject();
@@ -507,7 +504,7 @@ private slots:
             edited = "";
         else if (tampering == "newer") {
             QJsonObject root = Json(record);
-            root.insert("version", 4);
+            root.insert("version", 5);
             edited = JsonBytes(root);
         } else if (tampering == "winner")
             edited = EditOpening(record, [](QJsonObject& o) {
@@ -661,6 +658,7 @@ private slots:
             opening.insert("stops", stops);
         };
         const auto older = [](QJsonObject& o) {
+            o.remove("form");
             o.remove("code");
             o.remove("settings");
         };
@@ -820,6 +818,8 @@ private slots:
                 for (int i = 0; i < 1000000; ++i)
                     values.append(QJsonArray{1, 2, 1});
                 stop.insert("values", values);
+                // Its pool as the program would record it: only the values are wrong.
+                stop.insert("pool", QJsonObject{{"entries", entries}, {"sha256", RosterPoolSha256(stop)}});
                 stops.append(stop);
             } else {
                 stops.append(single);
@@ -1136,7 +1136,7 @@ private slots:
         QVERIFY(WriteFileBytes(env.desktopDir() + QLatin1Char('/') + kRosterRecord, VersionOneRecord("roster")));
         SaveOneStopOpening(env);
         const QJsonObject both = Json(env.readDesktopFile(kRosterRecord));
-        QCOMPARE(both.value("version").toInt(), 3);
+        QCOMPARE(both.value("version").toInt(), 4);
         QCOMPARE(both.value("openings").toArray().size(), 2);
         const RecordVerdict verdict = VerifyRecord(env.readDesktopFile(kRosterRecord), ListsFolder(env));
         QVERIFY2(verdict.exitCode == 0, qPrintable(verdict.lines.join('\n')));

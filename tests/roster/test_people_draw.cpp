@@ -55,7 +55,7 @@ QByteArray CheckIns(const QStringList& numbers)
 {
     QByteArray text = gbk("时间,操作,工号,姓名\r\n");
     for (const QString& number : numbers)
-        text += gbk("2013-03-24 18:00:00,签到,") + number.toLatin1() + gbk(",某人\r\n");
+        text += gbk("2013-03-24 09:00:00,签到,") + number.toLatin1() + gbk(",某人\r\n");
     return text;
 }
 

@@ -140,10 +140,7 @@ QByteArray EditLists(const QByteArray& record, int index, const std::function<vo
     QJsonArray lists = opening.value("lists").toArray();
     edit(lists);
     opening.insert("lists", lists);
-    opening.insert("code",
-                   OpeningCode(opening.value("kind").toString(), opening.value("generator").toString(),
-                               opening.value("chain").toInt(), opening.value("commitment").toString(),
-                               opening.value("settings").toObject(), lists));
+    opening.insert("code", OpeningCode(opening));
     openings[index] = opening;
     document.insert("openings", openings);
     return QJsonDocument(document).toJson();
