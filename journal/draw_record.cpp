@@ -397,17 +397,22 @@ QString ResultsPathOf(const Text& resultsFileName)
 
 } // namespace
 
-void DrawRecord::FileDiscarded(const Text& resultsFileName) const
+bool FileDiscardedOpening(QJsonObject opening, const Text& resultsFileName)
 {
-    if (!started())
-        return;
     const QString results = ResultsPathOf(resultsFileName);
     if (results.isEmpty())
-        return;
-    QJsonObject opening = Opening(true);
+        return false;
     opening.insert("discarded", true);
-    if (const WriteResult written = AddOpeningToRecord(RecordPathFor(results), opening); !written)
+    const WriteResult written = AddOpeningToRecord(RecordPathFor(results), opening);
+    if (!written)
         TellWriteFailed(RecordPathFor(results), written.reason);
+    return written.ok;
+}
+
+void DrawRecord::FileDiscarded(const Text& resultsFileName) const
+{
+    if (started())
+        FileDiscardedOpening(Opening(true), resultsFileName);
 }
 
 void DrawRecord::SaveWithResults(const Text& resultsFileName) const

@@ -207,6 +207,9 @@ private:
 
 // The journal of the opening `commitment` under RunDirectory.
 QString RecordJournalPath(DrawKind kind, const QString& commitment);
+// Files `opening` as discarded (see DrawRecord::FileDiscarded) beside the
+// results file `resultsFileName`; false (a failure told) when it could not.
+bool FileDiscardedOpening(QJsonObject opening, const Text& resultsFileName);
 // "<results base>.record.json" beside a results file.
 QString RecordPathFor(const QString& resultsPath);
 // Adds `opening` to the record file at `path` (made when missing), locked

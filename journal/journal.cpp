@@ -652,6 +652,9 @@ void RecoverInterruptedDraws(const JournalLinesReader& readLines)
             }
         } else if (ShowMessage(G("确定放弃这些中奖记录吗？"), 1, G("温馨提示：")) == 0) {
             QFile::remove(path);
+            // The record still tells that the draw took place, as not saved.
+            if (!record.opening.isEmpty() && FileDiscardedOpening(record.opening, fileName))
+                record.Remove();
         }
         lock.unlock();
     }

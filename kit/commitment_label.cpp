@@ -62,10 +62,17 @@ void CommitmentLabel::Place()
     raise();
 }
 
+void CommitmentLabel::StayAbove(QWidget* cover)
+{
+    cover->installEventFilter(this);
+}
+
 bool CommitmentLabel::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == parentWidget() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
         Place();
+    else if (watched != parentWidget() && event->type() == QEvent::Show)
+        raise(); // a stop's code stays in sight with its result
     return QLabel::eventFilter(watched, event);
 }
 

@@ -17,6 +17,8 @@ public:
     // The stop code of the opening's stop `stop` (from 1), shown with its result.
     void SetStopCode(qsizetype stop, const QString& shortCode);
     static QString StopCaption(qsizetype stop, const QString& shortCode);
+    // `cover` (the winner card over the window) never hides the codes.
+    void StayAbove(QWidget* cover);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -43,6 +43,7 @@ void DrawSession::ShowCommitment()
 {
     auto* code = new CommitmentLabel(record_.shortCommitment(), window_);
     code_ = code;
+    code->StayAbove(card_);
     record_.onCommitmentRenewed = [code](const QString& shown) { code->SetCommitment(shown); };
     record_.onStopCode = [code](qsizetype stop, const QString& shown) { code->SetStopCode(stop, shown); };
 }

@@ -86,7 +86,8 @@ QHash<Text, qint64> PlanPlacesToday(const QString& ownJournal)
     for (const QString& path : records) {
         if (!QFileInfo(path).isFile())
             continue;
-        for (const QJsonValue& opening : QJsonDocument::fromJson(ReadFileBytes(path)).object().value("openings").toArray())
+        for (const QJsonValue& opening :
+             QJsonDocument::fromJson(ReadFileBytes(path)).object().value("openings").toArray())
             take(opening.toObject());
     }
     const QString own = ownJournal.isEmpty() ? QString() : QDir::cleanPath(ownJournal);
