@@ -385,20 +385,23 @@ private slots:
     {
         QTest::addColumn<QString>("forgery");
         QTest::addColumn<QString>("says"); // empty: the check agrees, and then
-        QTest::addColumn<bool>("codesAsShown"); // whether the codes it prints were on screen
-        QTest::newRow("honest") << "none" << QString() << true;
+        QTest::addColumn<bool>("openingAsShown"); // whether the codes it prints were on screen
+        QTest::addColumn<bool>("stopsAsShown");
+        QTest::newRow("honest") << "none" << QString() << true << true;
         QTest::newRow("everyone present unchecked and 李娜 checked in after the evening")
-            << "after" << QStringLiteral("晚于这一次抽取") << false;
-        QTest::newRow("the same with lines dated before the stop") << "backdated" << QString() << false;
-        QTest::newRow("the stops' check-ins swapped") << "shrinks" << QStringLiteral("签到记录只会增加") << false;
-        QTest::newRow("a pool one larger") << "pool" << QStringLiteral("抽取范围不符") << false;
-        QTest::newRow("the opening made one of version 3") << "version 3" << QString() << false;
+            << "after" << QStringLiteral("晚于这一次抽取") << false << false;
+        QTest::newRow("the same with lines dated before the stop") << "backdated" << QString() << true << false;
+        QTest::newRow("the stops' check-ins swapped")
+            << "shrinks" << QStringLiteral("签到记录只会增加") << false << false;
+        QTest::newRow("a pool one larger") << "pool" << QStringLiteral("抽取范围不符") << false << false;
+        QTest::newRow("the opening made one of version 3") << "version 3" << QString() << false << false;
     }
     void rewrittenCheckInsAreCaught()
     {
         QFETCH(QString, forgery);
         QFETCH(QString, says);
-        QFETCH(bool, codesAsShown);
+        QFETCH(bool, openingAsShown);
+        QFETCH(bool, stopsAsShown);
         TestEnvironment env;
         const ShownCodes shown = CheckedInEvening(env);
         QCOMPARE(shown.stops.size(), 2);
@@ -469,8 +472,7 @@ private slots:
         if (!says.isEmpty())
             return;
         const ShownCodes printed = PrintedCodes(verdict);
-        const bool asShown = printed.opening == shown.opening && printed.stops == shown.stops;
-        QVERIFY2(asShown == codesAsShown,
+        QVERIFY2((printed.opening == shown.opening) == openingAsShown && (printed.stops == shown.stops) == stopsAsShown,
                  qPrintable(QStringLiteral("shown %1 %2, printed %3 %4")
                                 .arg(shown.opening, shown.stops.join(' '), printed.opening, printed.stops.join(' '))));
     }
