@@ -169,10 +169,19 @@ bool PlanStage::Prepare(RosterDraw& draw, RosterMode mode, const std::function<v
     }
     TellIfChanged();
     {
-        // Another copy of the program may have drawn since.
+        // Another copy of the program may have drawn since: a round it
+        // filled is not drawn here, and the hall sees it full first.
         const QString path = ResultsLockPath();
         const std::unique_ptr<FileLock> lock = path.isEmpty() ? nullptr : std::make_unique<FileLock>(path, kLockWaitMs);
+        const int shown = run_.current();
+        const bool open = !run_.finished(shown);
         Recount();
+        if (open && run_.finished(shown)) {
+            Show();
+            ShowMessage(run_.rounds().at(shown).level + G(" 的名额已被另一个正在运行的抽奖程序抽完。"), 0,
+                        G("温馨提示："));
+            return false;
+        }
     }
     Show();
     if (run_.allFinished()) {
