@@ -99,8 +99,7 @@ private slots:
         }
         const QJsonObject stop = Openings(env)[0].toObject().value("stops").toArray()[0].toObject();
         const QString winner = stop.value("winners").toArray()[0].toString();
-        const Text forfeit =
-            RosterPlanForfeit(env.clock.now, {ToGbk(winner)}, kFirst.level, kFirst.prize, 1).lines;
+        const Text forfeit = RosterPlanForfeit(env.clock.now, {ToGbk(winner)}, kFirst.level, kFirst.prize, 1).lines;
         Text results = env.readDesktopFile(kResults);
         QCOMPARE(results.contains(forfeit), forfeited);
         if (forfeited)
