@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 
+#include <algorithm>
+
 namespace xl {
 
 namespace {
@@ -109,6 +111,17 @@ QHash<Text, qint64> PlanPlacesToday(const QString& ownJournal)
         }
     }
     return places;
+}
+
+QJsonObject WithPlanElsewhere(QJsonObject stop, const QList<int>& elsewhere)
+{
+    if (std::all_of(elsewhere.begin(), elsewhere.end(), [](int places) { return places == 0; }))
+        return stop;
+    QJsonArray rounds;
+    for (int places : elsewhere)
+        rounds.append(places);
+    stop.insert("planElsewhere", rounds);
+    return stop;
 }
 
 } // namespace xl

@@ -35,4 +35,9 @@ QList<PlanPlaceChange> PlanPlaceChanges(const QJsonObject& opening);
 // today count.
 QHash<Text, qint64> PlanPlacesToday(const QString& ownJournal = QString());
 
+// `stop` with "planElsewhere": the places each round of the plan (in its
+// order) gave in another copy of the program since the stop before, as the
+// window counted them again; none when there were none.
+QJsonObject WithPlanElsewhere(QJsonObject stop, const QList<int>& elsewhere);
+
 } // namespace xl

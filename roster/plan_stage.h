@@ -76,6 +76,10 @@ public:
     // The rounds (from 1) stepped past with places left since the last
     // call: the next stop's record carries them.
     QList<int> TakeSkipped() { return std::exchange(skipped_, {}); }
+    // The places each round gave in another copy of the program since the
+    // last call, as counted again before the draws: the next stop's record
+    // carries them.
+    QList<int> TakeElsewhere() { return std::exchange(elsewhere_, {}); }
 
     // Places the switch under the exclude box and the panel on the left of
     // the central column (both in design units).
@@ -116,6 +120,7 @@ private:
     bool shownPictureValid_ = false;
     QSize shownBox_;
     QList<int> skipped_;
+    QList<int> elsewhere_; // per round
     std::unique_ptr<FileLock> lock_; // from BeforeStop to AfterStop
     int preparedRound_ = -1; // the round (from 0) and count the draw was set for
     int preparedCount_ = 0;

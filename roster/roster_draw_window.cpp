@@ -4,6 +4,7 @@
 #include "data/winners.h"
 #include "runtime/working_set.h"
 #include "journal/journal.h"
+#include "roster/plan_progress.h"
 #include "roster/plan_record.h"
 #include "roster/roster_record.h"
 #include "pictures/builtin.h"
@@ -221,9 +222,12 @@ void RosterDrawWindow::Stopped(const StopOutcome& stop)
     if (stop.forfeit)
         return; // the next stop's record carries it
     // The lists' changes since the stop before go with this stop.
-    session_.record().AddStop(WithPool(
-        WithPeopleFields(WithPlanFields(amends_.Into(RosterStopJson(stop)), stop, plan_->TakeSkipped()), stop, draw_),
-        stop));
+    session_.record().AddStop(
+        WithPool(WithPeopleFields(
+                     WithPlanElsewhere(WithPlanFields(amends_.Into(RosterStopJson(stop)), stop, plan_->TakeSkipped()),
+                                       plan_->TakeElsewhere()),
+                     stop, draw_),
+                 stop));
     plan_->AfterStop();
     ui_.redrawButton->setEnabled(amends_.Remember(stop));
     marks_.StopRecorded(stop);

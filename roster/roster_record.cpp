@@ -121,7 +121,7 @@ public:
     // one (`index`) among them.
     RosterReplay(const QJsonObject& opening, qsizetype index, RecordForm form, const RecordLists& lists,
                  const RecordedWinners& earlier, const QJsonArray& openings)
-        : openingLists_(opening), earlier_(&earlier), index_(index), form_(form)
+        : openingLists_(opening), openings_(openings), earlier_(&earlier), index_(index), form_(form)
     {
         names_ = FindList(opening, "names", false, lists, true);
         numbers_ = FindList(opening, "numbers", false, lists, true);
@@ -145,8 +145,16 @@ public:
                 if (!problem.isEmpty())
                     listProblems_.append(problem);
             }
+            if (plan_.hasPlan()) {
+                planRounds_ = read.rounds;
+                const TextList given = ListByRole(opening, "plan-start").isEmpty()
+                    ? TextList()
+                    : FromRecordTexts(ListByRole(opening, "plan-start").value("items").toArray());
+                for (qsizetype i = 0; i < planRounds_.size(); ++i)
+                    planCounted_.append(i < given.size() ? given[i].toLongLong() : 0);
+            }
             if (plan_.hasPlan() && form >= RecordForm::Stops)
-                if (const QString problem = PlanStartProblem(opening, read.rounds, openings); !problem.isEmpty())
+                if (const QString problem = PlanStartProblem(opening); !problem.isEmpty())
                     listProblems_.append(problem);
         }
         if (!ListByRole(opening, "people").isEmpty())
@@ -202,34 +210,40 @@ private:
         return ownWinners_.contains(text) || earlier_->DrawnElsewhere(text, time, index_);
     }
 
+    // The places the record's other roster openings gave each round (by
+    // PlanRoundKey): `least`, those before this one in the record strictly
+    // before `time`, less whatever they gave back (whenever: it may have been
+    // seen already); `most`, any of them by `time`.
+    void PlacesElsewhere(const QDateTime& time, QHash<Text, qint64>* least, QHash<Text, qint64>* most) const
+    {
+        for (qsizetype o = 0; o < openings_.size(); ++o) {
+            if (o == index_)
+                continue;
+            for (const PlanPlaceChange& change : PlanPlaceChanges(openings_[o].toObject())) {
+                const bool before = time.isValid() && change.when.isValid() && change.when < time;
+                const bool byThen = !time.isValid() || !change.when.isValid() || change.when <= time;
+                if (o < index_ && (change.places < 0 || before))
+                    (*least)[change.round] += change.places;
+                if (byThen)
+                    (*most)[change.round] += change.places;
+            }
+        }
+    }
+
     // Where the opening says the day stood in the plan ("plan-start", none:
     // nowhere) against the record's other roster openings: at least what
     // those before it in the record had given before it opened, and no more
     // than what any of them had given by then (two copies drawing at the
     // same time open before each other's saves).
-    QString PlanStartProblem(const QJsonObject& opening, const QList<PlanRound>& rounds, const QJsonArray& openings)
+    QString PlanStartProblem(const QJsonObject& opening)
     {
-        const QDateTime opened = StopTime(opening.value("opened").toString());
         QHash<Text, qint64> least, most;
-        for (qsizetype o = 0; o < openings.size(); ++o) {
-            if (o == index_)
-                continue;
-            for (const PlanPlaceChange& change : PlanPlaceChanges(openings[o].toObject())) {
-                const bool before = opened.isValid() && change.when.isValid() && change.when < opened;
-                const bool byThen = !opened.isValid() || !change.when.isValid() || change.when <= opened;
-                // Places given back count whenever they were: they lower the
-                // least and may have been seen at the opening already.
-                if (o < index_ && (change.places < 0 || before))
-                    least[change.round] += change.places;
-                if (byThen)
-                    most[change.round] += change.places;
-            }
-        }
+        PlacesElsewhere(StopTime(opening.value("opened").toString()), &least, &most);
         const TextList given = ListByRole(opening, "plan-start").isEmpty()
             ? TextList()
             : FromRecordTexts(ListByRole(opening, "plan-start").value("items").toArray());
-        for (qsizetype i = 0; i < rounds.size(); ++i) {
-            const PlanRound& round = rounds[i];
+        for (qsizetype i = 0; i < planRounds_.size(); ++i) {
+            const PlanRound& round = planRounds_[i];
             const Text key = PlanRoundKey(round.level, round.prize);
             const qint64 start = i < given.size() ? given[i].toLongLong() : 0;
             const qint64 low = std::clamp<qint64>(least.value(key), 0, round.count);
@@ -241,6 +255,36 @@ private:
                     .arg(FromGbk(round.level))
                     .arg(start)
                     .arg(start < low ? low : high);
+        }
+        return {};
+    }
+
+    // "planElsewhere": the places another copy of the program gave the
+    // rounds while this opening was open, as it counted them again before
+    // the stop. They must be among the places the record's other openings
+    // gave by the stop's time; the rounds have as many fewer left.
+    QString ReplayElsewhere(const QJsonObject& stop)
+    {
+        const QJsonArray elsewhere = stop.value("planElsewhere").toArray();
+        if (!plan_.hasPlan() || elsewhere.size() != planRounds_.size() || planCounted_.size() != planRounds_.size())
+            return QStringLiteral("记录中另一个程序抽出的名额一栏无法读取");
+        QHash<Text, qint64> least, most;
+        PlacesElsewhere(StopTime(stop.value("time").toString()), &least, &most);
+        for (qsizetype i = 0; i < planRounds_.size(); ++i) {
+            const PlanRound& round = planRounds_[i];
+            const double places = elsewhere[i].toDouble();
+            if (!elsewhere[i].isDouble() || places != std::floor(places))
+                return QStringLiteral("记录中另一个程序抽出的名额一栏无法读取");
+            planCounted_[i] += qint64(places);
+            const qint64 high = std::clamp<qint64>(most.value(PlanRoundKey(round.level, round.prize)), 0, round.count);
+            if (planCounted_[i] > high)
+                return QStringLiteral(
+                           "记录为另一个程序抽出了第 %1 轮（%2）的 %3 个名额，记录中其他各次打开此前只抽出 %4 个")
+                    .arg(i + 1)
+                    .arg(FromGbk(round.level))
+                    .arg(planCounted_[i])
+                    .arg(high);
+            plan_.GivenElsewhere(i, qint64(places));
         }
         return {};
     }
@@ -462,7 +506,10 @@ private:
         for (const QJsonValue& batch : stop.value("leftOut").toArray())
             if (changeProblem->isEmpty())
                 *changeProblem = ReplayLeftOut(batch, stop.value("time").toString());
-        // The round of the prize plan it draws for, in the plan's order.
+        // Places another copy gave meanwhile, then the round of the prize
+        // plan it draws for, in the plan's order.
+        if (changeProblem->isEmpty() && stop.contains("planElsewhere"))
+            *changeProblem = ReplayElsewhere(stop);
         if (changeProblem->isEmpty())
             *changeProblem = plan_.Before(stop);
         lastWinners_ = FromRecordTexts(stop.value("winners").toArray());
@@ -601,6 +648,9 @@ private:
     ListFound names_, numbers_, prizes_, fixedPrizes_, people_;
     RemainingEntries namesLeft_{0}, numbersLeft_{0}, peopleLeft_{0};
     QJsonObject openingLists_; // the opening, for its lists
+    QJsonArray openings_; // all of the record's
+    QList<PlanRound> planRounds_; // the opening's plan (none: no plan)
+    QList<qint64> planCounted_; // the places the plan's rounds gave elsewhere, as counted
     QList<Person> persons_; // the people list, when at hand
     QHash<Text, qsizetype> personOf_; // by shown name
     QString folder_; // the lists folder
@@ -644,11 +694,12 @@ public:
     }
     Fields StopFields() const override
     {
-        return {{"mode", IsRosterMode, true}, {"count", IsWhole, true},        {"prizeMode", IsPrizeMode, true},
-                {"prize", IsString, true},    {"winners", AllStrings, true},   {"allDrawn", IsBool, false},
-                {"redraw", IsObject, false},  {"leftOut", IsArray, false},     {"round", IsWhole, false},
-                {"level", IsString, false},   {"planSkipped", IsArray, false}, {"list", IsString, false},
-                {"groups", IsString, false},  {"checkIn", IsObject, false},    {"pool", IsObject, false}};
+        return {{"mode", IsRosterMode, true},     {"count", IsWhole, true},        {"prizeMode", IsPrizeMode, true},
+                {"prize", IsString, true},        {"winners", AllStrings, true},   {"allDrawn", IsBool, false},
+                {"redraw", IsObject, false},      {"leftOut", IsArray, false},     {"round", IsWhole, false},
+                {"level", IsString, false},       {"planSkipped", IsArray, false}, {"list", IsString, false},
+                {"groups", IsString, false},      {"checkIn", IsObject, false},    {"pool", IsObject, false},
+                {"planElsewhere", IsArray, false}};
     }
     std::unique_ptr<OpeningReplay> Replay(const QJsonObject& opening, qsizetype index, RecordForm form,
                                           const RecordLists& lists) const override

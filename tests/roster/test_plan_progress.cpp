@@ -124,7 +124,8 @@ private slots:
 
     // Two copies of the program on one data folder, each with its own state:
     // the round's one place goes once, whether the second starts after the
-    // first has stopped or while it still rolls.
+    // first has stopped or while it still rolls; the second goes on with the
+    // next round, and the record of both checks.
     void twoCopiesGiveAOnePlaceRoundOnce_data()
     {
         QTest::addColumn<bool>("together");
@@ -135,7 +136,7 @@ private slots:
     {
         QFETCH(bool, together);
         TestEnvironment env;
-        Prepare(env, {kFirst});
+        Prepare(env, {kFirst, kSecond});
         ProgramState other = env.state;
         RosterDrawWindow first(env.state);
         RosterDrawWindow second(other);
@@ -159,10 +160,16 @@ private slots:
         QCOMPARE(winners(second), 0);
         QVERIFY2(env.messages.lastText().contains(QStringLiteral("已被另一个正在运行的抽奖程序抽完")),
                  qPrintable(env.messages.lastText()));
-        QCOMPARE(Shown(second), QStringLiteral("一等奖 已抽 1 / 1"));
-        env.messages.answers = {1, 1, 1, 1};
+        QCOMPARE(Shown(second), QStringLiteral("二等奖 已抽 0 / 1"));
+        Draw(second);
+        QCOMPARE(winners(second), 1);
+        env.messages.answers = {0, 0, 0, 0};
         first.close();
         second.close();
+        QCOMPARE(Openings(env).size(), 2);
+        const Text results = env.readDesktopFile(kResults);
+        const RecordVerdict verdict = VerifyRecord(env.readDesktopFile(kRecord), env.runDir() + "/奖品名单", &results);
+        QVERIFY2(verdict.exitCode == 0, qPrintable(verdict.lines.join('\n')));
     }
 
     // A save killed once the text file held the lines, its completion put
