@@ -212,7 +212,7 @@ Text RosterResults(const TestEnvironment& env)
 }
 
 // A stored record (or results file) under journal/records/, kept as the program
-// wrote it. "version3-roster" is SavedRosterRecord's evening over
+// wrote it. "version3-roster" and "version4-roster" are SavedRosterRecord's evening over
 // PrepareRoster's lists with its results file; "version3-grid" and
 // "version3-wheel" are gridAndWheelRoundTrip's openings; "version2-roster"
 // the roster evening in the form of version 2.
@@ -912,6 +912,14 @@ private slots:
             const RecordVerdict other = VerifyRecord(StoredRecord(kind), QString());
             QVERIFY2(other.exitCode == 0, qPrintable(other.lines.join('\n')));
         }
+        // Version 4, with a stop code for every stop (the first here pinned).
+        const Text four = DecodeTextFile(StoredRecord("version4-roster.txt"));
+        const RecordVerdict current =
+            VerifyRecord(StoredRecord("version4-roster.record.json"), ListsFolder(env), &four);
+        const QString all = current.lines.join('\n');
+        QVERIFY2(current.exitCode == 0 && all.contains(QStringLiteral("逐一对应")), qPrintable(all));
+        QVERIFY2(current.lines[0].contains(QStringLiteral("校验码 81d9b1ed9a8b9cd9")), qPrintable(current.lines[0]));
+        QVERIFY2(current.lines[1].contains(QStringLiteral("本次校验码 c161ace6f313")), qPrintable(current.lines[1]));
         // A stored record of version 2: the older form, as it checked before.
         const RecordVerdict two = VerifyRecord(StoredRecord("version2-roster.record.json"), ListsFolder(env));
         QVERIFY2(two.exitCode == 0, qPrintable(two.lines.join('\n')));
