@@ -140,11 +140,12 @@ QString StopCode(const QString& before, const QString& keyHex, const QJsonObject
     const QJsonObject pool = stop.value("pool").toObject();
     const TextList winners = FromRecordTexts(stop.value("winners").toArray());
     const QString text = QStringLiteral("xinglan-draw-stop 4\nbefore ") + before + QStringLiteral("\nkey ") + keyHex
-        + QStringLiteral("\npool ") + QString::number(qint64(pool.value("entries").toDouble())) + QLatin1Char(' ')
-        + pool.value("sha256").toString() + QStringLiteral("\ncount ")
-        + QString::number(qint64(stop.value("count").toDouble())) + QStringLiteral("\nwinners ")
-        + QString::number(winners.size()) + QLatin1Char(' ') + Sha256Hex(ItemsBytes(winners))
-        + QStringLiteral("\nprize ") + Sha256Hex(FromRecordText(stop.value("prize").toString())) + QLatin1Char('\n');
+        + QStringLiteral("\ntime ") + stop.value("time").toString() + QStringLiteral("\npool ")
+        + QString::number(qint64(pool.value("entries").toDouble())) + QLatin1Char(' ') + pool.value("sha256").toString()
+        + QStringLiteral("\ncount ") + QString::number(qint64(stop.value("count").toDouble()))
+        + QStringLiteral("\nwinners ") + QString::number(winners.size()) + QLatin1Char(' ')
+        + Sha256Hex(ItemsBytes(winners)) + QStringLiteral("\nprize ")
+        + Sha256Hex(FromRecordText(stop.value("prize").toString())) + QLatin1Char('\n');
     return Sha256Hex(text.toUtf8());
 }
 

@@ -94,6 +94,7 @@ QString OpeningCode(const QJsonObject& opening);
 //   xinglan-draw-stop 4
 //   before <the code of the stop before in the opening; for the first, the opening's code>
 //   key <the stop's key, 64 hex digits>
+//   time <the stop's time, as recorded>
 //   pool <entries> <sha256>     the stop's "pool": how many could win, and the
 //                               digest of what the stop read (its draw's own)
 //   count <the stop's count>

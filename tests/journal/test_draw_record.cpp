@@ -919,7 +919,7 @@ private slots:
         const QString all = current.lines.join('\n');
         QVERIFY2(current.exitCode == 0 && all.contains(QStringLiteral("逐一对应")), qPrintable(all));
         QVERIFY2(current.lines[0].contains(QStringLiteral("校验码 81d9b1ed9a8b9cd9")), qPrintable(current.lines[0]));
-        QVERIFY2(current.lines[1].contains(QStringLiteral("本次校验码 c161ace6f313")), qPrintable(current.lines[1]));
+        QVERIFY2(current.lines[1].contains(QStringLiteral("本次校验码 9afd1202939a")), qPrintable(current.lines[1]));
         // A stored record of version 2: the older form, as it checked before.
         const RecordVerdict two = VerifyRecord(StoredRecord("version2-roster.record.json"), ListsFolder(env));
         QVERIFY2(two.exitCode == 0, qPrintable(two.lines.join('\n')));

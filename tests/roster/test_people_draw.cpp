@@ -394,6 +394,8 @@ private slots:
         QTest::newRow("the stops' check-ins swapped")
             << "shrinks" << QStringLiteral("签到记录只会增加") << false << false;
         QTest::newRow("a pool one larger") << "pool" << QStringLiteral("抽取范围不符") << false << false;
+        QTest::newRow("the last stop's time moved, as past a check-in added after it")
+            << "later stop" << QString() << true << false;
         QTest::newRow("the opening made one of version 3") << "version 3" << QString() << false << false;
     }
     void rewrittenCheckInsAreCaught()
@@ -433,6 +435,9 @@ private slots:
         };
         if (forgery == "after") {
             giveTheLastStopToLiNa("2013-03-24 23:00:00");
+        } else if (forgery == "later stop") {
+            record =
+                EditStop(record, 1, [](QJsonObject& s) { s.insert("time", QStringLiteral("2013-03-24T23:30:00")); });
         } else if (forgery == "backdated") {
             giveTheLastStopToLiNa("2013-03-24 09:00:00");
         } else if (forgery == "shrinks") {
