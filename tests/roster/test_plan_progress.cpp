@@ -118,8 +118,26 @@ private slots:
         window.close();
         // The record of the evening checks: a forfeit after its last draw is
         // kept with the opening.
-        const RecordVerdict verdict = VerifyRecord(env.readDesktopFile(kRecord), env.runDir() + "/奖品名单");
+        const QByteArray record = env.readDesktopFile(kRecord);
+        const RecordVerdict verdict = VerifyRecord(record, env.runDir() + "/奖品名单");
         QVERIFY2(verdict.exitCode == 0, qPrintable(verdict.lines.join('\n')));
+        QJsonObject document = QJsonDocument::fromJson(record).object();
+        QJsonArray openings = document.value("openings").toArray();
+        QJsonObject first = openings[0].toObject();
+        QCOMPARE(first.contains("pending"), forfeited);
+        if (!forfeited)
+            return;
+        // Another name said absent is no winner of that draw.
+        QJsonObject pending = first.value("pending").toObject();
+        pending.insert("redraw", QJsonObject{{"absent", QJsonArray{winner == "员工1" ? "员工2" : "员工1"}}});
+        first.insert("pending", pending);
+        openings[0] = first;
+        document.insert("openings", openings);
+        const RecordVerdict forged = VerifyRecord(QJsonDocument(document).toJson(), env.runDir() + "/奖品名单");
+        const QString all = forged.lines.join('\n');
+        QVERIFY2(forged.exitCode == 1 && all.contains(QStringLiteral("最后一次之后：不一致"))
+                     && all.contains(QStringLiteral("不是上一次的中奖者")),
+                 qPrintable(all));
     }
 
     // Two copies of the program on one data folder, each with its own state:
