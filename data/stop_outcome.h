@@ -49,7 +49,6 @@ struct StopOutcome {
     // Plan: the prize of the plan's round.
     enum class PrizeSource { Rolled, Fixed, None, Redraw, Plan } prizeSource = PrizeSource::Rolled;
     bool allDrawn = false; // the rest of the list was drawn on request
-    qsizetype pool = -1; // how many could win at the stop (-1: not told)
     qsizetype prizePlace = -1; // where the prize left the prize list (from 0); -1: it stayed
 
     bool operator==(const StopOutcome&) const = default;

@@ -156,22 +156,29 @@ void PlanStage::Recount()
 void PlanStage::BeforeStop(RosterDraw& draw)
 {
     lock_.reset();
-    if (!on() || !draw.planned() || preparedRound_ < 0 || preparedRound_ >= run_.rounds().size())
+    // A redraw draws the places its forfeit gave back.
+    const int index = draw.planRound() - 1;
+    if (!on() || !draw.planned() || draw.redrawing() || index < 0 || index >= run_.rounds().size())
         return;
     if (const QString path = ResultsLockPath(); !path.isEmpty())
         lock_ = std::make_unique<FileLock>(path, kLockWaitMs);
     Recount();
-    const int left = std::max(0, run_.left(preparedRound_));
-    if (left < preparedCount_) {
-        const PlanRound& round = run_.rounds().at(preparedRound_);
-        preparedCount_ = left;
-        draw.SetPlanned(round.level, preparedRound_ + 1, round.prize, left);
-    }
+    const int left = std::max(0, run_.left(index));
+    if (left >= draw.planCount())
+        return;
+    const PlanRound& round = run_.rounds().at(index);
+    draw.SetPlanned(round.level, index + 1, round.prize, left, draw.planGroups());
+    if (left > 0)
+        return;
+    // Nothing is drawn, so nothing is recorded: the lock goes at once.
+    lock_.reset();
+    Show();
+    ShowMessage(round.level + G(" 的名额已被另一个正在运行的抽奖程序抽完，本次没有抽取。"), 0, G("温馨提示："));
 }
 
 bool PlanStage::Prepare(RosterDraw& draw, RosterMode mode, const std::function<void()>& leaveOut)
 {
-    preparedRound_ = -1;
+    lock_.reset();
     if (!on()) {
         draw.SetPlanned({}, 0, {}, 0);
         return true;
@@ -193,45 +200,9 @@ bool PlanStage::Prepare(RosterDraw& draw, RosterMode mode, const std::function<v
         }
     }
     Show();
-    if (run_.allFinished()) {
-        ShowMessage(G("抽奖计划的奖项已全部抽完。\r\n如需继续抽奖，请取消勾选“按计划抽奖”。"), 0, G("温馨提示："));
-        return false;
-    }
-    if (run_.finished(run_.current())) {
-        ShowMessage(run_.round().level + G(" 已抽完，请按 ↓ 进入下一轮。"), 0, G("温馨提示："));
-        return false;
-    }
-    if (run_.round().excludeWinners && leaveOut)
-        leaveOut();
-    const RosterState& roster = state_.roster;
-    // From the people list, those of the round's groups (and present) count.
-    const qsizetype eligible = mode == RosterMode::Number ? roster.numberList.size()
-        : draw.fromPeople()                               ? draw.PeoplePoolSize()
-                                                          : roster.nameList.size();
-    if (const Text shortfall = run_.ShortfallToTell(eligible); !shortfall.isEmpty())
-        ShowMessage(shortfall, 0, G("温馨提示："));
-    const int count = run_.NextCount(eligible);
-    if (count < 1) {
-        ShowMessage(run_.round().level + G(" 没有可抽取的人了。"), 0, G("温馨提示："));
-        return false;
-    }
-    run_.ClearAnnouncement();
-    preparedRound_ = run_.current();
-    preparedCount_ = count;
-    draw.SetPlanned(run_.round().level, run_.current() + 1, run_.round().prize, count);
+    const bool ready = draw.PrepareRound(mode, leaveOut);
     Show();
-    return true;
-}
-
-void PlanStage::Stopped(const StopOutcome& stop)
-{
-    if (stop.round < 1 || stop.round > run_.rounds().size())
-        return;
-    if (stop.forfeit)
-        run_.GiveBack(stop.round - 1, int(stop.winners.size()));
-    else
-        run_.Drew(int(stop.winners.size()));
-    Show();
+    return ready;
 }
 
 void PlanStage::StepNext()
@@ -239,10 +210,8 @@ void PlanStage::StepNext()
     if (!on())
         return;
     TellIfChanged();
-    const int from = run_.current() + 1;
-    if (run_.Next() == PlanRun::Step::Unfinished && ShowMessage(run_.UnfinishedQuestion(), 1, G("温馨提示：")) == 0
-        && run_.Next(true) == PlanRun::Step::Moved)
-        skipped_ << from;
+    if (run_.Next() == PlanRun::Step::Unfinished && ShowMessage(run_.UnfinishedQuestion(), 1, G("温馨提示：")) == 0)
+        run_.Next(true);
     Show();
 }
 
