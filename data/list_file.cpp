@@ -12,6 +12,15 @@
 
 namespace xl {
 
+QString EntryCellProblem(const Text& cell)
+{
+    if (cell.contains('\n') || cell.contains('\r'))
+        return QStringLiteral("里有换行，请去掉换行");
+    if (cell.size() > kMaxListEntryBytes)
+        return QStringLiteral("太长（超过 200 个汉字或 400 个字母）");
+    return {};
+}
+
 ListFileRead ReadListEntries(const QString& path)
 {
     return ListEntriesIn(ReadFileBytes(path));

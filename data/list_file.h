@@ -12,6 +12,13 @@ namespace xl {
 // file without line breaks the program understands, or a wrong file.
 inline constexpr qsizetype kMaxListEntryBytes = 400;
 
+// Why a cell of a table the program keeps (a column of the people list or
+// of the prize plan) cannot be an entry: a line break inside it, or more
+// bytes than a list entry takes. Empty when it can; else what is wrong, to
+// follow the column's title: "里有换行，请去掉换行" or "太长（超过 200 个汉字或
+// 400 个字母）".
+QString EntryCellProblem(const Text& cell);
+
 struct ListFileRead {
     TextList entries; // the list, longer entries left out
     QList<qsizetype> refused; // 1-based line numbers of the entries left out

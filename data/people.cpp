@@ -21,12 +21,9 @@ QString RowName(qsizetype row)
 
 QString CellProblem(const Text& cell, qsizetype row, int column)
 {
-    if (cell.contains('\n') || cell.contains('\r'))
-        return RowName(row) + QStringLiteral("：%1里有换行，请去掉换行").arg(FromGbk(PeopleTitles()[column]));
-    if (cell.size() > kMaxListEntryBytes)
-        return RowName(row)
-            + QStringLiteral("：%1太长（超过 200 个汉字或 400 个字母）").arg(FromGbk(PeopleTitles()[column]));
-    return {};
+    const QString problem = EntryCellProblem(cell);
+    return problem.isEmpty() ? problem
+                             : RowName(row) + QStringLiteral("：") + FromGbk(PeopleTitles()[column]) + problem;
 }
 
 QString PersonProblem(const Person& person, qsizetype row)

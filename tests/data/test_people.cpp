@@ -56,6 +56,53 @@ private slots:
         QVERIFY(ReadPeopleFile(env.runDir() + QStringLiteral("/none.csv")).ok);
     }
 
+    // Cells that are inert text in an HR workbook stay text in the CSV
+    // files made to be opened in Excel, and read back as they were.
+    void cellsExcelWouldRunAreWrittenAsText_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("hyperlink") << QStringLiteral("=HYPERLINK(\"http://x.cn\",\"点我领奖\")")
+                                   << QStringLiteral("\"'=HYPERLINK(\"\"http://x.cn\"\",\"\"点我领奖\"\")\"");
+        QTest::newRow("DDE") << QStringLiteral("=cmd|' /C calc'!A0") << QStringLiteral("'=cmd|' /C calc'!A0");
+        QTest::newRow("at") << QStringLiteral("@NOW()") << QStringLiteral("'@NOW()");
+        QTest::newRow("plus") << QStringLiteral("+1+1") << QStringLiteral("'+1+1");
+        QTest::newRow("minus") << QStringLiteral("-2") << QStringLiteral("'-2");
+        QTest::newRow("tab") << QStringLiteral("\t=1") << QStringLiteral("'\t=1");
+        QTest::newRow("carriage return") << QStringLiteral("\r=1") << QStringLiteral("\"'\r=1\"");
+        // An apostrophe the reader would take for the mark is marked too.
+        QTest::newRow("apostrophe, formula") << QStringLiteral("'=1") << QStringLiteral("''=1");
+        QTest::newRow("two apostrophes") << QStringLiteral("''") << QStringLiteral("'''");
+        QTest::newRow("apostrophe, name") << QStringLiteral("'张伟") << QStringLiteral("'张伟");
+        QTest::newRow("apostrophe alone") << QStringLiteral("'") << QStringLiteral("'");
+        QTest::newRow("formula inside") << QStringLiteral("张=伟") << QStringLiteral("张=伟");
+    }
+    void cellsExcelWouldRunAreWrittenAsText()
+    {
+        QFETCH(QString, cell);
+        QFETCH(QString, field);
+        QCOMPARE(FromGbk(CsvField(ToGbk(cell))), field);
+        const TableRead read = ReadCsvText(CsvField(ToGbk(cell)) + ",1\r\n");
+        QVERIFY2(read.ok, qPrintable(read.problem));
+        QCOMPARE(FromGbk(read.table.cell(0, 0)), cell);
+    }
+
+    void peopleFileKeepsFormulasAsText()
+    {
+        const QList<Person> people{P("=HYPERLINK(\"http://x.cn\",\"点我领奖\")", "-1001", "@NOW()"),
+                                   P("=cmd|' /C calc'!A0", "1002", "+销售部")};
+        TestEnvironment env;
+        const QString path = env.runDir() + QStringLiteral("/people.csv");
+        QVERIFY(WritePeopleFile(path, people));
+        QCOMPARE(ReadFileBytes(path),
+                 gbk("姓名,工号,部门\r\n"
+                     "\"'=HYPERLINK(\"\"http://x.cn\"\",\"\"点我领奖\"\")\",'-1001,'@NOW()\r\n"
+                     "'=cmd|' /C calc'!A0,1002,'+销售部\r\n"));
+        const PeopleRead read = ReadPeopleFile(path);
+        QVERIFY2(read.ok, qPrintable(read.problem));
+        QCOMPARE(read.people, people);
+    }
+
     void refusesBadRowsNamingThem_data()
     {
         QTest::addColumn<QString>("csv");
