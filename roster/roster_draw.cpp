@@ -268,7 +268,7 @@ void RosterDraw::RollTick()
         return;
     }
     ++roster.rollIndex;
-    label_ = At(roster.drawPool, roster.rollIndex);
+    label_ = labelEntry_ = At(roster.drawPool, roster.rollIndex);
     view_->LabelChanged();
 }
 
@@ -336,7 +336,7 @@ bool RosterDraw::SingleStop()
     const int drawn = random_->Int(1, narrow ? int(places.size()) : int(list.size()));
     const int at = narrow ? int(places[size_t(drawn - 1)]) : drawn;
     const Text winner = At(list, at);
-    label_ = winner;
+    label_ = labelEntry_ = winner;
     outcome_.winners.append(winner);
     list.removeAt(at - 1);
     ShowNow();

@@ -163,6 +163,9 @@ public:
 
     // What the window shows.
     const Text& label() const { return label_; }
+    // Whether the label shows an entry of a list (rolling, or the winner of
+    // a single stop) rather than a text of the draw's own.
+    bool labelIsEntry() const { return !label_.isEmpty() && label_ == labelEntry_; }
     const Text& caption() const { return caption_; }
     const Text& results() const { return results_; }
     bool stopEnabled() const { return stopEnabled_; }
@@ -206,6 +209,7 @@ private:
     int Say(const Text& text, int buttons = 0, const Text& title = {});
 
     Text label_;
+    Text labelEntry_; // the entry last put on the label
     Text caption_;
     Text results_;
     bool stopEnabled_ = false;

@@ -143,8 +143,14 @@ void RosterDrawWindow::LabelChanged()
     // Constant work per roll tick: one label text when the entry changed.
     if (!draw_.label().isSharedWith(shownLabel_)) {
         shownLabel_ = draw_.label();
-        ui_.rollLabel->setText(FromGbk(people_->Shown(shownLabel_)));
+        ShowLabel();
     }
+}
+
+void RosterDrawWindow::ShowLabel()
+{
+    // Masked only when it names someone: the draw's own texts stay whole.
+    ui_.rollLabel->setText(FromGbk(draw_.labelIsEntry() ? people_->Shown(shownLabel_) : shownLabel_));
 }
 
 void RosterDrawWindow::PictureChanged()
@@ -223,7 +229,7 @@ void RosterDrawWindow::Changed()
         return; // still opening: shown once all is made
     if (draw_.label() != shownLabel_ || shownLabel_.isEmpty()) {
         shownLabel_ = draw_.label();
-        ui_.rollLabel->setText(FromGbk(people_->Shown(shownLabel_)));
+        ShowLabel();
     }
     ui_.caption->setText(FromGbk(draw_.caption()));
     // The names on the stage are masked while "隐藏个人信息" is on.

@@ -163,6 +163,19 @@ private slots:
         QTest::newRow("ID with X") << QStringLiteral("11010119900307123X") << QStringLiteral("1101**********123X");
         QTest::newRow("ID 15") << QStringLiteral("110101900307123") << QStringLiteral("1101*******7123");
         QTest::newRow("staff number kept") << QStringLiteral("A1001") << QStringLiteral("A1001");
+        // A mobile or ID number is masked wherever it stands in a name cell.
+        QTest::newRow("name, mobile") << QStringLiteral("张三 13812345678") << QStringLiteral("张* 13*******78");
+        QTest::newRow("mobile, name") << QStringLiteral("13812345678 张三") << QStringLiteral("13*******78 张*");
+        QTest::newRow("mobile with dashes") << QStringLiteral("138-1234-5678") << QStringLiteral("13*-****-**78");
+        QTest::newRow("mobile with blanks")
+            << QStringLiteral("张三 138 1234 5678") << QStringLiteral("张* 13* **** **78");
+        QTest::newRow("name, ID in brackets")
+            << QStringLiteral("张三（110101199003071234）") << QStringLiteral("张*（1101**********1234）");
+        QTest::newRow("name glued to an ID")
+            << QStringLiteral("李娜11010119900307123x") << QStringLiteral("李*1101**********123x");
+        QTest::newRow("code beside a mobile") << QStringLiteral("+86 13812345678") << QStringLiteral("+86 13*******78");
+        QTest::newRow("date kept") << QStringLiteral("2027-01-03") << QStringLiteral("2027-01-03");
+        QTest::newRow("staff number and name kept") << QStringLiteral("张伟 1001") << QStringLiteral("张伟 1001");
         QTest::newRow("12 digits kept") << QStringLiteral("139123456789") << QStringLiteral("139123456789");
     }
     void masksPrivateDetails()

@@ -182,6 +182,10 @@ private slots:
                                          << "13*******78";
         QTest::newRow("an ID number") << "11010519491231002X"
                                       << "1101**********002X";
+        QTest::newRow("an ID number in the brackets") << "张三（110101199003071234）"
+                                                      << "张*（1101**********1234）";
+        QTest::newRow("a mobile number beside the group") << "张伟（销售部 13812345678）"
+                                                          << "张*（销售部 13*******78）";
     }
     void masking()
     {
@@ -223,6 +227,33 @@ private slots:
             if (rule.Allows(gbk(group)))
                 got << QString::fromUtf8(group);
         QCOMPARE(got.join(' '), allowed);
+    }
+
+    // "隐藏个人信息" masks the names on the label, never the draw's own texts.
+    void theLabelMasksNamesButNotItsOwnTexts()
+    {
+        TestEnvironment env;
+        env.writeRunFile(QStringLiteral("奖品名单/人员名单.csv"),
+                         gbk("姓名,工号,部门\r\n张三 13812345678,1001,销售部\r\n李娜,1002,销售部\r\n"
+                             "王强,1003,销售部\r\n"));
+        SaveSwitch(ProgramSwitch::WinnerCard, false);
+        SaveSwitch(ProgramSwitch::DrawFromPeople, true);
+        SaveSwitch(ProgramSwitch::HideDetails, true);
+        RosterDrawWindow window(env.state);
+        window.show();
+        auto* label = window.findChild<QLabel*>(QStringLiteral("透明标签1"));
+        QVERIFY(label);
+        const QSet<QString> masked{QStringLiteral("张* 13*******78"), QStringLiteral("李*"), QStringLiteral("王*")};
+        window.draw().Start(RosterMode::Name);
+        window.draw().RollTick();
+        QVERIFY2(masked.contains(label->text()), qPrintable(label->text()));
+        window.draw().Stop("2");
+        QCOMPARE(label->text(), QStringLiteral("本轮共抽出 2 人，恭喜中奖！"));
+        window.draw().Start(RosterMode::Name);
+        window.draw().Stop("1");
+        QCOMPARE(label->text(), QStringLiteral("姓名已抽取完毕，再次回来！"));
+        env.messages.answers = {1};
+        window.close();
     }
 
     // The window: the people list chosen, check-ins read, the stage masked,
