@@ -21,6 +21,22 @@ QString EntryCellProblem(const Text& cell)
     return {};
 }
 
+qsizetype ZeroByteLine(const QByteArray& bytes)
+{
+    const qsizetype zero = bytes.indexOf('\0');
+    if (zero < 0)
+        return 0;
+    qsizetype line = 1;
+    for (qsizetype i = 0; i < zero; ++i)
+        line += bytes[i] == '\n' || (bytes[i] == '\r' && bytes[i + 1] != '\n');
+    return line;
+}
+
+QString ZeroByteProblem(qsizetype line)
+{
+    return QStringLiteral("第 %1 行有空字符，文件可能已损坏；请用 Excel 打开检查后另存，或重新导入").arg(line);
+}
+
 ListFileRead ReadListEntries(const QString& path)
 {
     return ListEntriesIn(ReadFileBytes(path));

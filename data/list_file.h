@@ -19,6 +19,14 @@ inline constexpr qsizetype kMaxListEntryBytes = 400;
 // 400 个字母）".
 QString EntryCellProblem(const Text& cell);
 
+// The line (1-based, any line end counted) of the first zero byte in a
+// file's bytes; 0 when there is none. A text stops at a zero byte, so a
+// table the program keeps refuses a file that holds one rather than read
+// only the part before it.
+qsizetype ZeroByteLine(const QByteArray& bytes);
+// The problem to tell for it, naming the line.
+QString ZeroByteProblem(qsizetype line);
+
 struct ListFileRead {
     TextList entries; // the list, longer entries left out
     QList<qsizetype> refused; // 1-based line numbers of the entries left out

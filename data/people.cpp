@@ -158,6 +158,10 @@ PeopleRead ReadPeopleFile(const QString& path)
 PeopleRead PeopleFromBytes(const Bytes& bytes)
 {
     PeopleRead read;
+    if (const qsizetype line = ZeroByteLine(bytes); line > 0) {
+        read.problem = ZeroByteProblem(line);
+        return read;
+    }
     const TableRead table = ReadCsvText(DecodeTextFile(bytes));
     if (!table.ok) {
         read.problem = table.problem;

@@ -291,12 +291,16 @@ PlanRead ReadPlanFile(const QString& path)
         read.ok = true;
         return read;
     }
-    const Text text = ReadFileText(path);
-    if (text.isEmpty() && QFileInfo(path).size() > 0) {
+    const Bytes bytes = ReadFileBytes(path);
+    if (bytes.isEmpty() && QFileInfo(path).size() > 0) {
         read.problem = QStringLiteral("抽奖计划文件无法读取");
         return read;
     }
-    const TableRead table = ReadCsvText(text);
+    if (const qsizetype line = ZeroByteLine(bytes); line > 0) {
+        read.problem = ZeroByteProblem(line);
+        return read;
+    }
+    const TableRead table = ReadCsvText(DecodeTextFile(bytes));
     if (!table.ok) {
         read.problem = table.problem;
         return read;

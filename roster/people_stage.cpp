@@ -120,6 +120,13 @@ PeopleStage::PeopleStage(QWidget* window, DesignStage& stage, RosterDraw& draw)
         // On as soon as anyone has checked in.
         LoadCheckIns();
         presentBox_->setChecked(checkIns_->PresentCount() > 0);
+        // Told once at opening; what a later reading finds goes to the
+        // console, without stopping the show.
+        if (!checkInProblems_.isEmpty())
+            ShowMessage(G("签到记录没有全部读入：") + ToGbk(QDir::toNativeSeparators(RunPathU8(datafile::kCheckInLog)))
+                            + G("\r\n") + ToGbk(checkInProblems_.join(QStringLiteral("\r\n")))
+                            + G("\r\n\r\n其余各行的签到照常有效。"),
+                        0, G("温馨提示"));
     }
     ReadPresence();
     draw_.SetGroups(ChosenGroups());
@@ -161,8 +168,8 @@ bool PeopleStage::LoadCheckIns()
     // Only the complete lines: a check-in being written as the draw stops
     // counts from the next stop on.
     const Bytes bytes = ReadFileBytes(info.filePath());
-    const Bytes lines = bytes.left(bytes.lastIndexOf('\n') + 1);
-    checkIns_->Load(lines);
+    const Bytes lines = bytes.left(CheckInStore::CompleteSize(bytes));
+    checkInProblems_ = checkIns_->Load(lines);
     linesSize_ = lines.size();
     linesDigest_ = Sha256Hex(lines);
     return true;
@@ -191,6 +198,18 @@ void PeopleStage::BeforeStart(const PlanRound* round)
 void PeopleStage::BeforeStop()
 {
     ReadPresence();
+}
+
+QStringList PeopleStage::ConsoleLines() const
+{
+    if (checkInProblems_.isEmpty())
+        return {};
+    QStringList lines{QStringLiteral("签到记录没有全部读入：")};
+    constexpr qsizetype kShown = 3;
+    lines << checkInProblems_.mid(0, kShown);
+    if (checkInProblems_.size() > kShown)
+        lines << QStringLiteral("……（另有 %1 条）").arg(checkInProblems_.size() - kShown);
+    return lines;
 }
 
 bool PeopleStage::masking() const

@@ -312,7 +312,7 @@ void RosterDrawWindow::ShowFilling()
 {
     FillScreen(this);
     session_.OpenOnScreens({.rolling = [this] { return draw_.rolling(); },
-                            .details = [this] { return plan_->ConsoleLines(); },
+                            .details = [this] { return plan_->ConsoleLines() + people_->ConsoleLines(); },
                             .menu = {}});
 }
 

@@ -128,6 +128,17 @@ private slots:
         QVERIFY2(read.problem.contains(problem), qPrintable(read.problem));
     }
 
+    // A zero byte would end the text there and pass half the list for the
+    // whole: the file is refused, naming the line.
+    void aZeroByteRefusesTheFile()
+    {
+        const PeopleRead read = PeopleFromBytes(gbk("姓名,工号\r\n张伟,1001\r\n李娜,10") + QByteArray(1, '\0')
+                                                + gbk("02\r\n王芳,1003\r\n"));
+        QVERIFY(!read.ok);
+        QVERIFY(read.people.isEmpty());
+        QVERIFY2(read.problem.startsWith(QStringLiteral("第 3 行有空字符")), qPrintable(read.problem));
+    }
+
     void refusesMorePeopleThanTheCap()
     {
         QList<Person> many(kMaxPeople + 1, P("张伟"));

@@ -191,6 +191,18 @@ private slots:
         QCOMPARE(fromItems.rounds, rounds);
     }
 
+    void aZeroByteRefusesTheFile()
+    {
+        TestEnvironment env;
+        const QString path = env.runDir() + QStringLiteral("/抽奖计划.csv");
+        QVERIFY(WriteFileBytes(path,
+                               gbk("奖项,奖品,数量\r三等奖,耳机,10\r二等奖,音箱") + QByteArray(1, '\0') + gbk(",5\r")));
+        const PlanRead read = ReadPlanFile(path);
+        QVERIFY(!read.ok);
+        QVERIFY(read.rounds.isEmpty());
+        QVERIFY2(read.problem.startsWith(QStringLiteral("第 3 行有空字符")), qPrintable(read.problem));
+    }
+
     void missingFileIsAnEmptyPlan()
     {
         TestEnvironment env;
