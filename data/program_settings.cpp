@@ -3,7 +3,6 @@
 #include "data/paths.h"
 #include "runtime/gbk.h"
 #include "runtime/ini.h"
-#include "runtime/services.h"
 
 namespace xl {
 
@@ -49,14 +48,10 @@ bool SwitchOn(ProgramSwitch which)
     return SavedSwitch(which).value_or(false);
 }
 
-bool SaveSwitch(ProgramSwitch which, bool on)
+WriteResult SaveSwitch(ProgramSwitch which, bool on)
 {
     const Place place = PlaceOf(which);
-    const QString file = ProgramSettingsPath();
-    const WriteResult written = WriteIniValue(file, place.section, place.key, Text(on ? "1" : "0"));
-    if (!written)
-        TellWriteFailed(file, written.reason);
-    return written.ok;
+    return WriteIniValue(ProgramSettingsPath(), place.section, place.key, Text(on ? "1" : "0"));
 }
 
 QString SavedStageScreen()
@@ -64,13 +59,9 @@ QString SavedStageScreen()
     return FromGbk(ReadIniValue(ProgramSettingsPath(), G("大屏"), G("放映屏幕")));
 }
 
-bool SaveStageScreen(const QString& name)
+WriteResult SaveStageScreen(const QString& name)
 {
-    const QString file = ProgramSettingsPath();
-    const WriteResult written = WriteIniValue(file, G("大屏"), G("放映屏幕"), ToGbk(name));
-    if (!written)
-        TellWriteFailed(file, written.reason);
-    return written.ok;
+    return WriteIniValue(ProgramSettingsPath(), G("大屏"), G("放映屏幕"), ToGbk(name));
 }
 
 } // namespace xl

@@ -2,6 +2,8 @@
 // The organiser's own choices that outlive the program: "xinglan.ini" beside
 // the data. Every choice is read and saved here, each under its section and
 // key, as "1" (on) or "0" (off).
+#include "runtime/files.h"
+
 #include <QString>
 
 #include <optional>
@@ -24,17 +26,16 @@ QString ProgramSettingsPath();
 std::optional<bool> SavedSwitch(ProgramSwitch which);
 // Saved on; never saved reads as off.
 bool SwitchOn(ProgramSwitch which);
-// Saves the choice; false (and the organiser told, naming the file) when it
-// could not be saved.
-bool SaveSwitch(ProgramSwitch which, bool on);
+// Saves the choice in ProgramSettingsPath(); when it could not be saved,
+// why (the window that saved it tells the organiser, naming the file).
+WriteResult SaveSwitch(ProgramSwitch which, bool on);
 
 // The screen the draw windows show their stage on, by the screen's name, under
 // "大屏" / "放映屏幕": a name, kStageOnLaptop when the organiser keeps the
 // stage on the laptop's own screen, or empty when it was never chosen.
 inline constexpr const char* kStageOnLaptop = "本机";
 QString SavedStageScreen();
-// Saves the choice; false (and the organiser told, naming the file) when it
-// could not be saved.
-bool SaveStageScreen(const QString& name);
+// Saves the choice as SaveSwitch does.
+WriteResult SaveStageScreen(const QString& name);
 
 } // namespace xl

@@ -132,7 +132,8 @@ PeopleStage::PeopleStage(QWidget* window, DesignStage& stage, RosterDraw& draw)
     draw_.SetGroups(ChosenGroups());
 
     connect(peopleBox_, &QCheckBox::toggled, this, [this](bool on) {
-        SaveSwitch(ProgramSwitch::DrawFromPeople, on);
+        if (const WriteResult saved = SaveSwitch(ProgramSwitch::DrawFromPeople, on); !saved)
+            TellWriteFailed(ProgramSettingsPath(), saved.reason);
         draw_.UsePeople(on);
         emit Changed();
     });
@@ -146,7 +147,8 @@ PeopleStage::PeopleStage(QWidget* window, DesignStage& stage, RosterDraw& draw)
         emit Changed();
     });
     connect(maskBox_, &QCheckBox::toggled, this, [this](bool on) {
-        SaveSwitch(ProgramSwitch::HideDetails, on);
+        if (const WriteResult saved = SaveSwitch(ProgramSwitch::HideDetails, on); !saved)
+            TellWriteFailed(ProgramSettingsPath(), saved.reason);
         emit Changed();
     });
 }

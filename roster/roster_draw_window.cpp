@@ -108,7 +108,8 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
     // box tells at once how many it leaves out.
     ui_.excludeBox->setChecked(SwitchOn(ProgramSwitch::LeaveOutEarlierWinners));
     connect(ui_.excludeBox, &QCheckBox::toggled, this, [this](bool checked) {
-        SaveSwitch(ProgramSwitch::LeaveOutEarlierWinners, checked);
+        if (const WriteResult saved = SaveSwitch(ProgramSwitch::LeaveOutEarlierWinners, checked); !saved)
+            TellWriteFailed(ProgramSettingsPath(), saved.reason);
         ShowExcludedCount();
     });
     plan_ = new PlanStage(this, stage_, state_, session_.record());
