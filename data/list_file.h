@@ -39,11 +39,14 @@ ListFileRead ReadListEntries(const QString& path);
 // The same from a list file's bytes as they were read.
 ListFileRead ListEntriesIn(const QByteArray& fileBytes);
 
-// Tells the user which lines of the file were left out, if any.
-void TellRefusedEntries(const QString& path, const ListFileRead& read);
+// What to tell the user of the lines of the file at `path` that were left
+// out, naming them; empty when none was. Shown with kRefusedEntriesTitle.
+Text RefusedEntriesMessage(const QString& path, const ListFileRead& read);
+inline constexpr const char* kRefusedEntriesTitle = "温馨提示：";
 
-// ReadListEntries followed by TellRefusedEntries. With `sha256Hex`, it gets
-// the digest of the very bytes the list was taken from.
-TextList LoadListFile(const QString& path, QString* sha256Hex = nullptr);
+// ReadListEntries, with the wait cursor on for a large file. With
+// `sha256Hex`, it gets the digest of the very bytes the list was taken from.
+// The caller tells RefusedEntriesMessage.
+ListFileRead LoadListFile(const QString& path, QString* sha256Hex = nullptr);
 
 } // namespace xl

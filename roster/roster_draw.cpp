@@ -18,11 +18,15 @@ namespace xl {
 
 namespace {
 
-TextList ReadList(const char* utf8File, QString* sha256Hex)
+// A list file's entries, blanks removed; `told` gets what to tell of the
+// lines left out (empty: none).
+TextList ReadList(const char* utf8File, QString* sha256Hex, Text* told)
 {
-    TextList list = LoadListFile(RunPathU8(utf8File), sha256Hex);
-    RemoveBlankEntries(list);
-    return list;
+    const QString path = RunPathU8(utf8File);
+    ListFileRead read = LoadListFile(path, sha256Hex);
+    *told = RefusedEntriesMessage(path, read);
+    RemoveBlankEntries(read.entries);
+    return std::move(read.entries);
 }
 
 // What a stop says when nobody can be drawn.
@@ -68,9 +72,21 @@ void RosterDraw::Open()
 {
     ShowPicture(RosterPicture::Welcome);
     RosterState& roster = state_.roster;
-    roster.nameList = ReadList(datafile::kNameList, &roster.nameListSha256);
-    roster.numberList = ReadList(datafile::kNumberList, &roster.numberListSha256);
-    TextList fixed = LoadListFile(RunPathU8(datafile::kFixedPrizeList));
+    // Lines left out of a list are told through the view, list by list.
+    const auto tell = [this](const Text& told) {
+        if (!told.isEmpty())
+            view_->Ask(told, 0, G(kRefusedEntriesTitle));
+    };
+    Text told;
+    roster.nameList = ReadList(datafile::kNameList, &roster.nameListSha256, &told);
+    tell(told);
+    roster.numberList = ReadList(datafile::kNumberList, &roster.numberListSha256, &told);
+    tell(told);
+    // The fixed prizes keep their blank entries.
+    const QString fixedPath = RunPathU8(datafile::kFixedPrizeList);
+    ListFileRead fixedRead = LoadListFile(fixedPath);
+    tell(RefusedEntriesMessage(fixedPath, fixedRead));
+    TextList fixed = std::move(fixedRead.entries);
     if (!fixed.isEmpty())
         roster.fixedPrizeList = std::move(fixed);
     // The people list, with the digest of the bytes it was read from.
