@@ -132,6 +132,15 @@ void InstallQtTranslations(QApplication& app)
     }
 }
 
+void TellDataFolderProblems(const QStringList& problems)
+{
+    if (problems.isEmpty())
+        return;
+    const QString text = problems.join(QStringLiteral("\r\n\r\n"))
+        + QStringLiteral("\r\n\r\n程序仍可使用，但名单、设置和抽奖结果可能无法读取或保存。");
+    ShowMessage(ToGbk(text), 0, G("错误："));
+}
+
 int RunProgram(QApplication& app)
 {
     const bool quitAfterShow = qEnvironmentVariableIsSet(kQuitAfterShowEnv);

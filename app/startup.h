@@ -1,10 +1,15 @@
 #pragma once
+#include <QStringList>
+
 class QApplication;
 
 namespace xl {
 // Start-up in order: program-wide state, region codes, data folders, the
 // skin, the main window centred and shown, then the message loop.
 int RunProgram(QApplication& app);
+// Shows the problems of PrepareRunDirectory in one message box. Nothing when
+// there are none.
+void TellDataFolderProblems(const QStringList& problems);
 // Qt's own dialogs and standard buttons in Chinese, whatever the system's
 // language.
 void InstallQtTranslations(QApplication& app);
