@@ -11,6 +11,7 @@
 #include "records/draw_kinds.h"
 #include "kit/control_look.h"
 #include "kit/fonts.h"
+#include "kit/save_dialogs.h"
 #include "lists/generators.h"
 #include "runtime/gbk.h"
 #include "runtime/services.h"
@@ -132,6 +133,31 @@ void InstallQtTranslations(QApplication& app)
     }
 }
 
+namespace {
+
+// The questions about results left behind, as message boxes.
+class StartupRecoveryDialogs final : public RecoveryDialogs {
+public:
+    bool AskToSave(const Text& question) override { return ShowMessage(question, 1, G("温馨提示：")) == 0; }
+    bool ConfirmDiscard() override { return ShowMessage(G("确定放弃这些中奖记录吗？"), 1, G("温馨提示：")) == 0; }
+    void TellKept() override
+    {
+        ShowMessage(G("中奖记录未能保存，已保留，下次启动程序时会再次提示。"), 0, G("温馨提示："));
+    }
+    SaveDialogs& saving() override { return saving_; }
+
+private:
+    MessageSaveDialogs saving_;
+};
+
+} // namespace
+
+void RecoverInterruptedDrawsAsking(const JournalLinesReader& readLines)
+{
+    StartupRecoveryDialogs dialogs;
+    RecoverInterruptedDraws(dialogs, readLines);
+}
+
 void TellDataFolderProblems(const QStringList& problems)
 {
     if (problems.isEmpty())
@@ -195,7 +221,7 @@ int RunProgram(QApplication& app)
             return;
         }
         QApplication::setWindowIcon(QIcon(QPixmap::fromImage(BuiltinImage("app_icon.png"))));
-        RecoverInterruptedDraws(StopsFromResultLines);
+        RecoverInterruptedDrawsAsking(StopsFromResultLines);
         RecoverInterruptedRecords();
     });
     return app.exec();

@@ -1,4 +1,6 @@
 #pragma once
+#include "journal/journal.h"
+
 #include <QStringList>
 
 class QApplication;
@@ -10,6 +12,8 @@ int RunProgram(QApplication& app);
 // Shows the problems of PrepareRunDirectory in one message box. Nothing when
 // there are none.
 void TellDataFolderProblems(const QStringList& problems);
+// RecoverInterruptedDraws asking with message boxes, as start-up does.
+void RecoverInterruptedDrawsAsking(const JournalLinesReader& readLines = {});
 // Qt's own dialogs and standard buttons in Chinese, whatever the system's
 // language.
 void InstallQtTranslations(QApplication& app);

@@ -554,7 +554,7 @@ struct RecordJournalLeft {
 
 } // namespace
 
-void RecoverInterruptedDraws(const JournalLinesReader& readLines)
+void RecoverInterruptedDraws(RecoveryDialogs& dialogs, const JournalLinesReader& readLines)
 {
     for (const QString& path : JournalFiles()) {
         DrawKind kind;
@@ -634,7 +634,7 @@ void RecoverInterruptedDraws(const JournalLinesReader& readLines)
             question = G("发现上次") + DrawName(kind) + G("意外中断时留下的中奖记录：\r\n") + stale + G("\r\n") + shown
                 + G("\r\n是否保存到桌面文件“") + fileName + G("”？");
         }
-        if (ShowMessage(question, 1, G("温馨提示：")) == 0) {
+        if (dialogs.AskToSave(question)) {
             // Each step of this save is noted in the journal too, so a kill
             // now does not double anything either.
             QFile notes(path);
@@ -643,14 +643,15 @@ void RecoverInterruptedDraws(const JournalLinesReader& readLines)
                 const QByteArray bytes = JournalNoteRecord(n);
                 return notable && notes.write(bytes) == bytes.size() && SyncFileToDisk(notes);
             };
-            if (CompleteSave(note, progress, log, WinnerRowsOf(stops), record.opening) == SaveOutcome::Saved) {
+            if (CompleteSave(note, progress, log, WinnerRowsOf(stops), record.opening, dialogs.saving())
+                == SaveOutcome::Saved) {
                 notes.close();
                 QFile::remove(path);
                 record.Remove();
             } else {
-                ShowMessage(G("中奖记录未能保存，已保留，下次启动程序时会再次提示。"), 0, G("温馨提示："));
+                dialogs.TellKept();
             }
-        } else if (ShowMessage(G("确定放弃这些中奖记录吗？"), 1, G("温馨提示：")) == 0) {
+        } else if (dialogs.ConfirmDiscard()) {
             QFile::remove(path);
         }
         lock.unlock();

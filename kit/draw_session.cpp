@@ -3,6 +3,7 @@
 #include "journal/results_save.h"
 #include "kit/commitment_label.h"
 #include "kit/presenter_keys.h"
+#include "kit/save_dialogs.h"
 #include "kit/stage_projection.h"
 #include "kit/winner_card.h"
 

@@ -1,5 +1,6 @@
 // The number and name draw without its window: rolling, single and multiple
 // stops, prizes rolled, fixed or none, and the closing save.
+#include "kit/save_dialogs.h"
 #include "data/program_state.h"
 #include "journal/journal.h"
 #include "kit/draw_session.h"
