@@ -158,6 +158,11 @@ void RecoverInterruptedDrawsAsking(const JournalLinesReader& readLines)
     RecoverInterruptedDraws(dialogs, readLines);
 }
 
+int RecoverInterruptedRecordsTelling()
+{
+    return RecoverInterruptedRecords([](const QString& path, const QString& reason) { TellWriteFailed(path, reason); });
+}
+
 void TellDataFolderProblems(const QStringList& problems)
 {
     if (problems.isEmpty())
@@ -222,7 +227,7 @@ int RunProgram(QApplication& app)
         }
         QApplication::setWindowIcon(QIcon(QPixmap::fromImage(BuiltinImage("app_icon.png"))));
         RecoverInterruptedDrawsAsking(StopsFromResultLines);
-        RecoverInterruptedRecords();
+        RecoverInterruptedRecordsTelling();
     });
     return app.exec();
 }

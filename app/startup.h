@@ -14,6 +14,8 @@ int RunProgram(QApplication& app);
 void TellDataFolderProblems(const QStringList& problems);
 // RecoverInterruptedDraws asking with message boxes, as start-up does.
 void RecoverInterruptedDrawsAsking(const JournalLinesReader& readLines = {});
+// RecoverInterruptedRecords telling each record file it could not write.
+int RecoverInterruptedRecordsTelling();
 // Qt's own dialogs and standard buttons in Chinese, whatever the system's
 // language.
 void InstallQtTranslations(QApplication& app);

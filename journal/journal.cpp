@@ -380,6 +380,7 @@ struct ResultsJournal::Impl {
     QTimer heartbeat;
     bool failed = false;
     bool told = false;
+    std::function<void()> tell; // the window tells the user
 
     bool Open()
     {
@@ -424,9 +425,8 @@ struct ResultsJournal::Impl {
         told = true;
         if (record)
             record->JournalTroubleTold();
-        ShowMessage(
-            G("无法写入中奖记录的备份文件，程序意外退出时本次的中奖记录可能丢失。\r\n请在关闭抽奖窗口时保存中奖信息。"),
-            0, G("温馨提示："));
+        if (tell)
+            tell();
     }
 };
 
@@ -440,6 +440,11 @@ ResultsJournal::~ResultsJournal()
     if (impl_->file.isOpen())
         impl_->file.close();
     // The lock goes with the object; the journal stays until Finish().
+}
+
+void ResultsJournal::OnTrouble(std::function<void()> tell)
+{
+    impl_->tell = std::move(tell);
 }
 
 bool ResultsJournal::Log(const StopOutcome& stop)

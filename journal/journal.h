@@ -39,8 +39,11 @@ public:
     ResultsJournal& operator=(const ResultsJournal&) = delete;
 
     // Appends a stop (its note and its result lines) durably. Returns false
-    // when it could not be written (the user is told once).
+    // when it could not be written (OnTrouble is called once).
     bool Log(const StopOutcome& stop);
+    // Called the first time the journal cannot be written, for the window to
+    // tell the user (once for this journal and its record together).
+    void OnTrouble(std::function<void()> tell);
     // Appends result lines alone (one or more "\r\n"-ended lines), as
     // earlier versions did.
     bool Append(const Text& lines);

@@ -439,7 +439,7 @@ private slots:
         env.messages.shown.clear();
         env.messages.answers = {0};
         RecoverInterruptedDrawsAsking();
-        RecoverInterruptedRecords();
+        RecoverInterruptedRecordsTelling();
         QCOMPARE(env.messages.shown.size(), 1);
         QVERIFY(env.messages.shown[0].text.contains(QStringLiteral("已保存在文件")));
         QCOMPARE(ReadFileBytes(results), text);

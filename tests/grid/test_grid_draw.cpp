@@ -221,6 +221,7 @@ void GridDrawTest::theRunHasStoppedBeforeAnyMessage()
     testing::TestEnvironment env;
     SetRunDirectory(env.unwritableFolder()); // the journal's notice will show
     ResultsJournal journal(DrawKind::Grid);
+    journal.OnTrouble([] { ShowMessage("journal", 0); }); // as the window's session tells it
     struct : GridView {
         ResultsJournal* journal = nullptr; // takes each stop, as the window's session does
         void Stopped(const StopOutcome& stop) override { journal->Log(stop); }

@@ -125,7 +125,7 @@ void VerifyAgree(TestEnvironment& env, const QList<const Opening*>& openings, co
 void Recover()
 {
     RecoverInterruptedDrawsAsking(StopsFromResultLines);
-    RecoverInterruptedRecords();
+    RecoverInterruptedRecordsTelling();
 }
 
 } // namespace
