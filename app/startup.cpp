@@ -13,11 +13,13 @@
 #include "kit/fonts.h"
 #include "kit/save_dialogs.h"
 #include "lists/generators.h"
+#include "runtime/files.h"
 #include "runtime/gbk.h"
 #include "runtime/services.h"
 #include "runtime/working_set.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QGuiApplication>
@@ -158,6 +160,16 @@ void RecoverInterruptedDrawsAsking(const JournalLinesReader& readLines)
     RecoverInterruptedDraws(dialogs, readLines);
 }
 
+void InstallReports()
+{
+    SetTooLargeReport([](const QString& path, qint64 size) {
+        ShowMessage(G("文件太大，无法读取：\r\n") + ToGbk(QDir::toNativeSeparators(path)) + G("\r\n大小 ")
+                        + IntegerToText(size / (1024 * 1024)) + G(" MB，超过了 ")
+                        + IntegerToText(kMaxReadableFileBytes / (1024 * 1024)) + G(" MB 的上限。"),
+                    0, G("错误："));
+    });
+}
+
 int RecoverInterruptedRecordsTelling()
 {
     return RecoverInterruptedRecords([](const QString& path, const QString& reason) { TellWriteFailed(path, reason); });
@@ -184,6 +196,7 @@ int RunProgram(QApplication& app)
         return app.exec();
     }
 
+    InstallReports();
     // The region code table is built in; if it cannot be expanded the ID
     // number generator would have nothing to draw from: refuse to run.
     QString reason;

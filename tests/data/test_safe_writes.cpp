@@ -514,6 +514,7 @@ private slots:
     void filesOverTheSizeLimitAreRefusedOnce()
     {
         TestEnvironment env;
+        InstallReports(); // as start-up does
         const QString path = env.runDir() + QStringLiteral("/奖品名单/号码抽奖名单.txt");
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
