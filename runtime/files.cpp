@@ -2,7 +2,6 @@
 
 #include "runtime/gbk.h"
 #include "runtime/platform_system.h"
-#include "runtime/services.h"
 
 #include <QDir>
 #include <QElapsedTimer>
