@@ -240,7 +240,31 @@ QStringList CheckInStore::Open(const QString& path)
         problems << QStringLiteral("签到记录文件无法写入（%1），签到不会被记下").arg(file_.errorString());
     if (!existed)
         SyncFolderToDisk(QFileInfo(path).absolutePath());
+    written_ = file_.size();
     return problems;
+}
+
+void CheckInStore::FollowRewrite()
+{
+    // Saved by another program meanwhile (Excel writes the whole file, in
+    // place or as a new file under the name): opened again, so that the
+    // check-ins go into the file under the name, in its encoding and on a
+    // line of their own.
+    const QFileInfo now(file_.fileName());
+    if (now.exists() && now.size() == written_ && file_.size() == written_)
+        return;
+    const QString path = file_.fileName();
+    file_.close();
+    const Bytes bytes = ReadFileBytes(path);
+    utf8_ = !bytes.isEmpty() && DetectTextEncoding(bytes) == TextEncoding::Utf8;
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Append))
+        return;
+    const Text start = bytes.isEmpty()                 ? TitleLine()
+        : bytes.endsWith('\n') || bytes.endsWith('\r') ? Text()
+                                                       : Text("\r\n");
+    if (!start.isEmpty())
+        file_.write(start);
+    written_ = file_.size();
 }
 
 CheckInStore::Result CheckInStore::Find(const Text& typed) const
@@ -303,6 +327,8 @@ CheckInStore::Result CheckInStore::Write(qsizetype person, bool present)
         + CsvField(who.staffNumber.isEmpty() ? shown_[person] : who.name) + "\r\n";
     // Appended in the file's own encoding: a file Excel saved as UTF-8 stays
     // UTF-8, so that every line of it reads back.
+    if (file_.isOpen())
+        FollowRewrite();
     const Bytes line = utf8_ ? FromGbk(text).toUtf8() : text;
     ClearSystemError();
     if (!file_.isOpen() || file_.write(line) != line.size() || !SyncFileToDisk(file_)) {
@@ -311,6 +337,7 @@ CheckInStore::Result CheckInStore::Write(qsizetype person, bool present)
                                        : QStringLiteral("签到记录文件没有打开");
         return result;
     }
+    written_ = file_.size();
     present_[size_t(person)] = present;
     presentCount_ += present ? 1 : -1;
     return result;

@@ -69,6 +69,8 @@ public:
 
 private:
     Result Write(qsizetype person, bool present);
+    // Before an append: the file as another program may have saved it since.
+    void FollowRewrite();
     // The key of a person in the file: the staff number, or the shown name.
     qsizetype FindKey(const Text& staffNumber, const Text& name) const;
 
@@ -82,6 +84,7 @@ private:
     std::vector<bool> present_;
     qsizetype presentCount_ = 0;
     QFile file_;
+    qint64 written_ = 0; // the file's size after the last append
 };
 
 } // namespace xl

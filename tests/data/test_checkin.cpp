@@ -225,6 +225,43 @@ private slots:
         QVERIFY(again.IsPresent(2));
     }
 
+    // Excel saves the file while the check-in window keeps it open: in place,
+    // or as a new file under the name. The next check-in goes into the file
+    // under the name, in its encoding, and every line reads back.
+    void followsAFileSavedMeanwhile_data()
+    {
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("rewritten in place") << false;
+        QTest::newRow("replaced under the name") << true;
+    }
+    void followsAFileSavedMeanwhile()
+    {
+        QFETCH(bool, replaced);
+        TestEnvironment env;
+        const QString path = env.runDir() + "/checkin.csv";
+        CheckInStore store(Staff());
+        store.Open(path);
+        QCOMPARE(store.Scan("1001").answer, Answer::CheckedIn);
+        const QByteArray saved =
+            "\xEF\xBB\xBF" + QStringLiteral("时间,操作,工号,姓名\r\n2013/3/24 9:05,签到,1001,张伟").toUtf8();
+        if (replaced) {
+            QFile other(path + ".new");
+            QVERIFY(other.open(QIODevice::WriteOnly));
+            other.write(saved);
+            other.close();
+            QVERIFY(QFile::remove(path) && QFile::rename(path + ".new", path));
+        } else {
+            QFile same(path);
+            QVERIFY(same.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            same.write(saved);
+        }
+        QCOMPARE(store.Scan("1003").answer, Answer::CheckedIn);
+        QCOMPARE(ReadAll(path), saved + QStringLiteral("\r\n2013-03-24 09:05:07,签到,1003,李娜\r\n").toUtf8());
+        CheckInStore again(Staff());
+        QVERIFY(again.Open(path).isEmpty());
+        QVERIFY(again.IsPresent(0) && again.IsPresent(2));
+    }
+
     void failedWriteMarksNobody()
     {
         TestEnvironment env;
