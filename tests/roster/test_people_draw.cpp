@@ -272,26 +272,45 @@ private slots:
     }
 
     // A check-in file read in part is never shown as whole: the lines left
-    // out are told at opening, and the console keeps them in view.
-    void checkInLinesNotReadAreTold()
+    // out are told at opening, and the console keeps them in view. One of
+    // lone CR line ends reads whole, and 只抽已签到 comes on.
+    void checkInFilesAsTheyCome_data()
     {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("told"); // the line told, empty: nothing
+        QTest::addColumn<QString>("pool");
+        QTest::newRow("a zero byte") << CheckIns({"1001"}) + QByteArray(1, '\0') + CheckIns({"1002"}).mid(21)
+                                     << QStringLiteral("第 3 行有空字符")
+                                     << QStringLiteral("本轮参与：全部 已签到 1 人");
+        QTest::newRow("lone CR line ends") << CheckIns({"1001", "1002"}).replace("\r\n", "\r") << QString()
+                                           << QStringLiteral("本轮参与：全部 已签到 2 人");
+    }
+    void checkInFilesAsTheyCome()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, told);
+        QFETCH(QString, pool);
         TestEnvironment env;
         WritePeople(env);
-        env.writeRunFile(QStringLiteral("奖品名单/签到记录.csv"),
-                         CheckIns({"1001"}) + QByteArray(1, '\0') + CheckIns({"1002"}).mid(21));
+        env.writeRunFile(QStringLiteral("奖品名单/签到记录.csv"), file);
         SaveSwitch(ProgramSwitch::WinnerCard, false);
         SaveSwitch(ProgramSwitch::DrawFromPeople, true);
         RosterDrawWindow window(env.state);
-        QCOMPARE(env.messages.shown.size(), 1);
-        QVERIFY2(env.messages.lastText().startsWith(QStringLiteral("签到记录没有全部读入："))
-                     && env.messages.lastText().contains(QStringLiteral("第 3 行有空字符")),
-                 qPrintable(env.messages.lastText()));
         auto* people = window.findChild<PeopleStage*>();
         QVERIFY(people);
-        QCOMPARE(people->ConsoleLines().size(), 2);
-        QVERIFY(people->ConsoleLines()[1].startsWith(QStringLiteral("第 3 行有空字符")));
-        QCOMPARE(window.findChild<QLabel*>(QStringLiteral("标签_本轮参与"))->text(),
-                 QStringLiteral("本轮参与：全部 已签到 1 人"));
+        if (told.isEmpty()) {
+            QVERIFY(env.messages.shown.isEmpty());
+            QVERIFY(people->ConsoleLines().isEmpty());
+        } else {
+            QCOMPARE(env.messages.shown.size(), 1);
+            QVERIFY2(env.messages.lastText().startsWith(QStringLiteral("签到记录没有全部读入："))
+                         && env.messages.lastText().contains(told),
+                     qPrintable(env.messages.lastText()));
+            QCOMPARE(people->ConsoleLines().size(), 2);
+            QVERIFY(people->ConsoleLines()[1].startsWith(told));
+        }
+        QVERIFY(window.findChild<QCheckBox*>(QStringLiteral("选择框_只抽已签到"))->isChecked());
+        QCOMPARE(window.findChild<QLabel*>(QStringLiteral("标签_本轮参与"))->text(), pool);
     }
 
     // Mid-evening the check-in file is opened in Excel and saved as "CSV
