@@ -56,11 +56,11 @@ public:
 // nothing. Saved saves their lines to the text file (when a write fails,
 // `dialogs` tells which file and why and offers to try again, after space
 // was freed, or to save elsewhere, until it is saved or the organiser gives
-// up: Failed), their rows to the workbook
-// (WinnerRowsOf) and `record`'s opening beside them, noting each step in
-// `journal` (either may be null), and then says where (SaveDialogs::Saved),
-// or that the results stay (NotSaved). The sound stops unless the outcome is Kept. A window
-// keeps its journal and record and stays open when the outcome is Failed or
+// up: Failed), their rows to the workbook (WinnerRowsOf) and `record`'s
+// opening beside them, noting each step in `journal` (either may be null),
+// and then says where (SaveDialogs::Saved), or that the results stay
+// (NotSaved). The sound stops unless the outcome is Kept. A window keeps
+// its journal and record and stays open when the outcome is Failed or
 // Kept, so nothing is lost; otherwise it ends both (Finish). When the text
 // was saved but the workbook or the record could not be, the outcome is
 // Saved and both journals are left for the next start (Release), which
@@ -91,7 +91,8 @@ bool SavedTextHolds(const SaveProgress& progress, const Text& log);
 // place) is not written again; no rows, no workbook. `note` takes each step's note (to the journal the lines
 // come from); `opening` is the record's opening (empty: no record to save).
 // On Saved, `*complete` tells whether the workbook and the record were
-// written too (a failure there is told and not noted as done).
+// written too (a failure there is told through `dialogs` and not noted as
+// done).
 SaveOutcome CompleteSave(const std::function<bool(const QJsonObject&)>& note, SaveProgress progress, const Text& log,
                          const QList<WinnerRow>& rows, const QJsonObject& opening, SaveDialogs& dialogs,
                          bool* complete = nullptr);
