@@ -98,8 +98,7 @@ private:
 } // namespace
 
 RosterDraw::RosterDraw(ProgramState& state, RosterView* view)
-    : state_(state), view_(view ? view : &fallbackView_), rollMusic_(SoundPath("音效10.mp3")),
-      stopSound_(SoundPath("dong.wav"))
+    : state_(state), view_(view), rollMusic_(SoundPath("音效10.mp3")), stopSound_(SoundPath("dong.wav"))
 {}
 
 RosterDraw::~RosterDraw() = default;
@@ -479,11 +478,6 @@ std::vector<qsizetype> RosterDraw::DrawPositions(qsizetype size, qsizetype count
 void RosterDraw::ShowNow()
 {
     view_->Changed();
-}
-
-int RosterView::Ask(const Text& text, int buttons, const Text& title)
-{
-    return ShowMessage(text, buttons, title);
 }
 
 int RosterDraw::Say(const Text& text, int buttons, const Text& title)

@@ -65,16 +65,16 @@ public:
     // the stop is drawn.
     virtual void Stopping() {}
     // Tells the organiser `text` (buttons 0: OK; 1: OK and Cancel) and
-    // returns 0 for OK, 1 for Cancel. Unless a view answers itself, the
-    // program's message boxes ask.
-    virtual int Ask(const Text& text, int buttons, const Text& title);
+    // returns 0 for OK, 1 for Cancel: the window asks with the program's
+    // message boxes. The draw asks nothing itself.
+    virtual int Ask(const Text& text, int buttons, const Text& title) = 0;
 };
 
 class RosterDraw {
 public:
     // Draws on the roster state, the prize list and the prize under way of
-    // `state`, and tells `view` what changed.
-    explicit RosterDraw(ProgramState& state, RosterView* view = nullptr);
+    // `state`, and tells `view` what changed (it must outlive the draw).
+    RosterDraw(ProgramState& state, RosterView* view);
     ~RosterDraw();
     RosterDraw(const RosterDraw&) = delete;
     RosterDraw& operator=(const RosterDraw&) = delete;
@@ -264,7 +264,6 @@ private:
     int redrawCount_ = 0; // winners the running redraw gives (0: an ordinary draw)
     Text redrawPrize_;
     ProgramState& state_;
-    RosterView fallbackView_;
     RosterView* view_;
     QString rollMusic_;
     QString stopSound_;

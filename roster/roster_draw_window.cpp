@@ -198,6 +198,11 @@ bool RosterDrawWindow::PrepareDraw(RosterMode mode)
     return true;
 }
 
+int RosterDrawWindow::Ask(const Text& text, int buttons, const Text& title)
+{
+    return ShowMessage(text, buttons, title);
+}
+
 void RosterDrawWindow::Stopping()
 {
     // Both rolls stop before anything else, so no tick can change the

@@ -13,6 +13,7 @@
 #include "roster/roster_draw_window.h"
 #include "runtime/gbk.h"
 #include "runtime/table_read.h"
+#include "support/asking_roster_view.h"
 #include "support/fakes.h"
 
 #include <QCheckBox>
@@ -129,7 +130,8 @@ private slots:
         TestEnvironment env;
         WritePeople(env);
         env.writeRunFile(QStringLiteral("奖品名单/姓名抽奖名单.txt"), gbk("甲\r\n乙\r\n"));
-        RosterDraw draw(env.state);
+        testing::AskingRosterView asking;
+        RosterDraw draw(env.state, &asking);
         draw.Open();
         draw.UsePeople(true);
         QVERIFY(draw.fromPeople());
@@ -166,7 +168,8 @@ private slots:
     {
         TestEnvironment env;
         WritePeople(env);
-        RosterDraw draw(env.state);
+        testing::AskingRosterView asking;
+        RosterDraw draw(env.state, &asking);
         draw.Open();
         draw.UsePeople(true);
         draw.SetGroups(GroupRule::Parse(gbk("销售部")));
