@@ -305,9 +305,8 @@ void DrawRecord::JournalFailed()
     // Told at once, as for the results journal: the draw goes on and the
     // whole record is saved with the results, but a crash from now on would
     // leave a record without the later draws.
-    ShowMessage(G("无法写入抽奖记录的备份文件（磁盘已满或无法写入），程序意外退出时本次的抽奖记录将不完整。\r\n")
-                    + G("请清理磁盘空间，并在关闭抽奖窗口时保存中奖信息，抽奖记录会随之完整保存。"),
-                0, G("温馨提示："));
+    if (onJournalTrouble)
+        onJournalTrouble();
 }
 
 void DrawRecord::Release()
@@ -398,31 +397,30 @@ QString ResultsPathOf(const Text& resultsFileName)
 
 } // namespace
 
-bool FileDiscardedOpening(QJsonObject opening, const Text& resultsFileName)
+WriteResult FileDiscardedOpening(QJsonObject opening, const Text& resultsFileName, QString* path)
 {
     const QString results = ResultsPathOf(resultsFileName);
+    *path = results.isEmpty() ? QString() : RecordPathFor(results);
     if (results.isEmpty())
-        return false;
+        return WriteResult{false, QStringLiteral("找不到桌面文件夹")};
     opening.insert("discarded", true);
-    const WriteResult written = AddOpeningToRecord(RecordPathFor(results), opening);
-    if (!written)
-        TellWriteFailed(RecordPathFor(results), written.reason);
-    return written.ok;
+    return AddOpeningToRecord(*path, opening);
 }
 
-void DrawRecord::FileDiscarded(const Text& resultsFileName) const
+WriteResult DrawRecord::FileDiscarded(const Text& resultsFileName, QString* path) const
 {
-    if (started())
-        FileDiscardedOpening(Opening(true), resultsFileName);
+    path->clear();
+    if (!started())
+        return WriteResult{true, {}};
+    return FileDiscardedOpening(Opening(true), resultsFileName, path);
 }
 
-void DrawRecord::SaveWithResults(const Text& resultsFileName) const
+WriteResult DrawRecord::SaveWithResults(const Text& resultsFileName) const
 {
     const QString results = ResultsPathOf(resultsFileName);
     if (results.isEmpty())
-        return;
-    if (const WriteResult written = SaveBeside(results); !written)
-        TellWriteFailed(RecordPathFor(results), written.reason);
+        return WriteResult{false, QStringLiteral("找不到桌面文件夹")};
+    return SaveBeside(results);
 }
 
 
@@ -463,7 +461,7 @@ QJsonObject OpeningFromJournal(const QByteArray& content)
 
 namespace xl {
 
-int RecoverInterruptedRecords()
+int RecoverInterruptedRecords(const std::function<void(const QString& path, const QString& reason)>& failed)
 {
     QDir folder(RunDirectory());
     // A record whose results journal is still waiting (kept for the next
@@ -504,7 +502,7 @@ int RecoverInterruptedRecords()
             continue; // kept for the next start
         const WriteResult written = AddOpeningToRecord(RecordPathFor(results), opening);
         if (!written) {
-            TellWriteFailed(RecordPathFor(results), written.reason);
+            failed(RecordPathFor(results), written.reason);
             continue;
         }
         QFile::remove(path);

@@ -130,6 +130,9 @@ public:
     // Called with the stop's number in the opening (from 1) and its short
     // stop code, for every stop that has one (HasStopCode).
     std::function<void(qsizetype stop, const QString& shortCode)> onStopCode;
+    // Called the first time the record's journal cannot be written (unless
+    // the results journal told of it first), for the window to tell the user.
+    std::function<void()> onJournalTrouble;
 
     // A list the opening uses, as loaded: its role ("names", "numbers",
     // "prizes", ...), the file it came from, the digest of the file's bytes
@@ -165,15 +168,14 @@ public:
     QJsonObject Opening(bool closing) const;
     // Adds the closed opening to the record file beside `resultsPath`.
     WriteResult SaveBeside(const QString& resultsPath) const;
-    // The same beside the desktop results file `resultsFileName` (GBK); a
-    // failure is told to the user.
-    void SaveWithResults(const Text& resultsFileName) const;
+    // The same beside the desktop results file `resultsFileName` (GBK).
+    WriteResult SaveWithResults(const Text& resultsFileName) const;
     // The organiser chose not to save the results: the opening, with its
     // stops, is filed beside the results file `resultsFileName` as
     // discarded ("discarded": true), so that the check lists it; the
-    // results files are not touched. Nothing when no stop was recorded; a
-    // failure is told to the user.
-    void FileDiscarded(const Text& resultsFileName) const;
+    // results files are not touched. Nothing when no stop was recorded.
+    // `*path` gets the record file's path.
+    WriteResult FileDiscarded(const Text& resultsFileName, QString* path) const;
     // The user was told that the disk fails the opening's journals: a
     // failing record journal says nothing more.
     void JournalTroubleTold() { journalTold_ = true; }
@@ -209,8 +211,9 @@ private:
 // The journal of the opening `commitment` under RunDirectory.
 QString RecordJournalPath(DrawKind kind, const QString& commitment);
 // Files `opening` as discarded (see DrawRecord::FileDiscarded) beside the
-// results file `resultsFileName`; false (a failure told) when it could not.
-bool FileDiscardedOpening(QJsonObject opening, const Text& resultsFileName);
+// results file `resultsFileName`; `*path` gets the record file's path (empty
+// without a desktop folder, which fails).
+WriteResult FileDiscardedOpening(QJsonObject opening, const Text& resultsFileName, QString* path);
 // "<results base>.record.json" beside a results file.
 QString RecordPathFor(const QString& resultsPath);
 // Adds `opening` to the record file at `path` (made when missing), locked
@@ -229,7 +232,8 @@ QJsonObject OpeningFromJournal(const QByteArray& content);
 // At start-up: the record journals left by an interrupted draw (not in use
 // by a running copy) become record files on the desktop, named like that
 // draw's results file for the day (the grid's: the time) it was opened.
-// Returns how many openings were filed.
-int RecoverInterruptedRecords();
+// Returns how many openings were filed; `failed` is told of each record
+// file that could not be written (the journal stays for the next start).
+int RecoverInterruptedRecords(const std::function<void(const QString& path, const QString& reason)>& failed);
 
 } // namespace xl

@@ -2,6 +2,7 @@
 // lines added to or cut from the results text move no round, two copies of
 // the program on one data folder give a one-place round once, a save cut
 // short counts its draws once, and a draw not saved is still in the record.
+#include "app/startup.h"
 #include "data/paths.h"
 #include "data/prize_plan.h"
 #include "data/program_settings.h"
@@ -210,8 +211,8 @@ private slots:
         QVERIFY(env.readDesktopFile(kResults).contains(gbk("恭喜")));
         for (int start = 0; start < 2; ++start) {
             env.messages.answers = {1, 1}; // not now, and not given up
-            RecoverInterruptedDraws();
-            RecoverInterruptedRecords();
+            RecoverInterruptedDrawsAsking();
+            RecoverInterruptedRecordsTelling();
         }
         QCOMPARE(JournalFiles(DrawKind::Roster).size(), 1);
         env.state.roster.plan = PlanProgress{};
