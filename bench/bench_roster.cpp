@@ -186,7 +186,7 @@ XL_BENCH("roster_memory_1m")
 {
     const QString path = TheSetup().folder + QStringLiteral("/奖品名单/姓名抽奖名单.txt");
     BenchState().roster = xl::RosterState();
-    xl::RosterDraw draw(BenchState());
+    xl::RosterDraw draw(BenchState(), &TheView());
     const MemoryUse opened = MeasureMemory([&] { draw.Open(); });
     const qsizetype entries = BenchState().roster.nameList.size();
     BenchState().roster = xl::RosterState();

@@ -9,6 +9,7 @@
 #include "runtime/gbk.h"
 #include "runtime/key_chain.h"
 #include "runtime/seeded_random.h"
+#include "support/asking_roster_view.h"
 #include "support/fakes.h"
 
 #include <QtTest>
@@ -56,7 +57,7 @@ QByteArray Root()
 }
 
 // The winners of every stop, as the view is told them.
-struct WinnersSeen : RosterView {
+struct WinnersSeen : testing::AskingRosterView {
     QStringList winners;
     void Stopped(const StopOutcome& stop, const QJsonObject& /*entry*/) override
     {
