@@ -14,12 +14,17 @@
 #include "kit/smart_skin.h"
 #include "lists/list_tools_page.h"
 #include "lists/plan_page.h"
+#include "roster/earlier_winners.h"
+#include "runtime/services.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
 #include "wheel/wheel_settings_page.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -133,6 +138,8 @@ struct MainWindow::Impl {
     GridSettingsPage* gridPage = nullptr;
     HelpPage* helpPage = nullptr;
     PlanPage* planPage = nullptr;
+    QPushButton* newEventButton = nullptr; // "新的活动"
+    QLabel* eventLabel = nullptr; // when the event in force began
     double factor = 1.0; // the window's scale for its screen
 };
 
@@ -193,6 +200,26 @@ MainWindow::MainWindow(ProgramState& state, QWidget* parent) : QWidget(parent), 
         }
     });
 
+    // "新的活动": the plan's progress and "排除已中奖" follow the event, not
+    // the calendar day; the organiser starts the next one here.
+    impl_->newEventButton = new QPushButton(QStringLiteral("新的活动"), this);
+    impl_->newEventButton->setObjectName(QStringLiteral("按钮_新的活动"));
+    impl_->newEventButton->setAccessibleName(impl_->newEventButton->text());
+    impl_->newEventButton->setToolTip(
+        QStringLiteral("开始新的一场活动：抽奖计划从第一轮开始，“排除已中奖”只算新活动的中奖者。"
+                       "之前的中奖名单和记录都留在原处，签到记录另存一份，新活动重新签到；抽奖计划和各名单不变。"));
+    impl_->newEventButton->setCursor(Qt::PointingHandCursor);
+    impl_->newEventButton->setFont(UiFont(13, QFont::Bold));
+    impl_->newEventButton->setGeometry(596, 90, 126, 34);
+    impl_->eventLabel = new QLabel(this);
+    impl_->eventLabel->setObjectName(QStringLiteral("标签_当前活动"));
+    impl_->eventLabel->setAlignment(Qt::AlignCenter);
+    impl_->eventLabel->setFont(UiFont(11));
+    impl_->eventLabel->setStyleSheet(QStringLiteral("color: #8a1a0c;"));
+    impl_->eventLabel->setGeometry(560, 126, 170, 22);
+    connect(impl_->newEventButton, &QPushButton::clicked, this, &MainWindow::StartNewEvent);
+    ShowEvent();
+
     RunCreationSteps();
 
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -242,6 +269,44 @@ void MainWindow::RunCreationSteps()
     TextList gridPrizes = LoadListFile(RunPathU8(datafile::kGridPrizeList));
     if (!gridPrizes.isEmpty())
         state.gridPrizeList = std::move(gridPrizes);
+}
+
+void MainWindow::ShowEvent()
+{
+    const QDateTime start = CurrentEvent().start;
+    const QString text = QStringLiteral("本次活动：%1月%2日 %3 起")
+                             .arg(start.date().month())
+                             .arg(start.date().day())
+                             .arg(start.time().toString(QStringLiteral("HH:mm")));
+    impl_->eventLabel->setText(text);
+    impl_->eventLabel->setAccessibleName(text);
+}
+
+bool MainWindow::StartNewEvent()
+{
+    if (ShowMessage(
+            G("开始新的活动？\r\n\r\n从现在起，抽奖计划从第一轮开始，“排除已中奖”只算新活动的中奖者。\r\n")
+                + G("之前的中奖名单和抽奖记录都留在原处；签到记录另存一份（文件名带日期），新活动重新签到。\r\n")
+                + G("抽奖计划、人员名单和各抽奖名单不变。\r\n\r\n")
+                + G("排练之后、正式抽奖之前，也请点一次【新的活动】。"),
+            1, G("新的活动"))
+        != 0)
+        return false;
+    const NewEvent done = xl::StartNewEvent();
+    if (!done.ok) {
+        ShowMessage(G("没有开始新的活动：无法写入 ") + ToGbk(QDir::toNativeSeparators(EventMarkPath()))
+                        + G("\r\n原因：") + ToGbk(done.problem),
+                    0, G("新的活动"));
+        return false;
+    }
+    ShowEvent();
+    Text told = G("已开始新的活动。抽奖计划从第一轮开始，之前的中奖者不再排除。");
+    if (!done.keptCheckIns.isEmpty())
+        told += G("\r\n之前的签到记录已另存为：") + ToGbk(QDir::toNativeSeparators(done.keptCheckIns));
+    else if (!done.checkInProblem.isEmpty())
+        told += G("\r\n签到记录没能另存（") + ToGbk(done.checkInProblem) + G("），仍是之前的签到。");
+    ShowMessage(told, 0, G("新的活动"));
+    return true;
 }
 
 void MainWindow::ReloadMainLists()

@@ -119,11 +119,12 @@ bool DialogImportChooser::ChoosePlan(const QString& fileName, const TextTable& t
         }
         headerRowBox->setEnabled(header->isChecked());
         headerNote->setText(titles < 0 ? QStringLiteral("没有标题行：从第 1 行起全部导入。")
-                                       : titles == 0 ? QStringLiteral("第 1 行是标题行（不导入），从第 2 行起导入。")
-                                                     : QStringLiteral("第 %1 行是标题行，它和上面的 %2 行都不导入，从第 %3 行起导入。")
-                                                           .arg(titles + 1)
-                                                           .arg(titles)
-                                                           .arg(titles + 2));
+                                : titles == 0
+                                ? QStringLiteral("第 1 行是标题行（不导入），从第 2 行起导入。")
+                                : QStringLiteral("第 %1 行是标题行，它和上面的 %2 行都不导入，从第 %3 行起导入。")
+                                      .arg(titles + 1)
+                                      .arg(titles)
+                                      .arg(titles + 2));
         headerNote->setAccessibleName(headerNote->text());
         for (int r = 0; r < shownRows; ++r)
             for (int c = 0; c < columns; ++c) {

@@ -124,14 +124,14 @@ namespace {
 bool IsKnownTitle(const Text& cell)
 {
     static const QSet<QString> titles = {
-        QStringLiteral("姓名"),   QStringLiteral("名字"),     QStringLiteral("名称"),     QStringLiteral("员工"),
-        QStringLiteral("员工姓名"), QStringLiteral("号码"),     QStringLiteral("编号"),     QStringLiteral("工号"),
-        QStringLiteral("学号"),   QStringLiteral("序号"),     QStringLiteral("奖品"),     QStringLiteral("奖品名称"),
-        QStringLiteral("手机"),   QStringLiteral("手机号"),   QStringLiteral("手机号码"), QStringLiteral("电话"),
-        QStringLiteral("部门"),   QStringLiteral("所属部门"), QStringLiteral("员工编号"), QStringLiteral("职工号"),
-        QStringLiteral("员工号"), QStringLiteral("科室"),     QStringLiteral("团队"),     QStringLiteral("小组"),
-        QStringLiteral("组别"),   QStringLiteral("name"),     QStringLiteral("id"),       QStringLiteral("no"),
-        QStringLiteral("no."),    QStringLiteral("department")};
+        QStringLiteral("姓名"),     QStringLiteral("名字"),      QStringLiteral("名称"),     QStringLiteral("员工"),
+        QStringLiteral("员工姓名"), QStringLiteral("号码"),      QStringLiteral("编号"),     QStringLiteral("工号"),
+        QStringLiteral("学号"),     QStringLiteral("序号"),      QStringLiteral("奖品"),     QStringLiteral("奖品名称"),
+        QStringLiteral("手机"),     QStringLiteral("手机号"),    QStringLiteral("手机号码"), QStringLiteral("电话"),
+        QStringLiteral("部门"),     QStringLiteral("所属部门"),  QStringLiteral("员工编号"), QStringLiteral("职工号"),
+        QStringLiteral("员工号"),   QStringLiteral("科室"),      QStringLiteral("团队"),     QStringLiteral("小组"),
+        QStringLiteral("组别"),     QStringLiteral("name"),      QStringLiteral("id"),       QStringLiteral("no"),
+        QStringLiteral("no."),      QStringLiteral("department")};
     QString text = FromGbk(cell).trimmed();
     for (const QChar open : {QChar(0xFF08), QChar('(')}) // "（", "("
         if (const qsizetype at = text.indexOf(open); at > 0)

@@ -205,6 +205,8 @@ void RosterDrawWindow::Stopping()
 
 void RosterDrawWindow::Stopped(const StopOutcome& stop)
 {
+    // The event this stop belongs to holds past midnight.
+    KeepEvent();
     session_.Stopped(stop);
     plan_->Stopped(stop);
     if (stop.forfeit)

@@ -15,6 +15,7 @@
 #include "wheel/wheel_settings_page.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QApplication>
 #include <QTabBar>
 #include <QComboBox>
@@ -94,6 +95,7 @@ private slots:
     void settingsPagesFitTheirTab();
     void pagesMadeLaterTakeTheirTabQuietly();
     void qtDialogsSpeakChinese();
+    void newEventAsksFirstAndShowsWhenItBegan();
     void scalesWithTheScreen_data();
     void scalesWithTheScreen();
     void controlsHaveRoomForTheirTextOnA4kScreen();
@@ -223,6 +225,31 @@ void MainWindowTest::dropDownArrowsSelectTheSettingsPages()
     ClickArrow(window.toolbar(), entry);
     QCOMPARE(window.tabs()->currentIndex(), page);
     QVERIFY(!QApplication::activePopupWidget()); // no menu
+}
+
+// "新的活动" asks before anything happens; on OK the event begins now and
+// the window says since when.
+void MainWindowTest::newEventAsksFirstAndShowsWhenItBegan()
+{
+    TestEnvironment env;
+    MainWindow window(env.state);
+    auto* button = window.findChild<QPushButton*>(QStringLiteral("按钮_新的活动"));
+    auto* since = window.findChild<QLabel*>(QStringLiteral("标签_当前活动"));
+    QVERIFY(button && since);
+    QCOMPARE(button->accessibleName(), QStringLiteral("新的活动"));
+    QCOMPARE(since->text(), QStringLiteral("本次活动：3月24日 00:00 起"));
+    const QString mark = env.runDir() + QStringLiteral("/奖品名单/当前活动.ini");
+    env.clock.now.setTime(QTime(19, 30));
+    env.messages.answers = {1}; // cancel
+    button->click();
+    QVERIFY(env.messages.lastText().startsWith(QStringLiteral("开始新的活动？")));
+    QVERIFY(!QFile::exists(mark));
+    env.messages.answers = {0, 0};
+    button->click();
+    QVERIFY(QFile::exists(mark));
+    QVERIFY(env.messages.lastText().startsWith(QStringLiteral("已开始新的活动")));
+    QCOMPARE(since->text(), QStringLiteral("本次活动：3月24日 19:30 起"));
+    QCOMPARE(since->accessibleName(), since->text());
 }
 
 void MainWindowTest::buttonPartsOpenWindowsAndAboutSelectsHelp()

@@ -94,25 +94,22 @@ private slots:
             << QStringLiteral("2027 年会人员名单,,\r\n") + staff << QRect() << names << 1 << people << "张伟|李娜";
         QTest::newRow("a title that reads like a column title")
             << QStringLiteral("2027 年会员工名单\r\n") + staff << QRect() << names << 1 << people << "张伟|李娜";
-        QTest::newRow("merged title cells")
-            << QStringLiteral("2027 年会人员名单,,\r\n") + staff << QRect(0, 0, 3, 1) << names << 1 << people
-            << "张伟|李娜";
-        QTest::newRow("title merged over two rows, titles in row 3")
-            << QStringLiteral("2027 年会人员名单,,\r\n,,\r\n") + staff << QRect(0, 0, 3, 2) << names << 2 << people
-            << "张伟|李娜";
+        QTest::newRow("merged title cells") << QStringLiteral("2027 年会人员名单,,\r\n") + staff << QRect(0, 0, 3, 1)
+                                            << names << 1 << people << "张伟|李娜";
+        QTest::newRow("title merged over two rows, titles in row 3") << QStringLiteral("2027 年会人员名单,,\r\n,,\r\n")
+                + staff << QRect(0, 0, 3, 2) << names << 2 << people << "张伟|李娜";
         QTest::newRow("blank rows above")
             << QStringLiteral(",,\r\n\r\n") + staff << QRect() << names << 2 << people << "张伟|李娜";
         QTest::newRow("title and export date, titles in row 3")
             << QStringLiteral("2027 年会人员名单\r\n导出日期：2027-01-02,,\r\n") + staff << QRect() << names << 2
             << people << "张伟|李娜";
         QTest::newRow("titles repeated further down")
-            << staff + QStringLiteral("姓名,工号,部门\r\n王芳,XL0003,销售部\r\n") << QRect() << names << 0
-            << people << "张伟|李娜|王芳";
-        QTest::newRow("names only, no titles") << QStringLiteral("张伟\r\n李娜\r\nNoah\r\n") << QRect() << names
-                                               << -1 << names << "张伟|李娜|Noah";
+            << staff + QStringLiteral("姓名,工号,部门\r\n王芳,XL0003,销售部\r\n") << QRect() << names << 0 << people
+            << "张伟|李娜|王芳";
+        QTest::newRow("names only, no titles")
+            << QStringLiteral("张伟\r\n李娜\r\nNoah\r\n") << QRect() << names << -1 << names << "张伟|李娜|Noah";
         QTest::newRow("one column titled 姓名: stays the name list")
-            << QStringLiteral("名单\r\n姓名\r\n张伟\r\n李娜\r\n") << QRect() << names << 1 << names
-            << "张伟|李娜";
+            << QStringLiteral("名单\r\n姓名\r\n张伟\r\n李娜\r\n") << QRect() << names << 1 << names << "张伟|李娜";
         QTest::newRow("numbers chosen: 工号 stays the number list")
             << QStringLiteral("说明\r\n工号,部门\r\nXL0001,销售部\r\n") << QRect() << numbers << 1 << numbers
             << "XL0001";
