@@ -105,6 +105,18 @@ void RosterDraw::SetPresence(bool presentOnly, std::vector<bool> present, qsizet
     pool_.checkInSha256 = presentOnly ? checkInSha256 : QString();
 }
 
+qsizetype RosterDraw::PeoplePoolSizeWithout(const QSet<Text>& out) const
+{
+    if (out.isEmpty())
+        return PeoplePoolSize();
+    TextList left;
+    left.reserve(state_.roster.peopleList.size());
+    for (const Text& entry : state_.roster.peopleList)
+        if (!out.contains(entry))
+            left.append(entry);
+    return qsizetype(EligiblePlaces(left).size());
+}
+
 bool RosterDraw::narrowed() const
 {
     const RosterState& roster = state_.roster;

@@ -14,6 +14,7 @@
 #include "runtime/text.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <vector>
@@ -126,6 +127,8 @@ public:
     // How many of the people list left may win under the pool's groups and
     // presence, whatever the mode.
     qsizetype PeoplePoolSize() const { return qsizetype(EligiblePlaces(state_.roster.peopleList).size()); }
+    // The same without `out` (earlier winners about to be left out).
+    qsizetype PeoplePoolSizeWithout(const QSet<Text>& out) const;
     // The person of the people list a shown name stands for (-1: none).
     qsizetype PersonOf(const Text& shown) const { return personOf_.value(shown, -1); }
     // Why the people file could not be read at the opening (empty: it was,

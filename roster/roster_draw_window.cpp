@@ -110,6 +110,7 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
     connect(ui_.excludeBox, &QCheckBox::toggled, this, [this](bool checked) {
         SaveSwitch(ProgramSwitch::LeaveOutEarlierWinners, checked);
         ShowExcludedCount();
+        Changed(); // the pool on show counts them or not
     });
     plan_ = new PlanStage(this, stage_, state_, session_.record());
     connect(plan_, &PlanStage::Switched, this, [this] {
@@ -129,6 +130,12 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
     RecordPeople(session_.record(), state_);
     plan_->Record();
     people_ = new PeopleStage(this, stage_, draw_);
+    // The pool on show leaves out whom the next start leaves out: the plan's
+    // round says whether, otherwise the box.
+    people_->SetLeavingOut([this] {
+        const bool leaving = plan_->on() ? plan_->run().round().excludeWinners : ui_.excludeBox->isChecked();
+        return leaving ? amends_.PendingEarlierWinners(session_.journal().FilePath()) : QSet<Text>();
+    });
     connect(people_, &PeopleStage::Changed, this, [this] { shownLabel_.clear(), Changed(); });
     session_.ShowCommitment();
     ShowExcludedCount();
@@ -232,8 +239,11 @@ void RosterDrawWindow::Changed()
     people_->ShowColumn(ui_.column, draw_.results());
     people_->Show(plan_->on() ? &plan_->run().round() : nullptr, draw_.rolling());
     ui_.stopButton->setEnabled(draw_.stopEnabled());
-    // Drawing by plan, the round sets the count.
+    // Drawing by plan, the round rules the count and the exclusion (its
+    // panel says them): their controls are not shown meanwhile.
     ui_.countBox->setEnabled(!plan_->on());
+    for (QWidget* ruled : std::initializer_list<QWidget*>{ui_.countBox, ui_.countLabel, ui_.excludeBox})
+        ruled->setVisible(!plan_->on());
     plan_->Show();
     ui_.nameButton->setEnabled(draw_.nameButtonEnabled());
     if (draw_.rolling() != rollTimer_->isActive())
