@@ -51,6 +51,9 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
     ui_ = MakeRosterControls(this, stage_);
     png_ = new PngControl(this);
     connect(ui_.redrawButton, &QPushButton::clicked, this, [this] {
+        // The question opens beside the controls, not over the winners on
+        // the stage (on the console when the stage is projected).
+        const ScopedDialogAnchor near(ui_.redrawButton);
         // A redraw for some absent winners is a draw: "排除已中奖" applies.
         if (amends_.RedrawForAbsentWinners([this] { PrepareDraw(draw_.keyMode()); })) {
             ui_.redrawButton->setEnabled(false);

@@ -97,8 +97,8 @@ private slots:
         QTest::newRow("small letters") << "xl0002" << int(Answer::CheckedIn) << QList<qsizetype>{0};
         QTest::newRow("mixed case, one such number") << "xL0017" << int(Answer::CheckedIn) << QList<qsizetype>{1};
         QTest::newRow("digits alone") << "0002" << int(Answer::CheckedIn) << QList<qsizetype>{0};
-        QTest::newRow("digits alone, full width") << QStringLiteral("０００２") << int(Answer::CheckedIn)
-                                                  << QList<qsizetype>{0};
+        QTest::newRow("digits alone, full width")
+            << QStringLiteral("０００２") << int(Answer::CheckedIn) << QList<qsizetype>{0};
         QTest::newRow("digits of two numbers") << "0017" << int(Answer::Several) << QList<qsizetype>{1, 2};
         QTest::newRow("some of the digits") << "17" << int(Answer::Unknown) << QList<qsizetype>{};
         QTest::newRow("a number of digits alone") << "1003" << int(Answer::CheckedIn) << QList<qsizetype>{3};
