@@ -30,6 +30,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <cmath>
+
 namespace xl {
 
 namespace {
@@ -56,16 +58,16 @@ xl--MainToolbar QToolButton {
 }
 xl--MainToolbar QToolButton:hover { background: #fff0c8; border-color: #e7b35a; }
 xl--MainToolbar QToolButton:pressed { background: #f9d98a; border-color: #d9962c; }
-xl--MainToolbar QToolButton[popupMode="1"] { padding-right: 16px; }
+xl--MainToolbar QToolButton[popupMode="1"] { padding-right: %1px; }
 xl--MainToolbar QToolButton::menu-button {
     border: none;
     border-left: 1px solid transparent;
     border-top-right-radius: 5px;
     border-bottom-right-radius: 5px;
-    width: 15px;
+    width: %2px;
 }
 xl--MainToolbar QToolButton::menu-button:hover { border-left: 1px solid #e7b35a; background: #fbe2a6; }
-xl--MainToolbar QToolButton::menu-arrow { width: 9px; height: 9px; }
+xl--MainToolbar QToolButton::menu-arrow { width: %3px; height: %3px; }
 xl--MainWindow QTabWidget::pane { border: 1px solid #e2b26a; background: #fffdf8; top: -1px; }
 xl--MainWindow QTabBar::tab {
 
@@ -94,11 +96,22 @@ QWidget* PageHolder(QTabWidget* tabs)
     return tabs->findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-void InstallMainWindowLook()
+// The rules for a window scaled by `factor`: the toolbar's drop-down
+// arrows grow with it. They end the application sheet, or replace the rules
+// of an earlier scale.
+void InstallMainWindowLook(double factor = 1.0)
 {
+    const auto px = [factor](int design) { return std::max(design, int(std::lround(design * factor))); };
+    const QString rules = QString::fromUtf8(kMainWindowSheet).arg(px(16)).arg(px(15)).arg(px(9))
+        + QStringLiteral("/* xl-main-window-end */");
     const QString sheet = qApp->styleSheet();
-    if (!sheet.contains(QLatin1String("/* xl-main-window */")))
-        qApp->setStyleSheet(sheet + QString::fromUtf8(kMainWindowSheet));
+    const qsizetype begin = sheet.indexOf(QLatin1String("/* xl-main-window */"));
+    const qsizetype end = sheet.indexOf(QLatin1String("/* xl-main-window-end */"));
+    if (begin < 0 || end < begin)
+        qApp->setStyleSheet(sheet + rules);
+    else if (sheet.mid(begin, end - begin) + QStringLiteral("/* xl-main-window-end */") != rules)
+        qApp->setStyleSheet(sheet.left(begin) + rules
+                            + sheet.mid(end + qsizetype(qstrlen("/* xl-main-window-end */"))));
 }
 
 // Puts the items in the box, keeping the text it showed (typed or chosen).
@@ -234,6 +247,15 @@ void MainWindow::FitToScreen(QSize screenArea)
     if (impl_->factor != 1.0)
         return;
     impl_->factor = DesignStage::FactorFor(QSizeF(screenArea));
+    // The drop-down arrows of the toolbar, combo and spin boxes as large as
+    // the rest on a large screen.
+    InstallMainWindowLook(impl_->factor);
+    ControlLook::SetArrowScale(impl_->factor);
+    // The controls take the new rules now, so that scaling their faces
+    // comes after (a later polish would set the faces of the rules again).
+    for (QWidget* control : findChildren<QWidget*>())
+        control->ensurePolished();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::StyleChange);
     DesignStage::ScaleWindow(this, impl_->factor);
     update();
 }
