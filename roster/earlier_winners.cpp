@@ -5,6 +5,7 @@
 #include "roster/roster_lines.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
+#include "runtime/seeded_random.h"
 #include "runtime/services.h"
 
 #include <QDir>
@@ -157,6 +158,27 @@ void ReadEventLines(const std::function<void(const Text&)>& take, const QString&
                 lines += append.lines;
         take(lines);
     }
+}
+
+TextList EarlierEventRecords()
+{
+    TextList items;
+    const QString desktop = GetDesktopDirectory();
+    if (desktop.isEmpty())
+        return items;
+    const QDate today = CurrentServices().clock->Now().date();
+    const QDate first = CurrentEvent().start.date();
+    constexpr int kLongestEventDays = 400;
+    for (QDate day = std::max(first, today.addDays(-kLongestEventDays)); day < today; day = day.addDays(1)) {
+        Text name = WinnersFileName(DrawKind::Roster, QDateTime(day, QTime(12, 0)));
+        if (name.endsWith(".txt"))
+            name.chop(4);
+        name += ".record.json";
+        const QString path = desktop + FromGbk(name);
+        if (QFileInfo(path).isFile())
+            items << name + "|" + Sha256Hex(ReadFileBytes(path)).toLatin1();
+    }
+    return items;
 }
 
 QSet<Text> EarlierWinners::NewToday(const Text& shown, const QString& ownJournal)

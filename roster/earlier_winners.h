@@ -61,6 +61,14 @@ inline void ReadTodaysLines(const std::function<void(const Text&)>& take, const 
     ReadEventLines(take, ownJournal, read);
 }
 
+// The record files of the number and name draw that the event's earlier
+// days left on the desktop, one item each: "<file name>|<SHA-256 of its
+// bytes>". A record of a later day names them, so that its check accepts
+// leaving out (排除已中奖) a winner of those days.
+TextList EarlierEventRecords();
+// The role of that list in the record.
+inline constexpr const char* kEventRecordsRole = "event-records";
+
 // The event's winners of the number and name draw, as one opening of the
 // draw window sees them: those of ReadEventLines and of the open window's
 // own result column. Journals of the other draws and lines of earlier

@@ -131,6 +131,10 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
     ShowScaledPictures();
     RecordRosterLists(session_.record(), state_);
     RecordPeople(session_.record(), state_);
+    // The records of the event's earlier days, whose winners "排除已中奖"
+    // may leave out after midnight.
+    if (const TextList earlier = EarlierEventRecords(); !earlier.isEmpty())
+        session_.record().AddItemsList(QString::fromLatin1(kEventRecordsRole), QStringLiteral("中奖记录"), earlier);
     plan_->Record();
     people_ = new PeopleStage(this, stage_, draw_);
     // The pool on show leaves out whom the next start leaves out: the plan's

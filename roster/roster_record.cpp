@@ -5,10 +5,13 @@
 #include "roster/plan_record.h"
 #include "roster/remaining_entries.h"
 #include "roster/roster_lines.h"
+#include "runtime/files.h"
 #include "runtime/gbk.h"
+#include "runtime/seeded_random.h"
 
 #include <QDateTime>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QSet>
 
 #include <algorithm>
@@ -147,6 +150,8 @@ public:
         }
         if (!ListByRole(opening, "people").isEmpty())
             FindPeople(ListByRole(opening, "people"), lists);
+        if (!ListByRole(opening, "event-records").isEmpty())
+            FindEventWinners(opening, lists);
         namesLeft_ = RemainingEntries(names_.count);
         numbersLeft_ = RemainingEntries(numbers_.count);
         peopleLeft_ = RemainingEntries(people_.count);
@@ -169,7 +174,49 @@ private:
     // drawn no later than `time` in another opening of the record.
     bool EarlierWinner(const Text& text, const QString& time) const
     {
-        return ownWinners_.contains(text) || earlier_->DrawnElsewhere(text, time, index_);
+        return ownWinners_.contains(text) || earlier_->DrawnElsewhere(text, time, index_)
+            || eventWinners_.contains(text);
+    }
+
+    // The winners of the event's earlier days: the records the opening
+    // names ("<file name>|<sha256>"), read beside this one; each must be
+    // there with the bytes the opening saw.
+    void FindEventWinners(const QJsonObject& opening, const RecordLists& lists)
+    {
+        const ListFound named = FindList(opening, "event-records", true, lists, true);
+        if (!named.problem.isEmpty()) {
+            listProblems_.append(named.problem);
+            return;
+        }
+        for (const Text& item : named.entries) {
+            const qsizetype bar = item.lastIndexOf('|');
+            const Text name = bar > 0 ? item.left(bar) : Text();
+            const QString shown = FromGbk(name);
+            if (name.isEmpty() || !IsSafeFileName(name)) {
+                listProblems_.append(QStringLiteral("记录中列出的本次活动此前的记录无法读取"));
+                continue;
+            }
+            const QString path =
+                lists.recordFolder.isEmpty() ? QString() : lists.recordFolder + QLatin1Char('/') + shown;
+            const QByteArray bytes = path.isEmpty() ? QByteArray() : ReadFileBytes(path);
+            if (bytes.isEmpty()) {
+                listProblems_.append(
+                    QStringLiteral("本次活动此前的记录 %1 不在这份记录旁边，无法核对排除已中奖").arg(shown));
+                continue;
+            }
+            if (Sha256Hex(bytes).toLatin1() != item.mid(bar + 1)) {
+                listProblems_.append(QStringLiteral("本次活动此前的记录 %1 与抽奖时不同（被改过）").arg(shown));
+                continue;
+            }
+            const QJsonArray openings = QJsonDocument::fromJson(bytes).object().value("openings").toArray();
+            for (const QJsonValue& earlier : openings) {
+                if (earlier.toObject().value("kind").toString() != QLatin1String("roster"))
+                    continue;
+                for (const QJsonValue& stop : earlier.toObject().value("stops").toArray())
+                    for (const QJsonValue& winner : stop.toObject().value("winners").toArray())
+                        eventWinners_.insert(FromRecordText(winner.toString()));
+            }
+        }
     }
 
     // The people list of the opening from its file in the lists folder: its
@@ -497,6 +544,7 @@ private:
     qsizetype checkedBytes_ = -1;
     QString checkedSha256_;
     const RecordedWinners* earlier_;
+    QSet<Text> eventWinners_; // of the event's earlier days' records
     qsizetype index_;
     QSet<Text> ownWinners_; // recorded winners of the stops so far
     TextList lastWinners_; // recorded winners of the stop before
@@ -520,6 +568,9 @@ public:
                 {QStringLiteral("prizes"), true},
                 // The people list, when the data folder held one.
                 {QStringLiteral("people"), false, true},
+                // The records of the event's earlier days, when it began
+                // before the opening's day.
+                {QStringLiteral("event-records"), true, true},
                 // The prize plan, when the data folder held one.
                 {QStringLiteral("plan"), true, true},
                 // Where the day stood in the plan at the opening, when

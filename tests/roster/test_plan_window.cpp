@@ -10,6 +10,7 @@
 #include "kit/commitment_label.h"
 #include "data/event_mark.h"
 #include "roster/earlier_winners.h"
+#include "records/record_verify.h"
 #include "roster/roster_draw_window.h"
 #include "roster/roster_lines.h"
 #include "runtime/files.h"
@@ -191,6 +192,26 @@ private slots:
         env.clock.now = QDateTime(QDate(2027, 1, 3), QTime(0, 10));
         open("二等奖", "已抽 1 / 3", 8);
         QCOMPARE(ReadEventMark()->start, QDateTime(QDate(2027, 1, 2), QTime(0, 0)));
+        // The check of the new day's record takes the leaving out of the first
+        // day's winner from the first day's record beside it, and holds that
+        // record to the bytes the opening saw.
+        const QString second = QStringLiteral("2027年1月3日姓名号码抽奖中奖人员名单");
+        const Text results = env.readDesktopFile(second + QStringLiteral(".txt"));
+        const QByteArray record = env.readDesktopFile(second + QStringLiteral(".record.json"));
+        const QString lists = env.runDir() + QStringLiteral("/奖品名单");
+        RecordVerdict verdict = VerifyRecord(record, lists, &results, env.desktopDir());
+        QVERIFY2(verdict.exitCode == 0, qPrintable(verdict.lines.join('\n')));
+        verdict = VerifyRecord(record, lists, &results, env.runDir());
+        QVERIFY2(verdict.exitCode == 1 && verdict.lines.join('\n').contains(QStringLiteral("不在这份记录旁边")),
+                 qPrintable(verdict.lines.join('\n')));
+        const QString first = env.desktopDir() + QStringLiteral("/2027年1月2日姓名号码抽奖中奖人员名单.record.json");
+        QFile earlier(first);
+        QVERIFY(earlier.open(QIODevice::Append));
+        earlier.write(" ");
+        earlier.close();
+        verdict = VerifyRecord(record, lists, &results, env.desktopDir());
+        QVERIFY2(verdict.exitCode == 1 && verdict.lines.join('\n').contains(QStringLiteral("被改过")),
+                 qPrintable(verdict.lines.join('\n')));
     }
 
     void aWholeEveningOfThreeRounds()
