@@ -8,6 +8,9 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+#include <vector>
+
 namespace xl {
 
 namespace {
@@ -174,29 +177,127 @@ WriteResult WritePeopleFile(const QString& path, const QList<Person>& people)
     return WriteFileText(path, PeopleFileText(people));
 }
 
+namespace {
+
+// Whether a GB18030 text may hold a character the hall cannot see: a blank
+// of any width (ASCII, U+3000 as A1 A1) or a character beyond GBK (four
+// bytes, among them U+200B and the other invisible marks).
+bool MayHoldUnseen(const Text& text)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.constData());
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size;) {
+        const unsigned char b = bytes[i];
+        if (b < 0x80) {
+            if (b == ' ' || b == '\t')
+                return true;
+            ++i;
+            continue;
+        }
+        if (i + 1 >= size)
+            return false;
+        const unsigned char next = bytes[i + 1];
+        if ((next >= 0x30 && next <= 0x39) || (b == 0xA1 && next == 0xA1))
+            return true;
+        i += 2;
+    }
+    return false;
+}
+
+// A text as the hall sees it: blanks of every width and invisible marks
+// taken out, so that names differing only in them count as one name.
+Text Seen(const Text& text)
+{
+    if (!MayHoldUnseen(text))
+        return text;
+    QString seen;
+    for (const QChar c : FromGbk(text))
+        if (!c.isSpace() && c.category() != QChar::Other_Format)
+            seen.append(c);
+    return ToGbk(seen);
+}
+
+} // namespace
+
 TextList ShownNames(const QList<Person>& people)
 {
+    const qsizetype count = people.size();
+    TextList seen;
+    seen.reserve(count);
     QHash<Text, int> names;
-    names.reserve(people.size());
-    for (const Person& person : people)
-        ++names[person.name];
+    names.reserve(count);
+    for (const Person& person : people) {
+        seen.append(Seen(person.name));
+        ++names[seen.last()];
+    }
     QHash<Text, int> namesInGroups;
-    for (const Person& person : people)
-        if (names.value(person.name) > 1)
-            ++namesInGroups[person.name + '\0' + person.group];
-    TextList shown;
-    shown.reserve(people.size());
-    for (qsizetype i = 0; i < people.size(); ++i) {
+    for (qsizetype i = 0; i < count; ++i)
+        if (names.value(seen[i]) > 1)
+            ++namesInGroups[seen[i] + '\0' + people[i].group];
+    // How a person is told apart: 0 the name alone, 1 with the group, 2
+    // with the group and the staff number, 3 with the place in the list.
+    const auto firstAbove = [&](qsizetype i, int level) {
         const Person& person = people[i];
-        if (names.value(person.name) < 2)
-            shown.append(person.name);
-        else if (!person.group.isEmpty() && namesInGroups.value(person.name + '\0' + person.group) < 2)
-            shown.append(person.name + G("（") + person.group + G("）"));
-        else if (!person.staffNumber.isEmpty())
-            shown.append(person.name + G("（") + (person.group.isEmpty() ? Text() : person.group + ' ')
-                         + person.staffNumber + G("）"));
-        else
-            shown.append(person.name + G("（第 ") + IntegerToText(i + 1) + G(" 位）"));
+        if (level < 1 && !person.group.isEmpty())
+            return 1;
+        if (level < 2 && !person.staffNumber.isEmpty())
+            return 2;
+        return 3;
+    };
+    std::vector<int> levels(size_t(count), 0);
+    for (qsizetype i = 0; i < count; ++i) {
+        if (names.value(seen[i]) < 2)
+            continue;
+        const bool groupTells = !people[i].group.isEmpty() && namesInGroups.value(seen[i] + '\0' + people[i].group) < 2;
+        levels[size_t(i)] = groupTells ? 1 : firstAbove(i, 1);
+    }
+    const auto shownAt = [&](qsizetype i) {
+        const Person& person = people[i];
+        switch (levels[size_t(i)]) {
+        case 0: return person.name;
+        case 1: return person.name + G("（") + person.group + G("）");
+        case 2:
+            return person.name + G("（") + (person.group.isEmpty() ? Text() : person.group + ' ') + person.staffNumber
+                + G("）");
+        default: return person.name + G("（第 ") + IntegerToText(i + 1) + G(" 位）");
+        }
+    };
+    TextList shown;
+    shown.reserve(count);
+    for (qsizetype i = 0; i < count; ++i)
+        shown.append(shownAt(i));
+    // A name shown may still look like another one ("张伟（销售部）" as some
+    // person's own name): those who look alike are told apart further, the
+    // one told apart least keeping its form, until no two look alike.
+    for (int pass = 0; pass < 4; ++pass) {
+        std::vector<Text> keys(static_cast<size_t>(count));
+        QHash<Text, int> times;
+        times.reserve(count);
+        for (qsizetype i = 0; i < count; ++i) {
+            keys[size_t(i)] = levels[size_t(i)] == 0 ? seen[i] : Seen(shown[i]);
+            ++times[keys[size_t(i)]];
+        }
+        QHash<Text, QList<qsizetype>> alike;
+        for (qsizetype i = 0; i < count; ++i)
+            if (times.value(keys[size_t(i)]) > 1)
+                alike[keys[size_t(i)]].append(i);
+        if (alike.isEmpty())
+            break;
+        for (const QList<qsizetype>& same : std::as_const(alike)) {
+            int least = 3;
+            for (qsizetype i : same)
+                least = std::min(least, levels[size_t(i)]);
+            qsizetype atLeast = 0;
+            for (qsizetype i : same)
+                atLeast += levels[size_t(i)] == least ? 1 : 0;
+            for (qsizetype i : same) {
+                int& level = levels[size_t(i)];
+                if ((level > least || atLeast > 1 || pass == 3) && level < 3) {
+                    level = firstAbove(i, level);
+                    shown[i] = shownAt(i);
+                }
+            }
+        }
     }
     return shown;
 }

@@ -55,7 +55,11 @@ WriteResult WritePeopleFile(const QString& path, const QList<Person>& people);
 // order: the name alone when no one else has it; "张伟（销售部）" when names
 // repeat and the group tells them apart; otherwise the staff number is added
 // ("张伟（销售部 1001）", "张伟（1001）" without a group), and as a last
-// resort the person's place in the list ("张伟（第 3 位）").
+// resort the person's place in the list ("张伟（第 3 位）"). Names that
+// differ only in blanks or invisible marks (U+3000, U+200B) repeat, and no
+// two names shown look alike: one that looks like another person's own name
+// is told apart further. The stage, the results and the record name people
+// so; the draw itself tells them apart by their place in the list.
 TextList ShownNames(const QList<Person>& people);
 
 // What the hall sees of private details when they are hidden. A name keeps

@@ -5,11 +5,13 @@
 #include "data/program_settings.h"
 #include "data/starter_lists.h"
 #include "kit/fonts.h"
+#include "kit/stage_command.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
 #include "runtime/seeded_random.h"
 #include "runtime/services.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -136,13 +138,9 @@ PeopleStage::PeopleStage(QWidget* window, DesignStage& stage, RosterDraw& draw)
     }
     draw_.UsePeople(peopleBox_->isChecked());
     maskBox_->setChecked(SwitchOn(ProgramSwitch::HideDetails));
-    if (people) {
-        checkIns_ = std::make_unique<CheckInStore>(roster.people);
-        // On as soon as anyone has checked in.
-        LoadCheckIns();
-        presentBox_->setChecked(checkIns_->PresentCount() > 0);
-    }
-    ReadPresence();
+    // On as soon as anyone has checked in.
+    presentBox_->setChecked(people && draw_.CheckedIn() > 0);
+    draw_.UsePresent(presentBox_->isChecked());
     draw_.SetGroups(ChosenGroups());
 
     connect(peopleBox_, &QCheckBox::toggled, this, [this](bool on) {
@@ -150,8 +148,8 @@ PeopleStage::PeopleStage(QWidget* window, DesignStage& stage, RosterDraw& draw)
         draw_.UsePeople(on);
         emit Changed();
     });
-    connect(presentBox_, &QCheckBox::toggled, this, [this] {
-        ReadPresence();
+    connect(presentBox_, &QCheckBox::toggled, this, [this](bool on) {
+        draw_.UsePresent(on);
         emit Changed();
     });
     connect(groupBox_, &QComboBox::currentIndexChanged, this, [this] {
@@ -170,48 +168,6 @@ PeopleStage::~PeopleStage() = default;
 GroupRule PeopleStage::ChosenGroups() const
 {
     return GroupRule::Parse(ToGbk(groupBox_->currentData().toString()));
-}
-
-bool PeopleStage::LoadCheckIns()
-{
-    const QFileInfo info(RunPathU8(datafile::kCheckInLog));
-    if (readSize_ >= 0 && info.size() == readSize_ && info.lastModified() == readTime_)
-        return false;
-    readSize_ = info.size();
-    readTime_ = info.lastModified();
-    // Only the complete lines: a check-in being written as the draw stops
-    // counts from the next stop on.
-    const Bytes bytes = ReadFileBytes(info.filePath());
-    const Bytes lines = bytes.left(bytes.lastIndexOf('\n') + 1);
-    checkIns_->Load(lines);
-    linesSize_ = lines.size();
-    linesDigest_ = Sha256Hex(lines);
-    return true;
-}
-
-void PeopleStage::ReadPresence()
-{
-    if (!checkIns_ || !presentBox_->isChecked()) {
-        draw_.SetPresence(false);
-        return;
-    }
-    if (!LoadCheckIns() && draw_.pool().presentOnly)
-        return;
-    std::vector<bool> present(size_t(checkIns_->People().size()));
-    for (qsizetype i = 0; i < checkIns_->People().size(); ++i)
-        present[size_t(i)] = checkIns_->IsPresent(i);
-    draw_.SetPresence(true, std::move(present), linesSize_, linesDigest_);
-}
-
-void PeopleStage::BeforeStart(const PlanRound* round)
-{
-    draw_.SetGroups(round ? GroupRule::Parse(round->groups) : ChosenGroups());
-    ReadPresence();
-}
-
-void PeopleStage::BeforeStop()
-{
-    ReadPresence();
 }
 
 bool PeopleStage::masking() const
@@ -282,10 +238,6 @@ bool PeopleStage::drawsSample() const
 
 void PeopleStage::Show(const PlanRound* round, bool drawing)
 {
-    // Drawing by plan, the round on show names the groups (the pool on show
-    // is the round's before its draw starts).
-    if (round && !drawing)
-        draw_.SetGroups(GroupRule::Parse(round->groups));
     const RosterState& roster = draw_.state().roster;
     const bool people = !roster.people.isEmpty();
     // A round of the plan draws from the people list; without the plan the
@@ -315,22 +267,26 @@ void PeopleStage::Show(const PlanRound* round, bool drawing)
     if (sample)
         sampleLabel_->raise();
     peopleBox_->setVisible(people && !round);
-    peopleBox_->setEnabled(!drawing);
+    CommandOf(peopleBox_)->setEnabled(!drawing);
     const bool fromPeople = draw_.fromPeople();
     presentBox_->setVisible(fromPeople);
-    presentBox_->setEnabled(!drawing && checkIns_);
+    CommandOf(presentBox_)->setEnabled(!drawing && people);
     groupBox_->setVisible(fromPeople && groupBox_->count() > 1 && !round);
     groupBox_->setEnabled(!drawing);
     poolLabel_->setVisible(fromPeople);
     if (!fromPeople)
         return;
-    const PeoplePool& pool = draw_.pool();
-    QString who = pool.groups.everyone() ? QStringLiteral("全部") : FromGbk(pool.groups.ToText());
-    if (pool.presentOnly)
+    // Drawing by plan, the round on show names the groups (the pool on show
+    // is the round's before its draw starts).
+    const GroupRule groups = drawing ? draw_.pool().groups
+        : round                      ? GroupRule::Parse(round->groups)
+                                     : draw_.chosenGroups();
+    QString who = groups.everyone() ? QStringLiteral("全部") : FromGbk(groups.ToText());
+    if (draw_.presentOnly())
         who += QStringLiteral(" 已签到");
     // Before a start, the earlier winners it will leave out are not counted.
     const qsizetype size =
-        !drawing && leavingOut_ ? draw_.PeoplePoolSizeWithout(leavingOut_()) : draw_.PeoplePoolSize();
+        !drawing && leavingOut_ ? draw_.PeoplePoolSizeWithout(groups, leavingOut_()) : draw_.PeoplePoolSize(groups);
     const QString text = QStringLiteral("本轮参与：%1 %2 人").arg(who).arg(size);
     if (poolLabel_->text() != text) {
         poolLabel_->setText(text);

@@ -4,16 +4,13 @@
 // pool on show ("本轮参与：销售部 86 人") and "隐藏个人信息", which masks
 // names and numbers on the stage while the results and files keep them
 // whole.
-#include "data/checkin.h"
 #include "kit/design_stage.h"
 #include "roster/roster_draw.h"
 
-#include <QDateTime>
 #include <QObject>
 #include <QSet>
 
 #include <functional>
-#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -30,12 +27,6 @@ public:
     // Made after the draw's Open, which read the people list.
     PeopleStage(QWidget* window, DesignStage& stage, RosterDraw& draw);
     ~PeopleStage() override;
-
-    // Before a draw starts: who may win is the plan's round's (`round`), or
-    // the organiser's choice without a plan.
-    void BeforeStart(const PlanRound* round);
-    // Before a stop: who is present now, read from the check-in file.
-    void BeforeStop();
 
     // What the stage shows of an entry or of the result lines: masked while
     // "隐藏个人信息" is on.
@@ -71,19 +62,11 @@ signals:
     void Changed();
 
 private:
-    // Reads the check-in file's complete lines into the draw's presence
-    // (with "只抽已签到" on).
-    void ReadPresence();
-    // Loads the check-in file's complete lines when the file changed since
-    // the last load (once at opening, then at most once per start or stop);
-    // true when it was read.
-    bool LoadCheckIns();
     GroupRule ChosenGroups() const;
 
     QWidget* window_;
     DesignStage& stage_;
     RosterDraw& draw_;
-    std::unique_ptr<CheckInStore> checkIns_;
     QCheckBox* peopleBox_ = nullptr;
     QCheckBox* presentBox_ = nullptr;
     QComboBox* groupBox_ = nullptr;
@@ -91,10 +74,6 @@ private:
     QLabel* poolLabel_ = nullptr;
     QLabel* sampleLabel_ = nullptr; // "示例名单" before the first draw
     std::function<QSet<Text>()> leavingOut_;
-    qint64 readSize_ = -1; // the check-in file when last read
-    QDateTime readTime_;
-    qsizetype linesSize_ = 0; // its complete lines then, and their digest
-    QString linesDigest_;
     qsizetype shownResults_ = 0;
     bool shownMasked_ = false;
 };

@@ -52,7 +52,7 @@ public:
     void PictureChanged() override;
     // Brings every control up to date with the draw's state.
     void Changed() override;
-    void Stopped(const StopOutcome& stop) override;
+    void Stopped(const StopOutcome& stop, const QJsonObject& entry) override;
     bool Starting(RosterMode mode) override;
     void Stopping() override;
 
@@ -70,6 +70,8 @@ private:
     void ShowScaledPictures();
     // The draw keys and Delete ("弃奖重抽"); true when the key was one of them.
     bool HandleStageKey(QKeyEvent* event);
+    // A draw key the session read (from the keyboard or the console).
+    void RunDrawKey(DrawKey key);
     void ShowWinnerCard(const StopOutcome& stop);
     // "排除已中奖": with the box checked, today's earlier winners leave the
     // lists before a draw takes its pool.

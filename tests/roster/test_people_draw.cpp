@@ -107,6 +107,20 @@ QByteArray EditStop(const QByteArray& record, int index, const std::function<voi
     return QJsonDocument(document).toJson();
 }
 
+// The record saved beside the results when the window closed, checked
+// beside them; the verdict's lines when it fails.
+QString CheckedBeside(const TestEnvironment& env)
+{
+    const Text results = env.readDesktopFile(kResults);
+    const RecordVerdict verdict = VerifyRecord(env.readDesktopFile(kRecord), ListsFolder(env), &results);
+    return verdict.exitCode == 0 ? QString() : verdict.lines.join('\n');
+}
+
+qsizetype RecordedStops(RosterDrawWindow& window)
+{
+    return window.record().Opening(false).value("stops").toArray().size();
+}
+
 } // namespace
 
 class PeopleDrawTest : public QObject {
@@ -464,6 +478,120 @@ private slots:
                             s.insert("checkIn", checkIn);
                         }),
                QStringLiteral("签到人数不符"));
+    }
+
+    // Twenty people, five of them checked in: five stops draw the five, and
+    // a sixth press, with a prize on show, draws nobody and is no stop. The
+    // evening checks whole beside its results.
+    void anHonestCheckInEveningChecks()
+    {
+        TestEnvironment env;
+        QByteArray people = gbk("姓名,工号,部门\r\n");
+        for (int i = 1; i <= 20; ++i)
+            people += gbk("员工") + QByteArray::number(i) + ',' + QByteArray::number(3000 + i) + gbk(",研发部\r\n");
+        env.writeRunFile(QStringLiteral("奖品名单/人员名单.csv"), people);
+        env.writeRunFile(QStringLiteral("奖品名单/签到记录.csv"), CheckIns({"3002", "3005", "3009", "3013", "3020"}));
+        env.state.prizeList = {gbk("笔记本电脑"), gbk("手机"), gbk("音箱"), gbk("耳机"),
+                               gbk("台灯"),       gbk("水杯"), gbk("背包")};
+        SaveSwitch(ProgramSwitch::WinnerCard, false);
+        SaveSwitch(ProgramSwitch::DrawFromPeople, true);
+        {
+            RosterDrawWindow window(env.state);
+            window.show();
+            QVERIFY(window.findChild<QCheckBox*>(QStringLiteral("选择框_只抽已签到"))->isChecked());
+            for (int stop = 0; stop < 5; ++stop) {
+                window.draw().Start(RosterMode::Name);
+                window.draw().PrizeRollTick();
+                window.draw().Stop("1");
+            }
+            QVERIFY(env.messages.shown.isEmpty());
+            QCOMPARE(RecordedStops(window), qsizetype(5));
+            const Text results = window.draw().results();
+            const QByteArray journal = ReadFileBytes(window.record().JournalPath());
+            // A prize rolls by on show when "停止" is pressed.
+            window.draw().Start(RosterMode::Name);
+            while (env.state.currentPrize.isEmpty())
+                window.draw().PrizeRollTick();
+            window.draw().Stop("1");
+            QCOMPARE(env.messages.lastText(), QStringLiteral("本轮可中奖的人员中没有可抽取的人，无人可抽！"));
+            QCOMPARE(RecordedStops(window), qsizetype(5));
+            QCOMPARE(window.draw().results(), results);
+            QCOMPARE(ReadFileBytes(window.record().JournalPath()), journal);
+            env.messages.answers = {0};
+            window.close();
+        }
+        const QString problems = CheckedBeside(env);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems));
+    }
+
+    // A person named "张伟（销售部）" in 管理层 beside the 张伟 of 销售部: a
+    // round of 管理层 only gives prizes to 管理层, and the workbook names
+    // each winner's own 工号.
+    void aShownNameIsNobodyElses()
+    {
+        TestEnvironment env;
+        env.writeRunFile(QStringLiteral("奖品名单/人员名单.csv"),
+                         gbk("姓名,工号,部门\r\n"
+                             "张伟,1001,销售部\r\n"
+                             "张伟,1002,市场部\r\n"
+                             "张伟（销售部）,1003,管理层\r\n"
+                             "王强,1004,管理层\r\n"
+                             "李娜,1005,销售部\r\n"));
+        SaveSwitch(ProgramSwitch::WinnerCard, false);
+        SaveSwitch(ProgramSwitch::DrawFromPeople, true);
+        {
+            RosterDrawWindow window(env.state);
+            window.show();
+            auto* groups = window.findChild<QComboBox*>(QStringLiteral("组合框_可中奖部门"));
+            groups->setCurrentIndex(groups->findText(QStringLiteral("仅 管理层")));
+            QCOMPARE(window.draw().PeoplePoolSize(), qsizetype(2));
+            for (int stop = 0; stop < 2; ++stop) {
+                window.draw().Start(RosterMode::Name);
+                window.draw().Stop("1");
+            }
+            QVERIFY(env.messages.shown.isEmpty());
+            QCOMPARE(Decoded(env.state.roster.peopleList),
+                     (QSet<QString>{"张伟（销售部 1001）", "张伟（市场部）", "李娜"}));
+            env.messages.answers = {0};
+            window.close();
+        }
+        QList<WinnerRow> rows;
+        QString reason;
+        QVERIFY(ReadWinnerRows(env.desktopDir() + '/' + kWorkbook, rows, reason));
+        QSet<QString> won;
+        for (const WinnerRow& row : rows)
+            won.insert(FromGbk(row.winner) + ' ' + FromGbk(row.staffNumber) + ' ' + FromGbk(row.group));
+        QCOMPARE(won, (QSet<QString>{"张伟（销售部） 1003 管理层", "王强 1004 管理层"}));
+        const QString problems = CheckedBeside(env);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems));
+    }
+
+    // Someone checks in while the names roll: the stop counts them.
+    void aCheckInDuringTheRollCountsAtTheStop()
+    {
+        TestEnvironment env;
+        WritePeople(env);
+        env.writeRunFile(QStringLiteral("奖品名单/签到记录.csv"), CheckIns({"1002"}));
+        SaveSwitch(ProgramSwitch::WinnerCard, false);
+        SaveSwitch(ProgramSwitch::DrawFromPeople, true);
+        {
+            RosterDrawWindow window(env.state);
+            window.show();
+            window.draw().Start(RosterMode::Name);
+            window.draw().Stop("1");
+            QCOMPARE(FromGbk(window.draw().label()), QStringLiteral("张伟（市场部）"));
+            // Nobody present is left as the roll starts; 王强 checks in.
+            window.draw().Start(RosterMode::Name);
+            QCOMPARE(env.state.roster.drawPool.size(), qsizetype(0));
+            env.writeRunFile(QStringLiteral("奖品名单/签到记录.csv"), CheckIns({"1002", "1004"}));
+            window.draw().Stop("1");
+            QVERIFY2(env.messages.shown.isEmpty(), qPrintable(env.messages.lastText()));
+            QCOMPARE(FromGbk(window.draw().label()), QStringLiteral("王强"));
+            env.messages.answers = {0};
+            window.close();
+        }
+        const QString problems = CheckedBeside(env);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems));
     }
 
     // A round of the plan names who may win it: the stop draws among them,

@@ -346,7 +346,7 @@ private slots:
                 QCOMPARE(Lines(onDisk), draw->results());
                 ++checks;
             }
-            void Stopped(const StopOutcome& stop) override { journal->Log(stop); }
+            void Stopped(const StopOutcome& stop, const QJsonObject& /*entry*/) override { journal->Log(stop); }
         } view;
         RosterDraw draw(env.state, &view);
         view.draw = &draw;
@@ -376,7 +376,7 @@ private slots:
                 session.SetSteps({.pause = [this] { draw.Close(); }});
                 draw.Open();
             }
-            void Stopped(const StopOutcome& stop) override { session.Stopped(stop); }
+            void Stopped(const StopOutcome& stop, const QJsonObject& entry) override { session.Take({stop, entry}); }
         };
         {
             SessionDraw opening(env.state);
