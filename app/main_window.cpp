@@ -228,7 +228,6 @@ MainWindow::MainWindow(ProgramState& state, QWidget* parent) : QWidget(parent), 
     impl_->eventLabel->setObjectName(QStringLiteral("标签_当前活动"));
     impl_->eventLabel->setAlignment(Qt::AlignCenter);
     impl_->eventLabel->setFont(UiFont(11));
-    impl_->eventLabel->setStyleSheet(QStringLiteral("color: #8a1a0c;"));
     impl_->eventLabel->setGeometry(560, 126, 170, 22);
     connect(impl_->newEventButton, &QPushButton::clicked, this, &MainWindow::StartNewEvent);
     ShowEvent();
@@ -296,10 +295,21 @@ void MainWindow::RunCreationSteps()
 void MainWindow::ShowEvent()
 {
     const QDateTime start = CurrentEvent().start;
-    const QString text = QStringLiteral("本次活动：%1月%2日 %3 起")
-                             .arg(start.date().month())
-                             .arg(start.date().day())
-                             .arg(start.time().toString(QStringLiteral("HH:mm")));
+    // An event begun days ago goes on until "新的活动": the line says how long
+    // ago, so that the next party is not counted into the last one unseen.
+    const qint64 days = start.date().daysTo(CurrentServices().clock->Now().date());
+    const QString text = days >= 2
+        ? QStringLiteral("本次活动：%1月%2日起（%3 天前）").arg(start.date().month()).arg(start.date().day()).arg(days)
+        : QStringLiteral("本次活动：%1月%2日 %3 起")
+              .arg(start.date().month())
+              .arg(start.date().day())
+              .arg(start.time().toString(QStringLiteral("HH:mm")));
+    QPalette palette = impl_->eventLabel->palette();
+    palette.setColor(QPalette::WindowText, days >= 2 ? QColor(0xc8, 0x10, 0x2e) : QColor(0x8a, 0x1a, 0x0c));
+    impl_->eventLabel->setPalette(palette);
+    QFont font = impl_->eventLabel->font();
+    font.setBold(days >= 2);
+    impl_->eventLabel->setFont(font);
     impl_->eventLabel->setText(text);
     impl_->eventLabel->setAccessibleName(text);
 }

@@ -252,6 +252,11 @@ void MainWindowTest::newEventAsksFirstAndShowsWhenItBegan()
     QVERIFY(env.messages.lastText().startsWith(QStringLiteral("已开始新的活动")));
     QCOMPARE(since->text(), QStringLiteral("本次活动：3月24日 19:30 起"));
     QCOMPARE(since->accessibleName(), since->text());
+    // A week later the event goes on until the next 新的活动, and says since when.
+    env.clock.now = env.clock.now.addDays(7);
+    MainWindow later(env.state);
+    QCOMPARE(later.findChild<QLabel*>(QStringLiteral("标签_当前活动"))->text(),
+             QStringLiteral("本次活动：3月24日起（7 天前）"));
 }
 
 // The help page grows with the window as the other pages do: nothing on it
