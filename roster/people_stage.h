@@ -51,6 +51,10 @@ public:
     bool drawsSample() const;
     QLabel* sampleLabel() const { return sampleLabel_; }
 
+    // What the operator's console shows beside the round: the lines of the
+    // check-in file that were not read at its last reading (none: all were).
+    QStringList ConsoleLines() const;
+
     QCheckBox* peopleBox() const { return peopleBox_; }
     QCheckBox* presentBox() const { return presentBox_; }
     QComboBox* groupBox() const { return groupBox_; }
