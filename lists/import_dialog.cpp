@@ -1,6 +1,8 @@
 #include "lists/import_dialog.h"
 
+#include "kit/design_stage.h"
 #include "runtime/gbk.h"
+#include "runtime/services.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -17,11 +19,30 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace xl {
 
 namespace {
 
 constexpr int kPreviewRows = 12;
+
+// The scale of the window the dialog opens over (a large screen), and its
+// face grown by it, as the message boxes grow.
+double ScaleOf(const QWidget* over)
+{
+    if (over)
+        return std::max(1.0, over->window()->property(kDesignFactorProperty).toDouble());
+    // No window active (the file dialog just closed): the program's windows
+    // on show say.
+    double factor = 1.0;
+    for (const QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible())
+            factor = std::max(factor, window->property(kDesignFactorProperty).toDouble());
+    return factor;
+}
+
 
 template <typename W>
 W* Named(W* widget, const char* name)
@@ -37,6 +58,7 @@ bool DialogImportChooser::ChoosePlan(const QString& fileName, const TextTable& t
 {
     QDialog dialog(QApplication::activeWindow());
     dialog.setObjectName(QStringLiteral("导入名单窗口"));
+    const double factor = ScaleOf(dialog.parentWidget());
     dialog.setWindowTitle(QStringLiteral("导入名单 - %1").arg(fileName));
     auto* layout = new QVBoxLayout(&dialog);
 
@@ -188,6 +210,12 @@ bool DialogImportChooser::ChoosePlan(const QString& fileName, const TextTable& t
     highlight(columnBox->currentIndex());
     showTarget();
 
+    // On a large screen every face and size grows with the window below.
+    if (factor > 1.0) {
+        DesignStage::ScaleControls(&dialog, factor);
+        for (QHeaderView* header : {preview->horizontalHeader(), preview->verticalHeader()})
+            header->setDefaultSectionSize(int(std::lround(header->defaultSectionSize() * factor)));
+    }
     if (dialog.exec() != QDialog::Accepted || columns == 0)
         return false;
     plan.column = columnBox->currentIndex();
@@ -243,6 +271,7 @@ bool DialogImportChooser::FixStaffNumbers(QList<Person>& people, const QList<qsi
 
     QDialog dialog(QApplication::activeWindow());
     dialog.setObjectName(QStringLiteral("工号检查窗口"));
+    const double factor = ScaleOf(dialog.parentWidget());
     dialog.setWindowTitle(QStringLiteral("导入名单 - 检查工号"));
     auto* layout = new QVBoxLayout(&dialog);
     QString text = QStringLiteral("工号用来区分同名的人和签到，每人一个，不能重复。");
@@ -293,6 +322,11 @@ bool DialogImportChooser::FixStaffNumbers(QList<Person>& people, const QList<qsi
     layout->addWidget(buttons);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    if (factor > 1.0) {
+        DesignStage::ScaleControls(&dialog, factor);
+        for (QHeaderView* header : {table->horizontalHeader(), table->verticalHeader()})
+            header->setDefaultSectionSize(int(std::lround(header->defaultSectionSize() * factor)));
+    }
     if (dialog.exec() != QDialog::Accepted)
         return false;
     for (int i = 0; i < shown; ++i)
