@@ -154,7 +154,8 @@ void ReadEventLines(const std::function<void(const Text&)>& take, const QString&
         // event's start count too.
         Text lines;
         for (const JournalAppend& append : JournalAppendsIn(ReadFileBytes(path)))
-            if (!append.when.isValid() || append.when >= event.start || append.when.date() >= now.date())
+            if (!append.when.isValid() || append.when >= event.start
+                || (now < event.start && append.when.date() >= now.date()))
                 lines += append.lines;
         take(lines);
     }

@@ -161,6 +161,14 @@ private slots:
         QVERIFY(env.readDesktopFile(resultsName).startsWith(rehearsal));
         // The same day's file holds both; only the new event's stop counts.
         drawAndSave("二等奖", 9);
+        // Its record checks: the openings after 新的活动 stood at the places
+        // of the new event, not of the rehearsal before it in the file.
+        const QString base = resultsName.chopped(4);
+        const Text results = env.readDesktopFile(resultsName);
+        const RecordVerdict verdict =
+            VerifyRecord(env.readDesktopFile(base + QStringLiteral(".record.json")),
+                         env.runDir() + QStringLiteral("/奖品名单"), &results, env.desktopDir());
+        QVERIFY2(verdict.exitCode == 0, qPrintable(verdict.lines.join('\n')));
     }
 
     // A party past midnight: drawn at 23:58 and reopened at 00:01, the first
