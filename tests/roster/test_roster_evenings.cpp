@@ -61,13 +61,13 @@ private:
 };
 
 // One opening of the draw window without its widgets: what the window
-// does around the draw, in the same calls.
+// does around the draw, in the same calls; the session takes the stops.
 class Opening final : public RosterView {
 public:
     Opening(ProgramState& state, const QByteArray& root, bool plan)
         : session(DrawKind::Roster, &window, root), draw(state, this), amends(draw, state), run(state.roster.plan)
     {
-        draw.SetRandom(&session.record().random());
+        session.Attach(draw);
         draw.Open();
         RecordRosterLists(session.record(), state);
         RecordPeople(session.record(), state);
@@ -81,13 +81,6 @@ public:
         planOn ? RecordPlan(session.record(), run) : RecordNoPlan(session.record());
     }
 
-    void Stopped(const StopOutcome& stop, const QJsonObject& entry) override
-    {
-        session.Take({stop, entry});
-        if (stop.forfeit)
-            return;
-        amends.Remember(stop);
-    }
     bool Starting(RosterMode mode) override
     {
         if (planOn)
