@@ -119,11 +119,19 @@ PeopleStage::PeopleStage(QWidget* window, DesignStage& stage, RosterDraw& draw)
     maskBox_->setChecked(SwitchOn(ProgramSwitch::HideDetails));
     // On as soon as anyone has checked in.
     presentBox_->setChecked(people && draw_.CheckedIn() > 0);
+    // Told once at opening; what a later reading finds goes to the console,
+    // without stopping the show.
+    if (!draw_.checkInProblems().isEmpty())
+        ShowMessage(G("签到记录没有全部读入：") + ToGbk(QDir::toNativeSeparators(RunPathU8(datafile::kCheckInLog)))
+                        + G("\r\n") + ToGbk(draw_.checkInProblems().join(QStringLiteral("\r\n")))
+                        + G("\r\n\r\n其余各行的签到照常有效。"),
+                    0, G("温馨提示"));
     draw_.UsePresent(presentBox_->isChecked());
     draw_.SetGroups(ChosenGroups());
 
     connect(peopleBox_, &QCheckBox::toggled, this, [this](bool on) {
-        SaveSwitch(ProgramSwitch::DrawFromPeople, on);
+        if (const WriteResult saved = SaveSwitch(ProgramSwitch::DrawFromPeople, on); !saved)
+            TellWriteFailed(ProgramSettingsPath(), saved.reason);
         draw_.UsePeople(on);
         emit Changed();
     });
@@ -137,7 +145,8 @@ PeopleStage::PeopleStage(QWidget* window, DesignStage& stage, RosterDraw& draw)
         emit Changed();
     });
     connect(maskBox_, &QCheckBox::toggled, this, [this](bool on) {
-        SaveSwitch(ProgramSwitch::HideDetails, on);
+        if (const WriteResult saved = SaveSwitch(ProgramSwitch::HideDetails, on); !saved)
+            TellWriteFailed(ProgramSettingsPath(), saved.reason);
         emit Changed();
     });
 }
@@ -147,6 +156,19 @@ PeopleStage::~PeopleStage() = default;
 GroupRule PeopleStage::ChosenGroups() const
 {
     return GroupRule::Parse(ToGbk(groupBox_->currentData().toString()));
+}
+
+QStringList PeopleStage::ConsoleLines() const
+{
+    const QStringList& problems = draw_.checkInProblems();
+    if (problems.isEmpty())
+        return {};
+    QStringList lines{QStringLiteral("签到记录没有全部读入：")};
+    constexpr qsizetype kShown = 3;
+    lines << problems.mid(0, kShown);
+    if (problems.size() > kShown)
+        lines << QStringLiteral("……（另有 %1 条）").arg(problems.size() - kShown);
+    return lines;
 }
 
 bool PeopleStage::masking() const

@@ -39,6 +39,10 @@ public:
     // by plan, `round` is the round on show, which names the groups.
     void Show(const PlanRound* round, bool drawing);
 
+    // What the operator's console shows beside the round: the lines of the
+    // check-in file that were not read at its last reading (none: all were).
+    QStringList ConsoleLines() const;
+
     QCheckBox* peopleBox() const { return peopleBox_; }
     QCheckBox* presentBox() const { return presentBox_; }
     QComboBox* groupBox() const { return groupBox_; }

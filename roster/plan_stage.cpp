@@ -101,7 +101,8 @@ void PlanStage::Turned(bool checked)
                     0, G("温馨提示："));
         return;
     }
-    SaveSwitch(ProgramSwitch::DrawByPlan, checked);
+    if (const WriteResult saved = SaveSwitch(ProgramSwitch::DrawByPlan, checked); !saved)
+        TellWriteFailed(ProgramSettingsPath(), saved.reason);
     if (!record_.started())
         Record();
     Show();

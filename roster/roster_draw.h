@@ -20,6 +20,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QJsonObject>
+#include <QStringList>
 #include <QSet>
 #include <QString>
 
@@ -62,9 +63,9 @@ public:
     // the stop is drawn.
     virtual void Stopping() {}
     // Tells the organiser `text` (buttons 0: OK; 1: OK and Cancel) and
-    // returns 0 for OK, 1 for Cancel. Unless a view answers itself, the
-    // program's message boxes ask.
-    virtual int Ask(const Text& text, int buttons, const Text& title);
+    // returns 0 for OK, 1 for Cancel: the window asks with the program's
+    // message boxes. The draw asks nothing itself.
+    virtual int Ask(const Text& text, int buttons, const Text& title) = 0;
 };
 
 // The draw's stopped() signal comes at the end of every stop of a draw
@@ -87,8 +88,8 @@ public:
     static constexpr int kTrimMs = 500;
 
     // Draws on the roster state, the prize list and the prize under way of
-    // `state`, and tells `view` what changed.
-    explicit RosterDraw(ProgramState& state, RosterView* view = nullptr);
+    // `state`, and tells `view` what changed (it must outlive the draw).
+    RosterDraw(ProgramState& state, RosterView* view);
     ~RosterDraw() override;
     RosterDraw(const RosterDraw&) = delete;
     RosterDraw& operator=(const RosterDraw&) = delete;
@@ -164,6 +165,9 @@ public:
     bool presentOnly() const { return pool_.presentOnly; }
     // How many the check-in file marks present (0 without a people list).
     qsizetype CheckedIn();
+    // The lines of the check-in file its last reading left out, one plain
+    // sentence each (CheckInStore::Load): for the window to tell.
+    const QStringList& checkInProblems() const { return checkInProblems_; }
     const PeoplePool& pool() const { return pool_; }
     // Whether the pool of the draw in the present mode is narrowed (people
     // list, and groups or presence), and how many of its list may win.
@@ -215,6 +219,9 @@ public:
 
     // What the window shows.
     const Text& label() const { return label_; }
+    // Whether the label shows an entry of a list (rolling, or the winner of
+    // a single stop) rather than a text of the draw's own.
+    bool labelIsEntry() const { return !label_.isEmpty() && label_ == labelEntry_; }
     const Text& caption() const { return caption_; }
     const Text& results() const { return results_; }
     bool stopEnabled() const { return stopEnabled_; }
@@ -258,6 +265,7 @@ private:
     int Say(const Text& text, int buttons = 0, const Text& title = {});
 
     Text label_;
+    Text labelEntry_; // the entry last put on the label
     Text caption_;
     Text results_;
     bool stopEnabled_ = false;
@@ -279,7 +287,6 @@ private:
     int redrawCount_ = 0; // winners the running redraw gives (0: an ordinary draw)
     Text redrawPrize_;
     ProgramState& state_;
-    RosterView fallbackView_;
     RosterView* view_;
     QString rollMusic_;
     QString stopSound_;
@@ -288,6 +295,7 @@ private:
     GroupRule planGroups_;
     bool usePresent_ = false;
     std::unique_ptr<CheckInStore> checkIns_;
+    QStringList checkInProblems_;
     qint64 checkInSize_ = -1; // the check-in file when last read
     QDateTime checkInTime_;
     RosterListChanges changes_;

@@ -86,7 +86,8 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
     // box tells at once how many it leaves out.
     ui_.excludeBox->setChecked(SwitchOn(ProgramSwitch::LeaveOutEarlierWinners));
     connect(ui_.excludeBox, &QCheckBox::toggled, this, [this](bool checked) {
-        SaveSwitch(ProgramSwitch::LeaveOutEarlierWinners, checked);
+        if (const WriteResult saved = SaveSwitch(ProgramSwitch::LeaveOutEarlierWinners, checked); !saved)
+            TellWriteFailed(ProgramSettingsPath(), saved.reason);
         ShowExcludedCount();
     });
     plan_ = new PlanStage(this, stage_, state_, session_.record());
@@ -122,8 +123,14 @@ void RosterDrawWindow::LabelChanged()
     // Constant work per roll tick: one label text when the entry changed.
     if (!draw_.label().isSharedWith(shownLabel_)) {
         shownLabel_ = draw_.label();
-        ui_.rollLabel->setText(FromGbk(people_->Shown(shownLabel_)));
+        ShowLabel();
     }
+}
+
+void RosterDrawWindow::ShowLabel()
+{
+    // Masked only when it names someone: the draw's own texts stay whole.
+    ui_.rollLabel->setText(FromGbk(draw_.labelIsEntry() ? people_->Shown(shownLabel_) : shownLabel_));
 }
 
 void RosterDrawWindow::PictureChanged()
@@ -167,6 +174,11 @@ bool RosterDrawWindow::PrepareDraw(RosterMode mode)
     return true;
 }
 
+int RosterDrawWindow::Ask(const Text& text, int buttons, const Text& title)
+{
+    return ShowMessage(text, buttons, title);
+}
+
 void RosterDrawWindow::Stopping()
 {
     // A stop with winners makes them the ones a redraw would replace.
@@ -185,7 +197,7 @@ void RosterDrawWindow::Changed()
         return; // still opening: shown once all is made
     if (draw_.label() != shownLabel_ || shownLabel_.isEmpty()) {
         shownLabel_ = draw_.label();
-        ui_.rollLabel->setText(FromGbk(people_->Shown(shownLabel_)));
+        ShowLabel();
     }
     ui_.caption->setText(FromGbk(draw_.caption()));
     // The names on the stage are masked while "隐藏个人信息" is on.
@@ -263,7 +275,10 @@ void RosterDrawWindow::ShowWinnerCard(const StopOutcome& stop)
 void RosterDrawWindow::ShowFilling()
 {
     FillScreen(this);
-    session_.OpenOnScreens({.rolling = {}, .details = [this] { return plan_->ConsoleLines(); }, .menu = {}, .key = {}});
+    session_.OpenOnScreens({.rolling = {},
+                            .details = [this] { return plan_->ConsoleLines() + people_->ConsoleLines(); },
+                            .menu = {},
+                            .key = {}});
 }
 
 void RosterDrawWindow::contextMenuEvent(QContextMenuEvent* event)

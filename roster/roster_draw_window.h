@@ -54,6 +54,8 @@ public:
     bool Starting(RosterMode mode) override;
     void Stopping() override;
     Text WinnersPerStop() const override;
+    // The draw's questions, as message boxes.
+    int Ask(const Text& text, int buttons, const Text& title) override;
 
     void done(int result) override;
 
@@ -70,6 +72,8 @@ private:
     // The draw keys and Delete ("弃奖重抽"); true when the key was one of them.
     bool HandleStageKey(QKeyEvent* event);
     void ShowWinnerCard(const StopOutcome& stop);
+    // The label's text on the stage, names and numbers masked as asked.
+    void ShowLabel();
     // "排除已中奖": with the box checked, today's earlier winners leave the
     // lists before a draw takes its pool.
     void LeaveOutEarlierWinners(bool evenUnticked = false);

@@ -251,7 +251,10 @@ private:
             return QStringLiteral("名单文件夹中没有签到记录文件“%1”，无法核对签到")
                 .arg(ListFileName(datafile::kCheckInLog));
         if (checkInBytes_.size() < qsizetype(bytes) || Sha256Hex(checkInBytes_.left(qsizetype(bytes))) != sha256)
-            return QStringLiteral("签到记录与这一次记录的签到情况不符（签到记录被改过，或不是这次用的）");
+            // The program only appends to it: lines that are no longer what
+            // this stop read were rewritten since (Excel saves the whole file).
+            return QStringLiteral("签到记录文件与这一次停止时读到的不同：它在这次停止之后被改写过"
+                                  "（例如在 Excel 中打开后保存过），或不是这次用的；这一次的签到无法再核对");
         if (!checkIns_)
             checkIns_ = std::make_unique<CheckInStore>(persons_);
         checkIns_->Load(checkInBytes_.left(qsizetype(bytes)));
@@ -414,8 +417,14 @@ private:
                 QStringLiteral("本轮计划只许“%1”中奖，这一次却没有按部门抽取").arg(FromGbk(plan_.groups()));
             return;
         }
-        if (narrow && !changeProblem->isEmpty())
+        if (narrow && !changeProblem->isEmpty()) {
+            // This stop cannot be replayed, but its winners left the list:
+            // the stops after it are checked with them taken out.
+            for (const Text& winner : lastWinners_)
+                if (const qsizetype person = personOf_.value(winner, -1); person >= 0 && left.Contains(person + 1))
+                    left.Remove(person + 1);
             return;
+        }
         const bool redrawStop = prizeMode == QLatin1String("redraw");
         // The absent's places, drawn again for the prize the others kept.
         if (redrawStop && (pendingRedraw_ == 0 || count != double(pendingRedraw_))) {

@@ -17,6 +17,7 @@
 #include "roster/roster_lines.h"
 #include "roster/roster_record.h"
 #include "runtime/gbk.h"
+#include "support/asking_roster_view.h"
 #include "support/fakes.h"
 
 #include <QJsonArray>
@@ -62,7 +63,7 @@ private:
 
 // One opening of the draw window without its widgets: what the window
 // does around the draw, in the same calls; the session takes the stops.
-class Opening final : public RosterView {
+class Opening final : public testing::AskingRosterView {
 public:
     Opening(ProgramState& state, const QByteArray& root, bool plan)
         : session(DrawKind::Roster, &window, root), draw(state, this), amends(draw, state), run(state.roster.plan)

@@ -1,5 +1,6 @@
 // The number and name draw window as a view: its controls, the layout rule,
 // real timers driving a draw, and the closing save.
+#include "kit/save_dialogs.h"
 #include "data/program_state.h"
 #include "data/winners.h"
 #include "journal/journal.h"
