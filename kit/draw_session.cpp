@@ -65,6 +65,8 @@ void DrawSession::Take(const DrawStop& stop)
     }
     if (!stop.entry.isEmpty())
         record_.AddStop(stop.entry);
+    else
+        record_.SetPending(stop.pending);
 }
 
 void DrawSession::OpenOnScreens(ConsoleFacts facts)
@@ -99,7 +101,9 @@ void DrawSession::ShowCommitment()
 {
     auto* code = new CommitmentLabel(record_.shortCommitment(), window_);
     code_ = code;
+    code->StayAbove(card_);
     record_.onCommitmentRenewed = [code](const QString& shown) { code->SetCommitment(shown); };
+    record_.onStopCode = [code](qsizetype stop, const QString& shown) { code->SetStopCode(stop, shown); };
 }
 
 void DrawSession::RefreshCommitment()
@@ -167,6 +171,12 @@ bool DrawSession::Close()
             draw_->Resume();
         timers_->Resume();
         return false;
+    }
+    // Not saved: the record still tells that this opening drew.
+    if (outcome == SaveOutcome::Declined) {
+        QString recordPath;
+        if (const WriteResult filed = record_.FileDiscarded(fileName, &recordPath); !filed && !recordPath.isEmpty())
+            TellWriteFailed(recordPath, filed.reason);
     }
     journal_.Finish();
     record_.Finish();

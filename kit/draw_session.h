@@ -111,8 +111,9 @@ public:
 private:
     // A stop of the attached draw: its outcome journaled at once and kept
     // for the close's save (which writes the text file and the workbook's
-    // rows from these values), then its entry, when it has one (a forfeit's
-    // goes with the next stop), added to the record.
+    // rows from these values), then its entry, when it has one, added to
+    // the record; without one (a forfeit's goes with the next stop), what is
+    // pending is kept with the opening.
     void Take(const DrawStop& stop);
     // A winner card on show takes the key, which only clears it.
     bool CardTakes(DrawKey key, bool cardTakesAnyKey, bool autoRepeat);

@@ -4,6 +4,7 @@
 #include "data/list_file.h"
 #include "data/paths.h"
 #include "data/winners.h"
+#include "roster/plan_progress.h"
 #include "roster/plan_run.h"
 #include "roster/remaining_entries.h"
 #include "roster/roster_lines.h"
@@ -430,10 +431,15 @@ void RosterDraw::Stop(const Text& countText)
 {
     if (!stopEnabled_)
         return;
+    // Both rolls stand before anything else, so no tick can change the
+    // label or the picture while a message of the stop is open.
+    emit timerChanged(kRollTimer, 0);
+    emit timerChanged(kPrizeTimer, 0);
     view_->Stopping();
     // Who is present is read at each stop: check-ins go on all evening.
     ReadPresence();
     StopDraw(countText);
+    view_->StopOver();
 }
 
 bool RosterDraw::Step()
@@ -625,7 +631,8 @@ void RosterDraw::StopDraw(const Text& countText)
     // the recorded winners.
     if (plan_)
         plan_->Stopped(outcome_);
-    emit stopped({outcome_, decision.entry});
+    // With the places another copy of the program gave meanwhile.
+    emit stopped({outcome_, plan_ ? WithPlanElsewhere(decision.entry, plan_->TakeElsewhere()) : decision.entry});
     AddResults(outcome_.lines);
     if (outcome_.allDrawn)
         Say(narrow ? G("本轮可中奖的人员全部抽取完毕！恭喜中奖人员！") : G("所有人员全部抽取完毕！恭喜中奖人员！"));
@@ -654,7 +661,9 @@ void RosterDraw::Forfeit(const StopOutcome& forfeit)
     }
     if (plan_)
         plan_->Stopped(given);
-    emit stopped({given, QJsonObject()});
+    // The changes noted with it are kept with the opening until the next
+    // stop's entry carries them.
+    emit stopped({given, QJsonObject(), changes_.Pending()});
     AddResults(given.lines);
 }
 

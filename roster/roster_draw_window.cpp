@@ -3,6 +3,7 @@
 #include "data/program_settings.h"
 #include "data/winners.h"
 #include "journal/journal.h"
+#include "roster/plan_progress.h"
 #include "roster/plan_record.h"
 #include "roster/roster_record.h"
 #include "pictures/builtin.h"
@@ -61,8 +62,10 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
     // The session takes every stop (its choices from that stop's key of the
     // record's chain), runs the draw's timers and passes it the draw keys.
     session_.Attach(draw_);
-    // Shown once the session has journaled and recorded it.
+    // Shown once the session has journaled and recorded it; the round's
+    // places are free for other copies of the program from then on.
     connect(&draw_, &DrawModel::stopped, this, [this](const DrawStop& stop) {
+        plan_->AfterStop();
         plan_->Show();
         if (!stop.outcome || stop.outcome->forfeit)
             return;
@@ -181,6 +184,8 @@ int RosterDrawWindow::Ask(const Text& text, int buttons, const Text& title)
 
 void RosterDrawWindow::Stopping()
 {
+    // A round's places are counted again as the stop draws them.
+    plan_->BeforeStop(draw_);
     // A stop with winners makes them the ones a redraw would replace.
     amends_.Forget();
     CommandOf(ui_.redrawButton)->setEnabled(false);
@@ -189,6 +194,11 @@ void RosterDrawWindow::Stopping()
 Text RosterDrawWindow::WinnersPerStop() const
 {
     return ToGbk(ui_.countBox->text());
+}
+
+void RosterDrawWindow::StopOver()
+{
+    plan_->AfterStop();
 }
 
 void RosterDrawWindow::Changed()

@@ -54,6 +54,7 @@ public:
     bool Starting(RosterMode mode) override;
     void Stopping() override;
     Text WinnersPerStop() const override;
+    void StopOver() override;
     // The draw's questions, as message boxes.
     int Ask(const Text& text, int buttons, const Text& title) override;
 
