@@ -550,7 +550,6 @@ private:
         ListFound& list = numbers ? numbers_ : people ? people_ : names_;
         RemainingEntries& left = numbers ? numbersLeft_ : people ? peopleLeft_ : namesLeft_;
         *compareWinners = list.known;
-        const auto entry = [&](qsizetype place) { return list.known ? At(list.entries, place) : Text(); };
         const QString prizeMode = stop.value("prizeMode").toString();
         const double count = stop.value("count").toDouble();
         // Drawn among some groups or among those present: the pool is the
