@@ -36,8 +36,8 @@ class PlanRun;
 // What the prize picture box shows.
 enum class RosterPicture { Welcome, Empty, Prize };
 
-// What the draw tells its window. Every member has an empty default, so a
-// partial view (or none) is fine.
+// What the draw tells its window. Every member but Ask has an empty
+// default, so a partial view is fine.
 class RosterView {
 public:
     virtual ~RosterView() = default;
