@@ -25,7 +25,7 @@ namespace xl {
 struct DrawStop {
     std::optional<StopOutcome> outcome; // journaled and saved with the results
     QJsonObject entry; // the record's entry (the time, the choices and the key are added by the record)
-    QJsonObject pending; // without an entry: the changes the next stop's entry carries
+    QJsonObject pending{}; // without an entry: the changes the next stop's entry carries
 };
 
 // A timer a draw asks for: its control name (UTF-8) and whether it keeps a

@@ -632,7 +632,8 @@ void RosterDraw::StopDraw(const Text& countText)
     if (plan_)
         plan_->Stopped(outcome_);
     // With the places another copy of the program gave meanwhile.
-    emit stopped({outcome_, plan_ ? WithPlanElsewhere(decision.entry, plan_->TakeElsewhere()) : decision.entry});
+    emit stopped({.outcome = outcome_,
+                  .entry = plan_ ? WithPlanElsewhere(decision.entry, plan_->TakeElsewhere()) : decision.entry});
     AddResults(outcome_.lines);
     if (outcome_.allDrawn)
         Say(narrow ? G("本轮可中奖的人员全部抽取完毕！恭喜中奖人员！") : G("所有人员全部抽取完毕！恭喜中奖人员！"));
@@ -663,7 +664,7 @@ void RosterDraw::Forfeit(const StopOutcome& forfeit)
         plan_->Stopped(given);
     // The changes noted with it are kept with the opening until the next
     // stop's entry carries them.
-    emit stopped({given, QJsonObject(), changes_.Pending()});
+    emit stopped({.outcome = given, .entry = {}, .pending = changes_.Pending()});
     AddResults(given.lines);
 }
 
