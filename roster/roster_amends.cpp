@@ -51,6 +51,12 @@ qsizetype RosterAmends::CountEarlierWinners(const QString& journalPath)
     return count;
 }
 
+const QSet<Text>& RosterAmends::PendingEarlierWinners(const QString& journalPath)
+{
+    counted_.unite(earlierWinners_.NewToday(draw_.results(), journalPath));
+    return counted_;
+}
+
 void RosterAmends::Remember(const StopOutcome& stop)
 {
     lastWinners_ = stop.winners;

@@ -27,6 +27,9 @@ public:
     // How many entries are out, or would be at the next start: the count the
     // box shows as soon as it is ticked. Changes no list.
     qsizetype CountEarlierWinners(const QString& journalPath);
+    // The earlier winners the next start leaves out (as far as they are
+    // still in a list). Changes no list.
+    const QSet<Text>& PendingEarlierWinners(const QString& journalPath);
     // A new draw starts: the last stop's winners can no longer be redrawn.
     void Forget()
     {

@@ -4,6 +4,7 @@
 #include "data/list_file.h"
 #include "data/paths.h"
 #include "data/winners.h"
+#include "roster/earlier_winners.h"
 #include "roster/plan_progress.h"
 #include "roster/plan_run.h"
 #include "roster/remaining_entries.h"
@@ -274,6 +275,29 @@ qsizetype RosterDraw::PeoplePoolSize(const GroupRule& groups) const
     request.who = pool_;
     request.who.groups = groups;
     const ListPool pool(roster.peopleList, &roster.peoplePlaces, &roster.people);
+    return RosterEligibleCount(pool, request);
+}
+
+qsizetype RosterDraw::PeoplePoolSizeWithout(const GroupRule& groups, const QSet<Text>& out) const
+{
+    if (out.isEmpty())
+        return PeoplePoolSize(groups);
+    const RosterState& roster = state_.roster;
+    TextList left;
+    QList<qsizetype> places;
+    left.reserve(roster.peopleList.size());
+    places.reserve(roster.peopleList.size());
+    for (qsizetype i = 0; i < roster.peopleList.size(); ++i) {
+        if (out.contains(roster.peopleList[i]))
+            continue;
+        left.append(roster.peopleList[i]);
+        places.append(roster.peoplePlaces.value(i, -1));
+    }
+    RosterStopRequest request;
+    request.fromPeople = true;
+    request.who = pool_;
+    request.who.groups = groups;
+    const ListPool pool(left, &places, &roster.people);
     return RosterEligibleCount(pool, request);
 }
 
@@ -631,6 +655,8 @@ void RosterDraw::StopDraw(const Text& countText)
     // the recorded winners.
     if (plan_)
         plan_->Stopped(outcome_);
+    // The event this stop belongs to holds past midnight.
+    KeepEvent();
     // With the places another copy of the program gave meanwhile.
     emit stopped({.outcome = outcome_,
                   .entry = plan_ ? WithPlanElsewhere(decision.entry, plan_->TakeElsewhere()) : decision.entry});
@@ -662,6 +688,7 @@ void RosterDraw::Forfeit(const StopOutcome& forfeit)
     }
     if (plan_)
         plan_->Stopped(given);
+    KeepEvent();
     // The changes noted with it are kept with the opening until the next
     // stop's entry carries them.
     emit stopped({.outcome = given, .entry = {}, .pending = changes_.Pending()});
