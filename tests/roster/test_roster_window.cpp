@@ -20,6 +20,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -129,6 +131,50 @@ private slots:
         window.close();
         QCOMPARE(env.messages.shown[env.messages.shown.size() - 2].text, QStringLiteral("是否保存抽奖信息？"));
         QCOMPARE(env.readDesktopFile(QStringLiteral("2013年3月24日姓名号码抽奖中奖人员名单.txt")), results);
+    }
+
+    // The keys take the count from the box, through the session to the
+    // record; a close the organiser goes back from holds the roll while
+    // the question is open and lets it run on after.
+    void theKeysTakeTheBoxsCountAndAClosedBackRollsOn()
+    {
+        TestEnvironment env;
+        env.writeRunFile("奖品名单/姓名抽奖名单.txt", gbk("张三\r\n李四\r\n王五\r\n赵六\r\n钱七\r\n"));
+        RosterDrawWindow window(env.state);
+        window.show();
+        QLineEdit* count = Find<QLineEdit>(window, "编辑框抽奖次数");
+        QTimer* roll = Find<QTimer>(window, "时钟13");
+        count->setText(QStringLiteral("2"));
+        count->setFocus();
+        QTest::keyClick(count, Qt::Key_Space);
+        QVERIFY(roll->isActive() && roll->interval() == 5);
+        QVERIFY(!count->hasFocus());
+        QTest::keyClick(&window, Qt::Key_Space);
+        QVERIFY(!roll->isActive());
+        QCOMPARE(window.draw().results().count(gbk("中奖啦")), 2);
+        const QJsonArray stops = window.record().Opening(false).value("stops").toArray();
+        QCOMPARE(stops.size(), 1);
+        QCOMPARE(stops[0].toObject().value("winners").toArray().size(), 2);
+        QCOMPARE(env.state.roster.nameList.size(), 3);
+        // Two winners: their card is up, and the next key only clears it.
+        QVERIFY(window.winnerCard()->isVisible());
+        QTest::keyClick(&window, Qt::Key_Return);
+        QVERIFY(!window.winnerCard()->isVisible() && !roll->isActive());
+        QTest::keyClick(&window, Qt::Key_Return);
+        QVERIFY(roll->isActive());
+        bool heldWhileAsked = false;
+        env.messages.onShow = [&] { heldWhileAsked = !roll->isActive(); };
+        env.messages.answers = {2}; // "返回"
+        window.close();
+        env.messages.onShow = nullptr;
+        QVERIFY(heldWhileAsked);
+        QVERIFY(window.isVisible());
+        QVERIFY(roll->isActive());
+        QVERIFY(Find<QTimer>(window, "时钟优化")->isActive());
+        QTest::keyClick(&window, Qt::Key_Space);
+        QCOMPARE(window.record().Opening(false).value("stops").toArray().size(), 2);
+        QCOMPARE(window.draw().results().count(gbk("中奖啦")), 4);
+        env.messages.answers = {1, 1};
     }
 
     // The drain-all question and the message after it are seen with the
