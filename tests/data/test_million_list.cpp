@@ -56,15 +56,6 @@ QByteArray Root()
     return QByteArray(kKeyBytes, 'm');
 }
 
-// The winners of every stop, as the view is told them.
-struct WinnersSeen : testing::AskingRosterView {
-    QStringList winners;
-    void Stopped(const StopOutcome& stop, const QJsonObject& /*entry*/) override
-    {
-        for (const Text& winner : stop.winners)
-            winners.append(FromGbk(winner));
-    }
-};
 
 } // namespace
 
@@ -76,8 +67,14 @@ private slots:
         TestEnvironment env;
         env.writeRunFile(QStringLiteral("奖品名单/姓名抽奖名单.txt"), MillionNames());
         StopKeyedRandom random(Root());
-        WinnersSeen seen;
-        RosterDraw draw(env.state, &seen);
+        testing::AskingRosterView view;
+        RosterDraw draw(env.state, &view);
+        QStringList winners;
+        QObject::connect(&draw, &DrawModel::stopped, [&](const DrawStop& stop) {
+            if (stop.outcome)
+                for (const Text& winner : stop.outcome->winners)
+                    winners.append(FromGbk(winner));
+        });
         draw.SetRandom(&random);
         draw.Open();
         QCOMPARE(env.state.roster.nameList.size(), 1000000);
@@ -97,7 +94,7 @@ private slots:
             draw.StopDraw(count);
             random.EndStop();
         }
-        QCOMPARE(seen.winners,
+        QCOMPARE(winners,
                  (QStringList{QStringLiteral("郑梅初223"), QStringLiteral("孙成波133"), QStringLiteral("陈贝才126"),
                               QStringLiteral("郑梅妮21"), QStringLiteral("冯德冰93"), QStringLiteral("郑梅超179"),
                               QStringLiteral("蒋程冰42"), QStringLiteral("陈阳阳182"), QStringLiteral("周贝初36"),
