@@ -18,6 +18,7 @@
 // hands each stop to Take() (outcome and record entry at once), and its
 // timers are its own, held by its Steps.
 #include "data/draw_key.h"
+#include "data/people.h"
 #include "data/stop_outcome.h"
 #include "data/winners.h"
 #include "journal/draw_model.h"
@@ -26,11 +27,13 @@
 #include "kit/draw_timers.h"
 #include "kit/stage_projection.h"
 
+#include <QImage>
 #include <QPoint>
 #include <QPointer>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QKeyEvent;
 class QMenu;
@@ -40,6 +43,8 @@ namespace xl {
 
 class CommitmentLabel;
 class WinnerCard;
+class WinnerPhotos;
+struct CardContent;
 
 class DrawSession {
 public:
@@ -72,11 +77,27 @@ public:
     void Attach(DrawModel& draw);
     DrawTimers& timers() { return *timers_; }
 
+    // What the winner card shows of a stop beside its outcome: the picture
+    // the stage shows for the stop's prize (none: no picture).
+    struct CardFacts {
+        std::function<QImage(const StopOutcome&)> prizePicture;
+    };
+    void SetCardFacts(CardFacts facts) { cardFacts_ = std::move(facts); }
+    // The people of the opening: the card names each winner's department
+    // and shows their photo (read ahead from now on, never at a stop).
+    void UsePeople(const QList<Person>& people);
+    WinnerPhotos* photos() const { return photos_; }
+    // The card of a stop (its 奖项, prize and picture, and each winner with
+    // department and photo, masked while "隐藏个人信息" is on); nothing
+    // when the stop won nothing. Every stop shows it while the card is on.
+    std::optional<CardContent> CardOf(const StopOutcome& stop) const;
+
     // A stop: its outcome journaled at once and kept for the close's save
     // (which writes the text file and the workbook's rows from these
     // values), then its entry added to the record.
     void Take(const DrawStop& stop);
     // The outcome alone (a forfeit, whose entry goes with the next stop).
+    // Both show the stop's winner card.
     void Stopped(const StopOutcome& stop);
     const QList<StopOutcome>& stops() const { return stops_; }
 
@@ -143,6 +164,10 @@ private:
     QMetaObject::Connection stopsTaken_;
     QList<StopOutcome> stops_;
     bool closed_ = false;
+    CardFacts cardFacts_;
+    WinnerPhotos* photos_ = nullptr; // the window's child
+    std::function<bool()> rolling_;
+    std::unique_ptr<CardContent> lastCard_; // the last stop's, shown again when the card is turned on
 };
 
 } // namespace xl

@@ -13,21 +13,12 @@
 
 namespace xl {
 
-QString CardPrizeLine(const StopOutcome& stop)
+void AbsentMarks::StopRecorded(const StopOutcome&)
 {
-    QString line = stop.prize.isEmpty() ? QString() : QStringLiteral("奖品为：") + FromGbk(stop.prize).trimmed();
-    if (!stop.level.isEmpty())
-        line = FromGbk(stop.level).trimmed() + QStringLiteral("  ") + line;
-    return line;
-}
-
-void AbsentMarks::StopRecorded(const StopOutcome& stop)
-{
-    // The stop's lines are the last of the column: one per winner, and the
-    // prize line after each when there is a prize (or a round of the plan).
-    const int lines = int(stop.winners.size()) * (stop.prize.isEmpty() && stop.level.isEmpty() ? 1 : 2);
-    stopFirstBlock_ = std::max(0, ui_.column->document()->blockCount() - 1 - lines);
-    cardPrize_ = CardPrizeLine(stop);
+    // The stop's lines join the column next, after its last line (however
+    // the column orders the lines of a stop).
+    const QTextBlock last = ui_.column->document()->lastBlock();
+    stopFirstBlock_ = last.text().isEmpty() ? last.blockNumber() : last.blockNumber() + 1;
     Show();
 }
 
@@ -88,13 +79,10 @@ void AbsentMarks::Show()
         ++index;
     }
     ui_.column->setExtraSelections(marks);
-    if (card_->isVisible() && !amends_.lastWinners().isEmpty()) {
-        QStringList winners;
-        for (qsizetype i = 0; i < amends_.lastWinners().size(); ++i)
-            winners << FromGbk(amends_.lastWinners()[i])
-                    + (amends_.isAbsent(i) ? QStringLiteral("（未到场）") : QString());
-        card_->ShowWinners(QStringLiteral("恭喜中奖！"), winners, cardPrize_);
-    }
+    QList<bool> absentOnCard;
+    for (qsizetype i = 0; i < amends_.lastWinners().size(); ++i)
+        absentOnCard << amends_.isAbsent(i);
+    card_->SetAbsent(absentOnCard);
     QStringList absent;
     for (qsizetype i = 0; i < amends_.lastWinners().size(); ++i)
         if (amends_.isAbsent(i))

@@ -126,6 +126,10 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
     // RosterOpen: the picture box, the welcome picture and the lists.
     png_->Attach(ui_.pictureBox);
     draw_.Open();
+    session_.UsePeople(state_.roster.people);
+    session_.SetCardFacts({.prizePicture = [this](const StopOutcome&) {
+        return draw_.picture() == RosterPicture::Prize ? png_->image() : QImage();
+    }});
     ShowScaledPictures();
     RecordRosterLists(session_.record(), state_);
     RecordPeople(session_.record(), state_);
@@ -177,6 +181,8 @@ bool RosterDrawWindow::Starting(RosterMode mode)
         return false;
     // The winners of the last stop can no longer be redrawn.
     CommandOf(ui_.redrawButton)->setEnabled(false);
+    // A draw started with a button takes the card away (a key only closes it).
+    session_.card()->Dismiss();
     return true;
 }
 
@@ -216,7 +222,6 @@ void RosterDrawWindow::Stopped(const StopOutcome& stop)
         WithPeopleFields(WithPlanFields(amends_.Into(RosterStopJson(stop)), stop, plan_->TakeSkipped()), stop, draw_));
     CommandOf(ui_.redrawButton)->setEnabled(amends_.Remember(stop));
     marks_.StopRecorded(stop);
-    ShowWinnerCard(stop);
 }
 
 void RosterDrawWindow::Changed()
@@ -291,17 +296,6 @@ void RosterDrawWindow::ShowScaledPictures()
     ScaleCheckBoxes(ui_, stage_);
     if (draw_.picture() == RosterPicture::Welcome)
         PictureChanged();
-}
-
-void RosterDrawWindow::ShowWinnerCard(const StopOutcome& stop)
-{
-    if (stop.winners.isEmpty() || !session_.card()->ShowsFor(int(stop.winners.size())))
-        return;
-    QStringList winners;
-    winners.reserve(stop.winners.size());
-    for (const Text& winner : stop.winners)
-        winners << FromGbk(people_->Shown(winner));
-    session_.card()->ShowWinners(QStringLiteral("恭喜中奖！"), winners, CardPrizeLine(stop));
 }
 
 void RosterDrawWindow::ShowFilling()

@@ -72,7 +72,6 @@ private:
     bool HandleStageKey(QKeyEvent* event);
     // A draw key the session read (from the keyboard or the console).
     void RunDrawKey(DrawKey key);
-    void ShowWinnerCard(const StopOutcome& stop);
     // "排除已中奖": with the box checked, today's earlier winners leave the
     // lists before a draw takes its pool.
     void LeaveOutEarlierWinners(bool evenUnticked = false);

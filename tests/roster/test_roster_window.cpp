@@ -4,6 +4,7 @@
 #include "data/winners.h"
 #include "journal/journal.h"
 #include "journal/results_save.h"
+#include "data/program_settings.h"
 #include "kit/winner_card.h"
 #include "roster/roster_controls.h"
 #include "roster/roster_draw_window.h"
@@ -281,6 +282,7 @@ private slots:
     void keysRunTheDrawOnceEach()
     {
         TestEnvironment env;
+        SaveSwitch(ProgramSwitch::WinnerCard, false); // every key press draws
         env.writeRunFile("奖品名单/姓名抽奖名单.txt", gbk("张三\r\n李四\r\n王五\r\n赵六\r\n"));
         env.writeRunFile("奖品名单/号码抽奖名单.txt", gbk("001\r\n002\r\n003\r\n"));
         RosterDrawWindow window(env.state);
@@ -317,8 +319,9 @@ private slots:
         env.messages.answers = {1};
     }
 
-    // Never switched, the card shows a stop of several winners, not a stop of one.
-    void winnerCardByDefaultAfterSeveralWinners()
+    // Never switched, the card shows every stop, of one winner too: the key
+    // after a stop only closes it, the one after that draws.
+    void winnerCardByDefaultAfterEveryStop()
     {
         TestEnvironment env;
         QByteArray list;
@@ -333,14 +336,23 @@ private slots:
         QTest::keyClick(&window, Qt::Key_Return);
         QTRY_VERIFY(!window.draw().label().isEmpty());
         QTest::keyClick(&window, Qt::Key_Return);
+        QVERIFY(card->isVisible());
+        QCOMPARE(card->winners(), QStringList{FromGbk(window.draw().label())});
+        QTest::keyClick(&window, Qt::Key_Return);
         QVERIFY(card->isHidden());
+        QVERIFY(!window.draw().rolling());
         Find<QLineEdit>(window, "编辑框抽奖次数")->setText(QStringLiteral("10"));
         QTest::keyClick(&window, Qt::Key_Return);
+        QVERIFY(window.draw().rolling());
         QTest::keyClick(&window, Qt::Key_Return);
         QVERIFY(card->isVisible());
         QCOMPARE(card->winners().size(), 10);
         QVERIFY(card->rowCounts().size() > 1);
         QVERIFY(card->rowCounts().first() - card->rowCounts().last() <= 1);
+        // A draw started with a button (or its twin on the console) takes the card away.
+        Find<QPushButton>(window, "按钮姓名抽奖")->click();
+        QVERIFY(window.draw().rolling());
+        QVERIFY(card->isHidden());
         env.messages.answers = {1};
     }
 
@@ -353,7 +365,6 @@ private slots:
             list += gbk("人员") + QByteArray::number(i) + "\r\n";
         env.writeRunFile("奖品名单/姓名抽奖名单.txt", list);
         env.state.prizeList = {gbk("电视"), gbk("手机"), gbk("冰箱")};
-        QVERIFY(WinnerCard::SetEnabled(true));
         QVERIFY(WinnerCard::Enabled());
         RosterDrawWindow window(env.state);
         window.resize(1920, 1080);
