@@ -145,9 +145,10 @@ PhotoRead ReadPhoto(const QString& path, int side)
     if (!info.isFile())
         return {{}, QStringLiteral("不是普通文件")};
     if (info.size() > kMaxPhotoFileBytes)
-        return {{}, QStringLiteral("文件过大（%1 MB，最多 %2 MB）")
-                        .arg(info.size() / (1024 * 1024))
-                        .arg(kMaxPhotoFileBytes / (1024 * 1024))};
+        return {{},
+                QStringLiteral("文件过大（%1 MB，最多 %2 MB）")
+                    .arg(info.size() / (1024 * 1024))
+                    .arg(kMaxPhotoFileBytes / (1024 * 1024))};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {{}, QStringLiteral("无法打开")};
@@ -233,7 +234,8 @@ void WinnerPhotos::Open(const QList<Person>& people, int side, const QString& fo
                 QMutexLocker lock(&mutex_);
                 photos_.insert(file, read.image);
             }
-            QMetaObject::invokeMethod(this, [this, file] { emit photoRead(file); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, file] { emit photoRead(file); }, Qt::QueuedConnection);
         }
     });
 }

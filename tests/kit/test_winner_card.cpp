@@ -38,7 +38,8 @@ CardContent Winners(int count, bool portraits, bool groups)
     content.prizePicture.fill(Qt::blue);
     for (int i = 0; i < count; ++i) {
         CardWinner winner;
-        winner.name = surnames[i % surnames.size()] + QChar(u'一' + i % 20) + (i % 3 == 0 ? QStringLiteral("明") : QString());
+        winner.name =
+            surnames[i % surnames.size()] + QChar(u'一' + i % 20) + (i % 3 == 0 ? QStringLiteral("明") : QString());
         winner.group = groups ? departments[i % departments.size()] : QString();
         winner.portrait = portraits;
         content.winners << winner;
@@ -99,7 +100,8 @@ private slots:
             const QString where = QStringLiteral("winner %1").arg(i);
             // Nothing is cut: the whole text within its line, the line
             // within its cell, the cell within the card.
-            QVERIFY2(QFontMetrics(nameFont).horizontalAdvance(winner.name) <= card.nameRect(i).width(), qPrintable(where));
+            QVERIFY2(QFontMetrics(nameFont).horizontalAdvance(winner.name) <= card.nameRect(i).width(),
+                     qPrintable(where));
             QVERIFY2(QFontMetrics(groupFont).horizontalAdvance(winner.group) <= card.groupRect(i).width(),
                      qPrintable(where));
             QVERIFY2(cell.contains(card.nameRect(i)) && cell.contains(card.groupRect(i)), qPrintable(where));
