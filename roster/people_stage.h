@@ -82,6 +82,7 @@ private:
     qsizetype linesSize_ = 0; // its complete lines then, and their digest
     QString linesDigest_;
     qsizetype shownResults_ = 0;
+    QList<qsizetype> stopEnds_; // where each stop's lines end in the results, kept apart when shown again
     bool shownMasked_ = false;
 };
 

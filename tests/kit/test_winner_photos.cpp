@@ -117,15 +117,15 @@ private slots:
     {
         QFETCH(QByteArray, winner);
         QFETCH(QString, file);
-        const QStringList listing{QStringLiteral("1001.png"), QStringLiteral("1001.jpg"), QStringLiteral("李四.PNG"),
-                                  QStringLiteral("张伟.jpg"), QStringLiteral("1004.jpeg"), QStringLiteral("王五.jpg"),
+        const QStringList listing{QStringLiteral("1001.png"), QStringLiteral("1001.jpg"),   QStringLiteral("李四.PNG"),
+                                  QStringLiteral("张伟.jpg"), QStringLiteral("1004.jpeg"),  QStringLiteral("王五.jpg"),
                                   QStringLiteral("赵六.jpg"), QStringLiteral("readme.txt"), QStringLiteral(".jpg")};
         const PhotoBook book(People(), PhotoFilesByName(listing));
         QCOMPARE(book.FileOf(winner), file);
         // The shared name's file is never read; the others are, each once.
-        QCOMPARE(book.AllFiles(), (QStringList{QStringLiteral("1001.jpg"), QStringLiteral("1004.jpeg"),
-                                               QStringLiteral("李四.PNG"), QStringLiteral("王五.jpg"),
-                                               QStringLiteral("赵六.jpg")}));
+        QCOMPARE(book.AllFiles(),
+                 (QStringList{QStringLiteral("1001.jpg"), QStringLiteral("1004.jpeg"), QStringLiteral("李四.PNG"),
+                              QStringLiteral("王五.jpg"), QStringLiteral("赵六.jpg")}));
     }
 
     // A photo is turned as its camera says, cut to the centre square and
@@ -137,8 +137,8 @@ private slots:
         QTest::addColumn<QColor>("lowerLeft");
         QTest::addColumn<QColor>("upperRight");
         // Turned a quarter clockwise, the red top becomes the right side.
-        QTest::newRow("JPEG turned by its EXIF") << CameraJpeg(TwoBands())
-                                                 << QColor(Qt::blue) << QColor(Qt::blue) << QColor(Qt::red);
+        QTest::newRow("JPEG turned by its EXIF")
+            << CameraJpeg(TwoBands()) << QColor(Qt::blue) << QColor(Qt::blue) << QColor(Qt::red);
         QTest::newRow("PNG as it is") << Encoded(TwoBands(), "png") << QColor(Qt::red) << QColor(Qt::blue)
                                       << QColor(Qt::red);
     }
@@ -241,9 +241,8 @@ private slots:
 
         static QStringList notices;
         notices.clear();
-        const QtMessageHandler before = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
-            notices << text;
-        });
+        const QtMessageHandler before =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) { notices << text; });
         WinnerPhotos photos;
         QStringList read;
         connect(&photos, &WinnerPhotos::photoRead, &photos, [&](const QString& file) { read << file; });
@@ -255,7 +254,8 @@ private slots:
         QCOMPARE(photos.Photo(QStringLiteral("李四.png")).size(), QSize(200, 200));
         QVERIFY(photos.Photo(QStringLiteral("王五.jpg")).isNull());
         QCOMPARE(notices.size(), 1);
-        QVERIFY(notices.first().contains(QStringLiteral("王五.jpg")) && notices.first().contains(QStringLiteral("不完整")));
+        QVERIFY(notices.first().contains(QStringLiteral("王五.jpg"))
+                && notices.first().contains(QStringLiteral("不完整")));
         // Told to the card's thread as each one is read.
         QTRY_COMPARE(read.size(), 2);
     }

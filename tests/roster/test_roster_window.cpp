@@ -113,7 +113,7 @@ private slots:
         QVERIFY(results.startsWith(RosterWinnerLine(ToGbk(Find<QLabel>(window, "透明标签1")->text()))));
         QVERIFY(results.contains(gbk("☆ 奖品为： ")));
         QPlainTextEdit* column = Find<QPlainTextEdit>(window, "编辑框_号码姓名抽奖品栏");
-        QCOMPARE(ToGbk(column->toPlainText()).replace("\n", "\r\n"), results);
+        QCOMPARE(ToGbk(column->toPlainText()).replace("\n", "\r\n"), RosterStageLines(results));
 
         // The fixed-prize box appears with its items, none chosen yet.
         Find<QCheckBox>(window, "选择框2")->click();
@@ -319,6 +319,56 @@ private slots:
         env.messages.answers = {1};
     }
 
+    // The column reads downwards: each stop's prize line, then its winners.
+    // The saved file keeps a prize line after every winner line.
+    void theColumnShowsEachPrizeAboveItsWinners()
+    {
+        TestEnvironment env;
+        SaveSwitch(ProgramSwitch::WinnerCard, false);
+        QByteArray list;
+        for (int i = 1; i <= 10; ++i)
+            list += gbk("人员") + QByteArray::number(i) + "\r\n";
+        env.writeRunFile("奖品名单/姓名抽奖名单.txt", list);
+        env.writeRunFile("奖品名单/固定抽奖名单.txt", gbk("音箱\r\n"));
+        RosterDrawWindow window(env.state);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        Find<QCheckBox>(window, "选择框2")->click();
+        Find<QComboBox>(window, "组合框1")->setCurrentIndex(0);
+        emit Find<QComboBox>(window, "组合框1")->activated(0);
+        Find<QLineEdit>(window, "编辑框抽奖次数")->setText(QStringLiteral("3"));
+        QStringList winners;
+        for (int stop = 0; stop < 2; ++stop) {
+            QTest::keyClick(&window, Qt::Key_Return);
+            QTRY_VERIFY(!window.draw().label().isEmpty());
+            QTest::keyClick(&window, Qt::Key_Return);
+            QVERIFY(!window.draw().rolling());
+        }
+        const QByteArray results = window.draw().results();
+        const TextList lines = SplitText(results, "\r\n");
+        QCOMPARE(lines.size(), 12);
+        QString shown;
+        for (int stop = 0; stop < 2; ++stop) {
+            shown += QStringLiteral("☆ 奖品为： 音箱  ☆\n");
+            for (int i = 0; i < 3; ++i) {
+                // Stored: each winner line, then the prize line.
+                QVERIFY(lines[stop * 6 + 2 * i].startsWith(gbk("□  恭喜， ")));
+                QCOMPARE(lines[stop * 6 + 2 * i + 1], gbk("☆ 奖品为： 音箱  ☆"));
+                shown += FromGbk(lines[stop * 6 + 2 * i]) + QLatin1Char('\n');
+            }
+        }
+        QPlainTextEdit* column = Find<QPlainTextEdit>(window, "编辑框_号码姓名抽奖品栏");
+        QCOMPARE(column->toPlainText(), shown);
+        // Shown again (names masked, then not), the two stops stay apart.
+        QCheckBox* mask = Find<QCheckBox>(window, "选择框_隐藏个人信息");
+        mask->click();
+        mask->click();
+        QCOMPARE(column->toPlainText(), shown);
+        env.messages.answers = {0};
+        window.close();
+        QCOMPARE(env.readDesktopFile(FromGbk(WinnersFileName(DrawKind::Roster))), results);
+    }
+
     // Never switched, the card shows every stop, of one winner too: the key
     // after a stop only closes it, the one after that draws.
     void winnerCardByDefaultAfterEveryStop()
@@ -511,7 +561,7 @@ private slots:
         QCOMPARE(env.state.roster.nameList.size(), 3);
         QVERIFY(!redraw->isEnabled());
         QCOMPARE(ToGbk(Find<QPlainTextEdit>(window, "编辑框_号码姓名抽奖品栏")->toPlainText()).replace("\n", "\r\n"),
-                 window.draw().results());
+                 RosterStageLines(window.draw().results()));
         QCOMPARE(JournalFiles().size(), 1);
         QFile journal(JournalFiles().first());
         QVERIFY(journal.open(QIODevice::ReadOnly));
