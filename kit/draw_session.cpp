@@ -191,8 +191,12 @@ std::optional<CardContent> DrawSession::CardOf(const StopOutcome& stop) const
         content.level = FromGbk(stop.winners.first()).trimmed(); // the level's name, "一等奖"
     if (cardFacts_.prizePicture)
         content.prizePicture = cardFacts_.prizePicture(stop);
-    if (stop.kind != DrawKind::Roster)
+    if (stop.kind != DrawKind::Roster) {
+        // "谢谢参与" (the wheel's empty level, the grid's filler) won nothing to congratulate on.
+        if (content.prize == QStringLiteral("谢谢参与"))
+            content.headline.clear();
         return content;
+    }
     const bool masked = SwitchOn(ProgramSwitch::HideDetails);
     static const PhotoBook nobody;
     const PhotoBook& book = photos_ ? photos_->book() : nobody;

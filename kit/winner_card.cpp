@@ -218,8 +218,12 @@ void WinnerCard::Arrange()
     l.band = QRect(inner.left(), bandTop, inner.width(), bandHeight);
     if (bandHeight > 0) {
         const bool picture = !content_.prizePicture.isNull();
-        const int side =
-            picture ? (n == 0 ? std::min(int(bandHeight * 0.82), int(l.band.width() * 0.42)) : bandHeight) : 0;
+        int side = picture ? (n == 0 ? std::min(int(bandHeight * 0.82), int(l.band.width() * 0.42)) : bandHeight) : 0;
+        // A small picture (a grid cell's) is not blown up past three times its size.
+        if (picture) {
+            const QSizeF natural = content_.prizePicture.deviceIndependentSize();
+            side = std::min(side, std::max(int(std::max(natural.width(), natural.height()) * 3), int(h * 0.22)));
+        }
         const int gap = picture ? std::max(6, int(h * 0.025)) : 0;
         const int textRoom = l.band.width() - side - gap;
         const double levelShare = n == 0 ? 0.10 : 0.30 * bandHeight / h;

@@ -350,6 +350,10 @@ private slots:
         QCOMPARE(card->level, QStringLiteral("二等奖"));
         QCOMPARE(card->prize, QStringLiteral("台灯"));
         QVERIFY(card->winners.isEmpty());
+        // "谢谢参与" is shown, not congratulated.
+        wheel.prize = gbk("谢谢参与");
+        QVERIFY(session.CardOf(wheel)->headline.isEmpty());
+        QCOMPARE(session.CardOf(wheel)->prize, QStringLiteral("谢谢参与"));
         session.record().Finish();
     }
 
