@@ -59,8 +59,9 @@ public:
     };
 
     // Opens the journal and the record of a draw of `kind` in `window`,
-    // and puts the winner card on the window.
-    DrawSession(DrawKind kind, QWidget* window);
+    // and puts the winner card on the window. `root` is the secret root of
+    // the record's key chain (DrawRecord).
+    DrawSession(DrawKind kind, QWidget* window, const QByteArray& root = NewSeed());
     ~DrawSession();
     DrawSession(const DrawSession&) = delete;
     DrawSession& operator=(const DrawSession&) = delete;

@@ -3,6 +3,7 @@
 #include "data/program_settings.h"
 #include "kit/fonts.h"
 #include "kit/winner_photos.h"
+#include "runtime/services.h"
 
 #include <QAction>
 #include <QEvent>
@@ -91,7 +92,10 @@ bool WinnerCard::Enabled()
 
 bool WinnerCard::SetEnabled(bool on)
 {
-    return SaveSwitch(ProgramSwitch::WinnerCard, on);
+    const WriteResult saved = SaveSwitch(ProgramSwitch::WinnerCard, on);
+    if (!saved)
+        TellWriteFailed(ProgramSettingsPath(), saved.reason);
+    return saved.ok;
 }
 
 WinnerCard::WinnerCard(QWidget* window) : QWidget(window)

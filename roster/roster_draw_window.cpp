@@ -4,6 +4,7 @@
 #include "data/winners.h"
 #include "runtime/working_set.h"
 #include "journal/journal.h"
+#include "roster/plan_progress.h"
 #include "roster/plan_record.h"
 #include "roster/roster_record.h"
 #include "pictures/builtin.h"
@@ -110,10 +111,12 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
     // box tells at once how many it leaves out.
     ui_.excludeBox->setChecked(SwitchOn(ProgramSwitch::LeaveOutEarlierWinners));
     connect(ui_.excludeBox, &QCheckBox::toggled, this, [this](bool checked) {
-        SaveSwitch(ProgramSwitch::LeaveOutEarlierWinners, checked);
+        if (const WriteResult saved = SaveSwitch(ProgramSwitch::LeaveOutEarlierWinners, checked); !saved)
+            TellWriteFailed(ProgramSettingsPath(), saved.reason);
         ShowExcludedCount();
     });
     plan_ = new PlanStage(this, stage_, state_, session_.record());
+    draw_.SetPlan(&plan_->run());
     connect(plan_, &PlanStage::Switched, this, [this] {
         session_.RefreshCommitment();
         Changed();
@@ -149,8 +152,14 @@ void RosterDrawWindow::LabelChanged()
     // Constant work per roll tick: one label text when the entry changed.
     if (!draw_.label().isSharedWith(shownLabel_)) {
         shownLabel_ = draw_.label();
-        ui_.rollLabel->setText(FromGbk(people_->Shown(shownLabel_)));
+        ShowLabel();
     }
+}
+
+void RosterDrawWindow::ShowLabel()
+{
+    // Masked only when it names someone: the draw's own texts stay whole.
+    ui_.rollLabel->setText(FromGbk(draw_.labelIsEntry() ? people_->Shown(shownLabel_) : shownLabel_));
 }
 
 void RosterDrawWindow::PictureChanged()
@@ -188,8 +197,6 @@ bool RosterDrawWindow::Starting(RosterMode mode)
 
 bool RosterDrawWindow::PrepareDraw(RosterMode mode)
 {
-    // Who may win first: the plan's round counts them.
-    people_->BeforeStart(plan_->on() ? &plan_->run().round() : nullptr);
     // Drawing by the plan, the round says whether earlier winners are out.
     if (plan_->on())
         return plan_->Prepare(draw_, mode, [this] { LeaveOutEarlierWinners(true); });
@@ -198,30 +205,43 @@ bool RosterDrawWindow::PrepareDraw(RosterMode mode)
     return true;
 }
 
+int RosterDrawWindow::Ask(const Text& text, int buttons, const Text& title)
+{
+    return ShowMessage(text, buttons, title);
+}
+
 void RosterDrawWindow::Stopping()
 {
     // Both rolls stop before anything else, so no tick can change the
     // label or the picture while a message of the stop is open.
     rollTimer_->stop();
     prizeTimer_->stop();
-    // Who is present is read at each stop: check-ins go on all evening.
-    people_->BeforeStop();
+    // A round's places are counted again as the stop draws them.
+    plan_->BeforeStop(draw_);
     // A stop with winners makes them the ones a redraw would replace.
     amends_.Forget();
     CommandOf(ui_.redrawButton)->setEnabled(false);
 }
 
-void RosterDrawWindow::Stopped(const StopOutcome& stop)
+void RosterDrawWindow::Stopped(const StopOutcome& stop, const QJsonObject& entry)
 {
-    session_.Stopped(stop);
-    plan_->Stopped(stop);
-    if (stop.forfeit)
-        return; // the next stop's record carries it
-    // The lists' changes since the stop before go with this stop.
-    session_.record().AddStop(
-        WithPeopleFields(WithPlanFields(amends_.Into(RosterStopJson(stop)), stop, plan_->TakeSkipped()), stop, draw_));
+    // Journaled, then recorded (a forfeit's entry goes with the next stop),
+    // with the places another copy of the program gave meanwhile.
+    session_.Take({stop, stop.forfeit ? entry : WithPlanElsewhere(entry, plan_->TakeElsewhere())});
+    plan_->AfterStop();
+    plan_->Show();
+    if (stop.forfeit) {
+        // Kept with the opening until a stop carries it.
+        session_.record().SetPending(draw_.changes().Pending());
+        return;
+    }
     CommandOf(ui_.redrawButton)->setEnabled(amends_.Remember(stop));
     marks_.StopRecorded(stop);
+}
+
+void RosterDrawWindow::StopOver()
+{
+    plan_->AfterStop();
 }
 
 void RosterDrawWindow::Changed()
@@ -230,7 +250,7 @@ void RosterDrawWindow::Changed()
         return; // still opening: shown once all is made
     if (draw_.label() != shownLabel_ || shownLabel_.isEmpty()) {
         shownLabel_ = draw_.label();
-        ui_.rollLabel->setText(FromGbk(people_->Shown(shownLabel_)));
+        ShowLabel();
     }
     ui_.caption->setText(FromGbk(draw_.caption()));
     // The names on the stage are masked while "隐藏个人信息" is on.
@@ -302,7 +322,7 @@ void RosterDrawWindow::ShowFilling()
 {
     FillScreen(this);
     session_.OpenOnScreens({.rolling = [this] { return draw_.rolling(); },
-                            .details = [this] { return plan_->ConsoleLines(); },
+                            .details = [this] { return plan_->ConsoleLines() + people_->ConsoleLines(); },
                             .menu = {},
                             .key = [this](DrawKey key) { RunDrawKey(key); }});
 }
