@@ -148,9 +148,31 @@ void WinnerCard::SetPhotos(WinnerPhotos* photos)
     });
 }
 
+QString WinnerCard::ShownText() const
+{
+    QStringList parts;
+    for (const QString& part : {content_.headline, content_.level, content_.prize})
+        if (!part.isEmpty())
+            parts << part;
+    QStringList names;
+    for (const CardWinner& winner : content_.winners) {
+        QString name = winner.name;
+        if (winner.absent)
+            name += QStringLiteral("（未到场）");
+        else if (!winner.group.isEmpty())
+            name += QStringLiteral("（") + winner.group + QStringLiteral("）");
+        names << name;
+    }
+    if (!names.isEmpty())
+        parts << names.join(QStringLiteral("、"));
+    return parts.join(QLatin1Char(' '));
+}
+
 void WinnerCard::Show(CardContent content)
 {
     content_ = std::move(content);
+    // What the card shows is its accessible name.
+    setAccessibleName(ShownText());
     scaledPhotos_.clear();
     scaledPrize_ = QPixmap();
     setGeometry(parentWidget()->rect());
@@ -175,6 +197,7 @@ void WinnerCard::SetAbsent(const QList<bool>& absent)
     }
     if (!changed)
         return;
+    setAccessibleName(ShownText());
     Arrange();
     update();
 }

@@ -125,6 +125,8 @@ private:
     void Arrange();
     void Turned(bool on);
     QString ShownName(int index) const;
+    // The card's text in one line, as a screen reader says it.
+    QString ShownText() const;
     QPixmap PortraitOf(int index, int side);
 
     CardContent content_;

@@ -247,6 +247,9 @@ private slots:
         QCOMPARE(card.content().winners[2].absent, false);
         QCOMPARE(card.rowCounts(), rows);
         QVERIFY(card.nameCell(1).left() > card.nameCell(0).left());
+        // Said as shown.
+        QVERIFY(card.accessibleName().startsWith(QStringLiteral("恭喜中奖！ 三等奖 蓝牙耳机 ")));
+        QVERIFY(card.accessibleName().contains(card.content().winners[1].name + QStringLiteral("（未到场）")));
         QVERIFY(card.groupRect(1).height() > 0);
     }
 };
