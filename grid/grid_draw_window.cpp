@@ -107,7 +107,8 @@ GridDrawWindow::GridDrawWindow(ProgramState& state, QWidget* parent)
     connect(CommandOf(startButton_), &QAction::triggered, this, &GridDrawWindow::Start);
     connect(CommandOf(stopButton_), &QAction::triggered, this, &GridDrawWindow::Stop);
     // The card shows the cell's picture.
-    session_.SetCardFacts({.prizePicture = [this](const StopOutcome& stop) { return stage_->cellPicture(stop.cell); }});
+    session_.SetCardFacts(
+        {.prizePicture = [this](const StopOutcome& stop) { return stage_->cellPicture(stop.cell); }, .masked = {}});
 
     LoadPictures();
     ShowLabels();

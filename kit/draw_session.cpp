@@ -213,7 +213,8 @@ std::optional<CardContent> DrawSession::CardOf(const StopOutcome& stop) const
             content.headline.clear();
         return content;
     }
-    const bool masked = SwitchOn(ProgramSwitch::HideDetails);
+    // Masked as the stage is, even when the choice could not be saved.
+    const bool masked = cardFacts_.masked ? cardFacts_.masked() : SwitchOn(ProgramSwitch::HideDetails);
     static const PhotoBook nobody;
     const PhotoBook& book = photos_ ? photos_->book() : nobody;
     for (qsizetype i = 0; i < stop.winners.size(); ++i) {

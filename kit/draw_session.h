@@ -79,9 +79,12 @@ public:
     DrawTimers& timers() { return *timers_; }
 
     // What the winner card shows of a stop beside its outcome: the picture
-    // the stage shows for the stop's prize (none: no picture).
+    // the stage shows for the stop's prize (none: no picture), and
+    // `masked`: whether the stage hides personal details now (none: as
+    // "隐藏个人信息" is saved).
     struct CardFacts {
         std::function<QImage(const StopOutcome&)> prizePicture;
+        std::function<bool()> masked;
     };
     void SetCardFacts(CardFacts facts) { cardFacts_ = std::move(facts); }
     // The people of the opening: the card names each winner's department

@@ -130,9 +130,10 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
     png_->Attach(ui_.pictureBox);
     draw_.Open();
     session_.UsePeople(state_.roster.people);
-    session_.SetCardFacts({.prizePicture = [this](const StopOutcome&) {
-        return draw_.picture() == RosterPicture::Prize ? png_->image() : QImage();
-    }});
+    session_.SetCardFacts(
+        {.prizePicture =
+             [this](const StopOutcome&) { return draw_.picture() == RosterPicture::Prize ? png_->image() : QImage(); },
+         .masked = [this] { return people_ && people_->masking(); }});
     ShowScaledPictures();
     RecordRosterLists(session_.record(), state_);
     RecordPeople(session_.record(), state_);

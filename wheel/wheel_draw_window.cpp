@@ -143,7 +143,8 @@ WheelDrawWindow::WheelDrawWindow(ProgramState& state, QWidget* owner) : QDialog(
     // announcement goes into the record; the session runs the engine's timers.
     session_.Attach(*draw_);
     // The card shows the prize's picture as the stage shows it.
-    session_.SetCardFacts({.prizePicture = [this](const StopOutcome&) { return pictures_->prize().image(); }});
+    session_.SetCardFacts(
+        {.prizePicture = [this](const StopOutcome&) { return pictures_->prize().image(); }, .masked = {}});
     draw_->Open();
     RecordWheelLists(session_.record(), draw_->levelPrizes());
     session_.ShowCommitment();

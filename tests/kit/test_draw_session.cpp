@@ -277,11 +277,13 @@ private slots:
         QVERIFY(photo.save(env.runDir() + QStringLiteral("/人员照片/王芳.png")));
         QWidget window;
         DrawSession session(DrawKind::Roster, &window);
-        session.SetCardFacts({.prizePicture = [](const StopOutcome&) {
-            QImage picture(8, 8, QImage::Format_RGB32);
-            picture.fill(Qt::red);
-            return picture;
-        }});
+        session.SetCardFacts({.prizePicture =
+                                  [](const StopOutcome&) {
+                                      QImage picture(8, 8, QImage::Format_RGB32);
+                                      picture.fill(Qt::red);
+                                      return picture;
+                                  },
+                              .masked = {}});
         session.UsePeople({{gbk("张伟"), "1001", gbk("销售部")},
                            {gbk("张伟"), "1002", gbk("研发部")},
                            {gbk("王芳"), "1003", gbk("财务部")}});

@@ -377,8 +377,8 @@ private slots:
     {
         TestEnvironment env;
         QByteArray list;
-        for (int i = 1; i <= 20; ++i)
-            list += gbk("人员") + QByteArray::number(i) + "\r\n";
+        for (int i = 0; i < 20; ++i)
+            list += ToGbk(QStringLiteral("张") + QChar(u'一' + i) + QStringLiteral("明")) + "\r\n";
         env.writeRunFile("奖品名单/姓名抽奖名单.txt", list);
         RosterDrawWindow window(env.state);
         window.resize(1366, 768);
@@ -393,12 +393,16 @@ private slots:
         QTest::keyClick(&window, Qt::Key_Return);
         QVERIFY(card->isHidden());
         QVERIFY(!window.draw().rolling());
+        // With personal details hidden on the stage, the card hides them too.
+        Find<QCheckBox>(window, "选择框_隐藏个人信息")->click();
         Find<QLineEdit>(window, "编辑框抽奖次数")->setText(QStringLiteral("10"));
         QTest::keyClick(&window, Qt::Key_Return);
         QVERIFY(window.draw().rolling());
         QTest::keyClick(&window, Qt::Key_Return);
         QVERIFY(card->isVisible());
         QCOMPARE(card->winners().size(), 10);
+        for (const QString& name : card->winners())
+            QVERIFY2(name.startsWith(QStringLiteral("张*")), qPrintable(name));
         QVERIFY(card->rowCounts().size() > 1);
         QVERIFY(card->rowCounts().first() - card->rowCounts().last() <= 1);
         // A draw started with a button (or its twin on the console) takes the card away.
