@@ -57,6 +57,9 @@ private:
     // A draw key the session read (from the keyboard or the console).
     void Layout();
     void KeepLabelsOffTheRing();
+    // Moves the ring below the valance when the stage has room for it;
+    // returns how far down (design units).
+    int KeepRingOffTheValance(int designWidth, int designHeight, int buttonsTop);
     static int DesignScreenWidth();
     void LoadPictures();
     void ShowLabels();

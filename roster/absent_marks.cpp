@@ -15,10 +15,13 @@ namespace xl {
 
 void AbsentMarks::StopRecorded(const StopOutcome&)
 {
-    // The stop's lines join the column next, after its last line (however
-    // the column orders the lines of a stop).
-    const QTextBlock last = ui_.column->document()->lastBlock();
-    stopFirstBlock_ = last.text().isEmpty() ? last.blockNumber() : last.blockNumber() + 1;
+    // The stop's lines join the column after this, at its end: the empty
+    // line after the last line ended (an earlier count took them for
+    // already there, and marked a winner of the stop before), whatever
+    // order the column gives a stop's lines.
+    const QTextDocument* document = ui_.column->document();
+    const QTextBlock last = document->lastBlock();
+    stopFirstBlock_ = last.text().isEmpty() ? last.blockNumber() : document->blockCount();
     Show();
 }
 
