@@ -10,7 +10,7 @@
 #include "runtime/services.h"
 #include "wheel/wheel_draw_window.h"
 #include "wheel/wheel_draw.h"
-#include "wheel/wheel_timers.h"
+#include "kit/draw_timers.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -74,18 +74,15 @@ static double BareRingRate()
         xl::ScopedServices quiet(xl::Services{nullptr, nullptr, &sound, nullptr, nullptr, nullptr, nullptr});
         // The engine on the window's timers, its view counting the steps.
         struct Counting final : xl::WheelView {
-            xl::WheelTimers* timers = nullptr;
             int steps = 0;
             void ShowPointer(const char*) override { ++steps; }
-            void TimerChanged(xl::WheelTimer timer, int periodMs) override { timers->Set(timer, periodMs); }
         };
         xl::ProgramState state;
-        xl::WheelTimers timers;
+        xl::DrawTimers timers;
         Counting view;
-        view.timers = &timers;
         xl::WheelDraw engine(state, &view);
+        timers.Run(&engine);
         engine.Open();
-        timers.Bind(&engine);
         engine.stopTimeSource = [] { return kRunMs; };
         engine.AnnounceTick();
         engine.StartSpin();
@@ -101,7 +98,7 @@ static double BareRingRate()
         view.steps = 0;
         engine.WindUpEndTick();
         loop.exec();
-        timers.StopAll();
+        timers.Pause();
         return view.steps * 1000.0 / double(clock.elapsed());
     }();
     return rate;

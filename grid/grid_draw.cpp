@@ -147,7 +147,7 @@ void GridDraw::SetRunning(bool running)
     if (running_ == running)
         return;
     running_ = running;
-    view_->RunningChanged(running);
+    emit timerChanged(kTickTimer, running ? kTickMs : 0);
 }
 
 int GridDraw::highlightedCell() const
@@ -190,31 +190,25 @@ void GridDraw::Tick()
     ++pos;
     view_->LabelsChanged();
     if (target_ > 0 && pos - 1 == target_)
-        AnnounceWinner(target_);
+        AnnounceWinner();
 }
 
-void GridDraw::Announce(int shownCell, int cell, bool drawn)
+void GridDraw::AnnounceWinner()
 {
-    const StopOutcome stop = GridOutcome(CurrentServices().clock->Now(), state_->resultCounter + 1, cell,
-                                         cell > 0 ? prizes_[cell - 1] : Text(), drawn);
-    SetFrame(shownCell, GridFrame::Highlight);
-    ++state_->resultCounter;
-    log_ += stop.lines;
-    headline_ = cell > 0 ? Congratulations() : Text();
-    prizeLine_ = cell > 0 ? PrizeSaid() + prizes_[cell - 1] + "!" : " " + TryAgain() + "!";
-    view_->LabelsChanged();
-    view_->ResultLogged();
-    // The view journals the line before the screen is next painted.
-    view_->Stopped(stop);
-}
-
-void GridDraw::AnnounceWinner(int cell)
-{
+    const int cell = target_;
     target_ = 0;
     StopSound();
     PlayMp3(1, stopJingle_);
     SetRunning(false);
-    Announce(cell, cell, true);
+    SetFrame(cell, GridFrame::Highlight);
+    ++state_->resultCounter;
+    log_ += decided_.outcome->lines;
+    headline_ = Congratulations();
+    prizeLine_ = GridResultText(cell, prizes_[cell - 1]);
+    view_->LabelsChanged();
+    view_->ResultLogged();
+    // The session journals the line before the screen is next painted.
+    emit stopped(decided_);
 }
 
 void GridDraw::Stop()
@@ -223,19 +217,26 @@ void GridDraw::Stop()
     // (pressed again, or before any Start) announces and logs nothing.
     if (!running_ || !built_ || target_ > 0)
         return; // with a target, the highlight is on its way to the winner
-    // The winner does not depend on when the key was pressed: it is drawn
-    // here, and the highlight runs on to it.
-    target_ = random_->Int(1, state_->cellCount);
+    // The winner does not depend on when the key was pressed: the stop rule
+    // draws it here, and the highlight runs on to it.
+    const GridStopDecision decision =
+        DecideGridStop({prizes_, state_->resultCounter + 1}, {.when = CurrentServices().clock->Now()}, *random_);
+    target_ = decision.cell;
+    decided_ = decision.stop;
     if (highlightedCell() == target_)
-        AnnounceWinner(target_);
+        AnnounceWinner();
 }
 
-bool GridDraw::HandleKey(DrawKey key)
+bool GridDraw::Step()
 {
-    if (key != DrawKey::Enter && key != DrawKey::Space && key != DrawKey::Main)
-        return false;
     running_ ? Stop() : Start();
     return true;
+}
+
+void GridDraw::Settle()
+{
+    while (finishing())
+        Tick();
 }
 
 } // namespace xl

@@ -1,11 +1,12 @@
 #pragma once
 // The grid draw without its window: the ring's size and placement, the
 // highlight run, the winner and the result log. The window (grid_draw_window)
-// only renders this state and forwards clicks, keys and timer ticks.
-#include "data/draw_key.h"
+// only renders this state and forwards clicks; its session runs the draw's
+// timer, hands it the draw keys and takes its stops.
 #include "data/program_state.h"
-#include "data/stop_outcome.h"
 #include "grid/grid_config.h"
+#include "grid/grid_stop_rule.h"
+#include "journal/draw_model.h"
 #include "runtime/random.h"
 #include "runtime/text.h"
 
@@ -19,8 +20,9 @@ namespace xl {
 
 enum class GridFrame { Yellow, Passed, Highlight };
 
-// What the draw tells its window. Every member has an empty default, so a
-// partial view (or none) is fine.
+// What the draw shows its window. Every member has an empty default, so a
+// partial view (or none) is fine. Stops and the tick timer are reported
+// with the signals of DrawModel.
 class GridView {
 public:
     virtual ~GridView() = default;
@@ -28,25 +30,22 @@ public:
     virtual void FrameChanged(int /*cell*/) {}
     // The headline or the prize line changed.
     virtual void LabelsChanged() {}
-    // The highlight started or stopped running: the window runs its tick
-    // timer (GridDraw::kTickMs) while it runs.
-    virtual void RunningChanged(bool /*running*/) {}
     // A result line joined resultLog().
     virtual void ResultLogged() {}
-    // A stop's cell is announced (drawn is always true now; records of
-    // earlier versions also hold cells named again by a stop on a standing
-    // grid). Called before the screen is next painted, so the view journals
-    // it first.
-    virtual void Stopped(const StopOutcome& /*stop*/) {}
 };
 
-class GridDraw {
+// The draw's stopped() signal comes when the winning cell is announced,
+// before the screen is next painted, so the session journals it first. Its
+// one timer (kTickTimer, kTickMs) runs while the highlight runs.
+class GridDraw final : public DrawModel {
+    Q_OBJECT
 public:
     static constexpr int kCapacity = 50; // most cells the ring holds
     static constexpr int kCellSize = 84; // a cell's picture box
     static constexpr int kFrameSize = 120; // a cell's frame, 18 larger on every side
     static constexpr int kFirstTop = 15; // top of the top row
     static constexpr int kTickMs = 16; // one cell per tick
+    static constexpr int kTickTimer = 0; // `时钟单`
 
     // Works on the grid state and grid prize list of the program-wide state
     // and tells `view` what changed.
@@ -99,21 +98,24 @@ public:
     void Tick();
     void Stop();
 
-    // Where Stop takes the winning cell from (FairRandom() unless set).
-    void SetRandom(RandomSource* source) { random_ = source ? source : &FairRandom(); }
-    // Enter, Space and the presenter's "next" start a standing grid and
-    // stop a running one, as in the other draw windows; returns whether the
-    // key was used.
-    bool HandleKey(DrawKey key);
+    // DrawModel: Stop takes the winning cell from the random source; the
+    // step starts a standing grid and stops a running one, as in the other
+    // draw windows.
+    void SetRandom(RandomSource* source) override { random_ = source ? source : &FairRandom(); }
+    bool Step() override;
+    std::vector<DrawTimerSpec> Timers() const override { return {{"时钟单"}}; }
+    void Tick(int /*timer*/) override { Tick(); }
+    bool busy() const override { return running_; }
+    // A winner already drawn is announced and logged before the window goes.
+    void Settle() override;
 
 
 private:
     void Build();
     void SetFrame(int cell, GridFrame frame);
     void SetRunning(bool running);
-    // Logs the result of `cell` (0: none) with `shownCell` highlighted.
-    void Announce(int shownCell, int cell, bool drawn);
-    void AnnounceWinner(int cell);
+    // The drawn winner, reached by the highlight.
+    void AnnounceWinner();
 
     int screenWidth_;
     GridState* state_;
@@ -133,6 +135,7 @@ private:
     Text log_;
     RandomSource* random_ = &FairRandom();
     int target_ = 0; // the drawn cell the highlight runs on to, 0 when none
+    DrawStop decided_; // what the stop rule decided for it
     QString runMusic_;
     QString stopJingle_;
 };

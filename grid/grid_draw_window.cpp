@@ -56,7 +56,7 @@ GridDrawWindow::GridDrawWindow(ProgramState& state, QWidget* parent)
     setWindowTitle(QStringLiteral("  宫格抽  - 【星澜 · 欢乐抽奖】"));
     setGeometry(50, 50, 900, 628);
 
-    draw_.SetRandom(&session_.record().random());
+    session_.Attach(draw_);
     draw_.Open();
     RecordGridLists(session_.record(), draw_);
 
@@ -102,38 +102,20 @@ GridDrawWindow::GridDrawWindow(ProgramState& state, QWidget* parent)
     logBox_->setGeometry(312, 120, 40, 104);
     logBox_->hide();
 
-    timer_ = new QTimer(this);
-    timer_->setObjectName(QStringLiteral("时钟单"));
-    timer_->setTimerType(Qt::PreciseTimer);
-    timer_->setInterval(GridDraw::kTickMs);
-
-    connect(timer_, &QTimer::timeout, this, [this] { draw_.Tick(); });
     connect(startButton_, &QPushButton::clicked, this, &GridDrawWindow::Start);
     connect(stopButton_, &QPushButton::clicked, this, &GridDrawWindow::Stop);
-    session_.SetSteps({.pause =
-                           [this] {
-                               timer_->stop();
-                               // A winner already drawn is announced and logged before the window goes.
-                               while (draw_.finishing())
-                                   draw_.Tick();
-                           },
-                       .stay =
-                           [this] {
-                               // A run under way goes on, so it can be stopped.
-                               if (draw_.running())
-                                   timer_->start();
-                           }});
+    // Shown once the session has journaled and recorded it. " 再来一次!"
+    // names no cell and wins nothing: no card for it.
+    connect(&draw_, &DrawModel::stopped, this, [this](const DrawStop& stop) {
+        if (stop.outcome && stop.outcome->cell > 0)
+            ShowWinnerCard();
+    });
 
     LoadPictures();
     ShowLabels();
     Layout();
     session_.ShowCommitment();
     stopButton_->setFocus();
-}
-
-GridDrawWindow::~GridDrawWindow()
-{
-    session_.Close();
 }
 
 void GridDrawWindow::LoadPictures()
@@ -165,26 +147,9 @@ void GridDrawWindow::LabelsChanged()
     ShowLabels();
 }
 
-void GridDrawWindow::RunningChanged(bool running)
-{
-    if (running)
-        timer_->start();
-    else
-        timer_->stop();
-}
-
 void GridDrawWindow::ResultLogged()
 {
     logBox_->setPlainText(FromGbk(draw_.resultLog()));
-}
-
-void GridDrawWindow::Stopped(const StopOutcome& stop)
-{
-    session_.Stopped(stop);
-    session_.record().AddStop(GridStopJson(draw_, stop.cell, stop.drawn));
-    // " 再来一次!" names no cell and wins nothing: no card for it.
-    if (stop.cell > 0)
-        ShowWinnerCard();
 }
 
 void GridDrawWindow::ShowLabels()
@@ -282,7 +247,7 @@ void GridDrawWindow::Stop()
 void GridDrawWindow::ShowFilling()
 {
     FillScreen(this);
-    session_.OpenOnScreens({.rolling = [this] { return draw_.running(); }, .details = {}, .menu = {}});
+    session_.OpenOnScreens({});
 }
 
 void GridDrawWindow::ShowWinnerCard()
@@ -299,17 +264,12 @@ void GridDrawWindow::contextMenuEvent(QContextMenuEvent* event)
 
 bool GridDrawWindow::HandleStageKey(QKeyEvent* event)
 {
-    const DrawKey key = session_.Read(event);
-    switch (key) {
-    case DrawKey::None: return false;
-    // Start, then Stop, with any of the three keys, as in the other windows:
+    // Start, then Stop, with any of the draw keys, as in the other windows:
     // the clicker's one key runs the whole draw.
-    case DrawKey::Main:
-    case DrawKey::Enter:
-    case DrawKey::Space: draw_.running() ? Stop() : Start(); break;
-    case DrawKey::Back:
-    case DrawKey::Taken: break;
-    }
+    if (!session_.HandleKey(event))
+        return false;
+    if (draw_.running())
+        stopButton_->setFocus();
     return true;
 }
 

@@ -22,7 +22,6 @@ class GridDrawWindow : public QDialog, public GridView {
 public:
     // Draws on the grid state and grid prize list of `state`.
     explicit GridDrawWindow(ProgramState& state, QWidget* parent = nullptr);
-    ~GridDrawWindow() override;
 
     // Sizes the window to the screen's available area and marks it maximised
     // (a desktop without a window manager honours only the geometry).
@@ -30,16 +29,15 @@ public:
     GridDraw& draw() { return draw_; }
     DrawRecord& record() { return session_.record(); }
     GridStage* stage() const { return stage_; }
-    QTimer* timer() const { return timer_; }
+    // `时钟单`, run by the session as the draw asks.
+    QTimer* timer() { return session_.timers().timer(GridDraw::kTickTimer); }
     const DesignStage& designStage() const { return design_; }
     WinnerCard* winnerCard() const { return session_.card(); }
 
     // GridView
     void FrameChanged(int cell) override;
     void LabelsChanged() override;
-    void RunningChanged(bool running) override;
     void ResultLogged() override;
-    void Stopped(const StopOutcome& stop) override;
 
 public slots:
     void Start();
@@ -70,7 +68,6 @@ private:
     GlowLabel* prizeLabel_ = nullptr;
     QPushButton* startButton_ = nullptr;
     QPushButton* stopButton_ = nullptr;
-    QTimer* timer_ = nullptr;
     QPlainTextEdit* logBox_ = nullptr;
     bool problemTold_ = false;
 };

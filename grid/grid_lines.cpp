@@ -16,6 +16,24 @@ const Text& TryAgain()
     return text;
 }
 
+Text GridResultText(int cell, const Text& prize)
+{
+    return (cell > 0 ? PrizeSaid() + prize : " " + TryAgain()) + "!";
+}
+
+TextList GridResultTextsIn(const Text& lines)
+{
+    TextList found;
+    for (const Text& line : SplitLines(lines)) {
+        qsizetype digits = 0;
+        while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9')
+            ++digits;
+        if (digits > 0 && line.mid(digits, 2) == "  ")
+            found.append(line.mid(digits + 2));
+    }
+    return found;
+}
+
 StopOutcome GridOutcome(const QDateTime& when, int number, int cell, const Text& prize, bool drawn)
 {
     StopOutcome stop;
@@ -24,7 +42,7 @@ StopOutcome GridOutcome(const QDateTime& when, int number, int cell, const Text&
     stop.cell = cell;
     stop.drawn = drawn;
     stop.prize = cell > 0 ? prize : TryAgain();
-    stop.lines = IntegerToText(number) + "  " + (cell > 0 ? PrizeSaid() + prize : " " + TryAgain()) + "!\r\n";
+    stop.lines = IntegerToText(number) + "  " + GridResultText(cell, prize) + "\r\n";
     return stop;
 }
 

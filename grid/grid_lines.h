@@ -12,6 +12,12 @@ namespace xl {
 const Text& PrizeSaid(); // "奖品为： "
 const Text& TryAgain(); // "再来一次"
 
+// What a result line says after its number: "奖品为： <prize>!" for a cell,
+// " 再来一次!" for none (cell 0).
+Text GridResultText(int cell, const Text& prize);
+// What each result line of `lines` says after its number ("<n>  ").
+TextList GridResultTextsIn(const Text& lines);
+
 // The `number`th result of an opening: the prize of `cell`, or none (cell 0).
 StopOutcome GridOutcome(const QDateTime& when, int number, int cell, const Text& prize, bool drawn);
 

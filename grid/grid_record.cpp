@@ -2,6 +2,8 @@
 
 #include "data/paths.h"
 #include "grid/grid_draw.h"
+#include "grid/grid_lines.h"
+#include "grid/grid_stop_rule.h"
 #include "runtime/gbk.h"
 
 namespace xl {
@@ -17,17 +19,15 @@ public:
             listProblems_.append(prizes_.problem);
     }
 
+    // Through the draw's own stop rule.
     ReplayedStop Stop(const QJsonObject& stop, RandomSource& random, qsizetype, qsizetype) override
     {
+        const GridStopDecision decided = DecideGridStop(
+            {prizes_.entries},
+            {.when = {}, .draw = stop.value("drawn").toBool(true), .shownCell = stop.value("cell").toInt()}, random);
         ReplayedStop replayed;
-        const int cells = int(prizes_.entries.size());
-        int cell = stop.value("cell").toInt();
-        if (stop.value("drawn").toBool(true) && cells > 0)
-            cell = random.Int(1, cells);
-        if (cell >= 1 && cell <= cells) {
-            replayed.prize = At(prizes_.entries, cell);
-            replayed.winners.append(Text::number(cell));
-        }
+        replayed.prize = FromRecordText(decided.stop.entry.value("prize").toString());
+        replayed.winners = FromRecordTexts(decided.stop.entry.value("winners").toArray());
         return replayed;
     }
 
@@ -61,24 +61,13 @@ public:
     {
         return QStringLiteral("第 %1 格，%2").arg(qint64(stop.value("cell").toDouble())).arg(PrizeSaid(stop));
     }
-    // The cell's prize line.
+    // What the cell's result line says after its number, as the draw
+    // wrote it.
     TextList Results(const QJsonObject& stop) const override
     {
-        return {FromRecordText(stop.value("prize").toString())};
+        return {GridResultText(stop.value("cell").toInt(), FromRecordText(stop.value("prize").toString()))};
     }
-    TextList ResultsIn(const Text& text) const override
-    {
-        TextList found;
-        for (const Text& raw : SplitLines(text)) {
-            // "<n>  <prize>"
-            qsizetype digits = 0;
-            while (digits < raw.size() && raw[digits] >= '0' && raw[digits] <= '9')
-                ++digits;
-            if (digits > 0 && raw.mid(digits, 2) == "  ")
-                found.append(raw.mid(digits + 2));
-        }
-        return found;
-    }
+    TextList ResultsIn(const Text& text) const override { return GridResultTextsIn(text); }
 };
 
 } // namespace
@@ -91,14 +80,6 @@ void RecordGridLists(DrawRecord& record, const GridDraw& run)
     record.AddItemsList(QStringLiteral("grid-prizes"), ListFileName(datafile::kGridPrizeList), cells);
     // The draw picks among the ring's cells.
     record.AddSetting(QStringLiteral("cells"), run.ringBuilt() ? run.cellCount() : 0);
-}
-
-QJsonObject GridStopJson(const GridDraw& run, int cell, bool drawn)
-{
-    return QJsonObject{{"cell", cell},
-                       {"drawn", drawn},
-                       {"prize", RecordText(run.prizeOf(cell))},
-                       {"winners", cell > 0 ? QJsonArray{QString::number(cell)} : QJsonArray{}}};
 }
 
 std::unique_ptr<RecordKind> GridRecordKind(const QJsonArray& /*openings*/)

@@ -13,7 +13,8 @@
 namespace xl {
 
 DrawSession::DrawSession(DrawKind kind, QWidget* window)
-    : kind_(kind), window_(window), journal_(kind), record_(kind), card_(new WinnerCard(window))
+    : kind_(kind), window_(window), journal_(kind), record_(kind), card_(new WinnerCard(window)),
+      timers_(std::make_unique<DrawTimers>(window))
 {
     // The journal names the record, so a start after a crash files the record
     // with these results, and a failing disk is told once for both.
@@ -25,12 +26,34 @@ DrawSession::DrawSession(DrawKind kind, QWidget* window)
 
 DrawSession::~DrawSession()
 {
+    QObject::disconnect(stopsTaken_);
+    timers_->Run(nullptr);
     // The console goes before the results it shows.
     delete projection_.data();
 }
 
+void DrawSession::Attach(DrawModel& draw)
+{
+    QObject::disconnect(stopsTaken_);
+    draw_ = &draw;
+    draw.SetRandom(&record_.random());
+    stopsTaken_ = QObject::connect(&draw, &DrawModel::stopped, window_, [this](const DrawStop& stop) { Take(stop); });
+    timers_->Run(&draw);
+}
+
+void DrawSession::Take(const DrawStop& stop)
+{
+    // Journaled before anything shows it; recorded next, with its key.
+    if (stop.outcome)
+        Stopped(*stop.outcome);
+    if (!stop.entry.isEmpty())
+        record_.AddStop(stop.entry);
+}
+
 void DrawSession::OpenOnScreens(ConsoleFacts facts)
 {
+    if (!facts.rolling)
+        facts.rolling = [this] { return draw_ && draw_->busy(); };
     projection_->SetFacts({.rolling = std::move(facts.rolling),
                            .details = std::move(facts.details),
                            .code = [this] { return CommitmentLabel::Caption(record_.shortCommitment()); },
@@ -78,6 +101,16 @@ DrawKey DrawSession::Read(const QKeyEvent* event, bool cardTakesAnyKey)
     return key;
 }
 
+bool DrawSession::HandleKey(const QKeyEvent* event, bool cardTakesAnyKey)
+{
+    const DrawKey key = Read(event, cardTakesAnyKey);
+    if (key == DrawKey::None)
+        return false;
+    if (draw_)
+        draw_->HandleKey(key);
+    return true;
+}
+
 void DrawSession::ShowMenu(const QPoint& globalPos, const std::function<void(QMenu*)>& addEntries)
 {
     QMenu menu(projection_->owner());
@@ -99,12 +132,19 @@ bool DrawSession::Close()
     if (closed_)
         return true;
     closed_ = true;
+    // Nothing ticks while the question is open; what is decided is shown.
+    timers_->Pause();
+    if (draw_)
+        draw_->Settle();
     if (steps_.pause)
         steps_.pause();
     const Text fileName = WinnersFileName(kind_);
     const SaveOutcome outcome = SaveDrawResults(stops_, fileName, &journal_, &record_);
     if (outcome == SaveOutcome::Failed || outcome == SaveOutcome::Kept) {
         closed_ = false;
+        if (draw_)
+            draw_->Resume();
+        timers_->Resume();
         if (steps_.stay)
             steps_.stay();
         return false;

@@ -1,20 +1,36 @@
 #pragma once
 // What every draw window keeps beside its stage: the results journal and the
 // draw record of this opening, the code on screen, the winner card and its
-// menu entry, the draw keys, and the close sequence (close, the save
-// question, saving, then finishing or staying open). The three windows use
-// it alike, so a change to how a draw's results are kept is made here once.
+// menu entry, the draw keys, the draw's timers, and the close sequence
+// (close, the save question, saving, then finishing or staying open). The
+// three windows use it alike, so a change to how a draw's results are kept
+// is made here once.
+//
+// The protocol between a window, its draw and the session: the window hands
+// its draw (a DrawModel) to Attach before opening it. From then on the
+// session journals and records every stop the draw reports with its
+// stopped() signal (the window only shows it: its own connection to that
+// signal runs after the session's), runs the timers the draw asks for with
+// timerChanged(), passes the draw keys to it (HandleKey), and closes it:
+// the window's done() asks Close(), the one way a draw window closes (the
+// close box, "退出", the program's close); no question is ever asked from a
+// destructor. A window whose draw does not report through DrawModel yet
+// hands each stop to Take() (outcome and record entry at once), and its
+// timers are its own, held by its Steps.
 #include "data/draw_key.h"
 #include "data/stop_outcome.h"
 #include "data/winners.h"
+#include "journal/draw_model.h"
 #include "journal/draw_record.h"
 #include "journal/journal.h"
+#include "kit/draw_timers.h"
 #include "kit/stage_projection.h"
 
 #include <QPoint>
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 class QKeyEvent;
 class QMenu;
@@ -27,10 +43,11 @@ class WinnerCard;
 
 class DrawSession {
 public:
-    // What the window does around the close: `pause` stops whatever may
-    // change the results while the question is open, `stay` takes the draw
-    // up again when the window stays open (the organiser went back to the
-    // draw, or the results could not be saved).
+    // What the window does around the close beyond what the session does
+    // for an attached draw (its timers held, DrawModel::Settle and Resume):
+    // `pause` stops whatever may change the results while the question is
+    // open, `stay` takes the draw up again when the window stays open (the
+    // organiser went back to the draw, or the results could not be saved).
     struct Steps {
         std::function<void()> pause;
         std::function<void()> stay;
@@ -48,9 +65,18 @@ public:
     WinnerCard* card() const { return card_; }
     void SetSteps(Steps steps) { steps_ = std::move(steps); }
 
-    // A stop of the draw (or a forfeit): journaled at once, and kept for
-    // the close's save, which writes the text file and the workbook's rows
-    // from these values.
+    // The window's draw: every choice of its stops comes from the record's
+    // keyed stream, its stops are taken here, its timers run here and the
+    // draw keys go to it. Before the draw opens (opening arms timers), and
+    // before the window's own connections to its stopped() signal.
+    void Attach(DrawModel& draw);
+    DrawTimers& timers() { return *timers_; }
+
+    // A stop: its outcome journaled at once and kept for the close's save
+    // (which writes the text file and the workbook's rows from these
+    // values), then its entry added to the record.
+    void Take(const DrawStop& stop);
+    // The outcome alone (a forfeit, whose entry goes with the next stop).
     void Stopped(const StopOutcome& stop);
     const QList<StopOutcome>& stops() const { return stops_; }
 
@@ -65,10 +91,14 @@ public:
     // Reads a key pressed on the stage. With `cardTakesAnyKey`, every key
     // clears a winner card on show; otherwise only the draw keys do.
     DrawKey Read(const QKeyEvent* event, bool cardTakesAnyKey = false);
+    // Read, then the attached draw's step for a step key (DrawModel's key
+    // map). True when the key was a draw key, used or not: the window's
+    // controls do not get it.
+    bool HandleKey(const QKeyEvent* event, bool cardTakesAnyKey = false);
 
     // What the window tells the console of its stage on a projector.
     struct ConsoleFacts {
-        std::function<bool()> rolling; // a draw is under way
+        std::function<bool()> rolling; // a draw is under way (none: the attached draw's busy())
         std::function<QStringList()> details; // the round, its prize and what is left
         std::function<void(QPoint)> menu; // the window's own menu (none: its context menu)
     };
@@ -82,12 +112,13 @@ public:
     // console while the stage is projected.
     void ShowMenu(const QPoint& globalPos, const std::function<void(QMenu*)>& addEntries = {});
 
-    // The close: the window's steps pause the draw, the results are offered
+    // The close: the draw's timers are held and a stop it has decided is
+    // announced (DrawModel::Settle), the window's steps pause it, the results are offered
     // for saving under one file name (the record's too, even across
     // midnight), and the journal and record end. False when the organiser
     // went back to the draw or the results could not be saved: the window
     // stays open with them, the journal stays (they are offered again at the
-    // next start) and the draw goes on.
+    // next start) and the draw goes on (DrawModel::Resume, then its timers).
     // Closing again after a true answer does nothing.
     bool Close();
 
@@ -100,6 +131,9 @@ private:
     QPointer<StageProjection> projection_;
     CommitmentLabel* code_ = nullptr;
     Steps steps_;
+    QPointer<DrawModel> draw_;
+    std::unique_ptr<DrawTimers> timers_; // the window's children, gone with the session
+    QMetaObject::Connection stopsTaken_;
     QList<StopOutcome> stops_;
     bool closed_ = false;
 };

@@ -101,48 +101,6 @@ void QuarterTurn(WheelCanvas& canvas)
     canvas.SetBackgroundImage(turned);
 }
 
-// ---- the random stop ------------------------------------------------------
-
-namespace {
-constexpr int kStepMs = 20;
-constexpr int kLongestStopMs = 6000;
-// Stop times q * 20 + 1 .. q * 20 + 19 end on ring index q mod 8; the first
-// block starts at 10 ms, the shortest stop.
-int FirstBlock(int ringIndex)
-{
-    return ringIndex == 0 ? 8 : ringIndex;
-}
-int FullBlocks(int ringIndex)
-{
-    return (kLongestStopMs / kStepMs - 1 - FirstBlock(ringIndex)) / 8 + 1;
-}
-} // namespace
-
-int RingIndexAfter(int stopMs)
-{
-    // Steps at 20, 40, ... ms; those before the stop have run, the one due
-    // next is still shown. (At an exact multiple the stop is taken as first.)
-    const int stepsBefore = stopMs <= 0 ? 0 : (stopMs - 1) / kStepMs;
-    return stepsBefore % 8;
-}
-
-WheelStop DrawWheelStop(RandomSource& random)
-{
-    WheelStop stop;
-    stop.ringIndex = random.Int(0, 7);
-    const int shortOnes = stop.ringIndex == 0 ? 10 : 0; // 10..19 ms
-    const int count = shortOnes + FullBlocks(stop.ringIndex) * (kStepMs - 1);
-    const int pick = random.Int(0, count - 1);
-    if (pick < shortOnes) {
-        stop.stopMs = 10 + pick;
-    } else {
-        const int n = pick - shortOnes;
-        const int block = FirstBlock(stop.ringIndex) + 8 * (n / (kStepMs - 1));
-        stop.stopMs = block * kStepMs + 1 + n % (kStepMs - 1);
-    }
-    return stop;
-}
-
 // ---- engine ---------------------------------------------------------------
 
 WheelDraw::WheelDraw(ProgramState& state, WheelView* view) : state_(state), view_(view ? view : &fallbackView_) {}
@@ -154,6 +112,7 @@ void WheelDraw::Open()
     state_.wheel.spinBusy = 0;
     canvas_.Resize({500, 500});
     canvas_.SetBackgroundImage(BuiltinImage("canvas_initial.bmp"));
+    prizes_ = ReadWheelPrizes();
     ShowPointer(PointerPictureName(1));
     announcement_ = IdleAnnouncement();
     SetPeriod(WheelTimer::Announce, 200);
@@ -167,10 +126,19 @@ Text WheelDraw::IdleAnnouncement()
     return G("【空格键】或者【回车键】开始抽奖！自动停止，无需再按 -_-");
 }
 
+std::vector<DrawTimerSpec> WheelDraw::Timers() const
+{
+    std::vector<DrawTimerSpec> timers;
+    // The pointer ring keeps its pace from step to step.
+    for (int i = 0; i < kWheelTimerCount; ++i)
+        timers.push_back({WheelTimerName(static_cast<WheelTimer>(i)), i < 8});
+    return timers;
+}
+
 void WheelDraw::SetPeriod(WheelTimer timer, int ms)
 {
     periods_[static_cast<int>(timer)] = std::max(0, ms);
-    view_->TimerChanged(timer, periods_[static_cast<int>(timer)]);
+    emit timerChanged(static_cast<int>(timer), periods_[static_cast<int>(timer)]);
 }
 
 void WheelDraw::ShowPointer(const char* name)
@@ -213,9 +181,9 @@ WheelPhase WheelDraw::phase() const
     return opened_ ? WheelPhase::Idle : WheelPhase::Opening;
 }
 
-bool WheelDraw::HandleKey(DrawKey key)
+bool WheelDraw::Step()
 {
-    if ((key != DrawKey::Enter && key != DrawKey::Space && key != DrawKey::Main) || state_.wheel.spinBusy != 0)
+    if (state_.wheel.spinBusy != 0)
         return false;
     StartSpin();
     state_.wheel.spinBusy = 1;
@@ -272,6 +240,12 @@ void WheelDraw::StopSpin()
     stopping_ = true;
 }
 
+void WheelDraw::Settle()
+{
+    if (stopping_)
+        AnnounceTick();
+}
+
 void WheelDraw::AbandonSpin()
 {
     if (state_.wheel.spinBusy == 0)
@@ -279,9 +253,15 @@ void WheelDraw::AbandonSpin()
     state_.wheel.spinBusy = 0;
     state_.wheel.spinSpeed = 0;
     targetLevel_ = 0;
-    if (drawnUnannounced_) {
-        drawnUnannounced_ = false;
-        view_->SpinAbandoned();
+    if (period(WheelTimer::Canvas) > 0)
+        StopCanvasSpin();
+    for (WheelTimer timer : {WheelTimer::WindUpEnd, WheelTimer::Stop})
+        SetPeriod(timer, 0);
+    for (int i = 0; i < 8; ++i)
+        SetPeriod(static_cast<WheelTimer>(i), 0);
+    if (decided_) {
+        decided_.reset();
+        emit stopped(AbandonedWheelStop());
     }
     view_->SetStartButtonEnabled(true);
 }
@@ -309,12 +289,11 @@ void WheelDraw::WindUpEndTick()
     SetPeriod(WheelTimer::Ring1, 20);
     state_.wheel.spinSpeed = 20;
     SetPeriod(WheelTimer::WindUpEnd, 0);
-    // The sector is drawn here, uniformly; the stop time only makes the run
-    // end there.
-    const WheelStop stop = DrawWheelStop(*random_);
-    targetLevel_ = RingLevel(static_cast<WheelTimer>(stop.ringIndex));
-    drawnUnannounced_ = true;
-    SetPeriod(WheelTimer::Stop, stopTimeSource ? stopTimeSource() : stop.stopMs);
+    // The stop rule draws the sector here, uniformly; the stop time only
+    // makes the run end there.
+    decided_ = DecideWheelStop({prizes_}, {.when = CurrentServices().clock->Now()}, *random_);
+    targetLevel_ = decided_->level;
+    SetPeriod(WheelTimer::Stop, stopTimeSource ? stopTimeSource() : decided_->run.stopMs);
 }
 
 void WheelDraw::RingTick(WheelTimer ringTimer)
@@ -358,18 +337,19 @@ void WheelDraw::AnnounceTick()
     auto& wheel = state_.wheel;
     PlayWave(SoundPath("dong.wav"));
     const int level = wheel.currentLevel;
-    if (level >= 1 && level <= 8) {
-        wheel.prizeName = ReadWheelPrize(level);
+    // Only a drawn spin announces a level: the one its stop rule decided.
+    if (decided_ && level >= 1 && level <= 8) {
+        const DrawStop stop = decided_->AnnouncedAt(CurrentServices().clock->Now());
+        wheel.prizeName = decided_->prize;
+        decided_.reset();
         view_->ShowPrizePicture(ReadFileBytes(PicturePath(datafile::kWheelPrizeFolder, wheel.prizeName, ".png")));
-        const StopOutcome stop = WheelOutcome(CurrentServices().clock->Now(), level, wheel.prizeName);
         announcement_ =
             G("新鲜出炉！ ") + LevelCharacter(level) + G(" 等奖  \r\n☆ 奖品为： ") + wheel.prizeName + G("  ☆");
         view_->SetAnnouncement(announcement_);
-        resultLog_.append(stop.lines);
-        view_->AppendResultLine(stop.lines);
-        drawnUnannounced_ = false;
-        // The view journals the line before the screen is next painted.
-        view_->Stopped(stop);
+        resultLog_.append(stop.outcome->lines);
+        view_->AppendResultLine(stop.outcome->lines);
+        // The session journals the line before the screen is next painted.
+        emit stopped(stop);
     } else {
         view_->ShowIdlePicture();
     }

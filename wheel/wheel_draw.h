@@ -1,23 +1,26 @@
 #pragma once
 // The wheel spin engine: the draw's timers, the pointer ring, the random stop,
-// the announcement and the turning canvas, without any window. The window
-// (wheel_draw_window.cpp) runs a real QTimer per named timer and forwards
-// their ticks here; tests call the tick handlers directly.
-#include "data/draw_key.h"
+// the announcement and the turning canvas, without any window. The window's
+// session runs a real QTimer per named timer as the engine asks with
+// timerChanged() and forwards their ticks here; tests call the tick
+// handlers directly.
 #include "data/program_state.h"
-#include "data/stop_outcome.h"
+#include "journal/draw_model.h"
 #include "runtime/random.h"
 #include "runtime/text.h"
+#include "wheel/wheel_stop_rule.h"
 
 #include <QImage>
 #include <QSize>
 
 #include <array>
 #include <functional>
+#include <optional>
 
 namespace xl {
 
-// The named timers of the wheel window. Ring1..Ring8 are `时钟1`..`时钟8`.
+// The named timers of the wheel window, numbered as the engine asks for
+// them (DrawModel::Timers). Ring1..Ring8 are `时钟1`..`时钟8`.
 enum class WheelTimer {
     Ring1,
     Ring2,
@@ -53,22 +56,9 @@ int RingIndexOfLevel(int level);
 // "一" .. "八" as GBK; empty outside 1..8.
 Text LevelCharacter(int level);
 
-// How a spin ends: the ring timer whose step shows the winning sector
-// (0 for `时钟1` .. 7 for `时钟8`) and the stop time after the wind-up end.
-struct WheelStop {
-    int ringIndex = 0;
-    int stopMs = 0;
-};
-// Draws the sector first, each of the eight equally likely, then a stop
-// time of 10..6000 ms (never a multiple of the 20 ms step, so no two timer
-// events fall together) after which the ring's last step shows it.
-WheelStop DrawWheelStop(RandomSource& random);
-// The ring index that a run stopped after `stopMs` ends on: steps come every
-// 20 ms from the wind-up end, and the step pending at the stop still shows.
-int RingIndexAfter(int stopMs);
-
 // What the engine shows. Every member has an empty default, so a partial
-// view (or none) is fine.
+// view (or none) is fine. Stops and timers are reported with the signals of
+// DrawModel.
 class WheelView {
 public:
     virtual ~WheelView() = default;
@@ -84,14 +74,6 @@ public:
     virtual void SetStartButtonEnabled(bool /*enabled*/) {}
     // The canvas picture or size changed (see WheelDraw::canvas()).
     virtual void CanvasChanged() {}
-    // A timer's period was written: > 0 (re)arms it from now, 0 stops it.
-    virtual void TimerChanged(WheelTimer /*timer*/, int /*periodMs*/) {}
-    // A spin's level and prize are announced (after the result line, before
-    // the screen is next painted, so the view journals it first).
-    virtual void Stopped(const StopOutcome& /*stop*/) {}
-    // A spin whose sector was drawn was cut off before its announcement
-    // (see WheelDraw::AbandonSpin): nothing was won.
-    virtual void SpinAbandoned() {}
 };
 
 // The canvas `画板2`: its size and its picture.
@@ -114,38 +96,55 @@ private:
 // the canvas resized to the turned size.
 void QuarterTurn(WheelCanvas& canvas);
 
-class WheelDraw {
+// The engine's stopped() signal comes when a spin's level and prize are
+// announced (after the result line, before the screen is next painted, so
+// the session journals it first), and for a spin cut off after its sector
+// was drawn (see AbandonSpin: an entry for the record, no outcome).
+class WheelDraw final : public DrawModel {
+    Q_OBJECT
 public:
     // Spins on the wheel state and the prize under way of `state`, and
     // tells `view` what changed.
     explicit WheelDraw(ProgramState& state, WheelView* view = nullptr);
-    ~WheelDraw();
+    ~WheelDraw() override;
     WheelDraw(const WheelDraw&) = delete;
     WheelDraw& operator=(const WheelDraw&) = delete;
 
     // The window's creation: seeds the random generator with the uptime,
-    // resets the level and busy flag, arms the opening announcement (200 ms)
-    // and the working-set trim (500 ms), lays the initial canvas picture.
+    // resets the level and busy flag, reads the levels' prizes, arms the
+    // opening announcement (200 ms) and the working-set trim (500 ms), lays
+    // the initial canvas picture.
     void Open();
+    // The prizes of levels 1 to 8 as the opening read them: the spins
+    // announce these, and the record keeps them.
+    const TextList& levelPrizes() const { return prizes_; }
 
     // Where each spin's sector and stop time come from (FairRandom() unless set).
-    void SetRandom(RandomSource* source) { random_ = source ? source : &FairRandom(); }
+    void SetRandom(RandomSource* source) override { random_ = source ? source : &FairRandom(); }
     // Replaces the drawn stop time (the length of the run only; the sector
     // is drawn all the same). For tests and measurements.
     std::function<int()> stopTimeSource;
     // The level the running spin will announce (0 when none is drawn).
     int targetLevel() const { return targetLevel_; }
 
-    // Space, Enter or the presenter's main key while no spin is under way
-    // starts one. Returns whether the key started a spin.
-    bool HandleKey(DrawKey key);
+    // DrawModel: the step (Space, Enter or the presenter's main key) starts
+    // a spin while none is under way; it stops by itself.
+    bool Step() override;
+    std::vector<DrawTimerSpec> Timers() const override;
+    void Tick(int timer) override { Tick(static_cast<WheelTimer>(timer)); }
+    bool busy() const override { return phase() != WheelPhase::Idle; }
+    // A stopped spin's announcement, due in 10 ms, comes at once.
+    void Settle() override;
+    // The spin under way is cut off (AbandonSpin).
+    void Resume() override { AbandonSpin(); }
+
     void StartSpin();
     void StartCanvasSpin();
     void StopCanvasSpin();
     void StopSpin();
     // A spin cut off by the window's timers stopping (the window stayed open
-    // after its results could not be saved): nothing was drawn, the next key
-    // starts a new spin.
+    // after its results could not be saved): its timers end, nothing is won,
+    // the next key starts a new spin.
     void AbandonSpin();
 
     // Runs the tick handler of a timer.
@@ -190,8 +189,9 @@ private:
     bool opened_ = false; // the opening announcement has run
     bool stopping_ = false; // stopped, announcement pending
     RandomSource* random_ = &FairRandom();
+    TextList prizes_; // levels 1 to 8
     int targetLevel_ = 0; // the drawn level of the spin under way
-    bool drawnUnannounced_ = false; // a sector is drawn and not yet announced
+    std::optional<WheelStopDecision> decided_; // drawn and not yet announced
 };
 
 } // namespace xl

@@ -15,9 +15,7 @@
 #include "runtime/services.h"
 #include "runtime/timetext.h"
 #include "wheel/wheel_stage.h"
-#include "wheel/wheel_timers.h"
 
-#include <QCloseEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -77,8 +75,6 @@ WheelDrawWindow::WheelDrawWindow(ProgramState& state, QWidget* owner) : QDialog(
                    | Qt::WindowCloseButtonHint);
     setGeometry(50, 50, 1133, 679);
     setFocusPolicy(Qt::StrongFocus);
-
-    timers_ = new WheelTimers(this);
 
     // Created bottom first: later widgets lie above earlier ones.
     canvas_ = new WheelCanvasBox(this);
@@ -146,25 +142,17 @@ WheelDrawWindow::WheelDrawWindow(ProgramState& state, QWidget* owner) : QDialog(
     // Seeds the generator, resets level and busy flag, arms the opening
     // announcement and the trim timer, shows the upright pointer.
     draw_ = std::make_unique<WheelDraw>(state_, this);
-    draw_->Open();
     // Every spin draws from its own key of the record's chain, and every
-    // announcement goes into the record.
-    RecordWheelLists(session_.record());
-    draw_->SetRandom(&session_.record().random());
+    // announcement goes into the record; the session runs the engine's timers.
+    session_.Attach(*draw_);
+    draw_->Open();
+    RecordWheelLists(session_.record(), draw_->levelPrizes());
     session_.ShowCommitment();
-    session_.SetSteps({.pause =
-                           [this] {
-                               // The spin ends with the window: no tick may change the
-                               // results while the question is open.
-                               timers_->StopAll();
-                               timers_->Bind(nullptr);
-                           },
-                       .stay =
-                           [this] {
-                               timers_->Bind(draw_.get());
-                               draw_->AbandonSpin();
-                           }});
-    timers_->Bind(draw_.get());
+    // Shown once the session has journaled and recorded it.
+    connect(draw_.get(), &DrawModel::stopped, this, [this](const DrawStop& stop) {
+        if (stop.outcome)
+            ShowWinnerCard(stop.outcome->wheelLevel, stop.outcome->prize);
+    });
     label_->setText(FromGbk(WheelDraw::IdleAnnouncement()));
     FitAnnouncement();
     CanvasChanged();
@@ -175,19 +163,13 @@ WheelDrawWindow::WheelDrawWindow(ProgramState& state, QWidget* owner) : QDialog(
     connect(stop, &QPushButton::clicked, this, [this] { draw_->StopSpin(); });
 }
 
-WheelDrawWindow::~WheelDrawWindow()
-{
-    timers_->StopAll();
-    timers_->Bind(nullptr);
-}
+WheelDrawWindow::~WheelDrawWindow() = default;
 
 void WheelDrawWindow::ShowFilling()
 {
     FillScreen(this);
     FitToWindow();
-    session_.OpenOnScreens({.rolling = [this] { return draw_->phase() != WheelPhase::Idle; },
-                            .details = {},
-                            .menu = [this](QPoint at) { menu_->popup(at); }});
+    session_.OpenOnScreens({.rolling = {}, .details = {}, .menu = [this](QPoint at) { menu_->popup(at); }});
 }
 
 void WheelDrawWindow::PlaceWheel()
@@ -296,23 +278,6 @@ void WheelDrawWindow::CanvasChanged()
     canvas_->Show(draw_->canvas().ToImage());
 }
 
-void WheelDrawWindow::TimerChanged(WheelTimer timer, int periodMs)
-{
-    timers_->Set(timer, periodMs);
-}
-
-void WheelDrawWindow::Stopped(const StopOutcome& stop)
-{
-    session_.Stopped(stop);
-    session_.record().AddStop(WheelStopJson(stop.wheelLevel, stop.prize));
-    ShowWinnerCard(stop.wheelLevel, stop.prize);
-}
-
-void WheelDrawWindow::SpinAbandoned()
-{
-    session_.record().AddStop(WheelAbandonedStopJson());
-}
-
 // ---- events -----------------------------------------------------------------
 
 void WheelDrawWindow::paintEvent(QPaintEvent* event)
@@ -333,11 +298,7 @@ void WheelDrawWindow::resizeEvent(QResizeEvent* event)
 bool WheelDrawWindow::HandleKey(QKeyEvent* event)
 {
     // A winner card on show takes any key: that key only clears it.
-    const DrawKey key = session_.Read(event, true);
-    if (key == DrawKey::None)
-        return false;
-    draw_->HandleKey(key);
-    return true;
+    return session_.HandleKey(event, true);
 }
 
 void WheelDrawWindow::keyPressEvent(QKeyEvent* event)
@@ -367,19 +328,10 @@ void WheelDrawWindow::mousePressEvent(QMouseEvent* event)
     QDialog::mousePressEvent(event);
 }
 
-void WheelDrawWindow::reject()
+void WheelDrawWindow::done(int result)
 {
-    close();
-}
-
-void WheelDrawWindow::closeEvent(QCloseEvent* event)
-{
-    if (!session_.Close()) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    QDialog::done(QDialog::Accepted);
+    if (session_.Close())
+        QDialog::done(result);
 }
 
 } // namespace xl

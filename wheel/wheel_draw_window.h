@@ -1,7 +1,8 @@
 #pragma once
 // The stage of the wheel draw: backdrop, wheel face over the turning canvas,
 // pointer, banner, prize picture and announcement. A thin view over
-// WheelDraw; every result line is journaled before it shows.
+// WheelDraw, which its session runs; every result line is journaled before
+// it shows.
 #include "kit/design_stage.h"
 #include "kit/draw_session.h"
 #include "wheel/wheel_draw.h"
@@ -22,7 +23,6 @@ namespace xl {
 
 class PngControl;
 class WinnerCard;
-class WheelTimers;
 
 class WheelDrawWindow : public QDialog, public WheelView {
     Q_OBJECT
@@ -33,7 +33,8 @@ public:
 
     WheelDraw& draw() { return *draw_; }
     DrawRecord& record() { return session_.record(); }
-    WheelTimers& timers() { return *timers_; }
+    // The engine's timers, as the session runs them.
+    DrawTimers& timers() { return session_.timers(); }
     QLabel* announcementLabel() const { return label_; }
     QPlainTextEdit* resultLogBox() const { return log_; }
     QWidget* wheelBox() const { return face_; }
@@ -59,19 +60,16 @@ public:
     void AppendResultLine(const Text& line) override;
     void SetStartButtonEnabled(bool enabled) override;
     void CanvasChanged() override;
-    void TimerChanged(WheelTimer timer, int periodMs) override;
-    void Stopped(const StopOutcome& stop) override;
-    void SpinAbandoned() override;
 
 public slots:
-    void reject() override;
+    // Every way of closing passes here (the close box, "退出", the program's close).
+    void done(int result) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -87,7 +85,6 @@ private:
     void ShowWinnerCard(int level, const Text& prize);
 
     DrawSession session_{DrawKind::Wheel, this};
-    WheelTimers* timers_ = nullptr;
     ProgramState& state_;
     std::unique_ptr<WheelDraw> draw_;
     std::unique_ptr<WheelPictures> pictures_;

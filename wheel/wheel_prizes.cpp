@@ -26,11 +26,6 @@ QString WheelPrizesPath()
     return RunPathU8(datafile::kWheelPrizeFile);
 }
 
-Text ReadWheelPrize(int level)
-{
-    return ReadIniValue(WheelPrizesPath(), Section(), KeyOf(level));
-}
-
 TextList ReadWheelPrizes()
 {
     // The file is read once for all eight levels.

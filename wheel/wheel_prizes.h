@@ -11,9 +11,8 @@ namespace xl {
 inline constexpr int kWheelLevelCount = 8;
 
 QString WheelPrizesPath();
-// The prize of `level` (1..8); empty when the file has none.
-Text ReadWheelPrize(int level);
-// The prizes of levels 1 to 8, in order.
+// The prizes of levels 1 to 8, in order (empty for a level the file has
+// none for): read once per opening, which announces and records them.
 TextList ReadWheelPrizes();
 // All eight levels in one write, so a failure never leaves the wheel with
 // some levels new and some old; `prizes` holds levels 1 to 8.

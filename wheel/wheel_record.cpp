@@ -4,6 +4,7 @@
 #include "runtime/gbk.h"
 #include "wheel/wheel_draw.h"
 #include "wheel/wheel_prizes.h"
+#include "wheel/wheel_stop_rule.h"
 
 namespace xl {
 
@@ -20,17 +21,16 @@ public:
             listProblems_.append(prizes_.problem);
     }
 
+    // Through the draw's own stop rule.
     ReplayedStop Stop(const QJsonObject& stop, RandomSource& random, qsizetype, qsizetype) override
     {
         ReplayedStop replayed;
-        const WheelStop drawn = DrawWheelStop(random);
+        const WheelStopDecision decided = DecideWheelStop({prizes_.entries}, {}, random);
         // A spin cut off before its announcement took its choices and won nothing.
         if (stop.value("abandoned").toBool())
             return replayed;
-        const int level = RingLevel(static_cast<WheelTimer>(drawn.ringIndex));
-        replayed.winners.append(Text::number(level));
-        if (level <= prizes_.entries.size())
-            replayed.prize = At(prizes_.entries, level);
+        replayed.winners = FromRecordTexts(decided.stop.entry.value("winners").toArray());
+        replayed.prize = FromRecordText(decided.stop.entry.value("prize").toString());
         return replayed;
     }
 
@@ -93,20 +93,10 @@ public:
 
 } // namespace
 
-void RecordWheelLists(DrawRecord& record)
+void RecordWheelLists(DrawRecord& record, const TextList& levelPrizes)
 {
     // The levels as read, digested as items: the prizes the spins announce.
-    record.AddItemsList(QStringLiteral("wheel-prizes"), ListFileName(datafile::kWheelPrizeFile), ReadWheelPrizes());
-}
-
-QJsonObject WheelStopJson(int level, const Text& prize)
-{
-    return QJsonObject{{"level", level}, {"prize", RecordText(prize)}, {"winners", QJsonArray{QString::number(level)}}};
-}
-
-QJsonObject WheelAbandonedStopJson()
-{
-    return QJsonObject{{"level", 0}, {"abandoned", true}, {"prize", QString()}, {"winners", QJsonArray{}}};
+    record.AddItemsList(QStringLiteral("wheel-prizes"), ListFileName(datafile::kWheelPrizeFile), levelPrizes);
 }
 
 std::unique_ptr<RecordKind> WheelRecordKind(const QJsonArray& /*openings*/)

@@ -3,6 +3,7 @@
 #include "data/program_state.h"
 #include "data/paths.h"
 #include "grid/grid_draw.h"
+#include "grid/grid_stop_rule.h"
 #include "journal/journal.h"
 #include "runtime/gbk.h"
 #include "support/chi_squared.h"
@@ -69,6 +70,8 @@ private slots:
     void openingReadsTheSettingsFile();
     void settingsTheRingCannotHold_data();
     void settingsTheRingCannotHold();
+    void theStopRuleGivesTheLineAndTheEntry_data();
+    void theStopRuleGivesTheLineAndTheEntry();
 };
 
 void GridDrawTest::placementFollowsTheTable()
@@ -221,13 +224,10 @@ void GridDrawTest::theRunHasStoppedBeforeAnyMessage()
     testing::TestEnvironment env;
     SetRunDirectory(env.unwritableFolder()); // the journal's notice will show
     ResultsJournal journal(DrawKind::Grid);
-    struct : GridView {
-        ResultsJournal* journal = nullptr; // takes each stop, as the window's session does
-        void Stopped(const StopOutcome& stop) override { journal->Log(stop); }
-    } view;
-    view.journal = &journal;
-    ScriptedRing ring(4, 1, 1, {1}, &view);
+    ScriptedRing ring(4, 1, 1, {1});
     GridDraw& run = ring.run;
+    // Takes each stop, as the window's session does.
+    QObject::connect(&run, &DrawModel::stopped, [&journal](const DrawStop& stop) { journal.Log(*stop.outcome); });
     run.Start();
     run.Tick();
     bool runningDuringMessage = true;
@@ -472,6 +472,48 @@ void GridDrawTest::settingsTheRingCannotHold()
     QVERIFY(run.cellRect(1).isNull());
     QVERIFY(run.prizeOf(1).isEmpty());
     QCOMPARE(program.grid.runPosition, 3);
+}
+
+
+void GridDrawTest::theStopRuleGivesTheLineAndTheEntry_data()
+{
+    QTest::addColumn<bool>("draw");
+    QTest::addColumn<int>("shownCell");
+    QTest::addColumn<int>("cell");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("choicesTaken");
+    // A stop of a running grid draws among the ring's 5 cells (3 scripted).
+    QTest::newRow("drawn") << true << 0 << 3 << QStringLiteral("7  奖品为： p3!\r\n") << 1;
+    // Stops on a standing grid, as records of earlier versions hold them:
+    // the cell on show named again, nothing drawn; beyond the ring, none.
+    QTest::newRow("named again") << false << 4 << 4 << QStringLiteral("7  奖品为： p4!\r\n") << 0;
+    QTest::newRow("beyond the ring") << false << 6 << 0 << QStringLiteral("7   再来一次!\r\n") << 0;
+}
+
+void GridDrawTest::theStopRuleGivesTheLineAndTheEntry()
+{
+    QFETCH(bool, draw);
+    QFETCH(int, shownCell);
+    QFETCH(int, cell);
+    QFETCH(QString, line);
+    QFETCH(int, choicesTaken);
+    const TextList prizes = Prizes(5);
+    ScriptedRandom random;
+    random.values = {3};
+    const QDateTime when(QDate(2013, 3, 24), QTime(9, 5, 7));
+    const GridStopDecision decided =
+        DecideGridStop({prizes, 7}, {.when = when, .draw = draw, .shownCell = shownCell}, random);
+    QCOMPARE(int(random.asked.size()), choicesTaken);
+    QCOMPARE(decided.cell, cell);
+    QCOMPARE(FromGbk(decided.stop.outcome->lines), line);
+    QCOMPARE(decided.stop.outcome->cell, cell);
+    QCOMPARE(decided.stop.outcome->when, when);
+    const QString prize = cell > 0 ? QStringLiteral("p%1").arg(cell) : QString();
+    QCOMPARE(decided.stop.entry,
+             (QJsonObject{{"cell", cell},
+                          {"drawn", draw},
+                          {"prize", prize},
+                          {"winners", cell > 0 ? QJsonArray{QString::number(cell)} : QJsonArray{}}}));
 }
 
 QTEST_MAIN(GridDrawTest)

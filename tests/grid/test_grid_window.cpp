@@ -46,6 +46,7 @@ class GridWindowTest : public QObject {
 private slots:
     void controlsAndLayout();
     void drawEndToEndAndSave();
+    void aWinnerOnItsWayIsSavedAtTheClose();
     void keysStartAndStopOnce();
     void closingWithoutSaving();
     void noSingleClickDiscardsResults();
@@ -75,7 +76,6 @@ void GridWindowTest::controlsAndLayout()
     QCOMPARE(w.findChild<QLabel*>(QStringLiteral("透明标签2"))->font().pixelSize(), 27);
     auto* timer = w.findChild<QTimer*>(QStringLiteral("时钟单"));
     QVERIFY(timer && !timer->isActive());
-    QCOMPARE(timer->interval(), 16);
 
     w.resize(1366, 768);
     w.show();
@@ -104,6 +104,8 @@ void GridWindowTest::controlsAndLayout()
     w.stage()->grab();
     const int scalings = w.stage()->backgroundScalings();
     w.draw().Start();
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->interval(), 16);
     for (int i = 0; i < 5; ++i) {
         w.draw().Tick();
         w.stage()->grab();
@@ -145,6 +147,30 @@ void GridWindowTest::drawEndToEndAndSave()
                           QString(kSaved).replace(QStringLiteral(".txt"), QStringLiteral(".xlsx"))}));
     QCOMPARE(env.readDesktopFile(kSaved), gbk("1  奖品为： p3!\r\n"));
     QCOMPARE(env.sound.events.last(), QStringLiteral("stop"));
+}
+
+// Closed while the highlight runs on to the drawn cell: the winner is
+// announced, logged and saved before the window goes.
+void GridWindowTest::aWinnerOnItsWayIsSavedAtTheClose()
+{
+    testing::TestEnvironment env;
+    Prepare(env, "3", "2", 10);
+    GridDrawWindow w(env.state);
+    testing::ScriptedRandom random;
+    random.values = {7};
+    w.draw().SetRandom(&random);
+    w.show();
+    w.draw().Start();
+    w.timer()->stop(); // ticks driven by hand from here
+    w.draw().Tick();
+    w.draw().Stop();
+    QVERIFY(w.draw().finishing());
+    QVERIFY(w.draw().resultLog().isEmpty());
+    env.messages.answers = {0};
+    w.close();
+    QVERIFY(!w.isVisible());
+    QCOMPARE(env.messages.shown.size(), 2); // the question, then where the results went
+    QCOMPARE(env.readDesktopFile(kSaved), gbk("1  奖品为： p7!\r\n"));
 }
 
 void GridWindowTest::keysStartAndStopOnce()

@@ -6,6 +6,7 @@
 #include "data/program_state.h"
 #include "grid/grid_draw_window.h"
 #include "journal/draw_record.h"
+#include "wheel/wheel_prizes.h"
 #include "wheel/wheel_record.h"
 #include "records/record_verify.h"
 #include "roster/roster_draw_window.h"
@@ -382,9 +383,17 @@ private slots:
             env.messages.answers = {0};
             w.close();
         }
-        RecordVerdict verdict = VerifyRecord(env.readDesktopFile(gridRecord), QString());
+        // Checked as --verify checks it: beside the results file saved with it.
+        const auto besideResults = [&env](const QString& record) {
+            QString results = record;
+            results.replace(QStringLiteral(".record.json"), QStringLiteral(".txt"));
+            const Text lines = ReadFileText(env.desktopDir() + QLatin1Char('/') + results);
+            return VerifyRecord(env.readDesktopFile(record), QString(), &lines);
+        };
+        RecordVerdict verdict = besideResults(gridRecord);
         QVERIFY2(verdict.exitCode == 0, qPrintable(verdict.lines.join('\n')));
-        QCOMPARE(verdict.lines.size(), 1 + 3 + 1);
+        QCOMPARE(verdict.lines.size(), 1 + 3 + 1 + 1);
+        QCOMPARE(verdict.lines[4], QStringLiteral("一致：结果文件中的 3 条中奖结果与记录的各次逐一对应"));
 
         env.writeRunFile(QStringLiteral("奖品/jiangpi.ini"), gbk("[奖品]\r\n100=汽车\r\n500=台灯\r\n800=谢谢参与\r\n"));
         {
@@ -401,10 +410,10 @@ private slots:
             env.messages.answers = {0};
             window.close();
         }
-        verdict = VerifyRecord(env.readDesktopFile(QStringLiteral("2013年3月24日转盘抽奖中奖人员名单.record.json")),
-                               QString());
+        verdict = besideResults(QStringLiteral("2013年3月24日转盘抽奖中奖人员名单.record.json"));
         QVERIFY2(verdict.exitCode == 0, qPrintable(verdict.lines.join('\n')));
-        QCOMPARE(verdict.lines.size(), 1 + 5 + 1);
+        QCOMPARE(verdict.lines.size(), 1 + 5 + 1 + 1);
+        QCOMPARE(verdict.lines[6], QStringLiteral("一致：结果文件中的 5 条中奖结果与记录的各次逐一对应"));
     }
 
     // A wheel that stayed open after its results could not be saved cuts
@@ -908,9 +917,12 @@ private slots:
         QVERIFY2(verdict.exitCode == 0, qPrintable(verdict.lines.join('\n')));
         QVERIFY2(verdict.lines[0].contains(QStringLiteral("校验码 46731cb3aecaaa13")), qPrintable(verdict.lines[0]));
         QVERIFY(verdict.lines.join('\n').contains(QStringLiteral("逐一对应")));
-        for (const char* kind : {"version3-wheel.record.json", "version3-grid.record.json"}) {
-            const RecordVerdict other = VerifyRecord(StoredRecord(kind), QString());
+        for (const char* kind : {"version3-wheel", "version3-grid"}) {
+            const Text lines = DecodeTextFile(StoredRecord((QByteArray(kind) + ".txt").constData()));
+            const RecordVerdict other =
+                VerifyRecord(StoredRecord((QByteArray(kind) + ".record.json").constData()), QString(), &lines);
             QVERIFY2(other.exitCode == 0, qPrintable(other.lines.join('\n')));
+            QVERIFY(other.lines.join('\n').contains(QStringLiteral("逐一对应")));
         }
         // A stored record of version 2: the older form, as it checked before.
         const RecordVerdict two = VerifyRecord(StoredRecord("version2-roster.record.json"), ListsFolder(env));
@@ -1172,12 +1184,11 @@ private slots:
         };
 
         DrawRecord record(DrawKind::Wheel, root);
-        RecordWheelLists(record);
+        RecordWheelLists(record, ReadWheelPrizes());
         QCOMPARE(record.commitment(), QString::fromLatin1(chain.Key(0).toHex()));
         QSet<QByteArray> revealed;
         for (int stop = 1; stop <= 4; ++stop) {
-            const WheelStop drawn = DrawWheelStop(record.random());
-            record.AddStop(WheelStopJson(RingLevel(static_cast<WheelTimer>(drawn.ringIndex)), Text()));
+            record.AddStop(DecideWheelStop({ReadWheelPrizes()}, {}, record.random()).stop.entry);
             revealed.insert(chain.Key(stop));
             const QSet<QByteArray> found = keysIn();
             QVERIFY2(found.contains(chain.Key(stop)), "the stop's key is in its journal line");
@@ -1198,13 +1209,12 @@ private slots:
     {
         TestEnvironment env;
         DrawRecord record(DrawKind::Wheel);
-        RecordWheelLists(record);
+        RecordWheelLists(record, ReadWheelPrizes());
         QStringList shown{record.shortCommitment()};
         record.onCommitmentRenewed = [&shown](const QString& code) { shown.append(code); };
         constexpr int kLast = KeyChain::kLength;
         for (int stop = 1; stop <= kLast + 2; ++stop) {
-            const WheelStop drawn = DrawWheelStop(record.random());
-            record.AddStop(WheelStopJson(RingLevel(static_cast<WheelTimer>(drawn.ringIndex)), Text()));
+            record.AddStop(DecideWheelStop({ReadWheelPrizes()}, {}, record.random()).stop.entry);
         }
         record.Finish();
         QCOMPARE(shown.size(), 2);
@@ -1338,10 +1348,9 @@ private slots:
         const QString crashed = env.runDir() + QStringLiteral("/record-wheel-0000000000000000.jsonl");
         {
             DrawRecord record(DrawKind::Wheel);
-            RecordWheelLists(record);
+            RecordWheelLists(record, ReadWheelPrizes());
             env.clock.now = env.clock.now.addSecs(3600);
-            const WheelStop drawn = DrawWheelStop(record.random());
-            record.AddStop(WheelStopJson(RingLevel(static_cast<WheelTimer>(drawn.ringIndex)), Text()));
+            record.AddStop(DecideWheelStop({ReadWheelPrizes()}, {}, record.random()).stop.entry);
             QVERIFY(QFile::copy(record.JournalPath(), crashed));
             record.Finish();
         }

@@ -8,7 +8,7 @@
 #include "support/fakes.h"
 #include "support/scripted_random.h"
 #include "wheel/wheel_draw.h"
-#include "wheel/wheel_timers.h"
+#include "kit/draw_timers.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
@@ -32,12 +32,6 @@ struct RecordingView : WheelView {
     void ClearPrizePicture() override { ++prizeCleared; }
     void SetAnnouncement(const Text& text) override { announcements.append(text); }
     void AppendResultLine(const Text& line) override { lines.append(line); }
-    ResultsJournal* journal = nullptr; // takes each stop, as the window's session does
-    void Stopped(const StopOutcome& stop) override
-    {
-        if (journal)
-            journal->Log(stop);
-    }
 };
 
 int ArmedRingTimers(const WheelDraw& engine)
@@ -243,20 +237,11 @@ private slots:
     {
         for (const int stopMs : {10, 15, 19, 20, 21, 30, 47, 90}) {
             xl::testing::TestEnvironment env;
-            RecordingView view;
-            WheelTimers timers;
-            struct Forward : RecordingView {
-                WheelTimers* timers = nullptr;
-                void TimerChanged(WheelTimer t, int ms) override
-                {
-                    if (timers)
-                        timers->Set(t, ms);
-                }
-            } forward;
-            forward.timers = &timers;
+            RecordingView forward;
+            DrawTimers timers;
             WheelDraw engine(env.state, &forward);
+            timers.Run(&engine);
             engine.Open();
-            timers.Bind(&engine);
             engine.stopTimeSource = [stopMs] { return stopMs; };
             engine.AnnounceTick();
             engine.StartSpin();
@@ -333,7 +318,9 @@ private slots:
         RecordingView view;
         WheelDraw engine(env.state, &view);
         engine.Open();
-        view.journal = &journal;
+        // Takes each stop, as the window's session does.
+        QObject::connect(&engine, &DrawModel::stopped,
+                         [&journal](const DrawStop& stop) { journal.Log(*stop.outcome); });
         RunToRing(engine);
         engine.Tick(WheelTimer::Stop);
         int armed = -1;

@@ -3,12 +3,14 @@
 #include "data/program_state.h"
 #include "kit/png_control.h"
 #include "kit/winner_card.h"
+#include "records/record_verify.h"
+#include "runtime/files.h"
 #include "runtime/gbk.h"
 #include "support/fakes.h"
 #include "support/scripted_random.h"
 #include "wheel/wheel_draw_window.h"
 #include "wheel/wheel_stage.h"
-#include "wheel/wheel_timers.h"
+#include "kit/draw_timers.h"
 #include "runtime/sound_thread.h"
 
 #include <QAccessible>
@@ -432,6 +434,57 @@ private slots:
         QCOMPARE(env.messages.shown.size(), 3);
         QVERIFY(env.messages.shown[1].text.contains(kWinnersFile));
         QVERIFY(window.isVisible());
+    }
+
+    // The spins announce the levels' prizes as the opening read them, which
+    // the code on screen commits to, even when the prize file changes while
+    // the window is open; a stop whose announcement is still due when the
+    // window closes is announced and saved first. The record checks beside
+    // its results.
+    void theSpinsAnnounceWhatTheOpeningCommittedTo()
+    {
+        xl::testing::TestEnvironment env;
+        const auto prizes = [](const char* name) {
+            QByteArray ini = gbk("[奖品]\r\n");
+            for (int level = 1; level <= 8; ++level)
+                ini += QByteArray::number(level * 100) + "=" + gbk(name) + QByteArray::number(level) + "\r\n";
+            return ini;
+        };
+        env.writeRunFile(QStringLiteral("奖品/jiangpi.ini"), prizes("奖"));
+        int second = 0;
+        {
+            WheelDrawWindow window(env.state);
+            window.show();
+            env.writeRunFile(QStringLiteral("奖品/jiangpi.ini"), prizes("新"));
+            // The spins take their sectors from the record's keyed stream.
+            WheelDraw& engine = window.draw();
+            engine.Tick(WheelTimer::Announce);
+            QVERIFY(engine.HandleKey(DrawKey::Space));
+            engine.Tick(WheelTimer::WindUpEnd);
+            const int first = engine.targetLevel();
+            engine.Tick(WheelTimer::Stop);
+            engine.Tick(WheelTimer::Announce);
+            QCOMPARE(window.announcementLabel()->text(),
+                     QStringLiteral("新鲜出炉！ %1 等奖  \n☆ 奖品为： 奖%2  ☆")
+                         .arg(FromGbk(LevelCharacter(first)))
+                         .arg(first));
+            QVERIFY(engine.HandleKey(DrawKey::Space));
+            engine.Tick(WheelTimer::WindUpEnd);
+            second = engine.targetLevel();
+            engine.Tick(WheelTimer::Stop);
+            QCOMPARE(engine.phase(), WheelPhase::Stopping);
+            env.messages.answers = {0};
+            window.close();
+            QVERIFY(!window.isVisible());
+        }
+        const QByteArray lines = env.readDesktopFile(kWinnersFile);
+        QCOMPARE(lines.count("\r\n"), 2);
+        QVERIFY(lines.endsWith(gbk("中出") + LevelCharacter(second) + gbk(" 等奖  一个 ，☆ 奖品为： 奖")
+                               + QByteArray::number(second) + gbk("  ☆\r\n")));
+        const Text results = DecodeTextFile(lines);
+        const RecordVerdict verdict = VerifyRecord(
+            env.readDesktopFile(QStringLiteral("2013年3月24日转盘抽奖中奖人员名单.record.json")), QString(), &results);
+        QVERIFY2(verdict.exitCode == 0, qPrintable(verdict.lines.join('\n')));
     }
 
     void closingMidSpinStopsTheTimersAndTheNextWindowStartsAfresh()
