@@ -16,6 +16,7 @@
 #include "lists/plan_page.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
+#include "runtime/services.h"
 #include "wheel/wheel_settings_page.h"
 
 #include <QApplication>
@@ -30,6 +31,15 @@ namespace xl {
 namespace {
 
 constexpr int kLevelCount = 8;
+
+// A list file's entries, the user told of lines left out.
+TextList LoadAndTell(const QString& path)
+{
+    ListFileRead read = LoadListFile(path);
+    if (const Text told = RefusedEntriesMessage(path, read); !told.isEmpty())
+        ShowMessage(told, 0, G(kRefusedEntriesTitle));
+    return std::move(read.entries);
+}
 // The pages of the tab control, in order.
 constexpr int kWheelPage = 0;
 constexpr int kRosterPage = 1;
@@ -230,7 +240,7 @@ void MainWindow::RunCreationSteps()
     ControlLook::Enable();
 
     ProgramState& state = impl_->state;
-    TextList prizes = LoadListFile(RunPathU8(datafile::kPrizeList));
+    TextList prizes = LoadAndTell(RunPathU8(datafile::kPrizeList));
     if (!prizes.isEmpty()) {
         state.prizeList = std::move(prizes);
         // Each box lists every prize once, in file order (a reload refills them).
@@ -239,7 +249,7 @@ void MainWindow::RunCreationSteps()
                 RefillLevelBox(box, state.prizeList);
         }
     }
-    TextList gridPrizes = LoadListFile(RunPathU8(datafile::kGridPrizeList));
+    TextList gridPrizes = LoadAndTell(RunPathU8(datafile::kGridPrizeList));
     if (!gridPrizes.isEmpty())
         state.gridPrizeList = std::move(gridPrizes);
 }

@@ -8,6 +8,9 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+#include <vector>
+
 namespace xl {
 
 namespace {
@@ -21,12 +24,9 @@ QString RowName(qsizetype row)
 
 QString CellProblem(const Text& cell, qsizetype row, int column)
 {
-    if (cell.contains('\n') || cell.contains('\r'))
-        return RowName(row) + QStringLiteral("：%1里有换行，请去掉换行").arg(FromGbk(PeopleTitles()[column]));
-    if (cell.size() > kMaxListEntryBytes)
-        return RowName(row)
-            + QStringLiteral("：%1太长（超过 200 个汉字或 400 个字母）").arg(FromGbk(PeopleTitles()[column]));
-    return {};
+    const QString problem = EntryCellProblem(cell);
+    return problem.isEmpty() ? problem
+                             : RowName(row) + QStringLiteral("：") + FromGbk(PeopleTitles()[column]) + problem;
 }
 
 QString PersonProblem(const Person& person, qsizetype row)
@@ -161,6 +161,10 @@ PeopleRead ReadPeopleFile(const QString& path)
 PeopleRead PeopleFromBytes(const Bytes& bytes)
 {
     PeopleRead read;
+    if (const qsizetype line = ZeroByteLine(bytes); line > 0) {
+        read.problem = ZeroByteProblem(line);
+        return read;
+    }
     const TableRead table = ReadCsvText(DecodeTextFile(bytes));
     if (!table.ok) {
         read.problem = table.problem;
@@ -174,29 +178,127 @@ WriteResult WritePeopleFile(const QString& path, const QList<Person>& people)
     return WriteFileText(path, PeopleFileText(people));
 }
 
+namespace {
+
+// Whether a GB18030 text may hold a character the hall cannot see: a blank
+// of any width (ASCII, U+3000 as A1 A1) or a character beyond GBK (four
+// bytes, among them U+200B and the other invisible marks).
+bool MayHoldUnseen(const Text& text)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.constData());
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size;) {
+        const unsigned char b = bytes[i];
+        if (b < 0x80) {
+            if (b == ' ' || b == '\t')
+                return true;
+            ++i;
+            continue;
+        }
+        if (i + 1 >= size)
+            return false;
+        const unsigned char next = bytes[i + 1];
+        if ((next >= 0x30 && next <= 0x39) || (b == 0xA1 && next == 0xA1))
+            return true;
+        i += 2;
+    }
+    return false;
+}
+
+// A text as the hall sees it: blanks of every width and invisible marks
+// taken out, so that names differing only in them count as one name.
+Text Seen(const Text& text)
+{
+    if (!MayHoldUnseen(text))
+        return text;
+    QString seen;
+    for (const QChar c : FromGbk(text))
+        if (!c.isSpace() && c.category() != QChar::Other_Format)
+            seen.append(c);
+    return ToGbk(seen);
+}
+
+} // namespace
+
 TextList ShownNames(const QList<Person>& people)
 {
+    const qsizetype count = people.size();
+    TextList seen;
+    seen.reserve(count);
     QHash<Text, int> names;
-    names.reserve(people.size());
-    for (const Person& person : people)
-        ++names[person.name];
+    names.reserve(count);
+    for (const Person& person : people) {
+        seen.append(Seen(person.name));
+        ++names[seen.last()];
+    }
     QHash<Text, int> namesInGroups;
-    for (const Person& person : people)
-        if (names.value(person.name) > 1)
-            ++namesInGroups[person.name + '\0' + person.group];
-    TextList shown;
-    shown.reserve(people.size());
-    for (qsizetype i = 0; i < people.size(); ++i) {
+    for (qsizetype i = 0; i < count; ++i)
+        if (names.value(seen[i]) > 1)
+            ++namesInGroups[seen[i] + '\0' + people[i].group];
+    // How a person is told apart: 0 the name alone, 1 with the group, 2
+    // with the group and the staff number, 3 with the place in the list.
+    const auto firstAbove = [&](qsizetype i, int level) {
         const Person& person = people[i];
-        if (names.value(person.name) < 2)
-            shown.append(person.name);
-        else if (!person.group.isEmpty() && namesInGroups.value(person.name + '\0' + person.group) < 2)
-            shown.append(person.name + G("（") + person.group + G("）"));
-        else if (!person.staffNumber.isEmpty())
-            shown.append(person.name + G("（") + (person.group.isEmpty() ? Text() : person.group + ' ')
-                         + person.staffNumber + G("）"));
-        else
-            shown.append(person.name + G("（第 ") + IntegerToText(i + 1) + G(" 位）"));
+        if (level < 1 && !person.group.isEmpty())
+            return 1;
+        if (level < 2 && !person.staffNumber.isEmpty())
+            return 2;
+        return 3;
+    };
+    std::vector<int> levels(size_t(count), 0);
+    for (qsizetype i = 0; i < count; ++i) {
+        if (names.value(seen[i]) < 2)
+            continue;
+        const bool groupTells = !people[i].group.isEmpty() && namesInGroups.value(seen[i] + '\0' + people[i].group) < 2;
+        levels[size_t(i)] = groupTells ? 1 : firstAbove(i, 1);
+    }
+    const auto shownAt = [&](qsizetype i) {
+        const Person& person = people[i];
+        switch (levels[size_t(i)]) {
+        case 0: return person.name;
+        case 1: return person.name + G("（") + person.group + G("）");
+        case 2:
+            return person.name + G("（") + (person.group.isEmpty() ? Text() : person.group + ' ') + person.staffNumber
+                + G("）");
+        default: return person.name + G("（第 ") + IntegerToText(i + 1) + G(" 位）");
+        }
+    };
+    TextList shown;
+    shown.reserve(count);
+    for (qsizetype i = 0; i < count; ++i)
+        shown.append(shownAt(i));
+    // A name shown may still look like another one ("张伟（销售部）" as some
+    // person's own name): those who look alike are told apart further, the
+    // one told apart least keeping its form, until no two look alike.
+    for (int pass = 0; pass < 4; ++pass) {
+        std::vector<Text> keys(static_cast<size_t>(count));
+        QHash<Text, int> times;
+        times.reserve(count);
+        for (qsizetype i = 0; i < count; ++i) {
+            keys[size_t(i)] = levels[size_t(i)] == 0 ? seen[i] : Seen(shown[i]);
+            ++times[keys[size_t(i)]];
+        }
+        QHash<Text, QList<qsizetype>> alike;
+        for (qsizetype i = 0; i < count; ++i)
+            if (times.value(keys[size_t(i)]) > 1)
+                alike[keys[size_t(i)]].append(i);
+        if (alike.isEmpty())
+            break;
+        for (const QList<qsizetype>& same : std::as_const(alike)) {
+            int least = 3;
+            for (qsizetype i : same)
+                least = std::min(least, levels[size_t(i)]);
+            qsizetype atLeast = 0;
+            for (qsizetype i : same)
+                atLeast += levels[size_t(i)] == least ? 1 : 0;
+            for (qsizetype i : same) {
+                int& level = levels[size_t(i)];
+                if ((level > least || atLeast > 1 || pass == 3) && level < 3) {
+                    level = firstAbove(i, level);
+                    shown[i] = shownAt(i);
+                }
+            }
+        }
     }
     return shown;
 }
@@ -207,35 +309,159 @@ Text MaskName(const Text& name)
     return text.isEmpty() ? Text() : ToGbk(MaskMiddle(text, 1));
 }
 
+namespace {
+
+// A digit as a person types it: ASCII or full width; -1 for anything else.
+int DigitOf(QChar c)
+{
+    if (c >= u'0' && c <= u'9')
+        return c.unicode() - u'0';
+    if (c >= u'０' && c <= u'９')
+        return c.unicode() - u'０';
+    return -1;
+}
+
+// A mobile or ID number standing in a text, from `begin` to `end`.
+struct NumberRun {
+    qsizetype begin = 0;
+    qsizetype end = 0;
+    qsizetype keep = 0; // digits (characters) kept at each end
+};
+
+// The phone and ID numbers of a text, wherever they stand: a run of digits
+// that is not part of a longer one, of 11 digits (a mobile number, also
+// written 138-1234-5678 or 138 1234 5678), of 15 or 18 (an ID number; its
+// last character may be X).
+QList<NumberRun> NumberRuns(const QString& text)
+{
+    QList<NumberRun> runs;
+    const qsizetype n = text.size();
+    const auto digitsFrom = [&](qsizetype at) {
+        qsizetype end = at;
+        while (end < n && DigitOf(text[end]) >= 0)
+            ++end;
+        return end;
+    };
+    qsizetype i = 0;
+    while (i < n) {
+        if (DigitOf(text[i]) < 0) {
+            ++i;
+            continue;
+        }
+        const qsizetype end = digitsFrom(i);
+        const qsizetype length = end - i;
+        // A mobile number in groups of 3, 4 and 4, joined by one "-" or blank.
+        if (length == 3) {
+            const qsizetype second = end + 1;
+            const qsizetype secondEnd = second < n ? digitsFrom(second) : second;
+            const qsizetype third = secondEnd + 1;
+            const qsizetype thirdEnd = third < n ? digitsFrom(third) : third;
+            const auto joint = [&](qsizetype at) { return at < n && (text[at] == u'-' || text[at] == u' '); };
+            if (joint(end) && secondEnd - second == 4 && joint(secondEnd) && text[secondEnd] == text[end]
+                && thirdEnd - third == 4) {
+                runs.append({i, thirdEnd, 2});
+                i = thirdEnd;
+                continue;
+            }
+        }
+        const bool withX = length == 17 && end < n && (text[end] == u'X' || text[end] == u'x');
+        if (length == 11)
+            runs.append({i, end, 2});
+        else if (length == 15 || length == 18 || withX)
+            runs.append({i, end + (withX ? 1 : 0), 4});
+        i = end + (withX ? 1 : 0);
+    }
+    return runs;
+}
+
+// The run with its digits masked but the first and last `keep`, written in
+// ASCII digits; joints stay.
+QString MaskedRun(const QString& text, const NumberRun& run)
+{
+    qsizetype digits = 0;
+    for (qsizetype i = run.begin; i < run.end; ++i)
+        digits += DigitOf(text[i]) >= 0 || text[i].toUpper() == u'X';
+    QString masked;
+    qsizetype seen = 0;
+    for (qsizetype i = run.begin; i < run.end; ++i) {
+        const int digit = DigitOf(text[i]);
+        if (digit < 0 && text[i].toUpper() != u'X') {
+            masked += text[i];
+            continue;
+        }
+        const bool kept = seen < run.keep || seen >= digits - run.keep;
+        masked += !kept ? QChar(u'*') : digit >= 0 ? QChar(u'0' + digit) : text[i];
+        ++seen;
+    }
+    return masked;
+}
+
+// A piece of text between numbers, its name masked: the blanks and marks
+// around it (a bracket, a comma) stay.
+QString MaskedPiece(const QString& piece)
+{
+    const auto mark = [](QChar c) { return c.isSpace() || c.isPunct() || c.isSymbol(); };
+    qsizetype from = 0;
+    qsizetype to = piece.size();
+    while (from < to && mark(piece[from]))
+        ++from;
+    while (to > from && mark(piece[to - 1]))
+        --to;
+    if (from == to)
+        return piece;
+    return piece.left(from) + MaskMiddle(piece.mid(from, to - from), 1) + piece.mid(to);
+}
+
+// `text` with its phone and ID numbers masked; with `names`, the pieces
+// between them too, unless digits stand there (a staff number or another
+// code: not private).
+QString MaskNumbers(const QString& text, bool names)
+{
+    const QList<NumberRun> runs = NumberRuns(text);
+    qsizetype from = 0;
+    bool otherDigits = false;
+    QStringList pieces;
+    for (const NumberRun& run : runs) {
+        pieces << text.mid(from, run.begin - from);
+        from = run.end;
+    }
+    pieces << text.mid(from);
+    for (const QString& piece : pieces)
+        for (const QChar c : piece)
+            otherDigits = otherDigits || DigitOf(c) >= 0;
+    QString masked;
+    for (qsizetype k = 0; k < pieces.size(); ++k) {
+        masked += names && !otherDigits ? MaskedPiece(pieces[k]) : pieces[k];
+        if (k < runs.size())
+            masked += MaskedRun(text, runs[k]);
+    }
+    return masked;
+}
+
+} // namespace
+
 Text MaskDetail(const Text& text)
 {
-    // Decoded first: a four-byte GB18030 character holds digit bytes.
-    const QString plain = FromGbk(FullWidthToAscii(text)).trimmed();
-    const auto digits = [&plain](qsizetype from, qsizetype to) {
-        for (qsizetype i = from; i < to; ++i)
-            if (plain[i] < u'0' || plain[i] > u'9')
-                return false;
-        return true;
-    };
-    const qsizetype n = plain.size();
-    if (n == 11 && digits(0, n))
-        return ToGbk(MaskMiddle(plain, 2));
-    if ((n == 15 && digits(0, n)) || (n == 18 && digits(0, 17) && (digits(17, 18) || plain[17].toUpper() == u'X')))
-        return ToGbk(MaskMiddle(plain, 4));
+    const QString plain = FromGbk(text).trimmed();
+    bool digits = false;
     for (const QChar c : plain)
-        if (c >= u'0' && c <= u'9')
-            return text; // a staff number or another code: not private
-    return MaskName(text);
+        digits = digits || DigitOf(c) >= 0;
+    if (!digits)
+        return MaskName(text);
+    if (NumberRuns(plain).isEmpty())
+        return text; // a staff number or another code: not private
+    return ToGbk(MaskNumbers(plain, true));
 }
 
 Text MaskShownName(const Text& shown)
 {
-    // "张伟（销售部）": the name before the bracket is masked, the rest stays.
+    // "张伟（销售部）": the name before the bracket is masked, what tells
+    // people apart stays, but for a phone or ID number in it.
     static const Text open = G("（");
     static const Text close = G("）");
     const qsizetype at = shown.indexOf(open);
     if (at > 0 && shown.endsWith(close))
-        return MaskDetail(shown.left(at)) + shown.mid(at);
+        return MaskDetail(shown.left(at)) + ToGbk(MaskNumbers(FromGbk(shown.mid(at)), false));
     return MaskDetail(shown);
 }
 

@@ -1,76 +1,167 @@
 #include "data/program_settings.h"
 
 #include "data/paths.h"
+#include "runtime/files.h"
 #include "runtime/gbk.h"
 #include "runtime/ini.h"
-#include "runtime/services.h"
+
+#include <QtGlobal>
 
 namespace xl {
 
 namespace {
 
-struct Place {
-    Text section;
-    Text key;
-};
+constexpr const char* kProgramFile = "\\xinglan.ini";
+constexpr const char* kUpdateFile = "\\update.ini";
 
-Place PlaceOf(ProgramSwitch which)
+// Every setting of the program, once.
+constexpr std::array<SettingDeclaration, kSettingCount> kDeclarations{{
+    {Setting::WinnerCard, kProgramFile, "大屏", "显示中奖者", SettingType::Switch, "", true},
+    {Setting::LeaveOutEarlierWinners, kProgramFile, "姓名号码抽奖", "排除已中奖", SettingType::Switch, "", true},
+    {Setting::DrawByPlan, kProgramFile, "姓名号码抽奖", "按计划抽奖", SettingType::Switch, "", true},
+    {Setting::DrawFromPeople, kProgramFile, "姓名号码抽奖", "按人员名单抽", SettingType::Switch, "", true},
+    {Setting::HideDetails, kProgramFile, "大屏", "隐藏个人信息", SettingType::Switch, "", true},
+    {Setting::StageScreen, kProgramFile, "大屏", "放映屏幕", SettingType::Text, "", true},
+    {Setting::UpdatePage, kUpdateFile, "更新", "地址", SettingType::Text, "", false},
+}};
+
+constexpr bool InOrder()
 {
-    switch (which) {
-    case ProgramSwitch::WinnerCard: return {G("大屏"), G("显示中奖者")};
-    case ProgramSwitch::DrawByPlan: return {G("姓名号码抽奖"), G("按计划抽奖")};
-    case ProgramSwitch::DrawFromPeople: return {G("姓名号码抽奖"), G("按人员名单抽")};
-    case ProgramSwitch::HideDetails: return {G("大屏"), G("隐藏个人信息")};
-    case ProgramSwitch::LeaveOutEarlierWinners: break;
+    for (int i = 0; i < kSettingCount; ++i) {
+        if (int(kDeclarations[i].setting) != i)
+            return false;
     }
-    return {G("姓名号码抽奖"), G("排除已中奖")};
+    return true;
 }
+static_assert(InOrder(), "the table lists the settings in the order of Setting");
 
-} // namespace
-
-QString ProgramSettingsPath()
+std::optional<bool> SwitchFrom(const Text& raw)
 {
-    return RunPathU8("\\xinglan.ini");
-}
-
-std::optional<bool> SavedSwitch(ProgramSwitch which)
-{
-    const Place place = PlaceOf(which);
-    const Text value = ReadIniValue(ProgramSettingsPath(), place.section, place.key);
-    if (value == Text("1"))
+    if (raw == Text("1"))
         return true;
-    if (value == Text("0"))
+    if (raw == Text("0"))
         return false;
     return std::nullopt;
 }
 
-bool SwitchOn(ProgramSwitch which)
+} // namespace
+
+const std::array<SettingDeclaration, kSettingCount>& SettingDeclarations()
 {
-    return SavedSwitch(which).value_or(false);
+    return kDeclarations;
 }
 
-bool SaveSwitch(ProgramSwitch which, bool on)
+const SettingDeclaration& DeclarationOf(Setting setting)
 {
-    const Place place = PlaceOf(which);
-    const QString file = ProgramSettingsPath();
-    const WriteResult written = WriteIniValue(file, place.section, place.key, Text(on ? "1" : "0"));
+    return kDeclarations[size_t(setting)];
+}
+
+ProgramSettings& ProgramSettings::Current()
+{
+    static ProgramSettings settings;
+    settings.Follow();
+    return settings;
+}
+
+void ProgramSettings::Follow()
+{
+    const QString folder = RunDirectory();
+    if (loaded_ && folder == folder_)
+        return;
+    folder_ = folder;
+    loaded_ = true;
+    // Each file once, for all of its settings.
+    QString readPath;
+    Text content;
+    for (const SettingDeclaration& declared : kDeclarations) {
+        const QString path = RunPathU8(declared.file);
+        if (path != readPath) {
+            readPath = path;
+            content = ReadFileText(path);
+        }
+        const Text raw = IniValueIn(content, G(declared.section), G(declared.key), G(declared.byDefault));
+        raw_[size_t(declared.setting)] = raw;
+        switches_[size_t(declared.setting)] = SwitchFrom(raw);
+    }
+}
+
+std::optional<bool> ProgramSettings::Saved(Setting which)
+{
+    Q_ASSERT(DeclarationOf(which).type == SettingType::Switch);
+    Follow();
+    return switches_[size_t(which)];
+}
+
+Text ProgramSettings::TextOf(Setting which)
+{
+    Q_ASSERT(DeclarationOf(which).type == SettingType::Text);
+    Follow();
+    return raw_[size_t(which)];
+}
+
+WriteResult ProgramSettings::SaveSwitch(Setting which, bool on)
+{
+    Q_ASSERT(DeclarationOf(which).type == SettingType::Switch);
+    return Store(which, Text(on ? "1" : "0"));
+}
+
+WriteResult ProgramSettings::SaveText(Setting which, const Text& value)
+{
+    Q_ASSERT(DeclarationOf(which).type == SettingType::Text);
+    return Store(which, value);
+}
+
+WriteResult ProgramSettings::Store(Setting which, const Text& value)
+{
+    const SettingDeclaration& declared = DeclarationOf(which);
+    Q_ASSERT(declared.saved);
+    if (!declared.saved)
+        return WriteResult{false, QStringLiteral("这项设置只能手工写入")};
+    Follow();
+    const Text section = G(declared.section);
+    const Text key = G(declared.key);
+    const QString file = RunPathU8(declared.file);
+    const WriteResult written = WriteIniValue(file, section, key, value);
     if (!written)
-        TellWriteFailed(file, written.reason);
-    return written.ok;
+        return written;
+    // The value as the file gives it back at the next start.
+    const Text raw = IniValueIn(IniWithValue({}, section, key, value), section, key);
+    if (raw == raw_[size_t(which)])
+        return written;
+    raw_[size_t(which)] = raw;
+    switches_[size_t(which)] = SwitchFrom(raw);
+    emit changed(which);
+    return written;
+}
+
+std::optional<bool> SavedSwitch(ProgramSwitch which)
+{
+    return ProgramSettings::Current().Saved(which);
+}
+
+bool SwitchOn(ProgramSwitch which)
+{
+    return ProgramSettings::Current().On(which);
+}
+
+WriteResult SaveSwitch(ProgramSwitch which, bool on)
+{
+    return ProgramSettings::Current().SaveSwitch(which, on);
+}
+
+QString ProgramSettingsPath()
+{
+    return RunPathU8(kProgramFile);
 }
 
 QString SavedStageScreen()
 {
-    return FromGbk(ReadIniValue(ProgramSettingsPath(), G("大屏"), G("放映屏幕")));
+    return FromGbk(ProgramSettings::Current().TextOf(Setting::StageScreen));
 }
 
-bool SaveStageScreen(const QString& name)
+WriteResult SaveStageScreen(const QString& name)
 {
-    const QString file = ProgramSettingsPath();
-    const WriteResult written = WriteIniValue(file, G("大屏"), G("放映屏幕"), ToGbk(name));
-    if (!written)
-        TellWriteFailed(file, written.reason);
-    return written.ok;
+    return ProgramSettings::Current().SaveText(Setting::StageScreen, ToGbk(name));
 }
 
 } // namespace xl

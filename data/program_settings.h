@@ -1,40 +1,113 @@
 #pragma once
-// The organiser's own choices that outlive the program: "xinglan.ini" beside
-// the data. Every choice is read and saved here, each under its section and
-// key, as "1" (on) or "0" (off).
+// The organiser's own choices that outlive the program. Every setting is
+// declared once, in the table of program_settings.cpp, with its file, section,
+// key, type and default:
+//   "xinglan.ini"  the choices the program saves as they are made
+//   "update.ini"   the address of the update page, written by hand only
+// A file is read once, at the first read of any of its settings (and again
+// only when the data folder changes); a choice is saved through
+// ProgramSettings::SaveSwitch or SaveText and nowhere else, and `changed`
+// tells whoever shows it.
+#include "runtime/files.h"
+#include "runtime/text.h"
+
+#include <QObject>
 #include <QString>
 
+#include <array>
 #include <optional>
 
 namespace xl {
 
-enum class ProgramSwitch {
-    WinnerCard, // "大屏" / "显示中奖者": the winner card after a stop (off unless saved on)
-    LeaveOutEarlierWinners, // "姓名号码抽奖" / "排除已中奖": today's winners stay out of the draw (off unless saved on)
-    DrawByPlan, // "姓名号码抽奖" / "按计划抽奖": the draw walks through the prize plan (off unless saved on)
-    DrawFromPeople, // "姓名号码抽奖" / "按人员名单抽": the name draw takes the people list (off unless saved on)
-    HideDetails, // "大屏" / "隐藏个人信息": names and numbers are masked on the stage (off unless saved on)
+enum class Setting {
+    WinnerCard, // "大屏" / "显示中奖者": the winner card after a stop
+    LeaveOutEarlierWinners, // "姓名号码抽奖" / "排除已中奖": today's winners stay out of the draw
+    DrawByPlan, // "姓名号码抽奖" / "按计划抽奖": the draw walks through the prize plan
+    DrawFromPeople, // "姓名号码抽奖" / "按人员名单抽": the name draw takes the people list
+    HideDetails, // "大屏" / "隐藏个人信息": names and numbers are masked on the stage
+    StageScreen, // "大屏" / "放映屏幕": the screen the stage shows on, by its name
+    UpdatePage, // update.ini "更新" / "地址": the update page instead of the built-in one
+};
+inline constexpr int kSettingCount = int(Setting::UpdatePage) + 1;
+// The switches among them, by the name the draws know them by.
+using ProgramSwitch = Setting;
+
+enum class SettingType {
+    Switch, // "1" on, "0" off; anything else, or nothing, is "never saved"
+    Text, // GBK text as it stands after "=" (blanks and quotes around it dropped)
 };
 
-// The settings file's path.
+struct SettingDeclaration {
+    Setting setting;
+    const char* file; // beside the data, as RunPathU8 takes it
+    const char* section; // UTF-8 here, GBK in the file
+    const char* key;
+    SettingType type;
+    // What a missing file or key reads as: for a switch "" (never saved,
+    // which reads as off), for a text the text.
+    const char* byDefault;
+    bool saved; // the program writes it (otherwise only ever read)
+};
+
+// The table, in the order of Setting.
+const std::array<SettingDeclaration, kSettingCount>& SettingDeclarations();
+const SettingDeclaration& DeclarationOf(Setting setting);
+
+class ProgramSettings : public QObject {
+    Q_OBJECT
+public:
+    // The settings of the present data folder, shared by the whole program.
+    static ProgramSettings& Current();
+    // A copy of its own, read at its first read (as the program reads them
+    // at its next start).
+    ProgramSettings() = default;
+
+    // A switch as saved: empty when it was never saved (for choices whose
+    // default depends on the moment).
+    std::optional<bool> Saved(Setting which);
+    // Saved on; never saved reads as off.
+    bool On(Setting which) { return Saved(which).value_or(false); }
+    // A text setting; its default when the file does not hold it.
+    Text TextOf(Setting which);
+
+    // Saves a switch or a text into its file (the file's other lines as they
+    // are); when it could not be saved, why (the window that saved it tells
+    // the organiser, naming the file), and then the setting keeps its value.
+    // `changed` is emitted once when the value changed.
+    WriteResult SaveSwitch(Setting which, bool on);
+    WriteResult SaveText(Setting which, const Text& value);
+
+    // The data folder the values were read from (empty: none read yet).
+    const QString& folder() const { return folder_; }
+
+signals:
+    void changed(xl::Setting which);
+
+private:
+    // Loads every file of the table once for the present data folder.
+    void Follow();
+    WriteResult Store(Setting which, const Text& raw);
+
+    QString folder_;
+    bool loaded_ = false;
+    std::array<Text, kSettingCount> raw_{};
+    std::array<std::optional<bool>, kSettingCount> switches_{};
+};
+
+// The same, as the draws read and save them.
+std::optional<bool> SavedSwitch(ProgramSwitch which);
+bool SwitchOn(ProgramSwitch which);
+WriteResult SaveSwitch(ProgramSwitch which, bool on);
+
+// The settings file's path: the file of every setting the program saves.
 QString ProgramSettingsPath();
 
-// The choice as saved: empty when it was never saved (for choices whose
-// default depends on the moment).
-std::optional<bool> SavedSwitch(ProgramSwitch which);
-// Saved on; never saved reads as off.
-bool SwitchOn(ProgramSwitch which);
-// Saves the choice; false (and the organiser told, naming the file) when it
-// could not be saved.
-bool SaveSwitch(ProgramSwitch which, bool on);
-
-// The screen the draw windows show their stage on, by the screen's name, under
-// "大屏" / "放映屏幕": a name, kStageOnLaptop when the organiser keeps the
-// stage on the laptop's own screen, or empty when it was never chosen.
+// The screen the draw windows show their stage on, by the screen's name: a
+// name, kStageOnLaptop when the organiser keeps the stage on the laptop's own
+// screen, or empty when it was never chosen.
 inline constexpr const char* kStageOnLaptop = "本机";
 QString SavedStageScreen();
-// Saves the choice; false (and the organiser told, naming the file) when it
-// could not be saved.
-bool SaveStageScreen(const QString& name);
+// Saves the choice as SaveSwitch does.
+WriteResult SaveStageScreen(const QString& name);
 
 } // namespace xl

@@ -51,6 +51,10 @@ struct RosterState {
     QList<Person> people;
     QString peopleSha256;
     TextList peopleList;
+    // The person (the place in `people`, from 0) each entry of peopleList
+    // stands for: people are told apart by their place, never by the name
+    // shown.
+    QList<qsizetype> peoplePlaces;
     bool fromPeople = false;
     int drawMode = 0; // 1 numbers, 0 names
     int rollIndex = 0;

@@ -7,12 +7,14 @@
 #include "pictures/builtin.h"
 #include "kit/fonts.h"
 #include "kit/presenter_keys.h"
+#include "kit/stage_command.h"
 #include "kit/winner_card.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
 #include "runtime/services.h"
 #include "runtime/timetext.h"
 
+#include <QAction>
 #include <QGuiApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -93,8 +95,8 @@ GridDrawWindow::GridDrawWindow(ProgramState& state, QWidget* parent)
         b->setAutoDefault(false);
         b->installEventFilter(this);
     }
-    startButton_->setEnabled(draw_.ringBuilt());
-    stopButton_->setEnabled(draw_.ringBuilt());
+    CommandOf(startButton_)->setEnabled(draw_.ringBuilt());
+    CommandOf(stopButton_)->setEnabled(draw_.ringBuilt());
 
     logBox_ = new QPlainTextEdit(this);
     logBox_->setObjectName(QStringLiteral("编辑框_宫格抽奖品名单"));
@@ -102,8 +104,8 @@ GridDrawWindow::GridDrawWindow(ProgramState& state, QWidget* parent)
     logBox_->setGeometry(312, 120, 40, 104);
     logBox_->hide();
 
-    connect(startButton_, &QPushButton::clicked, this, &GridDrawWindow::Start);
-    connect(stopButton_, &QPushButton::clicked, this, &GridDrawWindow::Stop);
+    connect(CommandOf(startButton_), &QAction::triggered, this, &GridDrawWindow::Start);
+    connect(CommandOf(stopButton_), &QAction::triggered, this, &GridDrawWindow::Stop);
     // Shown once the session has journaled and recorded it. " 再来一次!"
     // names no cell and wins nothing: no card for it.
     connect(&draw_, &DrawModel::stopped, this, [this](const DrawStop& stop) {

@@ -54,6 +54,7 @@ protected:
 private:
     // The draw keys; true when the key was one of them.
     bool HandleStageKey(QKeyEvent* event);
+    // A draw key the session read (from the keyboard or the console).
     void ShowWinnerCard();
     void Layout();
     void KeepLabelsOffTheRing();

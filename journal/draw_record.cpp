@@ -259,9 +259,8 @@ void DrawRecord::JournalFailed()
     // Told at once, as for the results journal: the draw goes on and the
     // whole record is saved with the results, but a crash from now on would
     // leave a record without the later draws.
-    ShowMessage(G("无法写入抽奖记录的备份文件（磁盘已满或无法写入），程序意外退出时本次的抽奖记录将不完整。\r\n")
-                    + G("请清理磁盘空间，并在关闭抽奖窗口时保存中奖信息，抽奖记录会随之完整保存。"),
-                0, G("温馨提示："));
+    if (onJournalTrouble)
+        onJournalTrouble();
 }
 
 void DrawRecord::Release()
@@ -352,13 +351,12 @@ QString ResultsPathOf(const Text& resultsFileName)
 
 } // namespace
 
-void DrawRecord::SaveWithResults(const Text& resultsFileName) const
+WriteResult DrawRecord::SaveWithResults(const Text& resultsFileName) const
 {
     const QString results = ResultsPathOf(resultsFileName);
     if (results.isEmpty())
-        return;
-    if (const WriteResult written = SaveBeside(results); !written)
-        TellWriteFailed(RecordPathFor(results), written.reason);
+        return WriteResult{false, QStringLiteral("找不到桌面文件夹")};
+    return SaveBeside(results);
 }
 
 
@@ -392,7 +390,7 @@ QJsonObject OpeningFromJournal(const QByteArray& content)
 
 namespace xl {
 
-int RecoverInterruptedRecords()
+int RecoverInterruptedRecords(const std::function<void(const QString& path, const QString& reason)>& failed)
 {
     QDir folder(RunDirectory());
     // A record whose results journal is still waiting (kept for the next
@@ -433,7 +431,7 @@ int RecoverInterruptedRecords()
             continue; // kept for the next start
         const WriteResult written = AddOpeningToRecord(RecordPathFor(results), opening);
         if (!written) {
-            TellWriteFailed(RecordPathFor(results), written.reason);
+            failed(RecordPathFor(results), written.reason);
             continue;
         }
         QFile::remove(path);

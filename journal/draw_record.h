@@ -102,6 +102,9 @@ public:
     // Called with the new code on screen when a spent chain was followed by a
     // new one.
     std::function<void(const QString& shortCommitment)> onCommitmentRenewed;
+    // Called the first time the record's journal cannot be written (unless
+    // the results journal told of it first), for the window to tell the user.
+    std::function<void()> onJournalTrouble;
 
     // A list the opening uses, as loaded: its role ("names", "numbers",
     // "prizes", ...), the file it came from, the digest of the file's bytes
@@ -132,9 +135,8 @@ public:
     QJsonObject Opening(bool closing) const;
     // Adds the closed opening to the record file beside `resultsPath`.
     WriteResult SaveBeside(const QString& resultsPath) const;
-    // The same beside the desktop results file `resultsFileName` (GBK); a
-    // failure is told to the user.
-    void SaveWithResults(const Text& resultsFileName) const;
+    // The same beside the desktop results file `resultsFileName` (GBK).
+    WriteResult SaveWithResults(const Text& resultsFileName) const;
     // The user was told that the disk fails the opening's journals: a
     // failing record journal says nothing more.
     void JournalTroubleTold() { journalTold_ = true; }
@@ -184,7 +186,8 @@ QJsonObject OpeningFromJournal(const QByteArray& content);
 // At start-up: the record journals left by an interrupted draw (not in use
 // by a running copy) become record files on the desktop, named like that
 // draw's results file for the day (the grid's: the time) it was opened.
-// Returns how many openings were filed.
-int RecoverInterruptedRecords();
+// Returns how many openings were filed; `failed` is told of each record
+// file that could not be written (the journal stays for the next start).
+int RecoverInterruptedRecords(const std::function<void(const QString& path, const QString& reason)>& failed);
 
 } // namespace xl

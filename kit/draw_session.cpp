@@ -3,8 +3,11 @@
 #include "journal/results_save.h"
 #include "kit/commitment_label.h"
 #include "kit/presenter_keys.h"
+#include "kit/save_dialogs.h"
 #include "kit/stage_projection.h"
 #include "kit/winner_card.h"
+#include "runtime/gbk.h"
+#include "runtime/services.h"
 
 #include <QKeyEvent>
 #include <QMenu>
@@ -12,13 +15,25 @@
 
 namespace xl {
 
-DrawSession::DrawSession(DrawKind kind, QWidget* window)
-    : kind_(kind), window_(window), journal_(kind), record_(kind), card_(new WinnerCard(window)),
+DrawSession::DrawSession(DrawKind kind, QWidget* window, const QByteArray& root)
+    : kind_(kind), window_(window), journal_(kind), record_(kind, root), card_(new WinnerCard(window)),
       timers_(std::make_unique<DrawTimers>(window))
 {
     // The journal names the record, so a start after a crash files the record
     // with these results, and a failing disk is told once for both.
     journal_.SetRecord(&record_);
+    // A failing disk is told at once: the draw goes on, and the results and
+    // the whole record are saved at closing.
+    journal_.OnTrouble([] {
+        ShowMessage(
+            G("无法写入中奖记录的备份文件，程序意外退出时本次的中奖记录可能丢失。\r\n请在关闭抽奖窗口时保存中奖信息。"),
+            0, G("温馨提示："));
+    });
+    record_.onJournalTrouble = [] {
+        ShowMessage(G("无法写入抽奖记录的备份文件（磁盘已满或无法写入），程序意外退出时本次的抽奖记录将不完整。\r\n")
+                        + G("请清理磁盘空间，并在关闭抽奖窗口时保存中奖信息，抽奖记录会随之完整保存。"),
+                    0, G("温馨提示："));
+    };
     // A clock set back behind the last saved draw is told before drawing.
     WarnIfClockBehind();
     projection_ = new StageProjection(window);
@@ -54,12 +69,28 @@ void DrawSession::OpenOnScreens(ConsoleFacts facts)
 {
     if (!facts.rolling)
         facts.rolling = [this] { return draw_ && draw_->busy(); };
+    if (!facts.key && draw_)
+        facts.key = [this](DrawKey key) { draw_->HandleKey(key); };
     projection_->SetFacts({.rolling = std::move(facts.rolling),
                            .details = std::move(facts.details),
                            .code = [this] { return CommitmentLabel::Caption(record_.shortCommitment()); },
                            .stops = [this] { return stops_; },
-                           .menu = std::move(facts.menu)});
+                           .menu = std::move(facts.menu),
+                           .mainKey = !facts.key ? std::function<void()>() : [this, key = std::move(facts.key)] {
+                               if (!CardTakes(DrawKey::Space, false, false))
+                                   key(DrawKey::Space);
+                           }});
     projection_->Open();
+}
+
+bool DrawSession::CardTakes(DrawKey key, bool cardTakesAnyKey, bool autoRepeat)
+{
+    if (!card_->isVisible() || (!cardTakesAnyKey && key == DrawKey::None))
+        return false;
+    // The card stays until the next key: that key only clears it.
+    if (!autoRepeat)
+        card_->Dismiss();
+    return true;
 }
 
 void DrawSession::ShowCommitment()
@@ -89,12 +120,8 @@ DrawKey DrawSession::Read(const QKeyEvent* event, bool cardTakesAnyKey)
         key = stage == StageKey::Main ? DrawKey::Main : stage == StageKey::Back ? DrawKey::Back : DrawKey::None;
         break;
     }
-    if (card_->isVisible() && (cardTakesAnyKey || key != DrawKey::None)) {
-        // The card stays until the next key: that key only clears it.
-        if (!event->isAutoRepeat())
-            card_->Dismiss();
+    if (CardTakes(key, cardTakesAnyKey, event->isAutoRepeat()))
         return DrawKey::Taken;
-    }
     // A key held down does not repeat its action.
     if (event->isAutoRepeat() && key != DrawKey::None)
         return DrawKey::Taken;

@@ -54,8 +54,9 @@ public:
     };
 
     // Opens the journal and the record of a draw of `kind` in `window`,
-    // and puts the winner card on the window.
-    DrawSession(DrawKind kind, QWidget* window);
+    // and puts the winner card on the window. `root` is the secret root of
+    // the record's key chain (DrawRecord).
+    DrawSession(DrawKind kind, QWidget* window, const QByteArray& root = NewSeed());
     ~DrawSession();
     DrawSession(const DrawSession&) = delete;
     DrawSession& operator=(const DrawSession&) = delete;
@@ -101,6 +102,10 @@ public:
         std::function<bool()> rolling; // a draw is under way (none: the attached draw's busy())
         std::function<QStringList()> details; // the round, its prize and what is left
         std::function<void(QPoint)> menu; // the window's own menu (none: its context menu)
+        // Runs a draw key as the window's key rule does once the session has
+        // read it; the console's one-key button is Space through it (none:
+        // the attached draw's key map).
+        std::function<void(DrawKey)> key;
     };
     // Once the window fills the laptop's screen: the stage goes to the
     // projector when one is there and chosen (see StageProjection).
@@ -123,6 +128,9 @@ public:
     bool Close();
 
 private:
+    // A winner card on show takes the key, which only clears it.
+    bool CardTakes(DrawKey key, bool cardTakesAnyKey, bool autoRepeat);
+
     DrawKind kind_;
     QWidget* window_;
     ResultsJournal journal_;

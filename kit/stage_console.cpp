@@ -1,10 +1,12 @@
 #include "kit/stage_console.h"
 
 #include "kit/design_stage.h"
+#include "kit/stage_command.h"
 #include "runtime/gbk.h"
 #include "runtime/services.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -18,7 +20,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -168,14 +169,17 @@ void StageConsole::MakeTwins(QWidget* row)
     rows->addLayout(options);
 
     // The clicker's one key as a button: the same rule as Space on the stage.
-    auto* key = new QPushButton(QStringLiteral("开始 / 停止（空格）"), row);
-    key->setObjectName(QStringLiteral("按钮开始停止"));
-    key->setAccessibleName(key->text());
-    key->setFocusPolicy(Qt::NoFocus);
-    connect(key, &QPushButton::clicked, this, [this] {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
-        QCoreApplication::sendEvent(stage_, &press);
+    mainKey_ = new QAction(QStringLiteral("开始 / 停止（空格）"), this);
+    mainKey_->setObjectName(QStringLiteral("按钮开始停止"));
+    mainKey_->setEnabled(bool(facts_.mainKey));
+    connect(mainKey_, &QAction::triggered, this, [this] {
+        facts_.mainKey();
+        Refresh();
     });
+    auto* key = new QPushButton(row);
+    key->setObjectName(mainKey_->objectName());
+    key->setFocusPolicy(Qt::NoFocus);
+    ShowCommand(key, mainKey_);
     buttons->addWidget(key);
 
     for (QWidget* source : stage_->findChildren<QWidget*>()) {
@@ -195,6 +199,7 @@ void StageConsole::MakeTwins(QWidget* row)
         (isOption ? options : buttons)->addWidget(twin);
         twins_.append(Twin{source, twin});
         source->installEventFilter(this);
+        Place(twins_.last());
     }
     buttons->addStretch(1);
     options->addStretch(1);
@@ -206,95 +211,65 @@ void StageConsole::MakeTwins(QWidget* row)
     connect(menu, &QPushButton::clicked, this,
             [this, menu] { ShowMenuAt(menu->mapToGlobal(QPoint(0, menu->height()))); });
     buttons->addWidget(menu);
-    SyncTwins();
 }
 
 QWidget* StageConsole::MakeTwin(QWidget* source)
 {
     const QString caption = CaptionOf(source, stage_);
     QWidget* twin = nullptr;
-    if (auto* box = qobject_cast<QCheckBox*>(source)) {
-        auto* copy = new QCheckBox(caption);
-        // A click on the twin is a click on the box: the window acts on it as
-        // on the organiser's own click (a disabled box stays as it is).
-        connect(copy, &QCheckBox::clicked, this, [this, box](bool checked) {
-            if (box->isChecked() != checked)
-                box->click();
-            SyncTwins();
-        });
-        connect(box, &QCheckBox::toggled, this, [this] { SyncTwins(); });
-        twin = copy;
-    } else if (auto* button = qobject_cast<QAbstractButton*>(source)) {
-        auto* copy = new QPushButton(caption);
+    if (auto* button = qobject_cast<QAbstractButton*>(source)) {
+        // A view of the control's command: a click on it is a click on the
+        // control, and whatever the window sets on the command shows on both.
+        QAbstractButton* copy = nullptr;
+        if (qobject_cast<QCheckBox*>(source))
+            copy = new QCheckBox(caption);
+        else
+            copy = new QPushButton(caption);
         copy->setFocusPolicy(Qt::NoFocus);
-        connect(copy, &QPushButton::clicked, this, [this, button] {
-            button->click();
-            SyncTwins();
-        });
+        ShowCommand(copy, CommandOf(button));
         twin = copy;
     } else if (auto* combo = qobject_cast<QComboBox*>(source)) {
+        // The same list of items; a choice on the twin is the organiser's
+        // choice on the box.
         auto* copy = new QComboBox;
-        connect(copy, &QComboBox::activated, this, [this, combo](int index) {
+        copy->setModel(combo->model());
+        copy->setCurrentIndex(combo->currentIndex());
+        connect(combo, &QComboBox::currentIndexChanged, copy, &QComboBox::setCurrentIndex);
+        connect(copy, &QComboBox::activated, this, [combo](int index) {
             if (index < 0 || index >= combo->count())
                 return;
             combo->setCurrentIndex(index);
-            emit combo->activated(index);
-            emit combo->textActivated(combo->itemText(index));
-            SyncTwins();
+            ChoiceOf(combo)->trigger();
         });
-        connect(combo, &QComboBox::currentIndexChanged, this, [this] { SyncTwins(); });
         twin = copy;
     } else if (auto* edit = qobject_cast<QLineEdit*>(source)) {
         auto* copy = new QLineEdit;
         copy->setValidator(edit->validator());
         copy->setAlignment(edit->alignment());
+        copy->setText(edit->text());
         connect(copy, &QLineEdit::textEdited, edit, &QLineEdit::setText);
-        connect(edit, &QLineEdit::textChanged, this, [this] { SyncTwins(); });
+        connect(edit, &QLineEdit::textChanged, copy, [copy](const QString& text) {
+            if (copy->text() != text)
+                copy->setText(text);
+        });
         twin = copy;
     }
     twin->setObjectName(source->objectName());
-    twin->setAccessibleName(caption);
+    if (twin->accessibleName().isEmpty() || !qobject_cast<QAbstractButton*>(twin))
+        twin->setAccessibleName(caption);
     twin->setToolTip(source->toolTip());
     return twin;
 }
 
-void StageConsole::SyncTwins()
+void StageConsole::Place(const Twin& t)
 {
-    for (const Twin& t : std::as_const(twins_)) {
-        if (!t.source)
-            continue;
-        QWidget* source = t.source;
-        const QSignalBlocker quiet(t.twin);
-        t.twin->setEnabled(source->isEnabled());
-        t.twin->setVisible(!source->isHidden());
-        if (auto* box = qobject_cast<QCheckBox*>(source)) {
-            static_cast<QCheckBox*>(t.twin)->setChecked(box->isChecked());
-        } else if (auto* combo = qobject_cast<QComboBox*>(source)) {
-            auto* copy = static_cast<QComboBox*>(t.twin);
-            QStringList items;
-            for (int i = 0; i < combo->count(); ++i)
-                items << combo->itemText(i);
-            QStringList shown;
-            for (int i = 0; i < copy->count(); ++i)
-                shown << copy->itemText(i);
-            if (items != shown) {
-                copy->clear();
-                copy->addItems(items);
-            }
-            copy->setCurrentIndex(combo->currentIndex());
-        } else if (auto* edit = qobject_cast<QLineEdit*>(source)) {
-            auto* copy = static_cast<QLineEdit*>(t.twin);
-            if (copy->text() != edit->text())
-                copy->setText(edit->text());
-        }
-        if (auto* button = qobject_cast<QAbstractButton*>(t.twin); button && !qobject_cast<QCheckBox*>(t.twin)) {
-            const QString caption = CaptionOf(source, stage_);
-            if (button->text() != caption) {
-                button->setText(caption);
-                button->setAccessibleName(caption);
-            }
-        }
-    }
+    if (!t.source)
+        return;
+    // Where the control shows is the stage's layout; a list box or text box
+    // is enabled with its control (a command's views follow the command).
+    t.twin->setVisible(!t.source->isHidden());
+    if (!qobject_cast<QAbstractButton*>(t.twin))
+        t.twin->setEnabled(t.source->isEnabled());
 }
 
 QWidget* StageConsole::twinOf(const QString& stageControlName) const
@@ -323,7 +298,6 @@ void StageConsole::Refresh()
             lines << StopLine(stops.at(i));
         winners_->setPlainText(lines.isEmpty() ? QStringLiteral("（还没有）") : lines.join(QLatin1Char('\n')));
     }
-    SyncTwins();
 }
 
 void StageConsole::RefreshMiniature()
@@ -399,8 +373,10 @@ bool StageConsole::eventFilter(QObject* watched, QEvent* event)
     // A control of the stage enabled, disabled, shown or hidden.
     if (event->type() == QEvent::EnabledChange || event->type() == QEvent::ShowToParent
         || event->type() == QEvent::HideToParent) {
-        if (static_cast<QWidget*>(watched)->window() == stage_)
-            SyncTwins();
+        for (const Twin& t : std::as_const(twins_)) {
+            if (t.source == watched)
+                Place(t);
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -1,11 +1,12 @@
 #pragma once
 // The operator's console of a draw whose stage shows on a projector: on the
 // laptop's screen, the window's own buttons and options (each a twin of the
-// stage's control, acting through it), whether a draw runs, the round and
-// what is left where the window has a plan, the last winners, the code on
-// screen, and a live miniature of the stage. Every key pressed here goes to
-// the stage window's key rule, so the presenter keys, Space and Return work
-// whichever of the two windows has the focus.
+// stage's control: a button or switch is a second view of the control's
+// command, see kit/stage_command.h), whether a draw runs, the round and what
+// is left where the window has a plan, the last winners, the code on screen,
+// and a live miniature of the stage. Every key pressed here goes to the stage
+// window's key rule, so the presenter keys, Space and Return work whichever
+// of the two windows has the focus.
 #include "data/stop_outcome.h"
 
 #include <QList>
@@ -15,6 +16,7 @@
 
 #include <functional>
 
+class QAction;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -35,16 +37,20 @@ public:
         // Shows the window's menu at a point of the console; none: the stage
         // window gets the context-menu event.
         std::function<void(QPoint)> menu;
+        // What the stage's one key (Space) does: the console's button
+        // "开始 / 停止（空格）" runs it. None: the button is disabled.
+        std::function<void()> mainKey;
     };
 
-    // How often the miniature and the texts follow the stage.
+    // How often the miniature and the texts follow the stage (the twins
+    // follow their controls at once).
     static constexpr int kRefreshMs = 250;
     // The last winners listed, newest first.
     static constexpr int kShownStops = 8;
 
     StageConsole(QWidget* stage, Facts facts);
 
-    // Brings texts and twins up to date with the stage.
+    // Brings the texts up to date with the stage.
     void Refresh();
     // Draws the stage, scaled down, into the miniature.
     void RefreshMiniature();
@@ -75,7 +81,9 @@ private:
     };
     void MakeTwins(QWidget* row);
     QWidget* MakeTwin(QWidget* source);
-    void SyncTwins();
+    // Shows or hides the twin with its control (and enables a list or text
+    // box with it).
+    void Place(const Twin& t);
     // True when a key pressed in `watched` goes to the stage window's keys.
     bool GoesToStage(const QObject* watched, const QKeyEvent* key) const;
     void ShowMenuAt(QPoint globalPos);
@@ -88,6 +96,7 @@ private:
     QLabel* code_ = nullptr;
     QPlainTextEdit* winners_ = nullptr;
     QTimer* timer_ = nullptr;
+    QAction* mainKey_ = nullptr;
     QList<Twin> twins_;
     qsizetype shownStops_ = -1;
 };

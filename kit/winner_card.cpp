@@ -39,7 +39,10 @@ bool WinnerCard::SavedOff()
 
 bool WinnerCard::SetEnabled(bool on)
 {
-    return SaveSwitch(ProgramSwitch::WinnerCard, on);
+    const WriteResult saved = SaveSwitch(ProgramSwitch::WinnerCard, on);
+    if (!saved)
+        TellWriteFailed(ProgramSettingsPath(), saved.reason);
+    return saved.ok;
 }
 
 WinnerCard::WinnerCard(QWidget* window) : QWidget(window)
@@ -55,6 +58,10 @@ WinnerCard::WinnerCard(QWidget* window) : QWidget(window)
     const std::optional<bool> saved = SavedSwitch(ProgramSwitch::WinnerCard);
     on_ = saved == true;
     off_ = saved == false;
+    switch_ = new QAction(QStringLiteral("大屏显示中奖者"), this);
+    switch_->setCheckable(true);
+    switch_->setChecked(on_);
+    connect(switch_, &QAction::toggled, this, &WinnerCard::Turned);
 }
 
 bool WinnerCard::eventFilter(QObject* watched, QEvent* event)
@@ -199,6 +206,14 @@ void WinnerCard::paintEvent(QPaintEvent*)
 
 void WinnerCard::SetOn(bool on)
 {
+    if (switch_->isChecked() != on)
+        switch_->setChecked(on); // Turned
+    else
+        Turned(on);
+}
+
+void WinnerCard::Turned(bool on)
+{
     on_ = on;
     off_ = !on;
     emit switched(on);
@@ -209,12 +224,8 @@ void WinnerCard::SetOn(bool on)
 
 QAction* WinnerCard::AddMenuEntry(QMenu* menu)
 {
-    QAction* entry = menu->addAction(QStringLiteral("大屏显示中奖者"));
-    entry->setCheckable(true);
-    entry->setChecked(on_);
-    connect(entry, &QAction::triggered, this, &WinnerCard::SetOn);
-    connect(this, &WinnerCard::switched, entry, &QAction::setChecked);
-    return entry;
+    menu->addAction(switch_);
+    return switch_;
 }
 
 } // namespace xl

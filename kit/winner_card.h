@@ -43,12 +43,14 @@ public:
     // The switch "大屏显示中奖者" of the window the card covers: on as saved
     // when the card is made. Turning it saves the choice and, when off,
     // dismisses the card. Every draw window turns it the same ways: with F9
-    // (HandleSwitchKey) and with a checkable menu entry made here.
+    // (HandleSwitchKey) and with its menu entry, the switch's one checkable
+    // action, which every menu of the window shows.
     bool isOn() const { return on_; }
     void SetOn(bool on);
     // Whether a stop with this many winners shows the card: every stop when
     // the switch is on, a stop with several winners unless it was turned off.
     bool ShowsFor(int winnerCount) const { return on_ || (winnerCount > 1 && !off_); }
+    // Adds the switch's action to `menu` and returns it.
     QAction* AddMenuEntry(QMenu* menu);
 
 signals:
@@ -73,6 +75,8 @@ private:
         QList<int> rowCounts;
     };
     void Arrange();
+    // The switch turned (or set again to what it was).
+    void Turned(bool on);
 
     QString headline_;
     QStringList winners_;
@@ -80,6 +84,7 @@ private:
     Layout layout_;
     bool on_ = false;
     bool off_ = false; // turned off by the organiser, not merely never on
+    QAction* switch_ = nullptr;
 };
 
 } // namespace xl

@@ -4,11 +4,13 @@
 #include "data/prize_plan.h"
 #include "data/program_settings.h"
 #include "kit/fonts.h"
+#include "kit/stage_command.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
 #include "runtime/seeded_random.h"
 #include "runtime/services.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -115,22 +117,26 @@ PeopleStage::PeopleStage(QWidget* window, DesignStage& stage, RosterDraw& draw)
     peopleBox_->setChecked(people && SwitchOn(ProgramSwitch::DrawFromPeople));
     draw_.UsePeople(peopleBox_->isChecked());
     maskBox_->setChecked(SwitchOn(ProgramSwitch::HideDetails));
-    if (people) {
-        checkIns_ = std::make_unique<CheckInStore>(roster.people);
-        // On as soon as anyone has checked in.
-        LoadCheckIns();
-        presentBox_->setChecked(checkIns_->PresentCount() > 0);
-    }
-    ReadPresence();
+    // On as soon as anyone has checked in.
+    presentBox_->setChecked(people && draw_.CheckedIn() > 0);
+    // Told once at opening; what a later reading finds goes to the console,
+    // without stopping the show.
+    if (!draw_.checkInProblems().isEmpty())
+        ShowMessage(G("签到记录没有全部读入：") + ToGbk(QDir::toNativeSeparators(RunPathU8(datafile::kCheckInLog)))
+                        + G("\r\n") + ToGbk(draw_.checkInProblems().join(QStringLiteral("\r\n")))
+                        + G("\r\n\r\n其余各行的签到照常有效。"),
+                    0, G("温馨提示"));
+    draw_.UsePresent(presentBox_->isChecked());
     draw_.SetGroups(ChosenGroups());
 
     connect(peopleBox_, &QCheckBox::toggled, this, [this](bool on) {
-        SaveSwitch(ProgramSwitch::DrawFromPeople, on);
+        if (const WriteResult saved = SaveSwitch(ProgramSwitch::DrawFromPeople, on); !saved)
+            TellWriteFailed(ProgramSettingsPath(), saved.reason);
         draw_.UsePeople(on);
         emit Changed();
     });
-    connect(presentBox_, &QCheckBox::toggled, this, [this] {
-        ReadPresence();
+    connect(presentBox_, &QCheckBox::toggled, this, [this](bool on) {
+        draw_.UsePresent(on);
         emit Changed();
     });
     connect(groupBox_, &QComboBox::currentIndexChanged, this, [this] {
@@ -139,7 +145,8 @@ PeopleStage::PeopleStage(QWidget* window, DesignStage& stage, RosterDraw& draw)
         emit Changed();
     });
     connect(maskBox_, &QCheckBox::toggled, this, [this](bool on) {
-        SaveSwitch(ProgramSwitch::HideDetails, on);
+        if (const WriteResult saved = SaveSwitch(ProgramSwitch::HideDetails, on); !saved)
+            TellWriteFailed(ProgramSettingsPath(), saved.reason);
         emit Changed();
     });
 }
@@ -151,46 +158,17 @@ GroupRule PeopleStage::ChosenGroups() const
     return GroupRule::Parse(ToGbk(groupBox_->currentData().toString()));
 }
 
-bool PeopleStage::LoadCheckIns()
+QStringList PeopleStage::ConsoleLines() const
 {
-    const QFileInfo info(RunPathU8(datafile::kCheckInLog));
-    if (readSize_ >= 0 && info.size() == readSize_ && info.lastModified() == readTime_)
-        return false;
-    readSize_ = info.size();
-    readTime_ = info.lastModified();
-    // Only the complete lines: a check-in being written as the draw stops
-    // counts from the next stop on.
-    const Bytes bytes = ReadFileBytes(info.filePath());
-    const Bytes lines = bytes.left(bytes.lastIndexOf('\n') + 1);
-    checkIns_->Load(lines);
-    linesSize_ = lines.size();
-    linesDigest_ = Sha256Hex(lines);
-    return true;
-}
-
-void PeopleStage::ReadPresence()
-{
-    if (!checkIns_ || !presentBox_->isChecked()) {
-        draw_.SetPresence(false);
-        return;
-    }
-    if (!LoadCheckIns() && draw_.pool().presentOnly)
-        return;
-    std::vector<bool> present(size_t(checkIns_->People().size()));
-    for (qsizetype i = 0; i < checkIns_->People().size(); ++i)
-        present[size_t(i)] = checkIns_->IsPresent(i);
-    draw_.SetPresence(true, std::move(present), linesSize_, linesDigest_);
-}
-
-void PeopleStage::BeforeStart(const PlanRound* round)
-{
-    draw_.SetGroups(round ? GroupRule::Parse(round->groups) : ChosenGroups());
-    ReadPresence();
-}
-
-void PeopleStage::BeforeStop()
-{
-    ReadPresence();
+    const QStringList& problems = draw_.checkInProblems();
+    if (problems.isEmpty())
+        return {};
+    QStringList lines{QStringLiteral("签到记录没有全部读入：")};
+    constexpr qsizetype kShown = 3;
+    lines << problems.mid(0, kShown);
+    if (problems.size() > kShown)
+        lines << QStringLiteral("……（另有 %1 条）").arg(problems.size() - kShown);
+    return lines;
 }
 
 bool PeopleStage::masking() const
@@ -252,27 +230,27 @@ void PeopleStage::Place(const QRect& column)
 
 void PeopleStage::Show(const PlanRound* round, bool drawing)
 {
-    // Drawing by plan, the round on show names the groups (the pool on show
-    // is the round's before its draw starts).
-    if (round && !drawing)
-        draw_.SetGroups(GroupRule::Parse(round->groups));
     const RosterState& roster = draw_.state().roster;
     const bool people = !roster.people.isEmpty();
     peopleBox_->setVisible(people);
-    peopleBox_->setEnabled(!drawing);
+    CommandOf(peopleBox_)->setEnabled(!drawing);
     const bool fromPeople = draw_.fromPeople();
     presentBox_->setVisible(fromPeople);
-    presentBox_->setEnabled(!drawing && checkIns_);
+    CommandOf(presentBox_)->setEnabled(!drawing && people);
     groupBox_->setVisible(fromPeople && groupBox_->count() > 1 && !round);
     groupBox_->setEnabled(!drawing);
     poolLabel_->setVisible(fromPeople);
     if (!fromPeople)
         return;
-    const PeoplePool& pool = draw_.pool();
-    QString who = pool.groups.everyone() ? QStringLiteral("全部") : FromGbk(pool.groups.ToText());
-    if (pool.presentOnly)
+    // Drawing by plan, the round on show names the groups (the pool on show
+    // is the round's before its draw starts).
+    const GroupRule groups = drawing ? draw_.pool().groups
+        : round                      ? GroupRule::Parse(round->groups)
+                                     : draw_.chosenGroups();
+    QString who = groups.everyone() ? QStringLiteral("全部") : FromGbk(groups.ToText());
+    if (draw_.presentOnly())
         who += QStringLiteral(" 已签到");
-    const QString text = QStringLiteral("本轮参与：%1 %2 人").arg(who).arg(draw_.PeoplePoolSize());
+    const QString text = QStringLiteral("本轮参与：%1 %2 人").arg(who).arg(draw_.PeoplePoolSize(groups));
     if (poolLabel_->text() != text) {
         poolLabel_->setText(text);
         poolLabel_->setAccessibleName(text);

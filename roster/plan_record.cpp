@@ -38,23 +38,6 @@ void RecordPlan(DrawRecord& record, const PlanRun& run)
         record.AddItemsList(QStringLiteral("plan-start"), PlanFileName(), given);
 }
 
-QJsonObject WithPlanFields(QJsonObject stop, const StopOutcome& outcome, const QList<int>& skipped)
-{
-    if (outcome.round < 1)
-        return stop;
-    stop.insert("round", outcome.round);
-    stop.insert("level", RecordText(outcome.level));
-    if (outcome.prizeSource == StopOutcome::PrizeSource::Plan)
-        stop.insert("prizeMode", "plan");
-    if (!skipped.isEmpty()) {
-        QJsonArray rounds;
-        for (int round : skipped)
-            rounds.append(round);
-        stop.insert("planSkipped", rounds);
-    }
-    return stop;
-}
-
 PlanReplay::PlanReplay(QList<PlanRound> rounds)
     : rounds_(std::move(rounds)), left_(rounds_.size()), skipped_(rounds_.size(), false)
 {

@@ -26,9 +26,6 @@ QString PlanFileName();
 // those of the record, before the first stop); RecordNoPlan: it does not.
 void RecordPlan(DrawRecord& record, const PlanRun& run);
 void RecordNoPlan(DrawRecord& record);
-// `stop` with the plan fields of `outcome` (none without a plan) and the
-// rounds skipped (from 1) before it.
-QJsonObject WithPlanFields(QJsonObject stop, const StopOutcome& outcome, const QList<int>& skipped);
 
 // The check's walk through the plan of one opening, stop by stop.
 class PlanReplay {

@@ -118,12 +118,24 @@ void PlanRun::GiveBack(int index, int places)
     }
 }
 
+void PlanRun::Stopped(const StopOutcome& stop)
+{
+    if (stop.round < 1 || stop.round > rounds_.size())
+        return;
+    if (stop.forfeit)
+        GiveBack(stop.round - 1, int(stop.winners.size()));
+    else
+        Drew(int(stop.winners.size()));
+}
+
 PlanRun::Step PlanRun::Next(bool evenUnfinished)
 {
     if (current() + 1 >= rounds_.size())
         return Step::Edge;
     if (!finished(current()) && !evenUnfinished)
         return Step::Unfinished;
+    if (!finished(current()))
+        skipped_ << current() + 1;
     ++progress_.round;
     announcement_.clear();
     return Step::Moved;

@@ -9,12 +9,15 @@
 // a restart of the program goes on where the evening stood.
 #include "data/prize_plan.h"
 #include "data/program_state.h"
+#include "data/stop_outcome.h"
 #include "runtime/text.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QString>
+
+#include <utility>
 
 namespace xl {
 
@@ -62,11 +65,19 @@ public:
     // round becomes the round on show again, so its places are drawn next.
     void GiveBack(int index, int places);
 
+    // A stop (or a forfeit) of the draw: its winners count for their round
+    // (Drew), a forfeit's go back to it (GiveBack). Stops of no round count
+    // for none.
+    void Stopped(const StopOutcome& stop);
+
     // The organiser's steps. Stepping past a round with places left needs
     // `evenUnfinished` (the window asks first); false when nothing moved.
     enum class Step { Moved, Unfinished, Edge };
     Step Next(bool evenUnfinished = false);
     Step Previous();
+    // The rounds (from 1) stepped past with places left since the last
+    // call: the next stop's record carries them.
+    QList<int> TakeSkipped() { return std::exchange(skipped_, {}); }
     // The question asked before stepping past the round on show unfinished.
     Text UnfinishedQuestion() const;
 
@@ -95,6 +106,7 @@ private:
     bool changeTold_ = false;
     int shortfallTold_ = -1; // the round whose shortfall was told
     Text announcement_;
+    QList<int> skipped_;
 };
 
 } // namespace xl

@@ -101,7 +101,8 @@ void PlanStage::Turned(bool checked)
                     0, G("温馨提示："));
         return;
     }
-    SaveSwitch(ProgramSwitch::DrawByPlan, checked);
+    if (const WriteResult saved = SaveSwitch(ProgramSwitch::DrawByPlan, checked); !saved)
+        TellWriteFailed(ProgramSettingsPath(), saved.reason);
     if (!record_.started())
         Record();
     Show();
@@ -133,43 +134,9 @@ bool PlanStage::Prepare(RosterDraw& draw, RosterMode mode, const std::function<v
     }
     TellIfChanged();
     Show();
-    if (run_.allFinished()) {
-        ShowMessage(G("抽奖计划的奖项已全部抽完。\r\n如需继续抽奖，请取消勾选“按计划抽奖”。"), 0, G("温馨提示："));
-        return false;
-    }
-    if (run_.finished(run_.current())) {
-        ShowMessage(run_.round().level + G(" 已抽完，请按 ↓ 进入下一轮。"), 0, G("温馨提示："));
-        return false;
-    }
-    if (run_.round().excludeWinners && leaveOut)
-        leaveOut();
-    const RosterState& roster = state_.roster;
-    // From the people list, those of the round's groups (and present) count.
-    const qsizetype eligible = mode == RosterMode::Number ? roster.numberList.size()
-        : draw.fromPeople()                               ? draw.PeoplePoolSize()
-                                                          : roster.nameList.size();
-    if (const Text shortfall = run_.ShortfallToTell(eligible); !shortfall.isEmpty())
-        ShowMessage(shortfall, 0, G("温馨提示："));
-    const int count = run_.NextCount(eligible);
-    if (count < 1) {
-        ShowMessage(run_.round().level + G(" 没有可抽取的人了。"), 0, G("温馨提示："));
-        return false;
-    }
-    run_.ClearAnnouncement();
-    draw.SetPlanned(run_.round().level, run_.current() + 1, run_.round().prize, count);
+    const bool ready = draw.PrepareRound(mode, leaveOut);
     Show();
-    return true;
-}
-
-void PlanStage::Stopped(const StopOutcome& stop)
-{
-    if (stop.round < 1 || stop.round > run_.rounds().size())
-        return;
-    if (stop.forfeit)
-        run_.GiveBack(stop.round - 1, int(stop.winners.size()));
-    else
-        run_.Drew(int(stop.winners.size()));
-    Show();
+    return ready;
 }
 
 void PlanStage::StepNext()
@@ -177,10 +144,8 @@ void PlanStage::StepNext()
     if (!on())
         return;
     TellIfChanged();
-    const int from = run_.current() + 1;
-    if (run_.Next() == PlanRun::Step::Unfinished && ShowMessage(run_.UnfinishedQuestion(), 1, G("温馨提示：")) == 0
-        && run_.Next(true) == PlanRun::Step::Moved)
-        skipped_ << from;
+    if (run_.Next() == PlanRun::Step::Unfinished && ShowMessage(run_.UnfinishedQuestion(), 1, G("温馨提示：")) == 0)
+        run_.Next(true);
     Show();
 }
 

@@ -47,14 +47,9 @@ public:
     QCheckBox* switchBox() const { return switch_; }
 
     // Before a draw starts in `mode`. Off: the draw is as without a plan.
-    // On: for a round whose 排除已中奖 is on, `leaveOut` takes the day's
-    // earlier winners out of the lists; a round with fewer people than
-    // places left says how many are short; the draw is set for the round.
-    // False when the round has nothing left to draw (told why).
+    // On: the draw prepares the round (RosterDraw::PrepareRound), and the
+    // panel shows it. False when the round has nothing left to draw.
     bool Prepare(RosterDraw& draw, RosterMode mode, const std::function<void()>& leaveOut);
-    // A stop (or a forfeit) of the draw: its winners count for their round,
-    // a forfeit's go back to it.
-    void Stopped(const StopOutcome& stop);
 
     // The organiser's steps (keys and the right-click menu); stepping past
     // a round with places left asks first. Not while a draw rolls.
@@ -64,9 +59,6 @@ public:
     // Down and Up step to the next and previous round, never while a draw
     // rolls (`drawing`). True when the key was one of them.
     bool HandleKey(const QKeyEvent* event, bool drawing);
-    // The rounds (from 1) stepped past with places left since the last
-    // call: the next stop's record carries them.
-    QList<int> TakeSkipped() { return std::exchange(skipped_, {}); }
 
     // Places the switch under the exclude box and the panel on the left of
     // the central column (both in design units).
@@ -104,7 +96,6 @@ private:
     Text shownPicture_;
     bool shownPictureValid_ = false;
     QSize shownBox_;
-    QList<int> skipped_;
 };
 
 } // namespace xl

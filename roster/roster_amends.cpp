@@ -14,14 +14,12 @@ qsizetype RosterAmends::LeaveOutEarlierWinners(const QString& journalPath)
     QSet<Text> winners = earlierWinners_.NewToday(draw_.results(), journalPath);
     winners.unite(counted_);
     counted_.clear();
-    RosterState& roster = state_.roster;
-    for (const auto& [role, list] :
-         {std::pair{"names", &roster.nameList}, {"numbers", &roster.numberList}, {"people", &roster.peopleList}}) {
-        const LeftOutEntries out = LeaveOutWinners(*list, winners);
+    const RosterState& roster = state_.roster;
+    for (const char* role : {"names", "numbers", "people"}) {
+        const LeftOutEntries out = draw_.LeaveOut(role, winners);
         // The box counts the lists the draws take (names or people).
-        if (list != (roster.fromPeople ? &roster.nameList : &roster.peopleList))
+        if (QByteArray(role) != (roster.fromPeople ? "names" : "people"))
             excluded_ += out.entries.size();
-        changes_.LeftOut(role, out);
     }
     return excluded_;
 }
@@ -84,14 +82,14 @@ bool RosterAmends::RedrawForAbsentWinners(const std::function<void()>& beforeRed
         const Text count = IntegerToText(absent.size());
         const Text others = IntegerToText(lastWinners_.size() - absent.size());
         const Text kept = lastStopPrize_.isEmpty() ? G(" 人不变") : G(" 人保留奖品 ") + lastStopPrize_;
-        if (ShowMessage(G("确认 ") + names + G(" 未到场，弃奖重抽？\r\n其余 ") + others + kept + G("，重新抽取 ")
-                            + count + G(" 人。"),
-                        1, G("温馨提示："))
+        if (draw_.Ask(G("确认 ") + names + G(" 未到场，弃奖重抽？\r\n其余 ") + others + kept + G("，重新抽取 ") + count
+                          + G(" 人。"),
+                      1, G("温馨提示："))
             != 0)
             return false;
         // The lines of the stop stay; a line tells the rest of the story.
         draw_.Forfeit(Forfeit(absent, {}, int(absent.size())));
-        changes_.Redrawn(absent, {}, 0);
+        draw_.changes().Redrawn(absent, {}, 0);
         lastWinners_.clear();
         absent_.clear();
         if (beforeRedraw)
@@ -103,7 +101,7 @@ bool RosterAmends::RedrawForAbsentWinners(const std::function<void()>& beforeRed
     Text question = G("确认 ") + names + G(" 未到场，弃奖重抽？");
     if (absent_.isEmpty() && lastWinners_.size() > 1)
         question += G("\r\n（只有部分人未到场时，点【取消】，再在中奖栏中点选未到场的人，或按数字键 1–9 选第几位。）");
-    if (ShowMessage(question, 1, G("温馨提示：")) != 0)
+    if (draw_.Ask(question, 1, G("温馨提示：")) != 0)
         return false;
     // The lines of the stop stay; a line tells the rest of the story.
     draw_.Forfeit(Forfeit(lastWinners_, lastPrize_, 0));
@@ -111,7 +109,7 @@ bool RosterAmends::RedrawForAbsentWinners(const std::function<void()>& beforeRed
     // again); the absent have left the pool with their stop and stay out of
     // it for the rest of this opening.
     draw_.ReturnPrize(lastPrize_, lastPrizeIndex_);
-    changes_.Redrawn(lastWinners_, lastPrize_, lastPrize_.isEmpty() ? 0 : lastPrizeIndex_ + 1);
+    draw_.changes().Redrawn(lastWinners_, lastPrize_, lastPrize_.isEmpty() ? 0 : lastPrizeIndex_ + 1);
     lastWinners_.clear();
     absent_.clear();
     return true;

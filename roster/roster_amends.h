@@ -1,7 +1,7 @@
 #pragma once
 // "排除已中奖" and "弃奖重抽": the organiser's two changes of the lists between
-// stops, and what they add to the record of the next stop.
-#include "roster/roster_record.h"
+// stops, without a window; the draw's changes() carry them into the record
+// of the next stop, and its questions go through the draw's view.
 #include "roster/earlier_winners.h"
 #include "roster/roster_draw.h"
 
@@ -46,8 +46,6 @@ public:
     // `beforeRedraw` runs just before that redraw starts. True when it was
     // done.
     bool RedrawForAbsentWinners(const std::function<void()>& beforeRedraw = {});
-    // `stop` with the changes of the lists since the stop before.
-    QJsonObject Into(QJsonObject stop) { return changes_.Into(std::move(stop)); }
 
 private:
     // The forfeit of `absent` of the last stop (see RosterForfeit).
@@ -57,7 +55,6 @@ private:
     ProgramState& state_;
     EarlierWinners earlierWinners_;
     QSet<Text> counted_; // found by a count, not yet left out
-    RosterListChanges changes_;
     TextList lastWinners_;
     QSet<qsizetype> absent_; // marked among lastWinners_
     RosterMode lastMode_ = RosterMode::Name;

@@ -2,7 +2,9 @@
 
 #include "kit/fonts.h"
 #include "kit/named_control.h"
+#include "kit/stage_command.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontInfo>
@@ -256,8 +258,8 @@ void ShowExcludeCount(QCheckBox* box, DesignStage& stage, qsizetype excluded)
 {
     const QString text =
         excluded >= 0 ? QStringLiteral("排除已中奖（已排除 %1 人）").arg(excluded) : QStringLiteral("排除已中奖");
-    box->setText(text);
-    box->setAccessibleName(text);
+    // The command's text: the box and its twin on the console show it.
+    CommandOf(box)->setText(text);
     // As wide as its caption and square, so the square follows the caption
     // as it does in the rows above.
     const QRect at = stage.Design(box);

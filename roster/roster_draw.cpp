@@ -1,8 +1,10 @@
 #include "roster/roster_draw.h"
 
+#include "data/checkin.h"
 #include "data/list_file.h"
 #include "data/paths.h"
 #include "data/winners.h"
+#include "roster/plan_run.h"
 #include "roster/remaining_entries.h"
 #include "roster/roster_lines.h"
 #include "runtime/files.h"
@@ -12,17 +14,23 @@
 #include "runtime/seeded_random.h"
 #include "runtime/timetext.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace xl {
 
 namespace {
 
-TextList ReadList(const char* utf8File, QString* sha256Hex)
+// A list file's entries, blanks removed; `told` gets what to tell of the
+// lines left out (empty: none).
+TextList ReadList(const char* utf8File, QString* sha256Hex, Text* told)
 {
-    TextList list = LoadListFile(RunPathU8(utf8File), sha256Hex);
-    RemoveBlankEntries(list);
-    return list;
+    const QString path = RunPathU8(utf8File);
+    ListFileRead read = LoadListFile(path, sha256Hex);
+    *told = RefusedEntriesMessage(path, read);
+    RemoveBlankEntries(read.entries);
+    return std::move(read.entries);
 }
 
 // What a stop says when nobody can be drawn.
@@ -34,30 +42,66 @@ Text NobodyLeft(bool narrowed, bool numbers)
 }
 
 // Moves the entries at `places` (1-based) out of `list` onto `winners`, in
-// the order of `places`; the others keep their order. One pass: the list
+// the order of `places`; the others keep their order, and so do the
+// persons of `persons` when it is the people list's. One pass: the list
 // usually shares its entries with the draw pool, so a fresh list costs no
 // more than the copy an in-place removal would make first.
-void TakeOut(TextList& list, const std::vector<qsizetype>& places, TextList& winners)
+void TakeOut(TextList& list, QList<qsizetype>* persons, const std::vector<qsizetype>& places)
 {
-    std::vector<char> won(static_cast<size_t>(list.size()), 0);
-    for (qsizetype at : places) {
-        winners.append(At(list, at));
-        won[static_cast<size_t>(at - 1)] = 1;
+    if (places.size() == 1) {
+        // One winner: removed in place, no second list made.
+        list.removeAt(places.front() - 1);
+        if (persons)
+            persons->removeAt(places.front() - 1);
+        return;
     }
+    std::vector<char> won(static_cast<size_t>(list.size()), 0);
+    for (qsizetype at : places)
+        won[static_cast<size_t>(at - 1)] = 1;
     TextList kept;
     kept.reserve(list.size() - qsizetype(places.size()));
-    for (qsizetype i = 0; i < list.size(); ++i)
-        if (!won[static_cast<size_t>(i)])
-            kept.append(list.at(i));
+    QList<qsizetype> keptPersons;
+    if (persons)
+        keptPersons.reserve(kept.capacity());
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (won[static_cast<size_t>(i)])
+            continue;
+        kept.append(list.at(i));
+        if (persons)
+            keptPersons.append(persons->at(i));
+    }
     list = std::move(kept);
+    if (persons)
+        *persons = std::move(keptPersons);
 }
+
+// The list a live stop draws from.
+class ListPool final : public RosterPool {
+public:
+    ListPool(const TextList& list, const QList<qsizetype>* persons, const QList<Person>* everyone)
+        : list_(list), persons_(persons)
+    {
+        people = everyone;
+    }
+    qsizetype size() const override { return list_.size(); }
+    Text Entry(qsizetype k) const override { return list_.at(k - 1); }
+    qsizetype PersonAt(qsizetype k) const override
+    {
+        return persons_ && k - 1 < persons_->size() ? persons_->at(k - 1) : -1;
+    }
+
+private:
+    const TextList& list_;
+    const QList<qsizetype>* persons_;
+};
 
 } // namespace
 
 RosterDraw::RosterDraw(ProgramState& state, RosterView* view)
-    : state_(state), view_(view ? view : &fallbackView_), rollMusic_(SoundPath("音效10.mp3")),
-      stopSound_(SoundPath("dong.wav"))
+    : state_(state), view_(view), rollMusic_(SoundPath("音效10.mp3")), stopSound_(SoundPath("dong.wav"))
 {}
+
+RosterDraw::~RosterDraw() = default;
 
 QString RosterDraw::PrizePicturePath(const Text& prize)
 {
@@ -68,9 +112,21 @@ void RosterDraw::Open()
 {
     ShowPicture(RosterPicture::Welcome);
     RosterState& roster = state_.roster;
-    roster.nameList = ReadList(datafile::kNameList, &roster.nameListSha256);
-    roster.numberList = ReadList(datafile::kNumberList, &roster.numberListSha256);
-    TextList fixed = LoadListFile(RunPathU8(datafile::kFixedPrizeList));
+    // Lines left out of a list are told through the view, list by list.
+    const auto tell = [this](const Text& told) {
+        if (!told.isEmpty())
+            view_->Ask(told, 0, G(kRefusedEntriesTitle));
+    };
+    Text told;
+    roster.nameList = ReadList(datafile::kNameList, &roster.nameListSha256, &told);
+    tell(told);
+    roster.numberList = ReadList(datafile::kNumberList, &roster.numberListSha256, &told);
+    tell(told);
+    // The fixed prizes keep their blank entries.
+    const QString fixedPath = RunPathU8(datafile::kFixedPrizeList);
+    ListFileRead fixedRead = LoadListFile(fixedPath);
+    tell(RefusedEntriesMessage(fixedPath, fixedRead));
+    TextList fixed = std::move(fixedRead.entries);
     if (!fixed.isEmpty())
         roster.fixedPrizeList = std::move(fixed);
     // The people list, with the digest of the bytes it was read from.
@@ -81,10 +137,13 @@ void RosterDraw::Open()
     roster.people = std::move(people.people);
     roster.peopleSha256 = roster.people.isEmpty() ? QString() : Sha256Hex(peopleBytes);
     roster.peopleList = ShownNames(roster.people);
-    personOf_.clear();
-    personOf_.reserve(roster.peopleList.size());
-    for (qsizetype i = 0; i < roster.peopleList.size(); ++i)
-        personOf_.insert(roster.peopleList[i], i);
+    roster.peoplePlaces.clear();
+    roster.peoplePlaces.reserve(roster.people.size());
+    for (qsizetype i = 0; i < roster.people.size(); ++i)
+        roster.peoplePlaces.append(i);
+    checkIns_ = roster.people.isEmpty() ? nullptr : std::make_unique<CheckInStore>(roster.people);
+    checkInSize_ = -1;
+    checkInProblems_.clear();
     roster.fromPeople = roster.fromPeople && !roster.people.isEmpty();
     view_->Changed();
 }
@@ -105,42 +164,112 @@ void RosterDraw::SetPresence(bool presentOnly, std::vector<bool> present, qsizet
     pool_.checkInSha256 = presentOnly ? checkInSha256 : QString();
 }
 
-bool RosterDraw::narrowed() const
+void RosterDraw::UsePresent(bool on)
 {
-    const RosterState& roster = state_.roster;
-    return roster.drawMode == 0 && roster.fromPeople && (pool_.presentOnly || !pool_.groups.everyone());
+    usePresent_ = on && checkIns_;
+    if (!usePresent_)
+        SetPresence(false);
+    ReadPresence();
 }
 
-std::vector<qsizetype> RosterDraw::EligiblePlaces(const TextList& list) const
+qsizetype RosterDraw::CheckedIn()
 {
-    const QList<Person>& people = state_.roster.people;
-    std::vector<qsizetype> places;
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        const qsizetype person = PersonOf(list[i]);
-        if (person < 0 || !pool_.groups.Allows(people[person].group))
-            continue;
-        if (pool_.presentOnly && !(size_t(person) < pool_.present.size() && pool_.present[size_t(person)]))
-            continue;
-        places.push_back(i + 1);
-    }
-    return places;
+    if (!checkIns_)
+        return 0;
+    const Bytes bytes = ReadFileBytes(RunPathU8(datafile::kCheckInLog));
+    checkInProblems_ = checkIns_->Load(bytes.left(CheckInStore::CompleteSize(bytes)));
+    return checkIns_->PresentCount();
+}
+
+void RosterDraw::ReadPresence()
+{
+    if (!usePresent_ || !checkIns_)
+        return;
+    const QFileInfo info(RunPathU8(datafile::kCheckInLog));
+    if (pool_.presentOnly && checkInSize_ >= 0 && info.size() == checkInSize_ && info.lastModified() == checkInTime_)
+        return;
+    checkInSize_ = info.size();
+    checkInTime_ = info.lastModified();
+    // Only the complete lines: a check-in being written as the draw stops
+    // counts from the next stop on.
+    const Bytes bytes = ReadFileBytes(info.filePath());
+    const Bytes lines = bytes.left(CheckInStore::CompleteSize(bytes));
+    checkInProblems_ = checkIns_->Load(lines);
+    std::vector<bool> present(size_t(checkIns_->People().size()));
+    for (qsizetype i = 0; i < checkIns_->People().size(); ++i)
+        present[size_t(i)] = checkIns_->IsPresent(i);
+    SetPresence(true, std::move(present), lines.size(), Sha256Hex(lines));
+}
+
+RosterStopRequest RosterDraw::Request(int count, StopOutcome::PrizeSource source) const
+{
+    const RosterState& roster = state_.roster;
+    RosterStopRequest request;
+    request.mode = roster.drawMode == 1 ? RosterMode::Number : RosterMode::Name;
+    request.fromPeople = request.mode == RosterMode::Name && roster.fromPeople;
+    request.count = count;
+    request.prizeSource = source;
+    request.prizes = &state_.prizeList;
+    request.round = planned() ? planRound_ : 0;
+    request.level = planLevel_;
+    if (request.fromPeople)
+        request.who = pool_;
+    return request;
+}
+
+bool RosterDraw::narrowed() const
+{
+    return RosterStopNarrowed(Request(0, StopOutcome::PrizeSource::None));
 }
 
 qsizetype RosterDraw::EligibleCount() const
 {
-    return narrowed() ? qsizetype(EligiblePlaces(CurrentList()).size()) : CurrentList().size();
+    const RosterState& roster = state_.roster;
+    const bool people = roster.drawMode == 0 && roster.fromPeople;
+    const ListPool pool(CurrentList(), people ? &roster.peoplePlaces : nullptr, &roster.people);
+    return RosterEligibleCount(pool, Request(0, StopOutcome::PrizeSource::None));
 }
 
-void RosterDraw::AddPeopleFields()
+void RosterDraw::SetGroups(const GroupRule& groups)
+{
+    chosenGroups_ = groups;
+    if (!planned())
+        pool_.groups = groups;
+}
+
+qsizetype RosterDraw::PeoplePoolSize(const GroupRule& groups) const
 {
     const RosterState& roster = state_.roster;
-    if (roster.drawMode != 0 || !roster.fromPeople)
-        return;
-    for (const Text& winner : outcome_.winners) {
-        const qsizetype person = PersonOf(winner);
-        outcome_.staffNumbers.append(person < 0 ? Text() : roster.people[person].staffNumber);
-        outcome_.groups.append(person < 0 ? Text() : roster.people[person].group);
+    RosterStopRequest request;
+    request.fromPeople = true;
+    request.who = pool_;
+    request.who.groups = groups;
+    const ListPool pool(roster.peopleList, &roster.peoplePlaces, &roster.people);
+    return RosterEligibleCount(pool, request);
+}
+
+LeftOutEntries RosterDraw::LeaveOut(const char* role, const QSet<Text>& winners)
+{
+    RosterState& roster = state_.roster;
+    const QByteArray name(role);
+    const bool people = name == "people";
+    TextList& list = people ? roster.peopleList : name == "numbers" ? roster.numberList : roster.nameList;
+    const LeftOutEntries out = LeaveOutWinners(list, winners);
+    if (people && !out.places.empty()) {
+        QList<qsizetype> kept;
+        kept.reserve(roster.peoplePlaces.size());
+        size_t next = 0;
+        for (qsizetype i = 0; i < roster.peoplePlaces.size(); ++i) {
+            if (next < out.places.size() && out.places[next] == i + 1) {
+                ++next;
+                continue;
+            }
+            kept.append(roster.peoplePlaces[i]);
+        }
+        roster.peoplePlaces = std::move(kept);
     }
+    changes_.LeftOut(role, out);
+    return out;
 }
 
 TextList& RosterDraw::CurrentList()
@@ -174,8 +303,9 @@ void RosterDraw::StartDraw(RosterMode mode)
     // narrowed, the hall sees only those who may win roll by.
     roster.drawPool = CurrentList();
     if (narrowed()) {
+        const ListPool all(roster.drawPool, &roster.peoplePlaces, &roster.people);
         TextList pool;
-        for (qsizetype at : EligiblePlaces(roster.drawPool))
+        for (qsizetype at : RosterEligible(all, Request(0, StopOutcome::PrizeSource::None)))
             pool.append(At(roster.drawPool, at));
         roster.drawPool = std::move(pool);
     }
@@ -211,18 +341,57 @@ void RosterDraw::StartDraw(RosterMode mode)
     view_->Changed();
 }
 
-void RosterDraw::SetPlanned(const Text& level, int round, const Text& prize, int count)
+void RosterDraw::SetPlanned(const Text& level, int round, const Text& prize, int count, const GroupRule& groups)
 {
     planLevel_ = level;
     planRound_ = level.isEmpty() ? 0 : round;
     planPrize_ = level.isEmpty() ? Text() : prize;
     planCount_ = std::max(0, count);
+    planGroups_ = level.isEmpty() ? GroupRule() : groups;
+    pool_.groups = level.isEmpty() ? chosenGroups_ : planGroups_;
+}
+
+bool RosterDraw::PrepareRound(RosterMode mode, const std::function<void()>& leaveOut)
+{
+    if (!plan_ || plan_->empty()) {
+        SetPlanned({}, 0, {}, 0);
+        return true;
+    }
+    PlanRun& run = *plan_;
+    if (run.allFinished()) {
+        Say(G("抽奖计划的奖项已全部抽完。\r\n如需继续抽奖，请取消勾选“按计划抽奖”。"), 0, G("温馨提示："));
+        return false;
+    }
+    if (run.finished(run.current())) {
+        Say(run.round().level + G(" 已抽完，请按 ↓ 进入下一轮。"), 0, G("温馨提示："));
+        return false;
+    }
+    if (run.round().excludeWinners && leaveOut)
+        leaveOut();
+    const RosterState& roster = state_.roster;
+    // From the people list, those of the round's groups (and present) count.
+    const GroupRule groups = GroupRule::Parse(run.round().groups);
+    const qsizetype eligible = mode == RosterMode::Number ? roster.numberList.size()
+        : fromPeople()                                    ? PeoplePoolSize(groups)
+                                                          : roster.nameList.size();
+    if (const Text shortfall = run.ShortfallToTell(eligible); !shortfall.isEmpty())
+        Say(shortfall, 0, G("温馨提示："));
+    const int count = run.NextCount(eligible);
+    if (count < 1) {
+        Say(run.round().level + G(" 没有可抽取的人了。"), 0, G("温馨提示："));
+        return false;
+    }
+    run.ClearAnnouncement();
+    SetPlanned(run.round().level, run.current() + 1, run.round().prize, count, groups);
+    return true;
 }
 
 void RosterDraw::Start(RosterMode mode)
 {
     if (mode == RosterMode::Name && !nameButtonEnabled_)
         return;
+    // Who is present first: the plan's round counts them.
+    ReadPresence();
     if (!view_->Starting(mode))
         return;
     StartDraw(mode);
@@ -234,6 +403,8 @@ void RosterDraw::Stop(const Text& countText)
     if (!stopEnabled_)
         return;
     view_->Stopping();
+    // Who is present is read at each stop: check-ins go on all evening.
+    ReadPresence();
     StopDraw(countText);
 }
 
@@ -268,7 +439,7 @@ void RosterDraw::RollTick()
         return;
     }
     ++roster.rollIndex;
-    label_ = At(roster.drawPool, roster.rollIndex);
+    label_ = labelEntry_ = At(roster.drawPool, roster.rollIndex);
     view_->LabelChanged();
 }
 
@@ -309,106 +480,10 @@ void RosterDraw::ShowNow()
     view_->Changed();
 }
 
-int RosterView::Ask(const Text& text, int buttons, const Text& title)
-{
-    return ShowMessage(text, buttons, title);
-}
-
 int RosterDraw::Say(const Text& text, int buttons, const Text& title)
 {
     ShowNow();
     return view_->Ask(text, buttons, title);
-}
-
-bool RosterDraw::SingleStop()
-{
-    const bool numbers = state_.roster.drawMode == 1;
-    TextList& list = CurrentList();
-    // Narrowed to some groups or to those present, the draw picks among them.
-    const bool narrow = narrowed();
-    const std::vector<qsizetype> places = narrow ? EligiblePlaces(list) : std::vector<qsizetype>();
-    if (list.isEmpty() || (narrow && places.empty())) {
-        Say(NobodyLeft(narrow, numbers));
-        return false;
-    }
-    // The winner is drawn from the whole list at the stop: the moment of
-    // the key press plays no part. The label then shows that entry.
-    const int drawn = random_->Int(1, narrow ? int(places.size()) : int(list.size()));
-    const int at = narrow ? int(places[size_t(drawn - 1)]) : drawn;
-    const Text winner = At(list, at);
-    label_ = winner;
-    outcome_.winners.append(winner);
-    list.removeAt(at - 1);
-    ShowNow();
-    if (list.isEmpty()) {
-        // The last entry has won: it leaves the list like every other
-        // winner, so it cannot win a second time.
-        label_ = numbers ? G("号码已抽取完毕，再次回来！") : G("姓名已抽取完毕，再次回来！");
-        state_.currentPrize.clear();
-    }
-    return true;
-}
-
-bool RosterDraw::MultipleStop(int count)
-{
-    TextList& list = CurrentList();
-    // Narrowed to some groups or to those present, the draw picks among them.
-    const bool narrow = narrowed();
-    const std::vector<qsizetype> places = narrow ? EligiblePlaces(list) : std::vector<qsizetype>();
-    const auto place = [&](qsizetype k) { return narrow ? places[size_t(k - 1)] : k; };
-    const qsizetype n = narrow ? qsizetype(places.size()) : list.size();
-    if (count < n) {
-        std::vector<qsizetype> positions = DrawPositions(n, count, *random_);
-        for (qsizetype& pos : positions)
-            pos = place(pos);
-        TakeOut(list, positions, outcome_.winners);
-        // The display names none of this stop's winners: say how many won
-        // instead of leaving an entry on show that may not have won.
-        if (!positions.empty())
-            label_ = G("本轮共抽出 ") + IntegerToText(qint64(positions.size())) + G(" 人，恭喜中奖！");
-        ShowNow();
-        return !positions.empty();
-    }
-    if (n < 1) {
-        Say(NobodyLeft(narrow, state_.roster.drawMode == 1));
-        return false;
-    }
-    // A round of the plan with fewer people than places was told so before
-    // it started: it draws whoever there is.
-    if (!planned() && Say(G("剩余人员小于设定人次，是否将剩余人员一次性抽取？"), 1) != 0)
-        return false;
-    label_ = G("本轮共抽出 ") + IntegerToText(qint64(n)) + G(" 人，恭喜中奖！");
-    outcome_.allDrawn = true;
-    if (!narrow) {
-        outcome_.winners = list;
-        ShowNow();
-        list.clear();
-        state_.currentPrize.clear();
-        return true;
-    }
-    // Everyone who may win has won; the others stay in the list.
-    TakeOut(list, places, outcome_.winners);
-    ShowNow();
-    state_.currentPrize.clear();
-    return true;
-}
-
-bool RosterDraw::PrizeStep(const Text& awarded)
-{
-    TextList& prizes = state_.prizeList;
-    if (prizes.size() == 1) {
-        nameButtonEnabled_ = false;
-        label_ = G("奖品全部抽取完毕，再次回来！");
-        return true;
-    }
-    if (awarded.isEmpty())
-        return false;
-    const qsizetype at = prizes.indexOf(awarded);
-    if (at >= 0) {
-        prizes.removeAt(at);
-        outcome_.prizePlace = at;
-    }
-    return false;
 }
 
 void RosterDraw::ReturnPrize(const Text& prize, qsizetype at)
@@ -441,54 +516,101 @@ void RosterDraw::StopDraw(const Text& countText)
         return;
     }
     ProgramState& state = state_;
-    outcome_ = StopOutcome();
-    outcome_.kind = DrawKind::Roster;
-    outcome_.mode = state.roster.drawMode == 1 ? RosterMode::Number : RosterMode::Name;
-    outcome_.prizeSource = redrawCount > 0 ? StopOutcome::PrizeSource::Redraw
-        : planned()                        ? StopOutcome::PrizeSource::Plan
-        : prizeWasRolling                  ? StopOutcome::PrizeSource::Rolled
-        : noPicture_                       ? StopOutcome::PrizeSource::None
-                                           : StopOutcome::PrizeSource::Fixed;
-    if (redrawCount > 0)
-        state.currentPrize = redrawPrize_;
-    // A rolled prize is drawn from the whole prize list at the stop, like
-    // the winner, and the picture shows it.
-    if (prizeWasRolling && !state.prizeList.isEmpty() && EligibleCount() > 0) {
-        state.currentPrize = At(state.prizeList, random_->Int(1, int(state.prizeList.size())));
-        ShowPicture(RosterPicture::Prize, state.currentPrize);
-    }
-    // The prize of this stop, kept for the prize step even when the stop
-    // empties the prize (list drawn out).
-    const Text awarded = state.currentPrize;
+    RosterState& roster = state.roster;
+    const StopOutcome::PrizeSource source = redrawCount > 0 ? StopOutcome::PrizeSource::Redraw
+        : planned()                                         ? StopOutcome::PrizeSource::Plan
+        : prizeWasRolling                                   ? StopOutcome::PrizeSource::Rolled
+        : noPicture_                                        ? StopOutcome::PrizeSource::None
+                                                            : StopOutcome::PrizeSource::Fixed;
     // A redraw gives as many winners as were absent, whatever the box says.
     const int count = redrawCount > 0 ? redrawCount : planned() ? planCount_ : TextToInteger(countText);
-    outcome_.count = count;
-    outcome_.prize = awarded;
-    outcome_.level = planLevel_;
-    outcome_.round = planRound_;
-    // Counts of 1 or less (empty and non-numeric text read as 0) are single stops.
-    // A round of the plan with nobody left to draw draws nobody.
-    const bool anybody = planned() && count < 1 ? false : count <= 1 ? SingleStop() : MultipleStop(count);
-    // A stop without a winner awards nothing, so it keeps its prize; a
-    // redraw's prize left the list with the stop it completes.
-    // A plan's prize is the round's, not one of the prize list.
-    const bool prizesOut = anybody && redrawCount == 0 && !planned() && PrizeStep(awarded);
-    if (!anybody)
-        outcome_.winners.clear();
-    AddPeopleFields();
+    RosterStopRequest request = Request(count, source);
+    request.prize = redrawCount > 0                 ? redrawPrize_
+        : planned()                                 ? planPrize_
+        : source == StopOutcome::PrizeSource::Fixed ? state.currentPrize
+                                                    : Text();
+    const bool numbers = request.mode == RosterMode::Number;
+    TextList& list = CurrentList();
+    QList<qsizetype>* persons = request.fromPeople ? &roster.peoplePlaces : nullptr;
+    const ListPool pool(list, persons, &roster.people);
+    const qsizetype eligible = RosterEligibleCount(pool, request);
+    const bool narrow = RosterStopNarrowed(request);
+    // Counts of 1 or less (empty and non-numeric text read as 0) are single
+    // stops; asked for at least as many as may win, the organiser says
+    // whether to draw them all (a round of the plan was told so before it
+    // started: it draws whoever there is).
+    if (planned() && count < 1) {
+        Nobody();
+        return;
+    }
+    if (eligible < 1) {
+        Say(NobodyLeft(narrow, numbers));
+        Nobody();
+        return;
+    }
+    if (count > 1 && count >= eligible && !planned()
+        && Say(G("剩余人员小于设定人次，是否将剩余人员一次性抽取？"), 1) != 0) {
+        Nobody();
+        return;
+    }
+    request.allOnRequest = true;
+    request.changes = changes_.Into(QJsonObject());
+    if (plan_)
+        request.planSkipped = plan_->TakeSkipped();
+    const RosterStopDecision decision = DecideRosterStop(pool, request, *random_);
+    outcome_ = decision.outcome;
     outcome_.when = CurrentServices().clock->Now();
-    outcome_.lines = RosterStopLines(outcome_.winners, awarded, planLevel_);
-    // The view journals the stop before its lines show; the messages come
-    // after, over the recorded winners.
-    view_->Stopped(outcome_);
+    if (decision.prizeRolled) {
+        state.currentPrize = outcome_.prize;
+        ShowPicture(RosterPicture::Prize, outcome_.prize);
+    } else if (redrawCount > 0) {
+        state.currentPrize = redrawPrize_;
+    }
+    TakeOut(list, persons, decision.taken);
+    if (decision.taken.size() == 1 && !outcome_.allDrawn) {
+        // The label shows the one winner.
+        label_ = labelEntry_ = outcome_.winners.first();
+    } else {
+        // The display names none of this stop's winners: say how many won
+        // instead of leaving an entry on show that may not have won.
+        label_ = G("本轮共抽出 ") + IntegerToText(qint64(decision.taken.size())) + G(" 人，恭喜中奖！");
+    }
+    if (outcome_.allDrawn)
+        state.currentPrize.clear();
+    ShowNow();
+    if (count <= 1 && list.isEmpty()) {
+        // The last entry has won: it leaves the list like every other
+        // winner, so it cannot win a second time.
+        label_ = numbers ? G("号码已抽取完毕，再次回来！") : G("姓名已抽取完毕，再次回来！");
+        state.currentPrize.clear();
+    }
+    if (decision.prizesOut) {
+        nameButtonEnabled_ = false;
+        label_ = G("奖品全部抽取完毕，再次回来！");
+    } else if (outcome_.prizePlace >= 0) {
+        state.prizeList.removeAt(outcome_.prizePlace);
+    }
+    // The winners count for the plan's round; the view journals the stop
+    // before its lines show; the messages come after, over the recorded
+    // winners.
+    if (plan_)
+        plan_->Stopped(outcome_);
+    view_->Stopped(outcome_, decision.entry);
     AddResults(outcome_.lines);
     if (outcome_.allDrawn)
-        Say(narrowed() ? G("本轮可中奖的人员全部抽取完毕！恭喜中奖人员！") : G("所有人员全部抽取完毕！恭喜中奖人员！"));
-    if (prizesOut)
+        Say(narrow ? G("本轮可中奖的人员全部抽取完毕！恭喜中奖人员！") : G("所有人员全部抽取完毕！恭喜中奖人员！"));
+    if (decision.prizesOut)
         Say(G("奖品已全部抽取完毕，谢谢参与！"), 0, G("温馨提示"));
     StopSound();
-    if (anybody)
-        PlayWave(stopSound_);
+    PlayWave(stopSound_);
+    view_->Changed();
+}
+
+void RosterDraw::Nobody()
+{
+    // Nobody drawn: no stop. The results, the journal and the record stay
+    // as they were, and the changes of the lists wait for the next stop.
+    StopSound();
     view_->Changed();
 }
 
@@ -500,7 +622,9 @@ void RosterDraw::Forfeit(const StopOutcome& forfeit)
         given.round = outcome_.round;
         given.level = outcome_.level;
     }
-    view_->Stopped(given);
+    if (plan_)
+        plan_->Stopped(given);
+    view_->Stopped(given, QJsonObject());
     AddResults(given.lines);
 }
 

@@ -10,29 +10,25 @@
 #include "data/program_state.h"
 #include "data/stop_outcome.h"
 #include "data/winners.h"
+#include "roster/roster_stop.h"
 #include "runtime/random.h"
 #include "runtime/text.h"
 
+#include <QDateTime>
 #include <QHash>
+#include <QJsonObject>
+#include <QStringList>
+#include <QSet>
 #include <QString>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace xl {
 
-
-// Who may win the name draw from the people list at a stop: the groups
-// allowed and, when only people checked in may win, who is present (by
-// person, in the people list's order) as the check-in file's complete lines
-// told it.
-struct PeoplePool {
-    GroupRule groups;
-    bool presentOnly = false;
-    std::vector<bool> present;
-    qsizetype presentCount = 0;
-    qsizetype checkInBytes = 0; // the complete lines of the check-in file read
-    QString checkInSha256; // their digest
-};
+class CheckInStore;
+class PlanRun;
 
 // What the prize picture box shows.
 enum class RosterPicture { Welcome, Empty, Prize };
@@ -52,10 +48,14 @@ public:
     // any message box or journal write, so every message is seen over the
     // recorded winner and prize.
     virtual void Changed() {}
-    // The end of every stop of a draw under way, winners or not, and every
-    // forfeit (RosterDraw::Forfeit): called before its lines join results()
-    // and before any message of the stop, so the view journals it first.
-    virtual void Stopped(const StopOutcome& /*stop*/) {}
+    // The end of every stop of a draw under way that drew somebody, and
+    // every forfeit (RosterDraw::Forfeit): called before its lines join
+    // results() and before any message of the stop, so the view journals it
+    // first. `entry` is the stop's entry for the draw record, as the stop
+    // rule made it (empty for a forfeit, which the next stop's entry
+    // carries). A press that draws nobody is not a stop: the results, the
+    // journal and the record stay as they were.
+    virtual void Stopped(const StopOutcome& /*stop*/, const QJsonObject& /*entry*/) {}
     // A draw button or key is about to start a draw of `mode` (Start): the
     // view may change the lists before the draw takes its pool, and set the
     // draw for the prize plan's round. False: nothing starts (the view told
@@ -65,16 +65,17 @@ public:
     // the stop is drawn.
     virtual void Stopping() {}
     // Tells the organiser `text` (buttons 0: OK; 1: OK and Cancel) and
-    // returns 0 for OK, 1 for Cancel. Unless a view answers itself, the
-    // program's message boxes ask.
-    virtual int Ask(const Text& text, int buttons, const Text& title);
+    // returns 0 for OK, 1 for Cancel: the window asks with the program's
+    // message boxes. The draw asks nothing itself.
+    virtual int Ask(const Text& text, int buttons, const Text& title) = 0;
 };
 
 class RosterDraw {
 public:
     // Draws on the roster state, the prize list and the prize under way of
-    // `state`, and tells `view` what changed.
-    explicit RosterDraw(ProgramState& state, RosterView* view = nullptr);
+    // `state`, and tells `view` what changed (it must outlive the draw).
+    RosterDraw(ProgramState& state, RosterView* view);
+    ~RosterDraw();
     RosterDraw(const RosterDraw&) = delete;
     RosterDraw& operator=(const RosterDraw&) = delete;
 
@@ -90,19 +91,30 @@ public:
     // `prize` again without taking it from the prize list. A draw button
     // pressed before that stop makes it an ordinary draw.
     void StartRedraw(RosterMode mode, int count, const Text& prize);
+    // The prize plan of the window (null: none), whose rounds PrepareRound
+    // draws and whose steps past unfinished rounds the next stop records.
+    void SetPlan(PlanRun* run) { plan_ = run; }
+    // Before a draw by the plan starts in `mode`: for a round whose
+    // 排除已中奖 is on, `leaveOut` takes the day's earlier winners out of
+    // the lists; a round with fewer people than places left says how many
+    // are short; the draw is set for the round (SetPlanned) with its count.
+    // False when the round has nothing left to draw (told why).
+    bool PrepareRound(RosterMode mode, const std::function<void()>& leaveOut);
     // Drawing by the prize plan: the draws started from now on are for the
     // plan's round `round` (from 1) named `level`, award `prize` (no prize
     // roll, no prize taken from the prize list) and draw `count` at their
     // stop; when fewer are left, whoever there is, without asking. An empty
     // `level` ends drawing by plan.
-    void SetPlanned(const Text& level, int round, const Text& prize, int count);
+    // `groups`: who may win the round from the people list.
+    void SetPlanned(const Text& level, int round, const Text& prize, int count, const GroupRule& groups = {});
     bool planned() const { return !planLevel_.isEmpty(); }
-    // A draw button: the view's Starting, then (unless it refused) StartDraw. The keys start
-    // `mode` from then on. Without effect for the name draw while the prizes
-    // have run out (nameButtonEnabled()).
+    // A draw button: who is present is read, then the view's Starting, then
+    // (unless it refused) StartDraw. The keys start `mode` from then on.
+    // Without effect for the name draw while the prizes have run out
+    // (nameButtonEnabled()).
     void Start(RosterMode mode);
-    // "停止": the view's Stopping, then StopDraw. Without effect unless
-    // stopEnabled().
+    // "停止": the view's Stopping, then who is present is read again, then
+    // StopDraw. Without effect unless stopEnabled().
     void Stop(const Text& countText);
     // Enter, Space and the presenter's "next" stop a draw under way, and
     // otherwise start one in the mode a draw button started last (names
@@ -113,11 +125,25 @@ public:
     // instead of the name list; both keep their winners out.
     void UsePeople(bool on);
     bool fromPeople() const { return state_.roster.fromPeople; }
-    // Who may win from the people list (see PeoplePool); the groups are set
-    // before a draw starts, presence at each stop.
-    void SetGroups(const GroupRule& groups) { pool_.groups = groups; }
+    // Who may win from the people list (see PeoplePool). The organiser's
+    // choice of groups holds for draws without the plan; a round of the plan
+    // names its own (PrepareRound, SetPlanned). SetPresence sets presence
+    // as given; UsePresent reads it from the check-in file.
+    void SetGroups(const GroupRule& groups);
+    const GroupRule& chosenGroups() const { return chosenGroups_; }
     void SetPresence(bool presentOnly, std::vector<bool> present = {}, qsizetype checkInBytes = 0,
                      const QString& checkInSha256 = {});
+    // "只抽已签到": only people checked in may win. Who is present is read
+    // from the check-in file of the data folder (its complete lines) when
+    // a draw starts and again at its stop, since check-ins go on all
+    // evening. Off without a people list.
+    void UsePresent(bool on);
+    bool presentOnly() const { return pool_.presentOnly; }
+    // How many the check-in file marks present (0 without a people list).
+    qsizetype CheckedIn();
+    // The lines of the check-in file its last reading left out, one plain
+    // sentence each (CheckInStore::Load): for the window to tell.
+    const QStringList& checkInProblems() const { return checkInProblems_; }
     const PeoplePool& pool() const { return pool_; }
     // Whether the pool of the draw in the present mode is narrowed (people
     // list, and groups or presence), and how many of its list may win.
@@ -125,9 +151,9 @@ public:
     qsizetype EligibleCount() const;
     // How many of the people list left may win under the pool's groups and
     // presence, whatever the mode.
-    qsizetype PeoplePoolSize() const { return qsizetype(EligiblePlaces(state_.roster.peopleList).size()); }
-    // The person of the people list a shown name stands for (-1: none).
-    qsizetype PersonOf(const Text& shown) const { return personOf_.value(shown, -1); }
+    qsizetype PeoplePoolSize() const { return PeoplePoolSize(pool_.groups); }
+    // The same under `groups` instead of the pool's.
+    qsizetype PeoplePoolSize(const GroupRule& groups) const;
     // Why the people file could not be read at the opening (empty: it was,
     // or there is none).
     const QString& peopleProblem() const { return peopleProblem_; }
@@ -140,7 +166,10 @@ public:
     void RollTick();
     // 100 ms: the next prize of the prize list with its picture.
     void PrizeRollTick();
-    // "停止": `countText` is the text of the winners-per-stop box.
+    // "停止": `countText` is the text of the winners-per-stop box. The stop
+    // rule (DecideRosterStop) draws the stop; asked for at least as many as
+    // may win, the organiser is asked first whether to draw them all. A
+    // stop that draws nobody tells why and is no stop (RosterView::Stopped).
     void StopDraw(const Text& countText);
     // The fixed-prize box and the two check boxes.
     void ChooseFixedPrize(const Text& item);
@@ -151,11 +180,18 @@ public:
     // A redraw for absent winners (roster_lines.h, RosterForfeit): told to
     // the view and added to the results as a stop is.
     void Forfeit(const StopOutcome& forfeit);
+    // The changes of the lists since the last stop ("排除已中奖", "弃奖重抽"),
+    // which the next stop's record entry carries.
+    RosterListChanges& changes() { return changes_; }
+    // Leaves every entry named in `winners` out of the list of `role`
+    // ("names", "numbers", "people"), and the changes note it.
+    LeftOutEntries LeaveOut(const char* role, const QSet<Text>& winners);
+    // Tells the organiser `text` through the view (see RosterView::Ask).
+    int Ask(const Text& text, int buttons = 0, const Text& title = {}) { return Say(text, buttons, title); }
     // A prize given back after a redraw for absent winners: it returns to
     // its place in the prize list (at < 0: it never left it) and the name
     // draw, closed when the prizes ran out, opens again.
     void ReturnPrize(const Text& prize, qsizetype at);
-
 
     // Where the stops take their random choices from (FairRandom() unless
     // set; the source must outlive the draw).
@@ -163,6 +199,9 @@ public:
 
     // What the window shows.
     const Text& label() const { return label_; }
+    // Whether the label shows an entry of a list (rolling, or the winner of
+    // a single stop) rather than a text of the draw's own.
+    bool labelIsEntry() const { return !label_.isEmpty() && label_ == labelEntry_; }
     const Text& caption() const { return caption_; }
     const Text& results() const { return results_; }
     bool stopEnabled() const { return stopEnabled_; }
@@ -191,21 +230,19 @@ public:
 private:
     TextList& CurrentList();
     const TextList& CurrentList() const { return const_cast<RosterDraw*>(this)->CurrentList(); }
-    // The one-based places in `list` of the people who may win.
-    std::vector<qsizetype> EligiblePlaces(const TextList& list) const;
-    // The winners' 工号 and 部门 into the stop's outcome.
-    void AddPeopleFields();
+    // The stop as the stop rule is asked for it.
+    RosterStopRequest Request(int count, StopOutcome::PrizeSource source) const;
+    // Reads who is present from the check-in file, when it changed.
+    void ReadPresence();
     void AddResults(const Text& lines);
     void ShowPicture(RosterPicture kind, const Text& name = {});
-    // Returns whether anybody won.
-    bool SingleStop();
-    bool MultipleStop(int count);
-    // Returns whether the prizes ran out.
-    bool PrizeStep(const Text& awarded);
     void ShowNow();
+    // A press of "停止" that draws nobody.
+    void Nobody();
     int Say(const Text& text, int buttons = 0, const Text& title = {});
 
     Text label_;
+    Text labelEntry_; // the entry last put on the label
     Text caption_;
     Text results_;
     bool stopEnabled_ = false;
@@ -227,12 +264,19 @@ private:
     int redrawCount_ = 0; // winners the running redraw gives (0: an ordinary draw)
     Text redrawPrize_;
     ProgramState& state_;
-    RosterView fallbackView_;
     RosterView* view_;
     QString rollMusic_;
     QString stopSound_;
     PeoplePool pool_;
-    QHash<Text, qsizetype> personOf_;
+    GroupRule chosenGroups_;
+    GroupRule planGroups_;
+    bool usePresent_ = false;
+    std::unique_ptr<CheckInStore> checkIns_;
+    QStringList checkInProblems_;
+    qint64 checkInSize_ = -1; // the check-in file when last read
+    QDateTime checkInTime_;
+    RosterListChanges changes_;
+    PlanRun* plan_ = nullptr;
     QString peopleProblem_;
     RosterPicture picture_ = RosterPicture::Welcome;
     Text pictureName_;

@@ -11,11 +11,13 @@
 #include "kit/fonts.h"
 #include "kit/png_control.h"
 #include "kit/presenter_keys.h"
+#include "kit/stage_command.h"
 #include "kit/winner_card.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
 #include "runtime/services.h"
 
+#include <QAction>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QCheckBox>
@@ -50,10 +52,10 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
 
     ui_ = MakeRosterControls(this, stage_);
     png_ = new PngControl(this);
-    connect(ui_.redrawButton, &QPushButton::clicked, this, [this] {
+    connect(CommandOf(ui_.redrawButton), &QAction::triggered, this, [this] {
         // A redraw for some absent winners is a draw: "排除已中奖" applies.
         if (amends_.RedrawForAbsentWinners([this] { PrepareDraw(draw_.keyMode()); })) {
-            ui_.redrawButton->setEnabled(false);
+            CommandOf(ui_.redrawButton)->setEnabled(false);
             marks_.Show();
         }
     });
@@ -93,11 +95,11 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
     connect(rollTimer_, &QTimer::timeout, this, [this] { draw_.RollTick(); });
     connect(prizeTimer_, &QTimer::timeout, this, [this] { draw_.PrizeRollTick(); });
     // A draw button starts its draw, and the keys start that mode from then on.
-    connect(ui_.numberButton, &QPushButton::clicked, this, [this] { draw_.Start(RosterMode::Number); });
-    connect(ui_.nameButton, &QPushButton::clicked, this, [this] { draw_.Start(RosterMode::Name); });
-    connect(ui_.stopButton, &QPushButton::clicked, this, [this] { draw_.Stop(ToGbk(ui_.countBox->text())); });
-    connect(ui_.combo, &QComboBox::activated, this,
-            [this](int index) { draw_.ChooseFixedPrize(ToGbk(ui_.combo->itemText(index))); });
+    connect(CommandOf(ui_.numberButton), &QAction::triggered, this, [this] { draw_.Start(RosterMode::Number); });
+    connect(CommandOf(ui_.nameButton), &QAction::triggered, this, [this] { draw_.Start(RosterMode::Name); });
+    connect(CommandOf(ui_.stopButton), &QAction::triggered, this, [this] { draw_.Stop(ToGbk(ui_.countBox->text())); });
+    connect(ChoiceOf(ui_.combo), &QAction::triggered, this,
+            [this] { draw_.ChooseFixedPrize(ToGbk(ui_.combo->currentText())); });
     // The boxes act on their state, however it was changed (mouse, keyboard,
     // assistive technology).
     connect(ui_.fixedBox, &QCheckBox::toggled, this, [this](bool checked) { draw_.ToggleFixedPrize(checked); });
@@ -108,10 +110,12 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
     // box tells at once how many it leaves out.
     ui_.excludeBox->setChecked(SwitchOn(ProgramSwitch::LeaveOutEarlierWinners));
     connect(ui_.excludeBox, &QCheckBox::toggled, this, [this](bool checked) {
-        SaveSwitch(ProgramSwitch::LeaveOutEarlierWinners, checked);
+        if (const WriteResult saved = SaveSwitch(ProgramSwitch::LeaveOutEarlierWinners, checked); !saved)
+            TellWriteFailed(ProgramSettingsPath(), saved.reason);
         ShowExcludedCount();
     });
     plan_ = new PlanStage(this, stage_, state_, session_.record());
+    draw_.SetPlan(&plan_->run());
     connect(plan_, &PlanStage::Switched, this, [this] {
         session_.RefreshCommitment();
         Changed();
@@ -143,8 +147,14 @@ void RosterDrawWindow::LabelChanged()
     // Constant work per roll tick: one label text when the entry changed.
     if (!draw_.label().isSharedWith(shownLabel_)) {
         shownLabel_ = draw_.label();
-        ui_.rollLabel->setText(FromGbk(people_->Shown(shownLabel_)));
+        ShowLabel();
     }
+}
+
+void RosterDrawWindow::ShowLabel()
+{
+    // Masked only when it names someone: the draw's own texts stay whole.
+    ui_.rollLabel->setText(FromGbk(draw_.labelIsEntry() ? people_->Shown(shownLabel_) : shownLabel_));
 }
 
 void RosterDrawWindow::PictureChanged()
@@ -174,14 +184,12 @@ bool RosterDrawWindow::Starting(RosterMode mode)
     if (!PrepareDraw(mode))
         return false;
     // The winners of the last stop can no longer be redrawn.
-    ui_.redrawButton->setEnabled(false);
+    CommandOf(ui_.redrawButton)->setEnabled(false);
     return true;
 }
 
 bool RosterDrawWindow::PrepareDraw(RosterMode mode)
 {
-    // Who may win first: the plan's round counts them.
-    people_->BeforeStart(plan_->on() ? &plan_->run().round() : nullptr);
     // Drawing by the plan, the round says whether earlier winners are out.
     if (plan_->on())
         return plan_->Prepare(draw_, mode, [this] { LeaveOutEarlierWinners(true); });
@@ -190,29 +198,30 @@ bool RosterDrawWindow::PrepareDraw(RosterMode mode)
     return true;
 }
 
+int RosterDrawWindow::Ask(const Text& text, int buttons, const Text& title)
+{
+    return ShowMessage(text, buttons, title);
+}
+
 void RosterDrawWindow::Stopping()
 {
     // Both rolls stop before anything else, so no tick can change the
     // label or the picture while a message of the stop is open.
     rollTimer_->stop();
     prizeTimer_->stop();
-    // Who is present is read at each stop: check-ins go on all evening.
-    people_->BeforeStop();
     // A stop with winners makes them the ones a redraw would replace.
     amends_.Forget();
-    ui_.redrawButton->setEnabled(false);
+    CommandOf(ui_.redrawButton)->setEnabled(false);
 }
 
-void RosterDrawWindow::Stopped(const StopOutcome& stop)
+void RosterDrawWindow::Stopped(const StopOutcome& stop, const QJsonObject& entry)
 {
-    session_.Stopped(stop);
-    plan_->Stopped(stop);
+    // Journaled, then recorded (a forfeit's entry goes with the next stop).
+    session_.Take({stop, entry});
+    plan_->Show();
     if (stop.forfeit)
-        return; // the next stop's record carries it
-    // The lists' changes since the stop before go with this stop.
-    session_.record().AddStop(
-        WithPeopleFields(WithPlanFields(amends_.Into(RosterStopJson(stop)), stop, plan_->TakeSkipped()), stop, draw_));
-    ui_.redrawButton->setEnabled(amends_.Remember(stop));
+        return;
+    CommandOf(ui_.redrawButton)->setEnabled(amends_.Remember(stop));
     marks_.StopRecorded(stop);
     ShowWinnerCard(stop);
 }
@@ -223,17 +232,17 @@ void RosterDrawWindow::Changed()
         return; // still opening: shown once all is made
     if (draw_.label() != shownLabel_ || shownLabel_.isEmpty()) {
         shownLabel_ = draw_.label();
-        ui_.rollLabel->setText(FromGbk(people_->Shown(shownLabel_)));
+        ShowLabel();
     }
     ui_.caption->setText(FromGbk(draw_.caption()));
     // The names on the stage are masked while "隐藏个人信息" is on.
     people_->ShowColumn(ui_.column, draw_.results());
     people_->Show(plan_->on() ? &plan_->run().round() : nullptr, draw_.rolling());
-    ui_.stopButton->setEnabled(draw_.stopEnabled());
+    CommandOf(ui_.stopButton)->setEnabled(draw_.stopEnabled());
     // Drawing by plan, the round sets the count.
     ui_.countBox->setEnabled(!plan_->on());
     plan_->Show();
-    ui_.nameButton->setEnabled(draw_.nameButtonEnabled());
+    CommandOf(ui_.nameButton)->setEnabled(draw_.nameButtonEnabled());
     if (draw_.rolling() != rollTimer_->isActive())
         draw_.rolling() ? rollTimer_->start() : rollTimer_->stop();
     if (draw_.prizeRolling() != prizeTimer_->isActive())
@@ -306,8 +315,9 @@ void RosterDrawWindow::ShowFilling()
 {
     FillScreen(this);
     session_.OpenOnScreens({.rolling = [this] { return draw_.rolling(); },
-                            .details = [this] { return plan_->ConsoleLines(); },
-                            .menu = {}});
+                            .details = [this] { return plan_->ConsoleLines() + people_->ConsoleLines(); },
+                            .menu = {},
+                            .key = [this](DrawKey key) { RunDrawKey(key); }});
 }
 
 void RosterDrawWindow::contextMenuEvent(QContextMenuEvent* event)
@@ -327,8 +337,8 @@ bool RosterDrawWindow::HandleStageKey(QKeyEvent* event)
     }
     if (event->key() == Qt::Key_Delete && focusWidget() != ui_.countBox) {
         session_.card()->Dismiss();
-        if (!event->isAutoRepeat() && ui_.redrawButton->isEnabled())
-            ui_.redrawButton->click();
+        if (!event->isAutoRepeat())
+            CommandOf(ui_.redrawButton)->trigger(); // nothing while it is disabled
         return true;
     }
     if (plan_->HandleKey(event, draw_.rolling()))
@@ -336,9 +346,14 @@ bool RosterDrawWindow::HandleStageKey(QKeyEvent* event)
     const DrawKey key = session_.Read(event);
     if (key == DrawKey::None)
         return false;
+    RunDrawKey(key);
+    return true;
+}
+
+void RosterDrawWindow::RunDrawKey(DrawKey key)
+{
     if (draw_.HandleKey(key, ToGbk(ui_.countBox->text())) && focusWidget() == ui_.countBox)
         setFocus();
-    return true;
 }
 
 bool RosterDrawWindow::eventFilter(QObject* watched, QEvent* event)

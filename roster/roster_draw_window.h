@@ -52,9 +52,11 @@ public:
     void PictureChanged() override;
     // Brings every control up to date with the draw's state.
     void Changed() override;
-    void Stopped(const StopOutcome& stop) override;
+    void Stopped(const StopOutcome& stop, const QJsonObject& entry) override;
     bool Starting(RosterMode mode) override;
     void Stopping() override;
+    // The draw's questions, as message boxes.
+    int Ask(const Text& text, int buttons, const Text& title) override;
 
     void done(int result) override;
 
@@ -70,7 +72,11 @@ private:
     void ShowScaledPictures();
     // The draw keys and Delete ("弃奖重抽"); true when the key was one of them.
     bool HandleStageKey(QKeyEvent* event);
+    // A draw key the session read (from the keyboard or the console).
+    void RunDrawKey(DrawKey key);
     void ShowWinnerCard(const StopOutcome& stop);
+    // The label's text on the stage, names and numbers masked as asked.
+    void ShowLabel();
     // "排除已中奖": with the box checked, today's earlier winners leave the
     // lists before a draw takes its pool.
     void LeaveOutEarlierWinners(bool evenUnticked = false);

@@ -5,6 +5,7 @@
 #include "roster/plan_record.h"
 #include "roster/remaining_entries.h"
 #include "roster/roster_lines.h"
+#include "roster/roster_stop.h"
 #include "runtime/gbk.h"
 
 #include <QDateTime>
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace xl {
 
@@ -113,6 +115,25 @@ bool IsPrizeMode(const QJsonValue& v)
     return v == QLatin1String("rolled") || v == QLatin1String("fixed") || v == QLatin1String("none")
         || v == QLatin1String("redraw") || v == QLatin1String("plan");
 }
+
+// The list a replayed stop draws from: the entries left of the opening's
+// list, by their places in it.
+class ReplayPool final : public RosterPool {
+public:
+    ReplayPool(const RemainingEntries& left, const ListFound& list, bool persons, const QList<Person>* everyone)
+        : left_(left), list_(list), persons_(persons)
+    {
+        people = persons ? everyone : nullptr;
+    }
+    qsizetype size() const override { return left_.size(); }
+    Text Entry(qsizetype k) const override { return list_.known ? At(list_.entries, left_.Find(k)) : Text(); }
+    qsizetype PersonAt(qsizetype k) const override { return persons_ ? left_.Find(k) - 1 : -1; }
+
+private:
+    const RemainingEntries& left_;
+    const ListFound& list_;
+    bool persons_;
+};
 
 class RosterReplay final : public OpeningReplay {
 public:
@@ -230,10 +251,16 @@ private:
             return QStringLiteral("名单文件夹中没有签到记录文件“%1”，无法核对签到")
                 .arg(ListFileName(datafile::kCheckInLog));
         if (checkInBytes_.size() < qsizetype(bytes) || Sha256Hex(checkInBytes_.left(qsizetype(bytes))) != sha256)
-            return QStringLiteral("签到记录与这一次记录的签到情况不符（签到记录被改过，或不是这次用的）");
+            // The program only appends to it: lines that are no longer what
+            // this stop read were rewritten since (Excel saves the whole file).
+            return QStringLiteral("签到记录文件与这一次停止时读到的不同：它在这次停止之后被改写过"
+                                  "（例如在 Excel 中打开后保存过），或不是这次用的；这一次的签到无法再核对");
         if (!checkIns_)
             checkIns_ = std::make_unique<CheckInStore>(persons_);
         checkIns_->Load(checkInBytes_.left(qsizetype(bytes)));
+        present_.assign(size_t(persons_.size()), false);
+        for (qsizetype i = 0; i < persons_.size(); ++i)
+            present_[size_t(i)] = checkIns_->IsPresent(i);
         if (double(checkIns_->PresentCount()) != checkIn.value("present").toDouble())
             return QStringLiteral("签到人数不符：记录为 %1 人，签到记录中为 %2 人")
                 .arg(checkIn.value("present").toVariant().toString())
@@ -390,20 +417,14 @@ private:
                 QStringLiteral("本轮计划只许“%1”中奖，这一次却没有按部门抽取").arg(FromGbk(plan_.groups()));
             return;
         }
-        if (narrow && !changeProblem->isEmpty())
+        if (narrow && !changeProblem->isEmpty()) {
+            // This stop cannot be replayed, but its winners left the list:
+            // the stops after it are checked with them taken out.
+            for (const Text& winner : lastWinners_)
+                if (const qsizetype person = personOf_.value(winner, -1); person >= 0 && left.Contains(person + 1))
+                    left.Remove(person + 1);
             return;
-        std::vector<qsizetype> eligible;
-        if (narrow) {
-            for (qsizetype k = 1; k <= left.size(); ++k) {
-                const qsizetype place = left.Find(k);
-                const qsizetype person = place - 1;
-                if (rule.Allows(persons_[person].group) && (!presentOnly || checkIns_->IsPresent(person)))
-                    eligible.push_back(place);
-            }
         }
-        // The place of the k-th entry that may win.
-        const auto placeOf = [&](qsizetype k) { return narrow ? eligible[size_t(k - 1)] : left.Find(k); };
-        const qsizetype n = narrow ? qsizetype(eligible.size()) : left.size();
         const bool redrawStop = prizeMode == QLatin1String("redraw");
         // The absent's places, drawn again for the prize the others kept.
         if (redrawStop && (pendingRedraw_ == 0 || count != double(pendingRedraw_))) {
@@ -413,75 +434,61 @@ private:
                                      .arg(pendingRedraw_);
             return;
         }
+        // The stop as the draw asked the stop rule for it.
+        RosterStopRequest request;
+        request.mode = numbers ? RosterMode::Number : RosterMode::Name;
+        request.fromPeople = people;
+        request.count = int(std::clamp(count, 0.0, double(std::numeric_limits<int>::max())));
+        request.prizeSource = redrawStop           ? StopOutcome::PrizeSource::Redraw
+            : prizeMode == QLatin1String("plan")   ? StopOutcome::PrizeSource::Plan
+            : prizeMode == QLatin1String("rolled") ? StopOutcome::PrizeSource::Rolled
+            : prizeMode == QLatin1String("fixed")  ? StopOutcome::PrizeSource::Fixed
+                                                   : StopOutcome::PrizeSource::None;
+        request.prize = redrawStop                                   ? pendingPrize_
+            : request.prizeSource == StopOutcome::PrizeSource::Plan  ? plan_.prize()
+            : request.prizeSource == StopOutcome::PrizeSource::Fixed ? FromRecordText(stop.value("prize").toString())
+                                                                     : Text();
+        request.prizes = &prizes_.entries;
+        request.allOnRequest = stop.value("allDrawn").toBool();
+        request.who.groups = rule;
+        request.who.presentOnly = presentOnly;
+        if (narrow && presentOnly)
+            request.who.present = present_;
+        const ReplayPool pool(left, list, people, &persons_);
+        const qsizetype n = RosterEligibleCount(pool, request);
         if (count > 1 && count < double(n) && count > double(recordedValues)) {
             *changeProblem = QStringLiteral("随机数不符：这一次抽 %1 人，应有 %1 个以上的随机数，记录中只有 %2 个")
                                  .arg(qint64(count))
                                  .arg(recordedValues);
             return;
         }
-        if (count >= double(n) && n > 0 && stop.value("allDrawn").toBool() && n > recordedWinners) {
+        if (count >= double(n) && n > 0 && request.allOnRequest && n > recordedWinners) {
             *changeProblem = QStringLiteral("中奖人数不符：记录为 %1 人，应为 %2 人").arg(recordedWinners).arg(n);
             return;
         }
-        if (redrawStop) {
-            *prize = pendingPrize_;
-        } else if (prizeMode == QLatin1String("plan")) {
-            *prize = plan_.prize();
-        } else if (prizeMode == QLatin1String("rolled")) {
-            if (!prizes_.entries.isEmpty() && n > 0)
-                *prize = At(prizes_.entries, random.Int(1, int(prizes_.entries.size())));
-        } else if (prizeMode == QLatin1String("fixed")) {
-            // Chosen in the hall from the fixed prizes the opening offered.
-            *prize = FromRecordText(stop.value("prize").toString());
-            if (fixedPrizes_.known && !prize->isEmpty() && !fixedPrizes_.entries.contains(*prize)) {
-                *changeProblem = QStringLiteral("固定奖品“%1”不在这次打开的固定抽奖名单中").arg(FromGbk(*prize));
-                return;
-            }
+        // Chosen in the hall from the fixed prizes the opening offered.
+        if (request.prizeSource == StopOutcome::PrizeSource::Fixed && fixedPrizes_.known && !request.prize.isEmpty()
+            && !fixedPrizes_.entries.contains(request.prize)) {
+            *changeProblem = QStringLiteral("固定奖品“%1”不在这次打开的固定抽奖名单中").arg(FromGbk(request.prize));
+            return;
         }
-        bool anybody = false;
-        if (count <= 1) {
-            if (n > 0) {
-                const qsizetype place = placeOf(random.Int(1, int(n)));
-                winners->append(entry(place));
-                left.Remove(place);
-                anybody = true;
-            }
-        } else if (count < double(n)) {
-            // The positions refer to the list before this stop's removals.
-            std::vector<qsizetype> places;
-            for (qsizetype pos : RosterDraw::DrawPositions(n, qsizetype(count), random))
-                places.push_back(placeOf(pos));
-            for (qsizetype place : places) {
-                winners->append(entry(place));
-                left.Remove(place);
-            }
-            anybody = !places.empty();
-        } else if (n > 0 && stop.value("allDrawn").toBool()) {
-            if (narrow) {
-                for (qsizetype place : eligible) {
-                    winners->append(entry(place));
-                    left.Remove(place);
-                }
-            }
-            while (!narrow && left.size() > 0) {
-                const qsizetype place = left.Find(1);
-                winners->append(entry(place));
-                left.Remove(place);
-            }
-            anybody = true;
-        }
+        const RosterStopDecision decision = DecideRosterStop(pool, request, random);
+        *winners = decision.outcome.winners;
+        *prize = decision.outcome.prize;
+        // The k refer to the list before this stop's removals.
+        std::vector<qsizetype> places;
+        places.reserve(decision.taken.size());
+        for (qsizetype k : decision.taken)
+            places.push_back(left.Find(k));
+        for (qsizetype place : places)
+            left.Remove(place);
         lastStopPrize_ = *prize;
         if (changeProblem->isEmpty())
             *changeProblem = plan_.After(winners->size());
-        // A round's prize is the plan's: the prize list keeps its prizes.
-        const bool planned = prizeMode == QLatin1String("plan");
-        if (anybody && !redrawStop && !planned && prizes_.entries.size() != 1 && !prize->isEmpty()) {
-            const qsizetype at = prizes_.entries.indexOf(*prize);
-            if (at >= 0) {
-                prizes_.entries.removeAt(at);
-                lastPrizeTaken_ = *prize;
-                lastPrizePlace_ = at + 1;
-            }
+        if (decision.outcome.prizePlace >= 0) {
+            prizes_.entries.removeAt(decision.outcome.prizePlace);
+            lastPrizeTaken_ = *prize;
+            lastPrizePlace_ = decision.outcome.prizePlace + 1;
         }
     }
 
@@ -494,6 +501,7 @@ private:
     bool checkInRead_ = false, checkInFound_ = false;
     Bytes checkInBytes_; // the check-in file of the lists folder
     std::unique_ptr<CheckInStore> checkIns_; // presence as of checkedBytes_
+    std::vector<bool> present_; // the same, by person
     qsizetype checkedBytes_ = -1;
     QString checkedSha256_;
     const RecordedWinners* earlier_;
@@ -590,74 +598,6 @@ void RecordPeople(DrawRecord& record, const ProgramState& state)
     if (!roster.people.isEmpty())
         record.AddList(QStringLiteral("people"), ListFileName(datafile::kPeopleList), roster.peopleSha256,
                        roster.people.size());
-}
-
-QJsonObject WithPeopleFields(QJsonObject stop, const StopOutcome& outcome, const RosterDraw& draw)
-{
-    if (outcome.mode != RosterMode::Name || !draw.fromPeople())
-        return stop;
-    stop.insert("list", "people");
-    const PeoplePool& pool = draw.pool();
-    if (!pool.groups.everyone())
-        stop.insert("groups", RecordText(pool.groups.ToText()));
-    if (pool.presentOnly)
-        stop.insert("checkIn",
-                    QJsonObject{{"bytes", double(pool.checkInBytes)},
-                                {"sha256", pool.checkInSha256},
-                                {"present", double(pool.presentCount)}});
-    return stop;
-}
-
-QJsonObject RosterStopJson(const StopOutcome& stop)
-{
-    const char* source = stop.prizeSource == StopOutcome::PrizeSource::Rolled ? "rolled"
-        : stop.prizeSource == StopOutcome::PrizeSource::Fixed                 ? "fixed"
-        : stop.prizeSource == StopOutcome::PrizeSource::Redraw                ? "redraw"
-        : stop.prizeSource == StopOutcome::PrizeSource::Plan                  ? "plan"
-                                                                              : "none";
-    QJsonObject json{{"mode", stop.mode == RosterMode::Number ? "number" : "name"},
-                     {"count", stop.count},
-                     {"prizeMode", source},
-                     {"prize", RecordText(stop.prize)},
-                     {"winners", RecordTexts(stop.winners)}};
-    if (stop.allDrawn)
-        json.insert("allDrawn", true);
-    return json;
-}
-
-void RosterListChanges::LeftOut(RosterMode list, const LeftOutEntries& entries)
-{
-    LeftOut(list == RosterMode::Number ? "numbers" : "names", entries);
-}
-
-void RosterListChanges::LeftOut(const char* role, const LeftOutEntries& entries)
-{
-    if (entries.places.empty())
-        return;
-    QJsonArray pairs;
-    for (size_t i = 0; i < entries.places.size(); ++i)
-        pairs.append(QJsonArray{double(entries.places[i]), RecordText(entries.entries[qsizetype(i)])});
-    leftOut_.append(QJsonObject{{"list", role}, {"entries", pairs}});
-}
-
-void RosterListChanges::Redrawn(const TextList& absent, const Text& prize, qsizetype place)
-{
-    redraw_ = QJsonObject{{"absent", RecordTexts(absent)}};
-    if (place > 0 && !prize.isEmpty()) {
-        redraw_.insert("prize", RecordText(prize));
-        redraw_.insert("place", double(place));
-    }
-}
-
-QJsonObject RosterListChanges::Into(QJsonObject stop)
-{
-    if (!redraw_.isEmpty())
-        stop.insert("redraw", redraw_);
-    if (!leftOut_.isEmpty())
-        stop.insert("leftOut", leftOut_);
-    redraw_ = QJsonObject();
-    leftOut_ = QJsonArray();
-    return stop;
 }
 
 std::unique_ptr<RecordKind> RosterRecordKind(const QJsonArray& openings)

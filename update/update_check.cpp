@@ -1,8 +1,7 @@
 #include "update/update_check.h"
 
-#include "data/paths.h"
+#include "data/program_settings.h"
 #include "runtime/gbk.h"
-#include "runtime/ini.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -72,7 +71,7 @@ QString UpdatePageAddress()
     const QString fromEnv = qEnvironmentVariable(kUpdateUrlEnv).trimmed();
     if (!fromEnv.isEmpty())
         return fromEnv;
-    const Text fromFile = ReadIniValue(RunDirectory() + QStringLiteral("/update.ini"), G("更新"), G("地址")).trimmed();
+    const Text fromFile = ProgramSettings::Current().TextOf(Setting::UpdatePage).trimmed();
     if (!fromFile.isEmpty())
         return FromGbk(fromFile);
     return QString::fromLatin1(kDefaultUpdatePage);

@@ -15,7 +15,8 @@ inline constexpr int kUpdateTimeoutMs = 10000;
 inline constexpr qint64 kUpdatePageLimit = 4 * 1024 * 1024;
 
 // The update page address: $XINGLAN_UPDATE_URL, else the key 地址 of the
-// section [更新] in RunDirectory/update.ini, else the built-in default.
+// section [更新] in RunDirectory/update.ini (read once, see
+// data/program_settings.h), else the built-in default.
 QString UpdatePageAddress();
 // The check run by the button "程序更新升级": fetches the page, compares the
 // announced version with ours, tells the user, opens the page when newer.

@@ -9,6 +9,7 @@
 #include "kit/fonts.h"
 #include "kit/png_control.h"
 #include "kit/presenter_keys.h"
+#include "kit/stage_command.h"
 #include "kit/stage_projection.h"
 #include "kit/winner_card.h"
 #include "runtime/gbk.h"
@@ -16,6 +17,7 @@
 #include "runtime/timetext.h"
 #include "wheel/wheel_stage.h"
 
+#include <QAction>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -157,10 +159,10 @@ WheelDrawWindow::WheelDrawWindow(ProgramState& state, QWidget* owner) : QDialog(
     FitAnnouncement();
     CanvasChanged();
 
-    connect(startButton_, &QToolButton::clicked, this, [this] { draw_->StartSpin(); });
-    connect(spin, &QPushButton::clicked, this, [this] { draw_->StartCanvasSpin(); });
-    connect(spinStop, &QPushButton::clicked, this, [this] { draw_->StopCanvasSpin(); });
-    connect(stop, &QPushButton::clicked, this, [this] { draw_->StopSpin(); });
+    connect(CommandOf(startButton_), &QAction::triggered, this, [this] { draw_->StartSpin(); });
+    connect(CommandOf(spin), &QAction::triggered, this, [this] { draw_->StartCanvasSpin(); });
+    connect(CommandOf(spinStop), &QAction::triggered, this, [this] { draw_->StopCanvasSpin(); });
+    connect(CommandOf(stop), &QAction::triggered, this, [this] { draw_->StopSpin(); });
 }
 
 WheelDrawWindow::~WheelDrawWindow() = default;
@@ -265,7 +267,7 @@ void WheelDrawWindow::ShowWinnerCard(int level, const Text& prize)
 
 void WheelDrawWindow::SetStartButtonEnabled(bool enabled)
 {
-    startButton_->setEnabled(enabled);
+    CommandOf(startButton_)->setEnabled(enabled);
 }
 
 void WheelDrawWindow::CanvasChanged()

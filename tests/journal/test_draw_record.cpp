@@ -3,6 +3,7 @@
 // that no file tells a coming draw, and the check that follows the keys and
 // recomputes every stop (with a table of tamperings it must catch), for
 // records of both versions.
+#include "app/startup.h"
 #include "data/program_state.h"
 #include "grid/grid_draw_window.h"
 #include "journal/draw_record.h"
@@ -1326,10 +1327,10 @@ private slots:
                  qPrintable(said));
         // The journal of a draw under way is left alone at a start; one left
         // by a crash is filed on the desktop as the day's record, and checks.
-        QCOMPARE(RecoverInterruptedRecords(), 0);
+        QCOMPARE(RecoverInterruptedRecordsTelling(), 0);
         const QString crashed = env.runDir() + QStringLiteral("/record-roster-0000000000000000.jsonl");
         QVERIFY(QFile::copy(journal, crashed));
-        QCOMPARE(RecoverInterruptedRecords(), 1);
+        QCOMPARE(RecoverInterruptedRecordsTelling(), 1);
         QVERIFY(!QFileInfo::exists(crashed));
         const RecordVerdict filed = VerifyRecord(env.readDesktopFile(kRosterRecord), ListsFolder(env));
         QVERIFY2(filed.exitCode == 0, qPrintable(filed.lines.join('\n')));
@@ -1354,7 +1355,7 @@ private slots:
             QVERIFY(QFile::copy(record.JournalPath(), crashed));
             record.Finish();
         }
-        QCOMPARE(RecoverInterruptedRecords(), 1);
+        QCOMPARE(RecoverInterruptedRecordsTelling(), 1);
         const QByteArray filed = env.readDesktopFile(QStringLiteral("2013年3月25日转盘抽奖中奖人员名单.record.json"));
         QCOMPARE(VerifyRecord(filed, QString()).exitCode, 0);
     }

@@ -5,10 +5,12 @@
 #include "kit/png_control.h"
 #include "kit/presenter_keys.h"
 #include "kit/smart_skin.h"
+#include "kit/stage_command.h"
 #include "kit/winner_card.h"
 #include "runtime/gbk.h"
 #include "support/fakes.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
@@ -99,6 +101,8 @@ private slots:
     void designStageScalesUniformly();
     void scaledBoxDrawsNaturalPicturesLarger();
     void winnerCardSwitchTurnsByKeyAndMenu();
+    void aSwitchTurnedOnAnyViewIsTurnedOnAll_data();
+    void aSwitchTurnedOnAnyViewIsTurnedOnAll();
     void winnerCardFillsBalancedRowsInOrder_data();
     void winnerCardFillsBalancedRowsInOrder();
 };
@@ -561,6 +565,56 @@ void KitTest::winnerCardFillsBalancedRowsInOrder()
         first += inRow;
     }
     QVERIFY(card.winnerPixels() >= (count <= 10 ? 0.08 * 1080 : 20));
+}
+
+// A switch of the stage and its twin are views of one command: a turn on
+// either turns both and the command, and a turn the window refuses (setting
+// its box back with the box's signals blocked) leaves all three off,
+// whether the command was made before the window took up the box or after.
+void KitTest::aSwitchTurnedOnAnyViewIsTurnedOnAll_data()
+{
+    QTest::addColumn<bool>("commandFirst");
+    QTest::newRow("command made first") << true;
+    QTest::newRow("window's handler first") << false;
+}
+
+void KitTest::aSwitchTurnedOnAnyViewIsTurnedOnAll()
+{
+    QFETCH(bool, commandFirst);
+    QWidget stage;
+    auto* box = new QCheckBox(QStringLiteral("按计划抽奖"), &stage);
+    QAction* command = commandFirst ? CommandOf(box) : nullptr;
+    bool refuse = true;
+    int acted = 0;
+    connect(box, &QCheckBox::toggled, box, [&](bool on) {
+        if (on && refuse) {
+            const QSignalBlocker quiet(box);
+            box->setChecked(false);
+            return;
+        }
+        ++acted;
+    });
+    if (!command)
+        command = CommandOf(box);
+    QCOMPARE(CommandOf(box), command);
+    QCheckBox twin(QStringLiteral("按计划抽奖"));
+    ShowCommand(&twin, command);
+    for (QAbstractButton* clicked : {static_cast<QAbstractButton*>(&twin), static_cast<QAbstractButton*>(box)}) {
+        clicked->click();
+        QVERIFY(!box->isChecked() && !twin.isChecked() && !command->isChecked());
+    }
+    QCOMPARE(acted, 0);
+    refuse = false;
+    twin.click();
+    QVERIFY(box->isChecked() && twin.isChecked() && command->isChecked());
+    box->click();
+    QVERIFY(!box->isChecked() && !twin.isChecked() && !command->isChecked());
+    QCOMPARE(acted, 2);
+    // Disabled on the command: neither view takes a click.
+    command->setEnabled(false);
+    QVERIFY(!box->isEnabled() && !twin.isEnabled());
+    twin.click();
+    QVERIFY(!command->isChecked());
 }
 
 #include "test_kit.moc"

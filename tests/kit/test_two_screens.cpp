@@ -5,6 +5,7 @@
 #include "data/program_settings.h"
 #include "grid/grid_draw_window.h"
 #include "kit/screen_list.h"
+#include "kit/stage_command.h"
 #include "kit/stage_console.h"
 #include "kit/stage_projection.h"
 #include "roster/roster_draw_window.h"
@@ -13,6 +14,7 @@
 #include "support/fakes.h"
 #include "wheel/wheel_draw_window.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -283,6 +285,65 @@ private slots:
         const QSizeF shown = miniature.deviceIndependentSize();
         QVERIFY(shown.width() <= console->miniature()->width());
         QVERIFY(qAbs(shown.width() / shown.height() - 1920.0 / 1080.0) < 0.02);
+        env.messages.answers = {1, 1};
+    }
+
+    // A command of the stage is one action: what the window sets on it is on
+    // the stage's control and on the console's twin at once, before any
+    // timer could run; the console's one-key button draws without a key event.
+    void commandsReachStageAndConsoleAtOnce()
+    {
+        TestEnvironment env;
+        TestScreens screens;
+        ScopedScreenList scope(&screens);
+        Roster roster(env);
+        RosterDrawWindow& window = *roster.window;
+        QTRY_VERIFY(ConsoleOnLaptop(window));
+        StageConsole* console = ConsoleOf(window);
+        struct KeyPresses : QObject {
+            int count = 0;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                count += event->type() == QEvent::KeyPress ? 1 : 0;
+                return false;
+            }
+        } keys;
+        qApp->installEventFilter(&keys);
+
+        auto* stageStop = xl::testing::FindControl<QPushButton>(window, "按钮姓名抽停止");
+        auto* twinStop = qobject_cast<QPushButton*>(console->twinOf(QStringLiteral("按钮姓名抽停止")));
+        QVERIFY(twinStop);
+        QVERIFY(!stageStop->isEnabled() && !twinStop->isEnabled());
+        auto* oneKey = console->findChild<QPushButton*>(QStringLiteral("按钮开始停止"));
+        QVERIFY(oneKey);
+        QCOMPARE(oneKey->text(), QStringLiteral("开始 / 停止（空格）"));
+        QCOMPARE(oneKey->accessibleName(), oneKey->text());
+        oneKey->click();
+        QVERIFY(window.draw().rolling());
+        QVERIFY(stageStop->isEnabled() && twinStop->isEnabled());
+        CommandOf(stageStop)->setEnabled(false);
+        QVERIFY(!stageStop->isEnabled() && !twinStop->isEnabled());
+        CommandOf(stageStop)->setEnabled(true);
+        QVERIFY(stageStop->isEnabled() && twinStop->isEnabled());
+
+        // A switch: checked on both, acted on by the window, its caption on both.
+        QCheckBox* stageExclude = xl::testing::FindControl<QCheckBox>(window, "选择框_排除已中奖");
+        auto* twinExclude = qobject_cast<QCheckBox*>(console->twinOf(QStringLiteral("选择框_排除已中奖")));
+        QVERIFY(twinExclude && !stageExclude->isChecked() && !twinExclude->isChecked());
+        CommandOf(stageExclude)->setChecked(true);
+        QVERIFY(stageExclude->isChecked() && twinExclude->isChecked());
+        QVERIFY(SwitchOn(Setting::LeaveOutEarlierWinners));
+        QCOMPARE(twinExclude->text(), QStringLiteral("排除已中奖（已排除 0 人）"));
+        QCOMPARE(twinExclude->accessibleName(), twinExclude->text());
+        QCOMPARE(stageExclude->text(), twinExclude->text());
+
+        QTRY_VERIFY(!window.draw().label().isEmpty());
+        oneKey->click();
+        QVERIFY(!window.draw().rolling());
+        QVERIFY(!stageStop->isEnabled() && !twinStop->isEnabled());
+        QVERIFY(!WinnerOnStage(window, kNames).isEmpty());
+        qApp->removeEventFilter(&keys);
+        QCOMPARE(keys.count, 0);
         env.messages.answers = {1, 1};
     }
 

@@ -2,6 +2,7 @@
 // "只抽已签到", only people checked in can win; two people of one name stay
 // apart; "隐藏个人信息" masks the stage while the files keep names whole;
 // and the record check replays groups and presence.
+#include "data/checkin.h"
 #include "data/paths.h"
 #include "data/people.h"
 #include "data/program_settings.h"
@@ -12,6 +13,7 @@
 #include "roster/roster_draw_window.h"
 #include "runtime/gbk.h"
 #include "runtime/table_read.h"
+#include "support/asking_roster_view.h"
 #include "support/fakes.h"
 
 #include <QCheckBox>
@@ -88,6 +90,20 @@ QByteArray EditStop(const QByteArray& record, int index, const std::function<voi
     return QJsonDocument(document).toJson();
 }
 
+// The record saved beside the results when the window closed, checked
+// beside them; the verdict's lines when it fails.
+QString CheckedBeside(const TestEnvironment& env)
+{
+    const Text results = env.readDesktopFile(kResults);
+    const RecordVerdict verdict = VerifyRecord(env.readDesktopFile(kRecord), ListsFolder(env), &results);
+    return verdict.exitCode == 0 ? QString() : verdict.lines.join('\n');
+}
+
+qsizetype RecordedStops(RosterDrawWindow& window)
+{
+    return window.record().Opening(false).value("stops").toArray().size();
+}
+
 } // namespace
 
 class PeopleDrawTest : public QObject {
@@ -114,7 +130,8 @@ private slots:
         TestEnvironment env;
         WritePeople(env);
         env.writeRunFile(QStringLiteral("奖品名单/姓名抽奖名单.txt"), gbk("甲\r\n乙\r\n"));
-        RosterDraw draw(env.state);
+        testing::AskingRosterView asking;
+        RosterDraw draw(env.state, &asking);
         draw.Open();
         draw.UsePeople(true);
         QVERIFY(draw.fromPeople());
@@ -151,7 +168,8 @@ private slots:
     {
         TestEnvironment env;
         WritePeople(env);
-        RosterDraw draw(env.state);
+        testing::AskingRosterView asking;
+        RosterDraw draw(env.state, &asking);
         draw.Open();
         draw.UsePeople(true);
         draw.SetGroups(GroupRule::Parse(gbk("销售部")));
@@ -182,6 +200,10 @@ private slots:
                                          << "13*******78";
         QTest::newRow("an ID number") << "11010519491231002X"
                                       << "1101**********002X";
+        QTest::newRow("an ID number in the brackets") << "张三（110101199003071234）"
+                                                      << "张*（1101**********1234）";
+        QTest::newRow("a mobile number beside the group") << "张伟（销售部 13812345678）"
+                                                          << "张*（销售部 13*******78）";
     }
     void masking()
     {
@@ -223,6 +245,131 @@ private slots:
             if (rule.Allows(gbk(group)))
                 got << QString::fromUtf8(group);
         QCOMPARE(got.join(' '), allowed);
+    }
+
+    // "隐藏个人信息" masks the names on the label, never the draw's own texts.
+    void theLabelMasksNamesButNotItsOwnTexts()
+    {
+        TestEnvironment env;
+        env.writeRunFile(QStringLiteral("奖品名单/人员名单.csv"),
+                         gbk("姓名,工号,部门\r\n张三 13812345678,1001,销售部\r\n李娜,1002,销售部\r\n"
+                             "王强,1003,销售部\r\n"));
+        SaveSwitch(ProgramSwitch::WinnerCard, false);
+        SaveSwitch(ProgramSwitch::DrawFromPeople, true);
+        SaveSwitch(ProgramSwitch::HideDetails, true);
+        RosterDrawWindow window(env.state);
+        window.show();
+        auto* label = window.findChild<QLabel*>(QStringLiteral("透明标签1"));
+        QVERIFY(label);
+        const QSet<QString> masked{QStringLiteral("张* 13*******78"), QStringLiteral("李*"), QStringLiteral("王*")};
+        window.draw().Start(RosterMode::Name);
+        window.draw().RollTick();
+        QVERIFY2(masked.contains(label->text()), qPrintable(label->text()));
+        window.draw().Stop("2");
+        QCOMPARE(label->text(), QStringLiteral("本轮共抽出 2 人，恭喜中奖！"));
+        window.draw().Start(RosterMode::Name);
+        window.draw().Stop("1");
+        QCOMPARE(label->text(), QStringLiteral("姓名已抽取完毕，再次回来！"));
+        env.messages.answers = {1};
+        window.close();
+    }
+
+    // A check-in file read in part is never shown as whole: the lines left
+    // out are told at opening, and the console keeps them in view. One of
+    // lone CR line ends reads whole, and 只抽已签到 comes on.
+    void checkInFilesAsTheyCome_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("told"); // the line told, empty: nothing
+        QTest::addColumn<QString>("pool");
+        QTest::newRow("a zero byte") << CheckIns({"1001"}) + QByteArray(1, '\0') + CheckIns({"1002"}).mid(21)
+                                     << QStringLiteral("第 3 行有空字符")
+                                     << QStringLiteral("本轮参与：全部 已签到 1 人");
+        QTest::newRow("lone CR line ends") << CheckIns({"1001", "1002"}).replace("\r\n", "\r") << QString()
+                                           << QStringLiteral("本轮参与：全部 已签到 2 人");
+    }
+    void checkInFilesAsTheyCome()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, told);
+        QFETCH(QString, pool);
+        TestEnvironment env;
+        WritePeople(env);
+        env.writeRunFile(QStringLiteral("奖品名单/签到记录.csv"), file);
+        SaveSwitch(ProgramSwitch::WinnerCard, false);
+        SaveSwitch(ProgramSwitch::DrawFromPeople, true);
+        RosterDrawWindow window(env.state);
+        auto* people = window.findChild<PeopleStage*>();
+        QVERIFY(people);
+        if (told.isEmpty()) {
+            QVERIFY(env.messages.shown.isEmpty());
+            QVERIFY(people->ConsoleLines().isEmpty());
+        } else {
+            QCOMPARE(env.messages.shown.size(), 1);
+            QVERIFY2(env.messages.lastText().startsWith(QStringLiteral("签到记录没有全部读入："))
+                         && env.messages.lastText().contains(told),
+                     qPrintable(env.messages.lastText()));
+            QCOMPARE(people->ConsoleLines().size(), 2);
+            QVERIFY(people->ConsoleLines()[1].startsWith(told));
+        }
+        QVERIFY(window.findChild<QCheckBox*>(QStringLiteral("选择框_只抽已签到"))->isChecked());
+        QCOMPARE(window.findChild<QLabel*>(QStringLiteral("标签_本轮参与"))->text(), pool);
+    }
+
+    // Mid-evening the check-in file is opened in Excel and saved as "CSV
+    // UTF-8" (a byte-order mark, the dates reformatted); check-ins go on at
+    // the door. The next stop sees all of them, and the check tells the
+    // stop before the rewrite from the ones after it.
+    void theCheckInFileSavedByExcelMidEvening()
+    {
+        TestEnvironment env;
+        WritePeople(env);
+        const QString log = QStringLiteral("奖品名单/签到记录.csv");
+        env.writeRunFile(log, CheckIns({"1001", "1002", "1003", "1004"}));
+        SaveSwitch(ProgramSwitch::WinnerCard, false);
+        SaveSwitch(ProgramSwitch::DrawFromPeople, true);
+        QJsonArray stops;
+        {
+            RosterDrawWindow window(env.state);
+            window.show();
+            auto* pool = window.findChild<QLabel*>(QStringLiteral("标签_本轮参与"));
+            QVERIFY(pool && window.findChild<QCheckBox*>(QStringLiteral("选择框_只抽已签到"))->isChecked());
+            window.draw().Start(RosterMode::Name);
+            window.draw().Stop("1");
+            QCOMPARE(pool->text(), QStringLiteral("本轮参与：全部 已签到 3 人"));
+
+            QString saved = QStringLiteral("时间,操作,工号,姓名\r\n");
+            for (const char* number : {"1001", "1002", "1003", "1004"})
+                saved += QStringLiteral("2013/3/24 18:00,签到,%1,某人\r\n").arg(QLatin1String(number));
+            env.writeRunFile(log, "\xEF\xBB\xBF" + saved.toUtf8());
+            {
+                CheckInStore door(ReadPeopleFile(env.runDir() + QStringLiteral("/奖品名单/人员名单.csv")).people);
+                QVERIFY(door.Open(env.runDir() + '/' + log).isEmpty());
+                QCOMPARE(door.PresentCount(), 4);
+                for (const char* number : {"1005", "1006", "1007"})
+                    QCOMPARE(door.Scan(number).answer, CheckInStore::Answer::CheckedIn);
+                QCOMPARE(FromGbk(door.CountText()), QStringLiteral("已签到 7 / 7"));
+            }
+            window.draw().Start(RosterMode::Name);
+            QCOMPARE(pool->text(), QStringLiteral("本轮参与：全部 已签到 6 人"));
+            window.draw().Stop("1");
+            env.messages.answers = {0};
+            window.close();
+        }
+        const QByteArray record = env.readDesktopFile(kRecord);
+        stops =
+            QJsonDocument::fromJson(record).object().value("openings").toArray()[0].toObject().value("stops").toArray();
+        QCOMPARE(stops.size(), 2);
+        QCOMPARE(stops[1].toObject().value("checkIn").toObject().value("present").toInt(), 7);
+        const RecordVerdict verdict = VerifyRecord(record, ListsFolder(env));
+        QCOMPARE(verdict.exitCode, 1);
+        // The opening's line, then one per stop.
+        QVERIFY2(verdict.lines.size() >= 3 && verdict.lines[1].contains(QStringLiteral("不一致"))
+                     && verdict.lines[1].contains(QStringLiteral("它在这次停止之后被改写过")),
+                 qPrintable(verdict.lines.join('\n')));
+        QVERIFY2(verdict.lines[2].contains(QStringLiteral("一致"))
+                     && !verdict.lines[2].contains(QStringLiteral("不一致")),
+                 qPrintable(verdict.lines.join('\n')));
     }
 
     // The window: the people list chosen, check-ins read, the stage masked,
@@ -311,7 +458,7 @@ private slots:
         // present by a line that was not there at the stop.
         QByteArray changed = CheckIns({"1001", "1002", "1005", "1003"});
         env.writeRunFile(QStringLiteral("奖品名单/签到记录.csv"), changed);
-        caught(record, QStringLiteral("签到记录被改过"));
+        caught(record, QStringLiteral("它在这次停止之后被改写过"));
         // Without 1004 checked in, the recorded presence cannot be right.
         env.writeRunFile(QStringLiteral("奖品名单/签到记录.csv"), CheckIns({"1001", "1002", "1005", "1004"}));
         caught(EditStop(record, 0,
@@ -321,6 +468,120 @@ private slots:
                             s.insert("checkIn", checkIn);
                         }),
                QStringLiteral("签到人数不符"));
+    }
+
+    // Twenty people, five of them checked in: five stops draw the five, and
+    // a sixth press, with a prize on show, draws nobody and is no stop. The
+    // evening checks whole beside its results.
+    void anHonestCheckInEveningChecks()
+    {
+        TestEnvironment env;
+        QByteArray people = gbk("姓名,工号,部门\r\n");
+        for (int i = 1; i <= 20; ++i)
+            people += gbk("员工") + QByteArray::number(i) + ',' + QByteArray::number(3000 + i) + gbk(",研发部\r\n");
+        env.writeRunFile(QStringLiteral("奖品名单/人员名单.csv"), people);
+        env.writeRunFile(QStringLiteral("奖品名单/签到记录.csv"), CheckIns({"3002", "3005", "3009", "3013", "3020"}));
+        env.state.prizeList = {gbk("笔记本电脑"), gbk("手机"), gbk("音箱"), gbk("耳机"),
+                               gbk("台灯"),       gbk("水杯"), gbk("背包")};
+        SaveSwitch(ProgramSwitch::WinnerCard, false);
+        SaveSwitch(ProgramSwitch::DrawFromPeople, true);
+        {
+            RosterDrawWindow window(env.state);
+            window.show();
+            QVERIFY(window.findChild<QCheckBox*>(QStringLiteral("选择框_只抽已签到"))->isChecked());
+            for (int stop = 0; stop < 5; ++stop) {
+                window.draw().Start(RosterMode::Name);
+                window.draw().PrizeRollTick();
+                window.draw().Stop("1");
+            }
+            QVERIFY(env.messages.shown.isEmpty());
+            QCOMPARE(RecordedStops(window), qsizetype(5));
+            const Text results = window.draw().results();
+            const QByteArray journal = ReadFileBytes(window.record().JournalPath());
+            // A prize rolls by on show when "停止" is pressed.
+            window.draw().Start(RosterMode::Name);
+            while (env.state.currentPrize.isEmpty())
+                window.draw().PrizeRollTick();
+            window.draw().Stop("1");
+            QCOMPARE(env.messages.lastText(), QStringLiteral("本轮可中奖的人员中没有可抽取的人，无人可抽！"));
+            QCOMPARE(RecordedStops(window), qsizetype(5));
+            QCOMPARE(window.draw().results(), results);
+            QCOMPARE(ReadFileBytes(window.record().JournalPath()), journal);
+            env.messages.answers = {0};
+            window.close();
+        }
+        const QString problems = CheckedBeside(env);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems));
+    }
+
+    // A person named "张伟（销售部）" in 管理层 beside the 张伟 of 销售部: a
+    // round of 管理层 only gives prizes to 管理层, and the workbook names
+    // each winner's own 工号.
+    void aShownNameIsNobodyElses()
+    {
+        TestEnvironment env;
+        env.writeRunFile(QStringLiteral("奖品名单/人员名单.csv"),
+                         gbk("姓名,工号,部门\r\n"
+                             "张伟,1001,销售部\r\n"
+                             "张伟,1002,市场部\r\n"
+                             "张伟（销售部）,1003,管理层\r\n"
+                             "王强,1004,管理层\r\n"
+                             "李娜,1005,销售部\r\n"));
+        SaveSwitch(ProgramSwitch::WinnerCard, false);
+        SaveSwitch(ProgramSwitch::DrawFromPeople, true);
+        {
+            RosterDrawWindow window(env.state);
+            window.show();
+            auto* groups = window.findChild<QComboBox*>(QStringLiteral("组合框_可中奖部门"));
+            groups->setCurrentIndex(groups->findText(QStringLiteral("仅 管理层")));
+            QCOMPARE(window.draw().PeoplePoolSize(), qsizetype(2));
+            for (int stop = 0; stop < 2; ++stop) {
+                window.draw().Start(RosterMode::Name);
+                window.draw().Stop("1");
+            }
+            QVERIFY(env.messages.shown.isEmpty());
+            QCOMPARE(Decoded(env.state.roster.peopleList),
+                     (QSet<QString>{"张伟（销售部 1001）", "张伟（市场部）", "李娜"}));
+            env.messages.answers = {0};
+            window.close();
+        }
+        QList<WinnerRow> rows;
+        QString reason;
+        QVERIFY(ReadWinnerRows(env.desktopDir() + '/' + kWorkbook, rows, reason));
+        QSet<QString> won;
+        for (const WinnerRow& row : rows)
+            won.insert(FromGbk(row.winner) + ' ' + FromGbk(row.staffNumber) + ' ' + FromGbk(row.group));
+        QCOMPARE(won, (QSet<QString>{"张伟（销售部） 1003 管理层", "王强 1004 管理层"}));
+        const QString problems = CheckedBeside(env);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems));
+    }
+
+    // Someone checks in while the names roll: the stop counts them.
+    void aCheckInDuringTheRollCountsAtTheStop()
+    {
+        TestEnvironment env;
+        WritePeople(env);
+        env.writeRunFile(QStringLiteral("奖品名单/签到记录.csv"), CheckIns({"1002"}));
+        SaveSwitch(ProgramSwitch::WinnerCard, false);
+        SaveSwitch(ProgramSwitch::DrawFromPeople, true);
+        {
+            RosterDrawWindow window(env.state);
+            window.show();
+            window.draw().Start(RosterMode::Name);
+            window.draw().Stop("1");
+            QCOMPARE(FromGbk(window.draw().label()), QStringLiteral("张伟（市场部）"));
+            // Nobody present is left as the roll starts; 王强 checks in.
+            window.draw().Start(RosterMode::Name);
+            QCOMPARE(env.state.roster.drawPool.size(), qsizetype(0));
+            env.writeRunFile(QStringLiteral("奖品名单/签到记录.csv"), CheckIns({"1002", "1004"}));
+            window.draw().Stop("1");
+            QVERIFY2(env.messages.shown.isEmpty(), qPrintable(env.messages.lastText()));
+            QCOMPARE(FromGbk(window.draw().label()), QStringLiteral("王强"));
+            env.messages.answers = {0};
+            window.close();
+        }
+        const QString problems = CheckedBeside(env);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems));
     }
 
     // A round of the plan names who may win it: the stop draws among them,

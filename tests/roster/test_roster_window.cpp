@@ -1,5 +1,6 @@
 // The number and name draw window as a view: its controls, the layout rule,
 // real timers driving a draw, and the closing save.
+#include "kit/save_dialogs.h"
 #include "data/program_state.h"
 #include "data/winners.h"
 #include "journal/journal.h"
@@ -128,8 +129,10 @@ private slots:
         QCOMPARE(env.readDesktopFile(QStringLiteral("2013年3月24日姓名号码抽奖中奖人员名单.txt")), results);
     }
 
-    // The drain-all question and the message after it are seen over the
-    // label and the prize picture of the stop: nothing rolls on meanwhile.
+    // The drain-all question and the message after it are seen with the
+    // stage held: nothing rolls on meanwhile. The question comes before the
+    // stop draws anything, so that a Cancel leaves the record as it was;
+    // the message after it is seen over the prize recorded.
     void aStopHoldsTheViewWhileItsMessagesAreOpen()
     {
         TestEnvironment env;
@@ -157,8 +160,7 @@ private slots:
         QCOMPARE(env.messages.shown.size(), 2);
         QCOMPARE(env.messages.shown[1].text, QStringLiteral("所有人员全部抽取完毕！恭喜中奖人员！"));
         // The picture shows the prize recorded for the three winners.
-        QCOMPARE(pictures[0], pictures[1]);
-        QCOMPARE(window.draw().results().count(RosterPrizeLine(pictures[0])), 3);
+        QCOMPARE(window.draw().results().count(RosterPrizeLine(pictures[1])), 3);
         QCOMPARE(labels[1], QStringLiteral("本轮共抽出 3 人，恭喜中奖！"));
         env.messages.onShow = nullptr;
         env.messages.answers = {1};

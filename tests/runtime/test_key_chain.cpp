@@ -127,9 +127,10 @@ private slots:
     }
 
     // One choice per stop, every stop from a fresh stream: still uniform.
+    // The root is fixed, so that the test gives the same answer every run.
     void oneChoicePerStopIsUniform()
     {
-        StopKeyedRandom random(NewSeed());
+        StopKeyedRandom random(Root('u'));
         std::vector<long long> counts(7);
         for (int stop = 0; stop < 70000; ++stop) {
             ++counts[size_t(random.Int(1, 7) - 1)];

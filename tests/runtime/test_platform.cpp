@@ -1,4 +1,5 @@
 // The real message box's answers, and saving results to the desktop.
+#include "kit/save_dialogs.h"
 #include "data/paths.h"
 #include "data/winners.h"
 #include "journal/results_save.h"

@@ -79,6 +79,17 @@ private slots:
         QVERIFY(std::abs(mean - (n + 1) / 2.0) < n * 0.005);
     }
 
+    // A word whose low product falls below the threshold is rejected and
+    // the next one taken: for a range of 3 the threshold is 1, so the word
+    // 0 gives way to 2^63, whose product's high word is 1.
+    void uniformBelowRejectsAWordBelowTheThreshold()
+    {
+        const std::uint64_t words[] = {0, std::uint64_t(1) << 63};
+        int taken = 0;
+        QCOMPARE(UniformBelow(3, [&] { return words[taken++]; }), std::uint64_t(1));
+        QCOMPARE(taken, 2);
+    }
+
     void smallRangeIsUniform()
     {
         // Chi-square over 7 values (a range that does not divide 2^64).

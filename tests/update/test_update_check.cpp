@@ -267,8 +267,11 @@ private slots:
 
     void addressSources()
     {
+        {
+            xl::testing::TestEnvironment env;
+            QCOMPARE(UpdatePageAddress(), QString::fromLatin1(kDefaultUpdatePage));
+        }
         xl::testing::TestEnvironment env;
-        QCOMPARE(UpdatePageAddress(), QString::fromLatin1(kDefaultUpdatePage));
         env.writeRunFile(QStringLiteral("update.ini"), G("[更新]\r\n地址=http://intranet.example/v.html\r\n"));
         QCOMPARE(UpdatePageAddress(), QStringLiteral("http://intranet.example/v.html"));
         qputenv(kUpdateUrlEnv, "https://mirror.example/v.html");

@@ -1,0 +1,386 @@
+// Generated evenings of the number and name draw, played through the real
+// draw, its stop rule, the plan, the exclusions and forfeits and the
+// session's journal, record and save, with a key chain from a fixed root:
+// every honest record checks beside its results file, and one winner, one
+// prize or one byte of the check-in file changed afterwards fails the check.
+// XINGLAN_EVENINGS=<n> plays n evenings instead of the usual 200.
+#include "data/paths.h"
+#include "data/people.h"
+#include "journal/draw_record.h"
+#include "kit/draw_session.h"
+#include "records/record_verify.h"
+#include "roster/earlier_winners.h"
+#include "roster/plan_record.h"
+#include "roster/plan_run.h"
+#include "roster/roster_amends.h"
+#include "roster/roster_draw.h"
+#include "roster/roster_lines.h"
+#include "roster/roster_record.h"
+#include "runtime/gbk.h"
+#include "support/asking_roster_view.h"
+#include "support/fakes.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QWidget>
+#include <QtTest>
+
+#include <random>
+
+using namespace xl;
+using xl::testing::gbk;
+using xl::testing::TestEnvironment;
+
+namespace {
+
+const QString kRecord = QStringLiteral("2013年3月24日姓名号码抽奖中奖人员名单.record.json");
+const QString kResults = QStringLiteral("2013年3月24日姓名号码抽奖中奖人员名单.txt");
+const QString kCheckIns = QStringLiteral("奖品名单/签到记录.csv");
+
+// The script of one evening: every choice the organiser makes comes from it.
+class Script {
+public:
+    explicit Script(quint64 seed) : gen_(seed) {}
+    int Pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(gen_); }
+    bool Chance(int percent) { return Pick(1, 100) <= percent; }
+    template <typename T>
+    const T& OneOf(const QList<T>& items)
+    {
+        return items[Pick(0, int(items.size()) - 1)];
+    }
+    QByteArray Root()
+    {
+        QByteArray root(kKeyBytes, '\0');
+        for (char& c : root)
+            c = char(Pick(0, 255));
+        return root;
+    }
+
+private:
+    std::mt19937_64 gen_;
+};
+
+// One opening of the draw window without its widgets: what the window
+// does around the draw, in the same calls.
+class Opening final : public testing::AskingRosterView {
+public:
+    Opening(ProgramState& state, const QByteArray& root, bool plan)
+        : session(DrawKind::Roster, &window, root), draw(state, this), amends(draw, state), run(state.roster.plan)
+    {
+        draw.SetRandom(&session.record().random());
+        draw.Open();
+        RecordRosterLists(session.record(), state);
+        RecordPeople(session.record(), state);
+        if (run.Load(RunPathU8(datafile::kPrizePlan))) {
+            QHash<Text, qint64> given;
+            ReadTodaysLines([&given](const Text& lines) { AddPlanPlaces(lines, &given); });
+            run.Resume(given);
+        }
+        draw.SetPlan(&run);
+        planOn = plan && !run.empty();
+        planOn ? RecordPlan(session.record(), run) : RecordNoPlan(session.record());
+    }
+
+    void Stopped(const StopOutcome& stop, const QJsonObject& entry) override
+    {
+        session.Take({stop, entry});
+        if (stop.forfeit)
+            return;
+        amends.Remember(stop);
+    }
+    bool Starting(RosterMode mode) override
+    {
+        if (planOn)
+            return draw.PrepareRound(mode, [this] { LeaveOut(); });
+        draw.SetPlanned({}, 0, {}, 0);
+        if (exclude)
+            LeaveOut();
+        return true;
+    }
+    void Stopping() override { amends.Forget(); }
+    void LeaveOut() { amends.LeaveOutEarlierWinners(session.journal().FilePath()); }
+
+    QWidget window;
+    DrawSession session;
+    RosterDraw draw;
+    RosterAmends amends;
+    PlanRun run;
+    bool planOn = false;
+    bool exclude = false;
+};
+
+const QList<QByteArray> kGroups{"销售部", "市场部", "管理层"};
+const QList<QByteArray> kNames{"张伟", "李娜", "王强", "赵敏", "刘洋", "陈静", "杨帆", "黄磊", "周杰", "吴芳"};
+
+// The evening's files: lists of a few entries (some empty), a people list
+// whose names repeat, check-ins, prizes and sometimes a plan.
+struct Files {
+    QList<Person> people;
+    QByteArray checkIns;
+    int checkedIn = 0; // people checked in so far, in the list's order
+};
+
+Files WriteFiles(TestEnvironment& env, Script& script)
+{
+    Files files;
+    Text names;
+    for (int i = script.Pick(0, 8); i > 0; --i)
+        names += gbk(script.OneOf(kNames).constData()) + IntegerToText(i) + "\r\n";
+    env.writeRunFile(QStringLiteral("奖品名单/姓名抽奖名单.txt"), names);
+    Text numbers;
+    for (int i = script.Pick(0, 8); i > 0; --i)
+        numbers += IntegerToText(100 + i) + "\r\n";
+    env.writeRunFile(QStringLiteral("奖品名单/号码抽奖名单.txt"), numbers);
+    env.writeRunFile(QStringLiteral("奖品名单/固定抽奖名单.txt"), gbk("纪念品\r\n购物卡\r\n"));
+    Text people = gbk("姓名,工号,部门\r\n");
+    const int count = script.Pick(0, 12);
+    for (int i = 0; i < count; ++i) {
+        const Person person{gbk(script.OneOf(kNames).mid(0, script.Chance(30) ? 6 : 3).constData()),
+                            IntegerToText(5000 + i), gbk(script.OneOf(kGroups).constData())};
+        files.people.append(person);
+        people += person.name + ',' + person.staffNumber + ',' + person.group + "\r\n";
+    }
+    // A name that reads like a shown one now and then.
+    if (count > 0 && script.Chance(20)) {
+        const Person odd{files.people[0].name + G("（") + files.people[0].group + G("）"), "5999", gbk("管理层")};
+        files.people.append(odd);
+        people += odd.name + ',' + odd.staffNumber + ',' + odd.group + "\r\n";
+    }
+    if (!files.people.isEmpty())
+        env.writeRunFile(QStringLiteral("奖品名单/人员名单.csv"), people);
+    files.checkIns = gbk("时间,操作,工号,姓名\r\n");
+    env.writeRunFile(kCheckIns, files.checkIns);
+    env.state.prizeList.clear();
+    for (int i = script.Pick(1, 6); i > 0; --i)
+        env.state.prizeList.append(gbk("奖品") + IntegerToText(i));
+    if (script.Chance(40)) {
+        Text plan = gbk("奖项,奖品,数量,每次抽取,排除已中奖,可中奖部门\r\n");
+        plan += gbk("三等奖,蓝牙耳机,") + IntegerToText(script.Pick(1, 4)) + ',' + IntegerToText(script.Pick(1, 3))
+            + (script.Chance(50) ? gbk(",是,") : gbk(",否,"))
+            + (script.Chance(40) ? gbk(script.OneOf(kGroups).constData()) : Text()) + "\r\n";
+        plan += gbk("一等奖,电视,") + IntegerToText(script.Pick(1, 2)) + gbk(",1,是,\r\n");
+        env.writeRunFile(QStringLiteral("奖品名单/抽奖计划.csv"), plan);
+    }
+    return files;
+}
+
+// Someone checks in: a whole line, or now and then only the first part of
+// one (the rest follows at the next check-in).
+void CheckIn(TestEnvironment& env, Script& script, Files& files)
+{
+    if (files.checkedIn >= files.people.size())
+        return;
+    const Person& person = files.people[files.checkedIn++];
+    const QByteArray line = gbk("2013-03-24 18:00:00,签到,") + person.staffNumber + ',' + person.name + "\r\n";
+    files.checkIns += line;
+    const qsizetype cut = script.Chance(20) ? script.Pick(1, int(line.size()) - 1) : line.size();
+    env.writeRunFile(kCheckIns, files.checkIns.left(files.checkIns.size() - line.size() + cut));
+}
+
+const QList<QByteArray> kCounts{"1", "1", "1", "2", "3", "", "0", "x", "20"};
+
+// One opening's presses and changes.
+void PlayOpening(TestEnvironment& env, Script& script, Files& files)
+{
+    Opening opening(env.state, script.Root(), script.Chance(60));
+    RosterDraw& draw = opening.draw;
+    draw.UsePeople(script.Chance(70));
+    draw.UsePresent(script.Chance(50));
+    opening.exclude = script.Chance(40);
+    if (script.Chance(30))
+        draw.SetGroups(GroupRule::Parse(gbk(script.OneOf(kGroups).constData())));
+    for (int action = script.Pick(2, 14); action > 0; --action) {
+        const int what = script.Pick(1, 100);
+        if (what <= 55) {
+            // A draw: started, maybe a prize rolls by and someone checks
+            // in, then stopped (the drain-all question now and then
+            // answered Cancel).
+            draw.Start(script.Chance(25) ? RosterMode::Number : RosterMode::Name);
+            for (int tick = script.Pick(0, 3); tick > 0; --tick) {
+                draw.RollTick();
+                draw.PrizeRollTick();
+            }
+            if (script.Chance(30))
+                CheckIn(env, script, files);
+            if (script.Chance(20))
+                env.messages.answers = {1};
+            draw.Stop(script.OneOf(kCounts));
+            env.messages.answers.clear();
+        } else if (what <= 63) {
+            // "弃奖重抽" for all of the last stop's winners.
+            opening.amends.RedrawForAbsentWinners();
+        } else if (what <= 71) {
+            // For some of them: the rest keep the prize, the absent's
+            // places are drawn again.
+            const qsizetype winners = opening.amends.lastWinners().size();
+            for (qsizetype i = 0; i + 1 < winners; ++i)
+                if (script.Chance(50))
+                    opening.amends.ToggleAbsent(i);
+            if (opening.amends.RedrawForAbsentWinners([&] { opening.Starting(draw.keyMode()); }))
+                draw.Stop("1");
+        } else if (what <= 77) {
+            // A step through the plan, past an unfinished round too.
+            if (opening.run.Next() == PlanRun::Step::Unfinished)
+                opening.run.Next(true);
+        } else if (what <= 80) {
+            opening.run.Previous();
+        } else if (what <= 85) {
+            CheckIn(env, script, files);
+        } else if (what <= 88) {
+            draw.SetGroups(script.Chance(50) ? GroupRule()
+                                             : GroupRule::Parse(G("除 ") + gbk(script.OneOf(kGroups).constData())));
+        } else if (what <= 91) {
+            draw.ToggleNoPicture(script.Chance(50));
+        } else if (what <= 94) {
+            draw.ToggleFixedPrize(true);
+            draw.ChooseFixedPrize(script.Chance(50) ? gbk("纪念品") : gbk("购物卡"));
+        } else if (what <= 96) {
+            draw.ToggleFixedPrize(false);
+        } else if (what <= 98) {
+            draw.UsePresent(!draw.presentOnly());
+        } else {
+            // Off the plan, and on again when the code includes it.
+            opening.planOn = !opening.planOn && opening.session.record().hasList(QStringLiteral("plan"));
+        }
+    }
+    opening.session.Close();
+}
+
+QJsonObject Document(const QByteArray& record)
+{
+    return QJsonDocument::fromJson(record).object();
+}
+
+// The record with `edit` applied to the first stop that `wanted` takes.
+QByteArray EditFirst(const QByteArray& record, const std::function<bool(const QJsonObject&)>& wanted,
+                     const std::function<void(QJsonObject&)>& edit, bool* found)
+{
+    QJsonObject document = Document(record);
+    QJsonArray openings = document.value("openings").toArray();
+    *found = false;
+    for (qsizetype o = 0; o < openings.size() && !*found; ++o) {
+        QJsonObject opening = openings[o].toObject();
+        QJsonArray stops = opening.value("stops").toArray();
+        for (qsizetype s = 0; s < stops.size() && !*found; ++s) {
+            QJsonObject stop = stops[s].toObject();
+            if (!wanted(stop))
+                continue;
+            edit(stop);
+            stops[s] = stop;
+            *found = true;
+        }
+        opening.insert("stops", stops);
+        openings[o] = opening;
+    }
+    document.insert("openings", openings);
+    return QJsonDocument(document).toJson();
+}
+
+struct Tally {
+    int evenings = 0, checked = 0, winnersChanged = 0, prizesChanged = 0, checkInsChanged = 0;
+    // What the checked stops held.
+    QHash<QString, int> seen;
+    void Count(const QByteArray& record)
+    {
+        for (const QJsonValue& opening : Document(record).value("openings").toArray()) {
+            ++seen["openings"];
+            for (const QJsonValue& value : opening.toObject().value("stops").toArray()) {
+                const QJsonObject stop = value.toObject();
+                ++seen["stops"];
+                for (const char* field : {"redraw", "leftOut", "round", "planSkipped", "checkIn", "groups", "allDrawn"})
+                    seen[QString::fromUtf8(field)] += stop.contains(QLatin1String(field)) ? 1 : 0;
+                seen["partial redraw"] += stop.value("prizeMode") == QLatin1String("redraw") ? 1 : 0;
+                seen["several winners"] += stop.value("winners").toArray().size() > 1 ? 1 : 0;
+                seen["numbers"] += stop.value("mode") == QLatin1String("number") ? 1 : 0;
+                seen["fixed"] += stop.value("prizeMode") == QLatin1String("fixed") ? 1 : 0;
+            }
+        }
+    }
+};
+
+} // namespace
+
+class RosterEveningsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void everyHonestEveningChecksAndNoChangedOneDoes()
+    {
+        const int evenings =
+            qEnvironmentVariableIsSet("XINGLAN_EVENINGS") ? qEnvironmentVariableIntValue("XINGLAN_EVENINGS") : 200;
+        Tally tally;
+        for (int seed = 1; seed <= evenings; ++seed) {
+            TestEnvironment env;
+            Script script{quint64(seed)};
+            Files files = WriteFiles(env, script);
+            PlayOpening(env, script, files);
+            // The second opening of the evening, after someone came in.
+            CheckIn(env, script, files);
+            PlayOpening(env, script, files);
+            ++tally.evenings;
+            if (!env.desktopFiles().contains(kRecord))
+                continue; // nobody won all evening: nothing to save
+            const QByteArray record = env.readDesktopFile(kRecord);
+            const Text results = env.readDesktopFile(kResults);
+            const QString folder = env.runDir() + QStringLiteral("/奖品名单");
+            const RecordVerdict verdict = VerifyRecord(record, folder, &results);
+            QVERIFY2(verdict.exitCode == 0,
+                     qPrintable(QStringLiteral("evening %1:\n%2").arg(seed).arg(verdict.lines.join('\n'))));
+            ++tally.checked;
+            tally.Count(record);
+
+            const auto fails = [&](const QByteArray& edited, const char* what) {
+                const RecordVerdict v = VerifyRecord(edited, folder, &results);
+                QVERIFY2(v.exitCode != 0,
+                         qPrintable(QStringLiteral("evening %1: %2 changed, yet it checks")
+                                        .arg(seed)
+                                        .arg(QString::fromUtf8(what))));
+            };
+            bool found = false;
+            // One winner's name changed by a character.
+            const QByteArray winner = EditFirst(
+                record, [](const QJsonObject& stop) { return !stop.value("winners").toArray().isEmpty(); },
+                [](QJsonObject& stop) {
+                    QJsonArray winners = stop.value("winners").toArray();
+                    winners[0] = winners[0].toString() + QStringLiteral("甲");
+                    stop.insert("winners", winners);
+                },
+                &found);
+            QVERIFY(found);
+            fails(winner, "a winner");
+            ++tally.winnersChanged;
+            // One prize changed by a character.
+            const QByteArray prize = EditFirst(
+                record, [](const QJsonObject&) { return true; },
+                [](QJsonObject& stop) { stop.insert("prize", stop.value("prize").toString() + QStringLiteral("乙")); },
+                &found);
+            fails(prize, "a prize");
+            ++tally.prizesChanged;
+            // One byte of the check-in lines a stop read.
+            if (record.contains("\"checkIn\"")) {
+                const QByteArray honest = env.readRunFile(kCheckIns);
+                QByteArray changed = honest;
+                const qsizetype at = changed.indexOf("500");
+                QVERIFY(at > 0);
+                changed[at + 2] = changed[at + 2] == '9' ? '8' : '9';
+                env.writeRunFile(kCheckIns, changed);
+                fails(record, "a check-in byte");
+                env.writeRunFile(kCheckIns, honest);
+                ++tally.checkInsChanged;
+            }
+        }
+        qInfo("%d evenings, %d saved and checked; changed: %d winners, %d prizes, %d check-in files", tally.evenings,
+              tally.checked, tally.winnersChanged, tally.prizesChanged, tally.checkInsChanged);
+        QStringList seen;
+        for (auto it = tally.seen.cbegin(); it != tally.seen.cend(); ++it)
+            seen << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
+        seen.sort();
+        qInfo("%s", qPrintable(seen.join(QStringLiteral(", "))));
+        // The evenings reach what they are made for.
+        QVERIFY(tally.checked >= evenings / 2);
+        QVERIFY(tally.checkInsChanged >= evenings / 10);
+    }
+};
+
+QTEST_MAIN(RosterEveningsTest)
+#include "test_roster_evenings.moc"
