@@ -84,7 +84,14 @@ start_from() {
     xdotool search --name 星澜转盘抽奖软件 >/dev/null 2>&1 && break
     sleep 1
   done
-  running=$(pgrep -a xinglan-draw || true)
+  # The programs of this prefix only: other Wine prefixes on the machine may
+  # run the program from the same Windows path.
+  running=""
+  for pid in $(pgrep xinglan-draw || true); do
+    if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX"; then
+      running+=" $(tr '\0' ' ' <"/proc/$pid/cmdline")"
+    fi
+  done
   xdotool search --name 星澜转盘抽奖软件 >/dev/null 2>&1 || fail "no main window from $link (running: $running)"
   [[ "$running" == *" $exe"* ]] || fail "the shortcut $link started '$running', not $exe"
   wineserver -k >/dev/null 2>&1 || true
