@@ -658,6 +658,14 @@ void RecoverInterruptedDraws(RecoveryDialogs& dialogs, const JournalLinesReader&
             }
         } else if (dialogs.ConfirmDiscard()) {
             QFile::remove(path);
+            // The record still tells that the draw took place, as not saved.
+            if (!record.opening.isEmpty()) {
+                QString recordPath;
+                if (const WriteResult filed = FileDiscardedOpening(record.opening, fileName, &recordPath); filed)
+                    record.Remove();
+                else if (!recordPath.isEmpty())
+                    dialogs.saving().WriteFailed(recordPath, filed.reason);
+            }
         }
         lock.unlock();
     }

@@ -97,7 +97,9 @@ void DrawSession::ShowCommitment()
 {
     auto* code = new CommitmentLabel(record_.shortCommitment(), window_);
     code_ = code;
+    code->StayAbove(card_);
     record_.onCommitmentRenewed = [code](const QString& shown) { code->SetCommitment(shown); };
+    record_.onStopCode = [code](qsizetype stop, const QString& shown) { code->SetStopCode(stop, shown); };
 }
 
 void DrawSession::RefreshCommitment()
@@ -175,6 +177,12 @@ bool DrawSession::Close()
         if (steps_.stay)
             steps_.stay();
         return false;
+    }
+    // Not saved: the record still tells that this opening drew.
+    if (outcome == SaveOutcome::Declined) {
+        QString recordPath;
+        if (const WriteResult filed = record_.FileDiscarded(fileName, &recordPath); !filed && !recordPath.isEmpty())
+            TellWriteFailed(recordPath, filed.reason);
     }
     journal_.Finish();
     record_.Finish();

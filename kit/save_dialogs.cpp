@@ -20,7 +20,7 @@ SaveOutcome MessageSaveDialogs::AskToSave(qsizetype results)
     if (answer != 1)
         return SaveOutcome::Kept;
     const Text sure = G("不保存将删除本次抽奖的 ") + IntegerToText(results)
-        + G(" 条中奖信息（窗口、备份记录和抽奖记录中的都会删除），删除后无法找回。\r\n\r\n确定不保存吗？");
+        + G(" 条中奖信息（窗口和备份记录中的都会删除，抽奖记录中会记下本次打开未保存），删除后无法找回。\r\n\r\n确定不保存吗？");
     return AskMessage(sure, {G("返回"), G("确定不保存")}, 0, title) == 1 ? SaveOutcome::Declined : SaveOutcome::Kept;
 }
 

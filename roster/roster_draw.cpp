@@ -406,6 +406,7 @@ void RosterDraw::Stop(const Text& countText)
     // Who is present is read at each stop: check-ins go on all evening.
     ReadPresence();
     StopDraw(countText);
+    view_->StopOver();
 }
 
 bool RosterDraw::HandleKey(DrawKey key, const Text& countText)

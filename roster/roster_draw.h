@@ -64,6 +64,8 @@ public:
     // "停止" or a key is about to stop the draw (Stop), before anything of
     // the stop is drawn.
     virtual void Stopping() {}
+    // That stop is over, whether it drew anybody or not.
+    virtual void StopOver() {}
     // Tells the organiser `text` (buttons 0: OK; 1: OK and Cancel) and
     // returns 0 for OK, 1 for Cancel: the window asks with the program's
     // message boxes. The draw asks nothing itself.
@@ -108,6 +110,10 @@ public:
     // `groups`: who may win the round from the people list.
     void SetPlanned(const Text& level, int round, const Text& prize, int count, const GroupRule& groups = {});
     bool planned() const { return !planLevel_.isEmpty(); }
+    // The round (from 1), count and groups SetPlanned set.
+    int planRound() const { return planRound_; }
+    int planCount() const { return planCount_; }
+    const GroupRule& planGroups() const { return planGroups_; }
     // A draw button: who is present is read, then the view's Starting, then
     // (unless it refused) StartDraw. The keys start `mode` from then on.
     // Without effect for the name draw while the prizes have run out

@@ -4,6 +4,7 @@
 #include "data/winners.h"
 #include "runtime/working_set.h"
 #include "journal/journal.h"
+#include "roster/plan_progress.h"
 #include "roster/plan_record.h"
 #include "roster/roster_record.h"
 #include "pictures/builtin.h"
@@ -209,6 +210,8 @@ void RosterDrawWindow::Stopping()
     // label or the picture while a message of the stop is open.
     rollTimer_->stop();
     prizeTimer_->stop();
+    // A round's places are counted again as the stop draws them.
+    plan_->BeforeStop(draw_);
     // A stop with winners makes them the ones a redraw would replace.
     amends_.Forget();
     CommandOf(ui_.redrawButton)->setEnabled(false);
@@ -216,14 +219,24 @@ void RosterDrawWindow::Stopping()
 
 void RosterDrawWindow::Stopped(const StopOutcome& stop, const QJsonObject& entry)
 {
-    // Journaled, then recorded (a forfeit's entry goes with the next stop).
-    session_.Take({stop, entry});
+    // Journaled, then recorded (a forfeit's entry goes with the next stop),
+    // with the places another copy of the program gave meanwhile.
+    session_.Take({stop, stop.forfeit ? entry : WithPlanElsewhere(entry, plan_->TakeElsewhere())});
+    plan_->AfterStop();
     plan_->Show();
-    if (stop.forfeit)
+    if (stop.forfeit) {
+        // Kept with the opening until a stop carries it.
+        session_.record().SetPending(draw_.changes().Pending());
         return;
+    }
     CommandOf(ui_.redrawButton)->setEnabled(amends_.Remember(stop));
     marks_.StopRecorded(stop);
     ShowWinnerCard(stop);
+}
+
+void RosterDrawWindow::StopOver()
+{
+    plan_->AfterStop();
 }
 
 void RosterDrawWindow::Changed()

@@ -55,6 +55,7 @@ public:
     void Stopped(const StopOutcome& stop, const QJsonObject& entry) override;
     bool Starting(RosterMode mode) override;
     void Stopping() override;
+    void StopOver() override;
     // The draw's questions, as message boxes.
     int Ask(const Text& text, int buttons, const Text& title) override;
 

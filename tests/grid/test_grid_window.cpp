@@ -216,7 +216,8 @@ void GridWindowTest::closingWithoutSaving()
         QCOMPARE(w.draw().resultCounter(), 1);
     }
     QCOMPARE(env.messages.shown.size(), 2);
-    QVERIFY(env.desktopFiles().isEmpty());
+    // No results; the record keeps the opening as not saved.
+    QVERIFY(env.onlyDiscardedOnDesktop());
     QCOMPARE(env.sound.events.last(), QStringLiteral("stop"));
 }
 
@@ -248,7 +249,7 @@ void GridWindowTest::noSingleClickDiscardsResults()
     env.messages.answers = {1, 1};
     w.close();
     QVERIFY(!w.isVisible());
-    QVERIFY(env.desktopFiles().isEmpty());
+    QVERIFY(env.onlyDiscardedOnDesktop());
 }
 
 void GridWindowTest::keysOnAStandingGridAddNoResult_data()

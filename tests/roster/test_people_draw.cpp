@@ -11,6 +11,7 @@
 #include "roster/people_stage.h"
 #include "roster/roster_draw.h"
 #include "roster/roster_draw_window.h"
+#include "roster/roster_record.h"
 #include "runtime/gbk.h"
 #include "runtime/table_read.h"
 #include "support/asking_roster_view.h"
@@ -23,6 +24,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <functional>
@@ -57,7 +59,7 @@ QByteArray CheckIns(const QStringList& numbers)
 {
     QByteArray text = gbk("时间,操作,工号,姓名\r\n");
     for (const QString& number : numbers)
-        text += gbk("2013-03-24 18:00:00,签到,") + number.toLatin1() + gbk(",某人\r\n");
+        text += gbk("2013-03-24 09:00:00,签到,") + number.toLatin1() + gbk(",某人\r\n");
     return text;
 }
 
@@ -102,6 +104,59 @@ QString CheckedBeside(const TestEnvironment& env)
 qsizetype RecordedStops(RosterDrawWindow& window)
 {
     return window.record().Opening(false).value("stops").toArray().size();
+}
+
+const QString kCheckIns = QStringLiteral("奖品名单/签到记录.csv");
+
+// What the window showed: the code before the first stop, then each stop's.
+struct ShownCodes {
+    QString opening;
+    QStringList stops;
+};
+
+// Two stops of one winner each among the people checked in, no prize; 王强
+// (1004) checks in between them.
+ShownCodes CheckedInEvening(TestEnvironment& env)
+{
+    WritePeople(env);
+    env.writeRunFile(kCheckIns, CheckIns({"1001", "1002", "1005"}));
+    SaveSwitch(ProgramSwitch::WinnerCard, false);
+    SaveSwitch(ProgramSwitch::DrawFromPeople, true);
+    ShownCodes shown;
+    RosterDrawWindow window(env.state);
+    window.show();
+    window.findChild<QCheckBox*>(QStringLiteral("选择框1"))->setChecked(true); // "取消图片抽"
+    auto* code = window.findChild<QLabel*>(QStringLiteral("透明标签_本轮校验码"));
+    shown.opening = code->text().section(QStringLiteral("："), 1);
+    for (int stop = 0; stop < 2; ++stop) {
+        if (stop == 1)
+            env.writeRunFile(kCheckIns, CheckIns({"1001", "1002", "1005", "1004"}));
+        window.draw().Start(RosterMode::Name);
+        window.draw().Stop("1");
+        // Under the opening's code: "第 2 次校验码：" and the stop's.
+        const QStringList lines = code->text().split('\n');
+        shown.stops << (lines.size() == 2 && lines[1].startsWith(QStringLiteral("第 %1 次校验码：").arg(stop + 1))
+                            ? lines[1].section(QStringLiteral("："), 1)
+                            : QString());
+    }
+    env.messages.answers = {0};
+    window.close();
+    return shown;
+}
+
+// The codes the check says must have been on screen, in its order.
+ShownCodes PrintedCodes(const RecordVerdict& verdict)
+{
+    ShownCodes printed;
+    static const QRegularExpression opening(QStringLiteral("第 1 次打开：校验码 ([0-9a-f]{16})"));
+    static const QRegularExpression stop(QStringLiteral("本次校验码 ([0-9a-f]{12})"));
+    for (const QString& line : verdict.lines) {
+        if (const auto m = opening.match(line); m.hasMatch())
+            printed.opening = m.captured(1);
+        if (const auto m = stop.match(line); m.hasMatch())
+            printed.stops << m.captured(1);
+    }
+    return printed;
 }
 
 } // namespace
@@ -468,6 +523,110 @@ private slots:
                             s.insert("checkIn", checkIn);
                         }),
                QStringLiteral("签到人数不符"));
+    }
+
+    // Rewritten after the evening so that someone else wins a stop drawn
+    // only among people checked in: the check refuses what it can tell, and
+    // whatever it lets through gives codes other than those the hall saw.
+    void rewrittenCheckInsAreCaught_data()
+    {
+        QTest::addColumn<QString>("forgery");
+        QTest::addColumn<QString>("says"); // empty: the check agrees, and then
+        QTest::addColumn<bool>("openingAsShown"); // whether the codes it prints were on screen
+        QTest::addColumn<bool>("stopsAsShown");
+        QTest::newRow("honest") << "none" << QString() << true << true;
+        QTest::newRow("everyone present unchecked and 李娜 checked in after the evening")
+            << "after" << QStringLiteral("晚于这一次抽取") << false << false;
+        QTest::newRow("the same with lines dated before the stop") << "backdated" << QString() << true << false;
+        QTest::newRow("the stops' check-ins swapped")
+            << "shrinks" << QStringLiteral("签到记录只会增加") << false << false;
+        QTest::newRow("a pool one larger") << "pool" << QStringLiteral("抽取范围不符") << false << false;
+        QTest::newRow("the last stop's time moved, as past a check-in added after it")
+            << "later stop" << QString() << true << false;
+        QTest::newRow("the opening made one of version 3") << "version 3" << QString() << false << false;
+    }
+    void rewrittenCheckInsAreCaught()
+    {
+        QFETCH(QString, forgery);
+        QFETCH(QString, says);
+        QFETCH(bool, openingAsShown);
+        QFETCH(bool, stopsAsShown);
+        TestEnvironment env;
+        const ShownCodes shown = CheckedInEvening(env);
+        QCOMPARE(shown.stops.size(), 2);
+        QVERIFY(!shown.stops[0].isEmpty() && !shown.stops[1].isEmpty() && shown.stops[0] != shown.stops[1]);
+        QByteArray record = env.readDesktopFile(kRecord);
+        Text results = env.readDesktopFile(kResults);
+        const QJsonArray stops = QJsonDocument::fromJson(record).object().value("openings")[0]["stops"].toArray();
+        QCOMPARE(stops.size(), 2);
+
+        // The forger's way with the second stop: everyone present unmarked
+        // and 李娜 marked present, the stop made to have read it, with the
+        // values and winner the check asks for.
+        const auto giveTheLastStopToLiNa = [&](const char* time) {
+            QByteArray checkIns = env.readRunFile(kCheckIns);
+            for (const char* number : {"1001", "1002", "1004", "1005"})
+                checkIns += QByteArray(time) + gbk(",取消签到,") + number + gbk(",某人\r\n");
+            checkIns += QByteArray(time) + gbk(",签到,1003,李娜\r\n");
+            env.writeRunFile(kCheckIns, checkIns);
+            const QString was = stops[1].toObject().value("winners")[0].toString();
+            record = EditStop(record, 1, [&](QJsonObject& s) {
+                s.insert(
+                    "checkIn",
+                    QJsonObject{{"bytes", double(checkIns.size())}, {"sha256", Sha256Hex(checkIns)}, {"present", 1}});
+                s.insert("values", QJsonArray{QJsonArray{1, 1, 1}});
+                s.insert("winners", QJsonArray{QStringLiteral("李娜")});
+                s.insert("pool", QJsonObject{{"entries", 1}, {"sha256", RosterPoolSha256(s)}});
+            });
+            results.replace(ToGbk(was), gbk("李娜"));
+        };
+        if (forgery == "after") {
+            giveTheLastStopToLiNa("2013-03-24 23:00:00");
+        } else if (forgery == "later stop") {
+            record =
+                EditStop(record, 1, [](QJsonObject& s) { s.insert("time", QStringLiteral("2013-03-24T23:30:00")); });
+        } else if (forgery == "backdated") {
+            giveTheLastStopToLiNa("2013-03-24 09:00:00");
+        } else if (forgery == "shrinks") {
+            record = EditStop(record, 0, [&](QJsonObject& s) { s.insert("checkIn", stops[1]["checkIn"]); });
+            record = EditStop(record, 1, [&](QJsonObject& s) { s.insert("checkIn", stops[0]["checkIn"]); });
+        } else if (forgery == "pool") {
+            record = EditStop(record, 0, [&](QJsonObject& s) {
+                QJsonObject pool = s.value("pool").toObject();
+                pool.insert("entries", pool.value("entries").toInt() + 1);
+                s.insert("pool", pool);
+            });
+        } else if (forgery == "version 3") {
+            QJsonObject document = QJsonDocument::fromJson(record).object();
+            QJsonArray openings = document.value("openings").toArray();
+            QJsonObject opening = openings[0].toObject();
+            opening.remove("form");
+            QJsonArray older;
+            for (const QJsonValue& stop : opening.value("stops").toArray()) {
+                QJsonObject s = stop.toObject();
+                s.remove("pool");
+                older.append(s);
+            }
+            opening.insert("stops", older);
+            opening.insert("code", OpeningCode(opening));
+            openings[0] = opening;
+            document.insert("openings", openings);
+            record = QJsonDocument(document).toJson();
+        }
+        const RecordVerdict verdict = VerifyRecord(record, ListsFolder(env), &results);
+        const QString all = verdict.lines.join('\n');
+        if (says.isEmpty()) {
+            QVERIFY2(verdict.exitCode == 0 && all.contains(QStringLiteral("全部一致")), qPrintable(all));
+        } else {
+            QVERIFY2(verdict.exitCode == 1 && all.contains(QStringLiteral("不一致")) && all.contains(says),
+                     qPrintable(all));
+        }
+        if (!says.isEmpty())
+            return;
+        const ShownCodes printed = PrintedCodes(verdict);
+        QVERIFY2((printed.opening == shown.opening) == openingAsShown && (printed.stops == shown.stops) == stopsAsShown,
+                 qPrintable(QStringLiteral("shown %1 %2, printed %3 %4")
+                                .arg(shown.opening, shown.stops.join(' '), printed.opening, printed.stops.join(' '))));
     }
 
     // Twenty people, five of them checked in: five stops draw the five, and

@@ -172,7 +172,9 @@ void CheckIn(TestEnvironment& env, Script& script, Files& files)
     if (files.checkedIn >= files.people.size())
         return;
     const Person& person = files.people[files.checkedIn++];
-    const QByteArray line = gbk("2013-03-24 18:00:00,签到,") + person.staffNumber + ',' + person.name + "\r\n";
+    // Dated by the clock, as the check-in window dates it: never after a stop that reads it.
+    const QByteArray line = env.clock.now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1() + gbk(",签到,")
+        + person.staffNumber + ',' + person.name + "\r\n";
     files.checkIns += line;
     const qsizetype cut = script.Chance(20) ? script.Pick(1, int(line.size()) - 1) : line.size();
     env.writeRunFile(kCheckIns, files.checkIns.left(files.checkIns.size() - line.size() + cut));
