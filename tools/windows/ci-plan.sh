@@ -8,10 +8,11 @@
 # and installer tests, from an empty compiler cache) planned for J parallel
 # jobs (the machine's cores, or XL_WIN_JOBS when fewer) as
 #   dependencies   5 + 90 / J minutes
-#   Windows part   8 + 24 / J minutes
+#   Windows part  10 + 26 / J minutes
 # These are the slower of two measured machines (see the README): about 50
-# and 20 minutes on two idle cores of the slower one; the faster one took
-# 13 min 17 s for the dependencies at 2 jobs and 5 min 47 s at 6.
+# and 20 minutes on two cores of the slower one, the Windows part a little
+# more since the Wine suite grew (from 1 to 3 minutes on the faster one). The
+# faster one took 13 min 17 s for the dependencies at 2 jobs, 5 min 47 s at 6.
 #   ci-plan.sh SECONDS_SO_FAR
 # XL_CI_WINDOWS=build or =skip decides instead of the estimate.
 set -euo pipefail
@@ -25,7 +26,7 @@ jobs=${XL_WIN_JOBS:-$cores}
 [ "$jobs" -gt "$cores" ] && jobs=$cores
 [ "$jobs" -lt 1 ] && jobs=1
 deps=$((5 + (90 + jobs - 1) / jobs))
-windows=$((8 + (24 + jobs - 1) / jobs))
+windows=$((10 + (26 + jobs - 1) / jobs))
 total=$((so_far + deps + windows))
 plan="$cores cores, $jobs parallel: dependencies about $deps min, Windows part $windows, $so_far so far: $total of CI's $limit"
 case "${XL_CI_WINDOWS:-}" in
