@@ -59,10 +59,14 @@ void DrawSession::Attach(DrawModel& draw)
 void DrawSession::Take(const DrawStop& stop)
 {
     // Journaled before anything shows it; recorded next, with its key.
-    if (stop.outcome)
-        Stopped(*stop.outcome);
+    if (stop.outcome) {
+        journal_.Log(*stop.outcome);
+        stops_.append(*stop.outcome);
+    }
     if (!stop.entry.isEmpty())
         record_.AddStop(stop.entry);
+    else
+        record_.SetPending(stop.pending);
 }
 
 void DrawSession::OpenOnScreens(ConsoleFacts facts)
@@ -150,12 +154,6 @@ void DrawSession::ShowMenu(const QPoint& globalPos, const std::function<void(QMe
     menu.exec(globalPos);
 }
 
-void DrawSession::Stopped(const StopOutcome& stop)
-{
-    journal_.Log(stop);
-    stops_.append(stop);
-}
-
 bool DrawSession::Close()
 {
     if (closed_)
@@ -165,8 +163,6 @@ bool DrawSession::Close()
     timers_->Pause();
     if (draw_)
         draw_->Settle();
-    if (steps_.pause)
-        steps_.pause();
     const Text fileName = WinnersFileName(kind_);
     const SaveOutcome outcome = SaveDrawResults(stops_, fileName, &journal_, &record_);
     if (outcome == SaveOutcome::Failed || outcome == SaveOutcome::Kept) {
@@ -174,8 +170,6 @@ bool DrawSession::Close()
         if (draw_)
             draw_->Resume();
         timers_->Resume();
-        if (steps_.stay)
-            steps_.stay();
         return false;
     }
     // Not saved: the record still tells that this opening drew.

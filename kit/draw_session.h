@@ -14,9 +14,7 @@
 // timerChanged(), passes the draw keys to it (HandleKey), and closes it:
 // the window's done() asks Close(), the one way a draw window closes (the
 // close box, "退出", the program's close); no question is ever asked from a
-// destructor. A window whose draw does not report through DrawModel yet
-// hands each stop to Take() (outcome and record entry at once), and its
-// timers are its own, held by its Steps.
+// destructor.
 #include "data/draw_key.h"
 #include "data/stop_outcome.h"
 #include "data/winners.h"
@@ -43,16 +41,6 @@ class WinnerCard;
 
 class DrawSession {
 public:
-    // What the window does around the close beyond what the session does
-    // for an attached draw (its timers held, DrawModel::Settle and Resume):
-    // `pause` stops whatever may change the results while the question is
-    // open, `stay` takes the draw up again when the window stays open (the
-    // organiser went back to the draw, or the results could not be saved).
-    struct Steps {
-        std::function<void()> pause;
-        std::function<void()> stay;
-    };
-
     // Opens the journal and the record of a draw of `kind` in `window`,
     // and puts the winner card on the window. `root` is the secret root of
     // the record's key chain (DrawRecord).
@@ -64,7 +52,6 @@ public:
     ResultsJournal& journal() { return journal_; }
     DrawRecord& record() { return record_; }
     WinnerCard* card() const { return card_; }
-    void SetSteps(Steps steps) { steps_ = std::move(steps); }
 
     // The window's draw: every choice of its stops comes from the record's
     // keyed stream, its stops are taken here, its timers run here and the
@@ -72,13 +59,7 @@ public:
     // before the window's own connections to its stopped() signal.
     void Attach(DrawModel& draw);
     DrawTimers& timers() { return *timers_; }
-
-    // A stop: its outcome journaled at once and kept for the close's save
-    // (which writes the text file and the workbook's rows from these
-    // values), then its entry added to the record.
-    void Take(const DrawStop& stop);
-    // The outcome alone (a forfeit, whose entry goes with the next stop).
-    void Stopped(const StopOutcome& stop);
+    // The outcomes of the stops taken so far.
     const QList<StopOutcome>& stops() const { return stops_; }
 
     // Shows the code the record commits to, in the window's corner, and
@@ -118,7 +99,7 @@ public:
     void ShowMenu(const QPoint& globalPos, const std::function<void(QMenu*)>& addEntries = {});
 
     // The close: the draw's timers are held and a stop it has decided is
-    // announced (DrawModel::Settle), the window's steps pause it, the results are offered
+    // announced (DrawModel::Settle), the results are offered
     // for saving under one file name (the record's too, even across
     // midnight), and the journal and record end. False when the organiser
     // went back to the draw or the results could not be saved: the window
@@ -128,6 +109,12 @@ public:
     bool Close();
 
 private:
+    // A stop of the attached draw: its outcome journaled at once and kept
+    // for the close's save (which writes the text file and the workbook's
+    // rows from these values), then its entry, when it has one, added to
+    // the record; without one (a forfeit's goes with the next stop), what is
+    // pending is kept with the opening.
+    void Take(const DrawStop& stop);
     // A winner card on show takes the key, which only clears it.
     bool CardTakes(DrawKey key, bool cardTakesAnyKey, bool autoRepeat);
 
@@ -138,7 +125,6 @@ private:
     WinnerCard* card_ = nullptr;
     QPointer<StageProjection> projection_;
     CommitmentLabel* code_ = nullptr;
-    Steps steps_;
     QPointer<DrawModel> draw_;
     std::unique_ptr<DrawTimers> timers_; // the window's children, gone with the session
     QMetaObject::Connection stopsTaken_;

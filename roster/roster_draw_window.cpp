@@ -2,7 +2,6 @@
 
 #include "data/program_settings.h"
 #include "data/winners.h"
-#include "runtime/working_set.h"
 #include "journal/journal.h"
 #include "roster/plan_progress.h"
 #include "roster/plan_record.h"
@@ -32,7 +31,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QTimer>
 
 namespace xl {
 
@@ -54,6 +52,9 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
     ui_ = MakeRosterControls(this, stage_);
     png_ = new PngControl(this);
     connect(CommandOf(ui_.redrawButton), &QAction::triggered, this, [this] {
+        // The question opens beside the controls, not over the winners on
+        // the stage (on the console when the stage is projected).
+        const ScopedDialogAnchor near(ui_.redrawButton);
         // A redraw for some absent winners is a draw: "排除已中奖" applies.
         if (amends_.RedrawForAbsentWinners([this] { PrepareDraw(draw_.keyMode()); })) {
             CommandOf(ui_.redrawButton)->setEnabled(false);
@@ -61,44 +62,24 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
         }
     });
 
-    rollTimer_ = new QTimer(this);
-    rollTimer_->setObjectName(QStringLiteral("时钟13"));
-    rollTimer_->setInterval(5);
-    rollTimer_->setTimerType(Qt::PreciseTimer);
-    prizeTimer_ = new QTimer(this);
-    prizeTimer_->setObjectName(QStringLiteral("时钟14"));
-    prizeTimer_->setInterval(100);
-    trimTimer_ = new QTimer(this);
-    trimTimer_->setObjectName(QStringLiteral("时钟优化"));
-    trimTimer_->setInterval(500);
-    connect(trimTimer_, &QTimer::timeout, this, [] { TrimWorkingSet(); });
-    trimTimer_->start();
-
-    // Every choice of a stop comes from that stop's key of the record's
-    // chain, and every stop goes into the record.
-    draw_.SetRandom(&session_.record().random());
-    session_.SetSteps({.pause =
-                           [this] {
-                               rollTimer_->stop();
-                               prizeTimer_->stop();
-                               trimTimer_->stop();
-                           },
-                       .stay =
-                           [this] {
-                               // A roll under way goes on, so it can be stopped.
-                               if (draw_.rolling())
-                                   rollTimer_->start();
-                               if (draw_.prizeRolling())
-                                   prizeTimer_->start();
-                               trimTimer_->start();
-                           }});
-
-    connect(rollTimer_, &QTimer::timeout, this, [this] { draw_.RollTick(); });
-    connect(prizeTimer_, &QTimer::timeout, this, [this] { draw_.PrizeRollTick(); });
+    // The session takes every stop (its choices from that stop's key of the
+    // record's chain), runs the draw's timers and passes it the draw keys.
+    session_.Attach(draw_);
+    // Shown once the session has journaled and recorded it; the round's
+    // places are free for other copies of the program from then on.
+    connect(&draw_, &DrawModel::stopped, this, [this](const DrawStop& stop) {
+        plan_->AfterStop();
+        plan_->Show();
+        if (!stop.outcome || stop.outcome->forfeit)
+            return;
+        CommandOf(ui_.redrawButton)->setEnabled(!amends_.lastWinners().isEmpty());
+        marks_.StopRecorded(*stop.outcome);
+        ShowWinnerCard(*stop.outcome);
+    });
     // A draw button starts its draw, and the keys start that mode from then on.
     connect(CommandOf(ui_.numberButton), &QAction::triggered, this, [this] { draw_.Start(RosterMode::Number); });
     connect(CommandOf(ui_.nameButton), &QAction::triggered, this, [this] { draw_.Start(RosterMode::Name); });
-    connect(CommandOf(ui_.stopButton), &QAction::triggered, this, [this] { draw_.Stop(ToGbk(ui_.countBox->text())); });
+    connect(CommandOf(ui_.stopButton), &QAction::triggered, this, [this] { draw_.Stop(); });
     connect(ChoiceOf(ui_.combo), &QAction::triggered, this,
             [this] { draw_.ChooseFixedPrize(ToGbk(ui_.combo->currentText())); });
     // The boxes act on their state, however it was changed (mouse, keyboard,
@@ -114,6 +95,7 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
         if (const WriteResult saved = SaveSwitch(ProgramSwitch::LeaveOutEarlierWinners, checked); !saved)
             TellWriteFailed(ProgramSettingsPath(), saved.reason);
         ShowExcludedCount();
+        Changed(); // the pool on show counts them or not
     });
     plan_ = new PlanStage(this, stage_, state_, session_.record());
     draw_.SetPlan(&plan_->run());
@@ -132,8 +114,24 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
     ShowScaledPictures();
     RecordRosterLists(session_.record(), state_);
     RecordPeople(session_.record(), state_);
+    // The records of the event's earlier days, whose winners "排除已中奖"
+    // may leave out after midnight.
+    // When the event began, when not at the start of the day: the places
+    // and winners before it are an earlier event's.
+    if (const QDateTime begun = CurrentEvent().start;
+        begun != QDateTime(CurrentServices().clock->Now().date(), QTime(0, 0)))
+        session_.record().AddItemsList(QStringLiteral("event"), QStringLiteral("当前活动.ini"),
+                                       {begun.toString(Qt::ISODate).toLatin1()});
+    if (const TextList earlier = EarlierEventRecords(); !earlier.isEmpty())
+        session_.record().AddItemsList(QString::fromLatin1(kEventRecordsRole), QStringLiteral("中奖记录"), earlier);
     plan_->Record();
     people_ = new PeopleStage(this, stage_, draw_);
+    // The pool on show leaves out whom the next start leaves out: the plan's
+    // round says whether, otherwise the box.
+    people_->SetLeavingOut([this] {
+        const bool leaving = plan_->on() ? plan_->run().round().excludeWinners : ui_.excludeBox->isChecked();
+        return leaving ? amends_.PendingEarlierWinners(session_.journal().FilePath()) : QSet<Text>();
+    });
     connect(people_, &PeopleStage::Changed, this, [this] { shownLabel_.clear(), Changed(); });
     session_.ShowCommitment();
     ShowExcludedCount();
@@ -206,10 +204,6 @@ int RosterDrawWindow::Ask(const Text& text, int buttons, const Text& title)
 
 void RosterDrawWindow::Stopping()
 {
-    // Both rolls stop before anything else, so no tick can change the
-    // label or the picture while a message of the stop is open.
-    rollTimer_->stop();
-    prizeTimer_->stop();
     // A round's places are counted again as the stop draws them.
     plan_->BeforeStop(draw_);
     // A stop with winners makes them the ones a redraw would replace.
@@ -217,21 +211,9 @@ void RosterDrawWindow::Stopping()
     CommandOf(ui_.redrawButton)->setEnabled(false);
 }
 
-void RosterDrawWindow::Stopped(const StopOutcome& stop, const QJsonObject& entry)
+Text RosterDrawWindow::WinnersPerStop() const
 {
-    // Journaled, then recorded (a forfeit's entry goes with the next stop),
-    // with the places another copy of the program gave meanwhile.
-    session_.Take({stop, stop.forfeit ? entry : WithPlanElsewhere(entry, plan_->TakeElsewhere())});
-    plan_->AfterStop();
-    plan_->Show();
-    if (stop.forfeit) {
-        // Kept with the opening until a stop carries it.
-        session_.record().SetPending(draw_.changes().Pending());
-        return;
-    }
-    CommandOf(ui_.redrawButton)->setEnabled(amends_.Remember(stop));
-    marks_.StopRecorded(stop);
-    ShowWinnerCard(stop);
+    return ToGbk(ui_.countBox->text());
 }
 
 void RosterDrawWindow::StopOver()
@@ -252,14 +234,13 @@ void RosterDrawWindow::Changed()
     people_->ShowColumn(ui_.column, draw_.results());
     people_->Show(plan_->on() ? &plan_->run().round() : nullptr, draw_.rolling());
     CommandOf(ui_.stopButton)->setEnabled(draw_.stopEnabled());
-    // Drawing by plan, the round sets the count.
+    // Drawing by plan, the round rules the count and the exclusion (its
+    // panel says them): their controls are not shown meanwhile.
     ui_.countBox->setEnabled(!plan_->on());
+    for (QWidget* ruled : std::initializer_list<QWidget*>{ui_.countBox, ui_.countLabel, ui_.excludeBox})
+        ruled->setVisible(!plan_->on());
     plan_->Show();
     CommandOf(ui_.nameButton)->setEnabled(draw_.nameButtonEnabled());
-    if (draw_.rolling() != rollTimer_->isActive())
-        draw_.rolling() ? rollTimer_->start() : rollTimer_->stop();
-    if (draw_.prizeRolling() != prizeTimer_->isActive())
-        draw_.prizeRolling() ? prizeTimer_->start() : prizeTimer_->stop();
     if (draw_.comboItems() != shownComboItems_) {
         shownComboItems_ = draw_.comboItems();
         ui_.combo->clear();
@@ -327,10 +308,10 @@ void RosterDrawWindow::ShowWinnerCard(const StopOutcome& stop)
 void RosterDrawWindow::ShowFilling()
 {
     FillScreen(this);
-    session_.OpenOnScreens({.rolling = [this] { return draw_.rolling(); },
+    session_.OpenOnScreens({.rolling = {},
                             .details = [this] { return plan_->ConsoleLines() + people_->ConsoleLines(); },
                             .menu = {},
-                            .key = [this](DrawKey key) { RunDrawKey(key); }});
+                            .key = {}});
 }
 
 void RosterDrawWindow::contextMenuEvent(QContextMenuEvent* event)
@@ -356,17 +337,12 @@ bool RosterDrawWindow::HandleStageKey(QKeyEvent* event)
     }
     if (plan_->HandleKey(event, draw_.rolling()))
         return true;
-    const DrawKey key = session_.Read(event);
-    if (key == DrawKey::None)
+    if (!session_.HandleKey(event))
         return false;
-    RunDrawKey(key);
-    return true;
-}
-
-void RosterDrawWindow::RunDrawKey(DrawKey key)
-{
-    if (draw_.HandleKey(key, ToGbk(ui_.countBox->text())) && focusWidget() == ui_.countBox)
+    // A draw key takes the keyboard from the count box.
+    if (focusWidget() == ui_.countBox)
         setFocus();
+    return true;
 }
 
 bool RosterDrawWindow::eventFilter(QObject* watched, QEvent* event)

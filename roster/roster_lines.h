@@ -50,6 +50,16 @@ void AddPlanPlaces(const Text& results, QHash<Text, qint64>* places);
 // " 等 N 人".
 Text AbsentNames(const TextList& absent);
 
+// What the results file shows of one winner of a stop: the winner, and
+// when the stop has a prize (or a plan's round) a blank and its prize line
+// as written under the winner line, without its line end
+// ("张三 ☆ 奖品为： 电视  ☆"). The check compares these with
+// RosterShownResultsIn.
+Text RosterShownResult(const Text& winner, const Text& prize, const Text& level = {});
+// The same read from the lines of a results text, one per winner line in
+// their order (a prize line counts only right under its winner line).
+TextList RosterShownResultsIn(const Text& results);
+
 // The winners named by the winner lines of a results text.
 QSet<Text> WinnersIn(const Text& results);
 

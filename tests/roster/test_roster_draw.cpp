@@ -356,11 +356,11 @@ private slots:
                 QCOMPARE(Lines(onDisk), draw->results());
                 ++checks;
             }
-            void Stopped(const StopOutcome& stop, const QJsonObject& /*entry*/) override { journal->Log(stop); }
         } view;
         RosterDraw draw(env.state, &view);
         view.draw = &draw;
         view.journal = &journal;
+        QObject::connect(&draw, &DrawModel::stopped, [&](const DrawStop& stop) { journal.Log(*stop.outcome); });
         draw.Open();
         draw.StartDraw(RosterMode::Name);
         draw.RollTick();
@@ -376,17 +376,16 @@ private slots:
         env.writeRunFile(kNames, "A\r\nB\r\n");
         const QString file = QStringLiteral("2013年3月24日姓名号码抽奖中奖人员名单.txt");
         // The roster window's session around the draw: every stop goes to
-        // the session; its close stops the rolls, then offers the results.
+        // the session; its close holds the rolls, then offers the results.
         struct SessionDraw : testing::AskingRosterView {
             QWidget window;
             DrawSession session{DrawKind::Roster, &window};
             RosterDraw draw;
             explicit SessionDraw(ProgramState& state) : draw(state, this)
             {
-                session.SetSteps({.pause = [this] { draw.Close(); }});
+                session.Attach(draw);
                 draw.Open();
             }
-            void Stopped(const StopOutcome& stop, const QJsonObject& entry) override { session.Take({stop, entry}); }
         };
         {
             SessionDraw opening(env.state);

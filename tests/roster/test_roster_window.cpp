@@ -7,9 +7,11 @@
 #include "journal/results_save.h"
 #include "kit/winner_card.h"
 #include "roster/roster_controls.h"
+#include "data/program_settings.h"
 #include "roster/roster_draw_window.h"
 #include "roster/roster_lines.h"
 #include "runtime/gbk.h"
+#include "runtime/services.h"
 #include "support/fakes.h"
 #include "support/scripted_random.h"
 
@@ -18,6 +20,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -127,6 +131,50 @@ private slots:
         window.close();
         QCOMPARE(env.messages.shown[env.messages.shown.size() - 2].text, QStringLiteral("是否保存抽奖信息？"));
         QCOMPARE(env.readDesktopFile(QStringLiteral("2013年3月24日姓名号码抽奖中奖人员名单.txt")), results);
+    }
+
+    // The keys take the count from the box, through the session to the
+    // record; a close the organiser goes back from holds the roll while
+    // the question is open and lets it run on after.
+    void theKeysTakeTheBoxsCountAndAClosedBackRollsOn()
+    {
+        TestEnvironment env;
+        env.writeRunFile("奖品名单/姓名抽奖名单.txt", gbk("张三\r\n李四\r\n王五\r\n赵六\r\n钱七\r\n"));
+        RosterDrawWindow window(env.state);
+        window.show();
+        QLineEdit* count = Find<QLineEdit>(window, "编辑框抽奖次数");
+        QTimer* roll = Find<QTimer>(window, "时钟13");
+        count->setText(QStringLiteral("2"));
+        count->setFocus();
+        QTest::keyClick(count, Qt::Key_Space);
+        QVERIFY(roll->isActive() && roll->interval() == 5);
+        QVERIFY(!count->hasFocus());
+        QTest::keyClick(&window, Qt::Key_Space);
+        QVERIFY(!roll->isActive());
+        QCOMPARE(window.draw().results().count(gbk("中奖啦")), 2);
+        const QJsonArray stops = window.record().Opening(false).value("stops").toArray();
+        QCOMPARE(stops.size(), 1);
+        QCOMPARE(stops[0].toObject().value("winners").toArray().size(), 2);
+        QCOMPARE(env.state.roster.nameList.size(), 3);
+        // Two winners: their card is up, and the next key only clears it.
+        QVERIFY(window.winnerCard()->isVisible());
+        QTest::keyClick(&window, Qt::Key_Return);
+        QVERIFY(!window.winnerCard()->isVisible() && !roll->isActive());
+        QTest::keyClick(&window, Qt::Key_Return);
+        QVERIFY(roll->isActive());
+        bool heldWhileAsked = false;
+        env.messages.onShow = [&] { heldWhileAsked = !roll->isActive(); };
+        env.messages.answers = {2}; // "返回"
+        window.close();
+        env.messages.onShow = nullptr;
+        QVERIFY(heldWhileAsked);
+        QVERIFY(window.isVisible());
+        QVERIFY(roll->isActive());
+        QVERIFY(Find<QTimer>(window, "时钟优化")->isActive());
+        QTest::keyClick(&window, Qt::Key_Space);
+        QCOMPARE(window.record().Opening(false).value("stops").toArray().size(), 2);
+        QCOMPARE(window.draw().results().count(gbk("中奖啦")), 4);
+        env.messages.answers = {1, 1};
     }
 
     // The drain-all question and the message after it are seen with the
@@ -620,6 +668,56 @@ private slots:
         QVERIFY(column->extraSelections().isEmpty());
         env.messages.answers = {0};
         window.close();
+    }
+
+    // Choosing who forfeits marks that winner at once, at the stop on show:
+    // also after earlier stops filled the column.
+    void choosingWhoForfeitsMarksThemAtOnce_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("click on the winner line") << false;
+        QTest::newRow("digit key") << true;
+    }
+    void choosingWhoForfeitsMarksThemAtOnce()
+    {
+        QFETCH(bool, byKey);
+        TestEnvironment env;
+        SaveSwitch(ProgramSwitch::WinnerCard, false);
+        env.writeRunFile("奖品名单/姓名抽奖名单.txt", gbk("张三\r\n李四\r\n王五\r\n赵六\r\n钱七\r\n孙八\r\n周九\r\n"));
+        env.state.prizeList = {gbk("电视"), gbk("手机"), gbk("冰箱")};
+        RosterDrawWindow window(env.state);
+        window.resize(1366, 768);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* column = Find<QPlainTextEdit>(window, "编辑框_号码姓名抽奖品栏");
+        Find<QLineEdit>(window, "编辑框抽奖次数")->setText(QStringLiteral("2"));
+        for (int stop = 0; stop < 2; ++stop) {
+            Find<QPushButton>(window, "按钮姓名抽奖")->click();
+            QTRY_VERIFY(!env.state.currentPrize.isEmpty());
+            Find<QPushButton>(window, "按钮姓名抽停止")->click();
+        }
+        // Lines 0..3 are the first stop's; 4 and 6 the second's winners.
+        const QString second = column->document()->findBlockByNumber(6).text();
+        QVERIFY2(second.startsWith(QStringLiteral("□  恭喜， ")), qPrintable(second));
+        if (byKey) {
+            QTest::keyClick(&window, Qt::Key_2);
+        } else {
+            const QRect line = column->cursorRect(QTextCursor(column->document()->findBlockByNumber(6)));
+            QTest::mouseClick(column->viewport(), Qt::LeftButton, {}, line.center() + QPoint(40, 0));
+        }
+        QCOMPARE(column->extraSelections().size(), 1);
+        QCOMPARE(column->extraSelections()[0].cursor.blockNumber(), 6);
+        const QString head = QStringLiteral("□  恭喜， ");
+        const QString name = second.mid(head.size(), second.indexOf(QStringLiteral(" 中奖啦")) - head.size());
+        QCOMPARE(Find<QPushButton>(window, "按钮弃奖重抽")->accessibleDescription(), QStringLiteral("未到场：") + name);
+        // The question opens beside the button, not over the stage.
+        QObject* anchor = nullptr;
+        env.messages.onShow = [&] { anchor = DialogAnchor(); };
+        env.messages.answers = {1};
+        Find<QPushButton>(window, "按钮弃奖重抽")->click();
+        QCOMPARE(anchor, static_cast<QObject*>(Find<QPushButton>(window, "按钮弃奖重抽")));
+        env.messages.onShow = {};
+        env.messages.answers = {1, 0};
     }
 
     // The last prize closes the name draw; a redraw for its absent winner
