@@ -2,6 +2,7 @@
 
 #include "journal/results_save.h"
 #include "kit/commitment_label.h"
+#include "kit/hall_show.h"
 #include "kit/presenter_keys.h"
 #include "kit/stage_projection.h"
 #include "kit/winner_card.h"
@@ -130,6 +131,7 @@ void DrawSession::ShowMenu(const QPoint& globalPos, const std::function<void(QMe
     if (addEntries)
         addEntries(&menu);
     projection_->AddMenuEntries(&menu);
+    projection_->hall()->AddMenuEntries(&menu);
     menu.exec(globalPos);
 }
 
