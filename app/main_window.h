@@ -12,6 +12,7 @@ class GridSettingsPage;
 class MainToolbar;
 class HelpPage;
 class PlanPage;
+class LookPage;
 
 // The start-up window: skin, toolbar, the tab control with the three settings
 // pages and the help page.
@@ -41,6 +42,7 @@ public:
     GridSettingsPage* gridPage() const;
     MainToolbar* toolbar() const; // `工具条1`
     HelpPage* helpPage() const; // the page "关于"
+    LookPage* lookPage() const;
     PlanPage* planPage() const; // the page "抽奖计划"
 
 protected:

@@ -1,5 +1,7 @@
 #include "grid/glow_label.h"
 
+#include "kit/event_look.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -42,9 +44,19 @@ QPixmap GlowLabel::Render(const QString& content) const
     p.fillPath(path, QColor(40, 0, 0, 150));
     p.translate(-2, -3);
     p.strokePath(path, QPen(QColor(110, 0, 0), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    // Gold, or the event's colour of a result.
+    const EventLook& look = ShownLook();
     QLinearGradient gold(0, y - fm.ascent(), 0, y);
-    gold.setColorAt(0, QColor(255, 250, 200));
-    gold.setColorAt(1, QColor(255, 200, 40));
+    if (look.result) {
+        gold.setColorAt(0, look.result->lighter(140));
+        gold.setColorAt(1, *look.result);
+    } else if (look.theme != LookTheme::Red) {
+        gold.setColorAt(0, look.colours().accent.lighter(150));
+        gold.setColorAt(1, look.colours().accent);
+    } else {
+        gold.setColorAt(0, QColor(255, 250, 200));
+        gold.setColorAt(1, QColor(255, 200, 40));
+    }
     p.fillPath(path, gold);
     return QPixmap::fromImage(image);
 }

@@ -58,6 +58,8 @@ private:
     void ShowWinnerCard();
     void Layout();
     void KeepLabelsOffTheRing();
+    // The event's title on the stage, where it covers no cell.
+    void PlaceTitle();
     static int DesignScreenWidth();
     void LoadPictures();
     void ShowLabels();
@@ -65,6 +67,7 @@ private:
     DesignStage design_{this};
     DrawSession session_{DrawKind::Grid, this};
     GridStage* stage_ = nullptr;
+    QWidget* title_ = nullptr;
     GlowLabel* headline_ = nullptr;
     GlowLabel* prizeLabel_ = nullptr;
     QPushButton* startButton_ = nullptr;

@@ -3,6 +3,7 @@
 #include "journal/results_save.h"
 #include "kit/commitment_label.h"
 #include "kit/hall_show.h"
+#include "kit/stage_look.h"
 #include "kit/presenter_keys.h"
 #include "kit/stage_projection.h"
 #include "kit/winner_card.h"
@@ -23,6 +24,8 @@ DrawSession::DrawSession(DrawKind kind, QWidget* window, const QByteArray& root)
     // A clock set back behind the last saved draw is told before drawing.
     WarnIfClockBehind();
     projection_ = new StageProjection(window);
+    // The event's logo in the corner of every stage.
+    new LogoCorner(window);
 }
 
 DrawSession::~DrawSession()

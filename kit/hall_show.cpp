@@ -171,8 +171,7 @@ void HallBar::paintEvent(QPaintEvent* event)
 
 // ---- show -------------------------------------------------------------------
 
-HallShow::HallShow(QWidget* stage, StageProjection* projection)
-    : QObject(stage), stage_(stage), projection_(projection)
+HallShow::HallShow(QWidget* stage, StageProjection* projection) : QObject(stage), stage_(stage), projection_(projection)
 {
     stage_->installEventFilter(this);
 }
@@ -234,9 +233,8 @@ void HallShow::Start()
 {
     on_ = true;
     for (QWidget* control : FormControls()) {
-        const bool known = std::any_of(hidden_.begin(), hidden_.end(), [control](const QPointer<QWidget>& h) {
-            return h == control;
-        });
+        const bool known =
+            std::any_of(hidden_.begin(), hidden_.end(), [control](const QPointer<QWidget>& h) { return h == control; });
         if (!known) {
             hidden_.emplace_back(control);
             control->installEventFilter(this);

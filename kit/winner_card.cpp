@@ -1,5 +1,7 @@
 #include "kit/winner_card.h"
 
+#include "kit/event_look.h"
+
 #include "data/program_settings.h"
 #include "kit/fonts.h"
 #include "runtime/services.h"
@@ -178,14 +180,19 @@ void WinnerCard::paintEvent(QPaintEvent*)
     p.fillRect(rect(), QColor(30, 0, 0, 150));
     const Layout& l = layout_;
     const double radius = l.card.height() * 0.04;
+    // The event's card colours, or the red card with gold.
+    const EventLook& look = ShownLook();
+    const bool classic = look.theme == LookTheme::Red && !look.card;
+    const ThemeColours colours = look.colours();
+    const QColor gold = classic ? kGold : colours.cardText;
     QLinearGradient fill(l.card.topLeft(), l.card.bottomLeft());
-    fill.setColorAt(0, QColor(214, 28, 18));
-    fill.setColorAt(1, QColor(140, 6, 6));
-    p.setPen(QPen(kGold, std::max(2.0, height() * 0.006)));
+    fill.setColorAt(0, classic ? QColor(214, 28, 18) : colours.card.lighter(120));
+    fill.setColorAt(1, classic ? QColor(140, 6, 6) : colours.card.darker(150));
+    p.setPen(QPen(classic ? kGold : colours.accent, std::max(2.0, height() * 0.006)));
     p.setBrush(fill);
     p.drawRoundedRect(l.card, radius, radius);
 
-    p.setPen(kGold);
+    p.setPen(gold);
     p.setFont(UiFont(l.headlinePixels, QFont::Bold));
     p.drawText(l.headline, Qt::AlignCenter, headline_);
 
@@ -195,7 +202,7 @@ void WinnerCard::paintEvent(QPaintEvent*)
         p.drawText(nameCell(i), Qt::AlignCenter, winners_[i]);
 
     if (!prize_.isEmpty()) {
-        p.setPen(kGold);
+        p.setPen(gold);
         p.setFont(UiFont(l.prizePixels, QFont::Bold));
         p.drawText(l.prize, Qt::AlignCenter, prize_);
     }

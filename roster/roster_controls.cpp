@@ -2,6 +2,7 @@
 
 #include "kit/fonts.h"
 #include "kit/named_control.h"
+#include "kit/event_look.h"
 #include "kit/stage_command.h"
 
 #include <QAction>
@@ -154,7 +155,7 @@ RosterControls MakeRosterControls(QWidget* window, DesignStage& stage)
     c.rollLabel->setAttribute(Qt::WA_TranslucentBackground, true);
     c.rollLabel->setAlignment(Qt::AlignCenter);
     QPalette white = c.rollLabel->palette();
-    white.setColor(QPalette::WindowText, Qt::white);
+    white.setColor(QPalette::WindowText, ShownLook().colours().rolling);
     c.rollLabel->setPalette(white);
     stage.SetFont(c.rollLabel, UiFont(62, QFont::Bold));
 

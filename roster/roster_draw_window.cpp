@@ -12,6 +12,7 @@
 #include "kit/png_control.h"
 #include "kit/presenter_keys.h"
 #include "kit/stage_command.h"
+#include "kit/stage_look.h"
 #include "kit/winner_card.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
@@ -51,6 +52,7 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
     setGeometry(50, 50, kDesignWidth, kDesignHeight);
 
     ui_ = MakeRosterControls(this, stage_);
+    EventTitle::CoverBanner(ui_.banner);
     png_ = new PngControl(this);
     connect(CommandOf(ui_.redrawButton), &QAction::triggered, this, [this] {
         // A redraw for some absent winners is a draw: "排除已中奖" applies.
@@ -153,8 +155,10 @@ void RosterDrawWindow::LabelChanged()
 void RosterDrawWindow::PictureChanged()
 {
     switch (draw_.picture()) {
-    case RosterPicture::Welcome:
-        png_->SetImage(BuiltinImageFor("roster_welcome.png", stage_.pixelScale()));
+    case RosterPicture::Welcome: {
+        const QImage sign = LookSignPicture(QSize(200, 200), stage_.pixelScale());
+        png_->SetImage(sign.isNull() ? BuiltinImageFor("roster_welcome.png", stage_.pixelScale()) : sign);
+    }
         png_->SetBackType(2);
         break;
     case RosterPicture::Empty: png_->SetImage(QImage()); break;
@@ -282,7 +286,8 @@ void RosterDrawWindow::ShowScaledPictures()
     QPixmap banner = QPixmap::fromImage(ScaledPixels(BuiltinImageFor("roster_banner.png", stage_.pixelScale()),
                                                      (QSizeF(ui_.banner->size()) * dpr).toSize()));
     banner.setDevicePixelRatio(dpr);
-    ui_.banner->setPixmap(banner);
+    if (!ui_.banner->findChild<EventTitle*>())
+        ui_.banner->setPixmap(banner);
     ScaleCheckBoxes(ui_, stage_);
     if (draw_.picture() == RosterPicture::Welcome)
         PictureChanged();
@@ -383,8 +388,11 @@ void RosterDrawWindow::paintEvent(QPaintEvent* event)
     const double dpr = devicePixelRatioF();
     if (backgroundFor_ != size() || background_.devicePixelRatio() != dpr) {
         // Scaled once per window size, not per paint, at the screen's resolution.
-        background_ = QPixmap::fromImage(ScaledPixels(BuiltinImageFor("roster_background.jpg", stage_.pixelScale()),
-                                                      (QSizeF(size()) * dpr).toSize()));
+        const QSize pixels = (QSizeF(size()) * dpr).toSize();
+        const QImage looked = StageBackdrop(DrawKind::Roster, pixels);
+        background_ = QPixmap::fromImage(
+            looked.isNull() ? ScaledPixels(BuiltinImageFor("roster_background.jpg", stage_.pixelScale()), pixels)
+                            : looked);
         background_.setDevicePixelRatio(dpr);
         backgroundFor_ = size();
     }

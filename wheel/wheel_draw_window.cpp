@@ -10,6 +10,7 @@
 #include "kit/png_control.h"
 #include "kit/presenter_keys.h"
 #include "kit/stage_command.h"
+#include "kit/event_look.h"
 #include "kit/stage_projection.h"
 #include "kit/winner_card.h"
 #include "runtime/gbk.h"
@@ -120,7 +121,7 @@ WheelDrawWindow::WheelDrawWindow(ProgramState& state, QWidget* owner) : QDialog(
     label_->setAttribute(Qt::WA_TranslucentBackground);
     label_->setAttribute(Qt::WA_TransparentForMouseEvents);
     QPalette white = label_->palette();
-    white.setColor(QPalette::WindowText, Qt::white);
+    white.setColor(QPalette::WindowText, ShownLook().colours().result);
     label_->setPalette(white);
 
     menu_ = new SideMenu(BuiltinImage("menu_side.bmp"), this);
