@@ -59,7 +59,8 @@ std::optional<QColor>& ColourOf(EventLook& look, int which)
 
 LookPreview::LookPreview(QSize aspect, QWidget* parent) : QWidget(parent), aspect_(aspect)
 {
-    setObjectName(aspect.width() * 3 == aspect.height() * 4 ? QStringLiteral("预览_4比3") : QStringLiteral("预览_16比9"));
+    setObjectName(aspect.width() * 3 == aspect.height() * 4 ? QStringLiteral("预览_4比3")
+                                                            : QStringLiteral("预览_16比9"));
     setAccessibleName(objectName());
     setFixedSize(sizeHint());
 }
@@ -298,7 +299,8 @@ void LookPage::ChooseLogo()
 
 void LookPage::ChooseBackground()
 {
-    const QString path = OpenFileDialog(QStringLiteral("选择背景图片"), QStringLiteral("背景图片 (*.png *.jpg *.jpeg)"));
+    const QString path =
+        OpenFileDialog(QStringLiteral("选择背景图片"), QStringLiteral("背景图片 (*.png *.jpg *.jpeg)"));
     if (path.isEmpty())
         return;
     QString error;

@@ -30,6 +30,11 @@ namespace xl {
 
 namespace {
 
+// The headline and the prize: 34 of the 768 design pixels.
+constexpr int kResultPixels = 34;
+// And never below 4 % of its height (on 4:3 the width sets the scale).
+constexpr double kResultShare = 0.04;
+
 constexpr int kLabelWidth = 448;
 constexpr int kLabelHeight = 48;
 constexpr int kPrizeLabelTop = 280;
@@ -84,8 +89,9 @@ GridDrawWindow::GridDrawWindow(ProgramState& state, QWidget* parent)
     design_.Place(prizeLabel_, QRect(226, kPrizeLabelTop, kLabelWidth, kLabelHeight));
     if (EventTitle::Wanted())
         title_ = new EventTitle(stage_);
-    design_.SetFont(headline_, UiFont(27));
-    design_.SetFont(prizeLabel_, UiFont(27));
+    // Read from the back of the hall: 4.4 % of the stage's height.
+    design_.SetLegibleFont(headline_, UiFont(kResultPixels), kResultShare);
+    design_.SetLegibleFont(prizeLabel_, UiFont(kResultPixels), kResultShare);
 
     startButton_ = new QPushButton(QStringLiteral("开始"), stage_);
     startButton_->setObjectName(QStringLiteral("按钮开始"));

@@ -539,8 +539,8 @@ void PaintLookTitle(QPainter& painter, const QRectF& room, const EventLook& look
                  accent);
     if (sub) {
         const QRectF subRoom(room.left(), titleRoom.bottom(), room.width(), room.height() - titleRoom.height());
-        DrawGlowText(painter, subRoom, look.subtitle,
-                     FittedFont(look.subtitle, subRoom.height() * 0.78, room.width()), look.colours().result);
+        DrawGlowText(painter, subRoom, look.subtitle, FittedFont(look.subtitle, subRoom.height() * 0.78, room.width()),
+                     look.colours().result);
     }
 }
 

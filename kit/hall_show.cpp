@@ -231,6 +231,7 @@ void HallShow::HideFromHall(QWidget* control)
 
 void HallShow::Start()
 {
+    const bool was = on_;
     on_ = true;
     for (QWidget* control : FormControls()) {
         const bool known =
@@ -242,6 +243,8 @@ void HallShow::Start()
         if (!control->isHidden())
             HideFromHall(control);
     }
+    if (!was)
+        emit switched(true);
 }
 
 void HallShow::End()
@@ -257,6 +260,7 @@ void HallShow::End()
             control->show();
     }
     hidden_.clear();
+    emit switched(false);
 }
 
 void HallShow::AddMenuEntries(QMenu* menu)

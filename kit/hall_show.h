@@ -77,6 +77,11 @@ public:
     // The setting "大屏只显示抽奖": on unless the organiser turned it off.
     static bool ShowOnlyInFullScreen();
 
+signals:
+    // The show began or ended: a window shows the hall what its controls
+    // showed (a result line in place of its log box).
+    void switched(bool on);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -157,7 +157,7 @@ RosterControls MakeRosterControls(QWidget* window, DesignStage& stage)
     QPalette white = c.rollLabel->palette();
     white.setColor(QPalette::WindowText, ShownLook().colours().rolling);
     c.rollLabel->setPalette(white);
-    stage.SetFont(c.rollLabel, UiFont(62, QFont::Bold));
+    stage.SetLegibleFont(c.rollLabel, UiFont(62, QFont::Bold), kRollingShare);
 
     c.column = MakeNamed<QPlainTextEdit>(window, "编辑框_号码姓名抽奖品栏", 360, 378, 456, 158, true);
     stage.Place(c.column, QRect(360, 378, 456, 158));

@@ -12,7 +12,9 @@
 #include "kit/png_control.h"
 #include "kit/presenter_keys.h"
 #include "kit/stage_command.h"
+#include "kit/hall_show.h"
 #include "kit/stage_look.h"
+#include "kit/stage_projection.h"
 #include "kit/winner_card.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
@@ -53,6 +55,19 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
 
     ui_ = MakeRosterControls(this, stage_);
     EventTitle::CoverBanner(ui_.banner);
+    resultLine_ = new QLabel(this);
+    resultLine_->setObjectName(QStringLiteral("标签_中奖结果"));
+    resultLine_->setTextFormat(Qt::PlainText);
+    resultLine_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    resultLine_->setWordWrap(true);
+    resultLine_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QPalette resultColour = resultLine_->palette();
+    resultColour.setColor(QPalette::WindowText, ShownLook().colours().result);
+    resultLine_->setPalette(resultColour);
+    // A result is read from the back of the hall: 4.4 % of the stage's height.
+    stage_.SetLegibleFont(resultLine_, UiFont(34, QFont::Bold), kResultShare);
+    resultLine_->hide();
+    connect(session_.projection()->hall(), &HallShow::switched, this, [this] { ShowResultLine(); });
     png_ = new PngControl(this);
     connect(CommandOf(ui_.redrawButton), &QAction::triggered, this, [this] {
         // A redraw for some absent winners is a draw: "排除已中奖" applies.
@@ -229,6 +244,7 @@ void RosterDrawWindow::Changed()
     ui_.caption->setText(FromGbk(draw_.caption()));
     // The names on the stage are masked while "隐藏个人信息" is on.
     people_->ShowColumn(ui_.column, draw_.results());
+    ShowResultLine();
     people_->Show(plan_->on() ? &plan_->run().round() : nullptr, draw_.rolling());
     CommandOf(ui_.stopButton)->setEnabled(draw_.stopEnabled());
     // Drawing by plan, the round sets the count.
@@ -253,9 +269,30 @@ void RosterDrawWindow::Changed()
         ui_.combo->raise();
 }
 
+void RosterDrawWindow::ShowResultLine()
+{
+    QString line;
+    const QList<StopOutcome>& stops = session_.stops();
+    if (!stops.isEmpty() && !stops.last().forfeit && !stops.last().winners.isEmpty()) {
+        QStringList winners;
+        for (const Text& winner : stops.last().winners)
+            winners << FromGbk(people_ ? people_->Shown(winner) : winner);
+        line = QStringLiteral("恭喜 ") + winners.join(QStringLiteral("、"));
+        if (!stops.last().prize.isEmpty())
+            line += QStringLiteral(" 获得 ") + FromGbk(stops.last().prize);
+    }
+    if (resultLine_->text() != line) {
+        resultLine_->setText(line);
+        resultLine_->setAccessibleName(line);
+    }
+    resultLine_->setVisible(session_.projection()->hall()->on() && !line.isEmpty());
+}
+
 void RosterDrawWindow::RosterRelayout()
 {
     PlaceRosterControls(ui_, stage_);
+    const QRect column = stage_.Design(ui_.column);
+    stage_.Place(resultLine_, QRect(column.x() - 150, column.y() + 4, column.width() + 300, 100));
     plan_->Place(stage_.Design(ui_.column), stage_.Design(ui_.excludeBox));
     if (people_)
         people_->Place(stage_.Design(ui_.column));

@@ -116,25 +116,24 @@ private slots:
         QTest::addColumn<int>("role");
         QTest::addColumn<QString>("reason");
         const QByteArray good = Png(Filled(QSize(400, 300), Qt::blue));
-        QTest::newRow("80 MB background") << "大背景.jpg" << QByteArray() << int(LookPictureRole::Background)
-                                          << "太大（80 MB";
-        QTest::newRow("20000 x 20000 PNG") << "巨图.png" << ClaimingPng(20000, 20000)
-                                           << int(LookPictureRole::Background) << "20000×20000";
+        QTest::newRow("80 MB background")
+            << "大背景.jpg" << QByteArray() << int(LookPictureRole::Background) << "太大（80 MB";
+        QTest::newRow("20000 x 20000 PNG")
+            << "巨图.png" << ClaimingPng(20000, 20000) << int(LookPictureRole::Background) << "20000×20000";
         QTest::newRow("truncated PNG") << "半截.png" << good.left(good.size() / 2) << int(LookPictureRole::Background)
                                        << "不完整";
         QTest::newRow("SVG with a script")
-            << "脚本.svg"
-            << QByteArray("<svg xmlns='http://www.w3.org/2000/svg'><script>alert(1)</script></svg>")
+            << "脚本.svg" << QByteArray("<svg xmlns='http://www.w3.org/2000/svg'><script>alert(1)</script></svg>")
             << int(LookPictureRole::Logo) << "脚本";
         QTest::newRow("SVG with an outside picture")
             << "外链.svg"
             << QByteArray("<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink'>"
                           "<image xlink:href='http://example.invalid/a.png' width='9' height='9'/></svg>")
             << int(LookPictureRole::Logo) << "外部";
-        QTest::newRow("SVG as a background") << "矢量.svg" << QByteArray(kSvgLogo) << int(LookPictureRole::Background)
-                                             << "PNG 或 JPEG";
-        QTest::newRow("not a picture") << "文字.png" << QByteArray("not a picture at all")
-                                       << int(LookPictureRole::Logo) << "PNG";
+        QTest::newRow("SVG as a background")
+            << "矢量.svg" << QByteArray(kSvgLogo) << int(LookPictureRole::Background) << "PNG 或 JPEG";
+        QTest::newRow("not a picture") << "文字.png" << QByteArray("not a picture at all") << int(LookPictureRole::Logo)
+                                       << "PNG";
     }
     void badPicturesAreRefusedNamingTheFile()
     {
@@ -184,8 +183,8 @@ private slots:
     {
         TestEnvironment env;
         QString error;
-        const QString svg =
-            TakeLookPicture(WriteFile(env.runDir(), QStringLiteral("标志.svg"), kSvgLogo), LookPictureRole::Logo, &error);
+        const QString svg = TakeLookPicture(WriteFile(env.runDir(), QStringLiteral("标志.svg"), kSvgLogo),
+                                            LookPictureRole::Logo, &error);
         QCOMPARE(svg, QStringLiteral("标志.svg"));
         EventLook look;
         look.logo = svg;
@@ -197,8 +196,8 @@ private slots:
         for (int y = 0; y < 100; ++y)
             for (int x = 0; x < 50; ++x)
                 picture.setPixelColor(x, y, Qt::red);
-        const QString background = TakeLookPicture(WriteFile(env.runDir(), QStringLiteral("我的背景.png"), Png(picture)),
-                                                   LookPictureRole::Background, &error);
+        const QString background = TakeLookPicture(
+            WriteFile(env.runDir(), QStringLiteral("我的背景.png"), Png(picture)), LookPictureRole::Background, &error);
         QCOMPARE(background, QStringLiteral("背景.png"));
         look.background = background;
         const QImage square = LookBackdrop(look, DrawKind::Roster, QSize(400, 400));
@@ -232,8 +231,9 @@ private slots:
         look.subtitle = QStringLiteral("感恩同行");
         look.theme = LookTheme::Gold;
         look.rolling = QColor(0xFF, 0xF1, 0x3C);
-        look.logo = TakeLookPicture(WriteFile(env.runDir(), QStringLiteral("logo.png"), Png(Filled(QSize(80, 40), Qt::green))),
-                                    LookPictureRole::Logo, &error);
+        look.logo =
+            TakeLookPicture(WriteFile(env.runDir(), QStringLiteral("logo.png"), Png(Filled(QSize(80, 40), Qt::green))),
+                            LookPictureRole::Logo, &error);
         QVERIFY2(!look.logo.isEmpty(), qPrintable(error));
         const QString file = env.runDir() + QStringLiteral("/年会.xllook");
         QVERIFY2(ExportLook(look, file, &error), qPrintable(error));
@@ -293,8 +293,9 @@ private slots:
         EventLook look;
         look.title = QStringLiteral("星澜科技 2027 年会");
         look.theme = LookTheme::Blue;
-        look.logo = TakeLookPicture(WriteFile(env.runDir(), QStringLiteral("logo.png"), Png(Filled(QSize(300, 100), Qt::white))),
-                                    LookPictureRole::Logo, &error);
+        look.logo = TakeLookPicture(
+            WriteFile(env.runDir(), QStringLiteral("logo.png"), Png(Filled(QSize(300, 100), Qt::white))),
+            LookPictureRole::Logo, &error);
         QVERIFY(SaveLook(look, &error));
         std::unique_ptr<QDialog> window = open();
         auto* title = window->findChild<EventTitle*>();
