@@ -11,12 +11,15 @@
 #include "records/draw_kinds.h"
 #include "kit/control_look.h"
 #include "kit/fonts.h"
+#include "kit/save_dialogs.h"
 #include "lists/generators.h"
+#include "runtime/files.h"
 #include "runtime/gbk.h"
 #include "runtime/services.h"
 #include "runtime/working_set.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QGuiApplication>
@@ -132,6 +135,55 @@ void InstallQtTranslations(QApplication& app)
     }
 }
 
+namespace {
+
+// The questions about results left behind, as message boxes.
+class StartupRecoveryDialogs final : public RecoveryDialogs {
+public:
+    bool AskToSave(const Text& question) override { return ShowMessage(question, 1, G("温馨提示：")) == 0; }
+    bool ConfirmDiscard() override { return ShowMessage(G("确定放弃这些中奖记录吗？"), 1, G("温馨提示：")) == 0; }
+    void TellKept() override
+    {
+        ShowMessage(G("中奖记录未能保存，已保留，下次启动程序时会再次提示。"), 0, G("温馨提示："));
+    }
+    SaveDialogs& saving() override { return saving_; }
+
+private:
+    MessageSaveDialogs saving_;
+};
+
+} // namespace
+
+void RecoverInterruptedDrawsAsking(const JournalLinesReader& readLines)
+{
+    StartupRecoveryDialogs dialogs;
+    RecoverInterruptedDraws(dialogs, readLines);
+}
+
+void InstallReports()
+{
+    SetTooLargeReport([](const QString& path, qint64 size) {
+        ShowMessage(G("文件太大，无法读取：\r\n") + ToGbk(QDir::toNativeSeparators(path)) + G("\r\n大小 ")
+                        + IntegerToText(size / (1024 * 1024)) + G(" MB，超过了 ")
+                        + IntegerToText(kMaxReadableFileBytes / (1024 * 1024)) + G(" MB 的上限。"),
+                    0, G("错误："));
+    });
+}
+
+int RecoverInterruptedRecordsTelling()
+{
+    return RecoverInterruptedRecords([](const QString& path, const QString& reason) { TellWriteFailed(path, reason); });
+}
+
+void TellDataFolderProblems(const QStringList& problems)
+{
+    if (problems.isEmpty())
+        return;
+    const QString text = problems.join(QStringLiteral("\r\n\r\n"))
+        + QStringLiteral("\r\n\r\n程序仍可使用，但名单、设置和抽奖结果可能无法读取或保存。");
+    ShowMessage(ToGbk(text), 0, G("错误："));
+}
+
 int RunProgram(QApplication& app)
 {
     const bool quitAfterShow = qEnvironmentVariableIsSet(kQuitAfterShowEnv);
@@ -144,6 +196,7 @@ int RunProgram(QApplication& app)
         return app.exec();
     }
 
+    InstallReports();
     // The region code table is built in; if it cannot be expanded the ID
     // number generator would have nothing to draw from: refuse to run.
     QString reason;
@@ -186,8 +239,8 @@ int RunProgram(QApplication& app)
             return;
         }
         QApplication::setWindowIcon(QIcon(QPixmap::fromImage(BuiltinImage("app_icon.png"))));
-        RecoverInterruptedDraws(StopsFromResultLines);
-        RecoverInterruptedRecords();
+        RecoverInterruptedDrawsAsking(StopsFromResultLines);
+        RecoverInterruptedRecordsTelling();
     });
     return app.exec();
 }

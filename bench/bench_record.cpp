@@ -10,6 +10,7 @@
 #include "roster/remaining_entries.h"
 #include "roster/roster_draw.h"
 #include "roster/roster_lines.h"
+#include "roster/roster_record.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
 #include "runtime/key_chain.h"
@@ -164,9 +165,11 @@ XL_BENCH("verify_10k")
         xl::RemainingEntries left(list.size());
         xl::StopKeyedRandom& random = record.random();
         for (int s = 0; s < kStops; ++s) {
+            const qsizetype pool = left.size();
             const qsizetype place = left.Find(random.Int(1, int(left.size())));
             left.Remove(place);
             QJsonObject stop = SingleStop(list[place - 1], {});
+            stop.insert("pool", QJsonObject{{"entries", double(pool)}, {"sha256", xl::RosterPoolSha256(stop)}});
             stop.insert("values", xl::RecordDraws(random.TakeDraws()));
             stop.insert("key", QString::fromLatin1(random.EndStop().key.toHex()));
             stops.append(stop);
@@ -214,10 +217,7 @@ XL_BENCH("verify_hostile")
                            {"time", "2013-03-24T09:00:00"},
                            {"values", values}};
     opening.insert("stops", QJsonArray{stop});
-    opening.insert("code",
-                   xl::OpeningCode(opening.value("kind").toString(), opening.value("generator").toString(),
-                                   opening.value("chain").toInt(), opening.value("commitment").toString(),
-                                   opening.value("settings").toObject(), lists));
+    opening.insert("code", xl::OpeningCode(opening));
     const QByteArray bytes = QJsonDocument(xl::RecordDocument(QJsonArray{opening})).toJson(QJsonDocument::Compact);
 
     int exitCode = -1;

@@ -114,6 +114,19 @@ double PreparedMedianMs(const std::function<void()>& prepare, const std::functio
     return times[times.size() / 2];
 }
 
+// The draw's questions go to the services, as the window's do.
+struct BenchView final : xl::RosterView {
+    int Ask(const xl::Text& text, int buttons, const xl::Text& title) override
+    {
+        return xl::ShowMessage(text, buttons, title);
+    }
+};
+BenchView& TheView()
+{
+    static BenchView view;
+    return view;
+}
+
 } // namespace
 
 XL_BENCH("roster_open_1m")
@@ -123,7 +136,7 @@ XL_BENCH("roster_open_1m")
     // same for freeing the previous list and reusing its memory.
     xl::TextList kept;
     const double base = xl::bench::MedianMs([&] { kept = xl::SplitText(xl::ReadFileText(path), "\r\n"); });
-    xl::RosterDraw draw(BenchState());
+    xl::RosterDraw draw(BenchState(), &TheView());
     const double ms = xl::bench::MedianMs([&] { draw.Open(); });
     const double ratio = ms / base;
     char note[120];
@@ -136,7 +149,7 @@ XL_BENCH("roster_multi_10k")
 {
     TheSetup();
     xl::SeedRandom(7);
-    xl::RosterDraw draw(BenchState());
+    xl::RosterDraw draw(BenchState(), &TheView());
     draw.Open();
     const xl::TextList full = BenchState().roster.nameList;
     const double ms = PreparedMedianMs(
@@ -170,7 +183,7 @@ XL_BENCH("numbering_1m")
 XL_BENCH("fair_single_stop_1m")
 {
     TheSetup();
-    xl::RosterDraw draw(BenchState());
+    xl::RosterDraw draw(BenchState(), &TheView());
     draw.Open();
     const xl::TextList full = BenchState().roster.nameList;
     // One single stop: the winner drawn uniformly from 1,000,000 names and
@@ -284,7 +297,7 @@ XL_BENCH("exclusion_restart_100k")
     xl::WriteFileBytes(results, saved);
     xl::WriteFileBytes(other, journal);
     xl::WriteFileBytes(wheelJournal, wheel);
-    xl::RosterDraw draw(BenchState());
+    xl::RosterDraw draw(BenchState(), &TheView());
     draw.Open();
     xl::EarlierWinners earlier;
     xl::Text column;

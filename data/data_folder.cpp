@@ -2,7 +2,6 @@
 
 #include "runtime/files.h"
 #include "runtime/gbk.h"
-#include "runtime/services.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -155,15 +154,6 @@ QStringList PrepareRunDirectory(const RunDirectoryChoice& choice)
         problems.append(QStringLiteral("数据文件夹无法写入：\r\n") + Shown(folder) + QStringLiteral("\r\n原因：")
                         + probe.reason);
     return problems;
-}
-
-void TellDataFolderProblems(const QStringList& problems)
-{
-    if (problems.isEmpty())
-        return;
-    const QString text = problems.join(QStringLiteral("\r\n\r\n"))
-        + QStringLiteral("\r\n\r\n程序仍可使用，但名单、设置和抽奖结果可能无法读取或保存。");
-    ShowMessage(ToGbk(text), 0, G("错误："));
 }
 
 } // namespace xl

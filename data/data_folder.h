@@ -1,8 +1,9 @@
 #pragma once
 // Getting RunDirectory ready at start-up: the data folders are there, a new
 // user data folder gets the starter data installed with the program (never
-// replacing a file), and the folder takes a write. Whatever is wrong is told
-// once, at start-up, naming the folder, rather than failing quietly later.
+// replacing a file), and the folder takes a write. Whatever is wrong is
+// returned, naming the folder, for start-up to tell once rather than fail
+// quietly later.
 #include "data/paths.h"
 
 #include <QString>
@@ -22,11 +23,8 @@ inline constexpr const char* kStarterLaidMarker = ".starter-laid";
 QString FillFromStarter(const QString& starterFolder, const QString& target);
 
 // Makes the chosen RunDirectory ready and returns its problems, one paragraph
-// each, in the words shown to the user (empty when all is well).
+// each, in the words shown to the user (empty when all is well); start-up
+// tells them (TellDataFolderProblems, app/startup.h).
 QStringList PrepareRunDirectory(const RunDirectoryChoice& choice);
-
-// Shows the problems of PrepareRunDirectory in one message box. Nothing when
-// there are none.
-void TellDataFolderProblems(const QStringList& problems);
 
 } // namespace xl

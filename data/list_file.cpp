@@ -3,7 +3,6 @@
 #include "runtime/files.h"
 #include "runtime/gbk.h"
 #include "runtime/seeded_random.h"
-#include "runtime/services.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,6 +10,31 @@
 #include <QGuiApplication>
 
 namespace xl {
+
+QString EntryCellProblem(const Text& cell)
+{
+    if (cell.contains('\n') || cell.contains('\r'))
+        return QStringLiteral("里有换行，请去掉换行");
+    if (cell.size() > kMaxListEntryBytes)
+        return QStringLiteral("太长（超过 200 个汉字或 400 个字母）");
+    return {};
+}
+
+qsizetype ZeroByteLine(const QByteArray& bytes)
+{
+    const qsizetype zero = bytes.indexOf('\0');
+    if (zero < 0)
+        return 0;
+    qsizetype line = 1;
+    for (qsizetype i = 0; i < zero; ++i)
+        line += bytes[i] == '\n' || (bytes[i] == '\r' && bytes[i + 1] != '\n');
+    return line;
+}
+
+QString ZeroByteProblem(qsizetype line)
+{
+    return QStringLiteral("第 %1 行有空字符，文件可能已损坏；请用 Excel 打开检查后另存，或重新导入").arg(line);
+}
 
 ListFileRead ReadListEntries(const QString& path)
 {
@@ -31,23 +55,22 @@ ListFileRead ListEntriesIn(const QByteArray& fileBytes)
     return read;
 }
 
-void TellRefusedEntries(const QString& path, const ListFileRead& read)
+Text RefusedEntriesMessage(const QString& path, const ListFileRead& read)
 {
     if (read.refused.isEmpty())
-        return;
+        return {};
     constexpr qsizetype kNamed = 10;
     Text lines;
     for (qsizetype i = 0; i < read.refused.size() && i < kNamed; ++i)
         lines.append(i == 0 ? Text() : G("、")).append(IntegerToText(read.refused[i]));
     if (read.refused.size() > kNamed)
         lines.append(G(" 等共 ") + IntegerToText(read.refused.size()) + G(" 行"));
-    ShowMessage(G("名单文件\r\n") + ToGbk(QDir::toNativeSeparators(path)) + G("\r\n第 ") + lines
-                    + G(" 行太长（超过 200 个汉字或 400 个字母），不像是姓名、号码或奖品，已跳过。\r\n")
-                    + G("请检查该文件的换行，或是否选错了文件。"),
-                0, G("温馨提示："));
+    return G("名单文件\r\n") + ToGbk(QDir::toNativeSeparators(path)) + G("\r\n第 ") + lines
+        + G(" 行太长（超过 200 个汉字或 400 个字母），不像是姓名、号码或奖品，已跳过。\r\n")
+        + G("请检查该文件的换行，或是否选错了文件。");
 }
 
-TextList LoadListFile(const QString& path, QString* sha256Hex)
+ListFileRead LoadListFile(const QString& path, QString* sha256Hex)
 {
     // A list of a million names takes a moment to read: the cursor says so.
     constexpr qint64 kLargeList = 4 * 1024 * 1024;
@@ -61,8 +84,7 @@ TextList LoadListFile(const QString& path, QString* sha256Hex)
     ListFileRead read = ListEntriesIn(bytes);
     if (large)
         QGuiApplication::restoreOverrideCursor();
-    TellRefusedEntries(path, read);
-    return std::move(read.entries);
+    return read;
 }
 
 } // namespace xl

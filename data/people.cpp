@@ -24,12 +24,9 @@ QString RowName(qsizetype row)
 
 QString CellProblem(const Text& cell, qsizetype row, int column)
 {
-    if (cell.contains('\n') || cell.contains('\r'))
-        return RowName(row) + QStringLiteral("：%1里有换行，请去掉换行").arg(FromGbk(PeopleTitles()[column]));
-    if (cell.size() > kMaxListEntryBytes)
-        return RowName(row)
-            + QStringLiteral("：%1太长（超过 200 个汉字或 400 个字母）").arg(FromGbk(PeopleTitles()[column]));
-    return {};
+    const QString problem = EntryCellProblem(cell);
+    return problem.isEmpty() ? problem
+                             : RowName(row) + QStringLiteral("：") + FromGbk(PeopleTitles()[column]) + problem;
 }
 
 QString PersonProblem(const Person& person, qsizetype row)
@@ -164,6 +161,10 @@ PeopleRead ReadPeopleFile(const QString& path)
 PeopleRead PeopleFromBytes(const Bytes& bytes)
 {
     PeopleRead read;
+    if (const qsizetype line = ZeroByteLine(bytes); line > 0) {
+        read.problem = ZeroByteProblem(line);
+        return read;
+    }
     const TableRead table = ReadCsvText(DecodeTextFile(bytes));
     if (!table.ok) {
         read.problem = table.problem;
@@ -308,35 +309,159 @@ Text MaskName(const Text& name)
     return text.isEmpty() ? Text() : ToGbk(MaskMiddle(text, 1));
 }
 
+namespace {
+
+// A digit as a person types it: ASCII or full width; -1 for anything else.
+int DigitOf(QChar c)
+{
+    if (c >= u'0' && c <= u'9')
+        return c.unicode() - u'0';
+    if (c >= u'０' && c <= u'９')
+        return c.unicode() - u'０';
+    return -1;
+}
+
+// A mobile or ID number standing in a text, from `begin` to `end`.
+struct NumberRun {
+    qsizetype begin = 0;
+    qsizetype end = 0;
+    qsizetype keep = 0; // digits (characters) kept at each end
+};
+
+// The phone and ID numbers of a text, wherever they stand: a run of digits
+// that is not part of a longer one, of 11 digits (a mobile number, also
+// written 138-1234-5678 or 138 1234 5678), of 15 or 18 (an ID number; its
+// last character may be X).
+QList<NumberRun> NumberRuns(const QString& text)
+{
+    QList<NumberRun> runs;
+    const qsizetype n = text.size();
+    const auto digitsFrom = [&](qsizetype at) {
+        qsizetype end = at;
+        while (end < n && DigitOf(text[end]) >= 0)
+            ++end;
+        return end;
+    };
+    qsizetype i = 0;
+    while (i < n) {
+        if (DigitOf(text[i]) < 0) {
+            ++i;
+            continue;
+        }
+        const qsizetype end = digitsFrom(i);
+        const qsizetype length = end - i;
+        // A mobile number in groups of 3, 4 and 4, joined by one "-" or blank.
+        if (length == 3) {
+            const qsizetype second = end + 1;
+            const qsizetype secondEnd = second < n ? digitsFrom(second) : second;
+            const qsizetype third = secondEnd + 1;
+            const qsizetype thirdEnd = third < n ? digitsFrom(third) : third;
+            const auto joint = [&](qsizetype at) { return at < n && (text[at] == u'-' || text[at] == u' '); };
+            if (joint(end) && secondEnd - second == 4 && joint(secondEnd) && text[secondEnd] == text[end]
+                && thirdEnd - third == 4) {
+                runs.append({i, thirdEnd, 2});
+                i = thirdEnd;
+                continue;
+            }
+        }
+        const bool withX = length == 17 && end < n && (text[end] == u'X' || text[end] == u'x');
+        if (length == 11)
+            runs.append({i, end, 2});
+        else if (length == 15 || length == 18 || withX)
+            runs.append({i, end + (withX ? 1 : 0), 4});
+        i = end + (withX ? 1 : 0);
+    }
+    return runs;
+}
+
+// The run with its digits masked but the first and last `keep`, written in
+// ASCII digits; joints stay.
+QString MaskedRun(const QString& text, const NumberRun& run)
+{
+    qsizetype digits = 0;
+    for (qsizetype i = run.begin; i < run.end; ++i)
+        digits += DigitOf(text[i]) >= 0 || text[i].toUpper() == u'X';
+    QString masked;
+    qsizetype seen = 0;
+    for (qsizetype i = run.begin; i < run.end; ++i) {
+        const int digit = DigitOf(text[i]);
+        if (digit < 0 && text[i].toUpper() != u'X') {
+            masked += text[i];
+            continue;
+        }
+        const bool kept = seen < run.keep || seen >= digits - run.keep;
+        masked += !kept ? QChar(u'*') : digit >= 0 ? QChar(u'0' + digit) : text[i];
+        ++seen;
+    }
+    return masked;
+}
+
+// A piece of text between numbers, its name masked: the blanks and marks
+// around it (a bracket, a comma) stay.
+QString MaskedPiece(const QString& piece)
+{
+    const auto mark = [](QChar c) { return c.isSpace() || c.isPunct() || c.isSymbol(); };
+    qsizetype from = 0;
+    qsizetype to = piece.size();
+    while (from < to && mark(piece[from]))
+        ++from;
+    while (to > from && mark(piece[to - 1]))
+        --to;
+    if (from == to)
+        return piece;
+    return piece.left(from) + MaskMiddle(piece.mid(from, to - from), 1) + piece.mid(to);
+}
+
+// `text` with its phone and ID numbers masked; with `names`, the pieces
+// between them too, unless digits stand there (a staff number or another
+// code: not private).
+QString MaskNumbers(const QString& text, bool names)
+{
+    const QList<NumberRun> runs = NumberRuns(text);
+    qsizetype from = 0;
+    bool otherDigits = false;
+    QStringList pieces;
+    for (const NumberRun& run : runs) {
+        pieces << text.mid(from, run.begin - from);
+        from = run.end;
+    }
+    pieces << text.mid(from);
+    for (const QString& piece : pieces)
+        for (const QChar c : piece)
+            otherDigits = otherDigits || DigitOf(c) >= 0;
+    QString masked;
+    for (qsizetype k = 0; k < pieces.size(); ++k) {
+        masked += names && !otherDigits ? MaskedPiece(pieces[k]) : pieces[k];
+        if (k < runs.size())
+            masked += MaskedRun(text, runs[k]);
+    }
+    return masked;
+}
+
+} // namespace
+
 Text MaskDetail(const Text& text)
 {
-    // Decoded first: a four-byte GB18030 character holds digit bytes.
-    const QString plain = FromGbk(FullWidthToAscii(text)).trimmed();
-    const auto digits = [&plain](qsizetype from, qsizetype to) {
-        for (qsizetype i = from; i < to; ++i)
-            if (plain[i] < u'0' || plain[i] > u'9')
-                return false;
-        return true;
-    };
-    const qsizetype n = plain.size();
-    if (n == 11 && digits(0, n))
-        return ToGbk(MaskMiddle(plain, 2));
-    if ((n == 15 && digits(0, n)) || (n == 18 && digits(0, 17) && (digits(17, 18) || plain[17].toUpper() == u'X')))
-        return ToGbk(MaskMiddle(plain, 4));
+    const QString plain = FromGbk(text).trimmed();
+    bool digits = false;
     for (const QChar c : plain)
-        if (c >= u'0' && c <= u'9')
-            return text; // a staff number or another code: not private
-    return MaskName(text);
+        digits = digits || DigitOf(c) >= 0;
+    if (!digits)
+        return MaskName(text);
+    if (NumberRuns(plain).isEmpty())
+        return text; // a staff number or another code: not private
+    return ToGbk(MaskNumbers(plain, true));
 }
 
 Text MaskShownName(const Text& shown)
 {
-    // "张伟（销售部）": the name before the bracket is masked, the rest stays.
+    // "张伟（销售部）": the name before the bracket is masked, what tells
+    // people apart stays, but for a phone or ID number in it.
     static const Text open = G("（");
     static const Text close = G("）");
     const qsizetype at = shown.indexOf(open);
     if (at > 0 && shown.endsWith(close))
-        return MaskDetail(shown.left(at)) + shown.mid(at);
+        return MaskDetail(shown.left(at)) + ToGbk(MaskNumbers(FromGbk(shown.mid(at)), false));
     return MaskDetail(shown);
 }
 

@@ -64,15 +64,17 @@ TextList ShownNames(const QList<Person>& people);
 
 // What the hall sees of private details when they are hidden. A name keeps
 // its first and last character (张*三, 欧**明; a two-character name 张*); a
-// mobile number (11 digits) keeps its first and last two (13*******78); an ID
-// number (15 or 18 characters) its first and last four (1101**********1234).
-// MaskDetail picks by the shape of the text: digits and the ID number's X
-// are masked as numbers, anything else as a name; other numbers (a staff
-// number) stay as they are.
+// mobile number (11 digits, also 138-1234-5678) keeps its first and last two
+// (13*******78); an ID number (15 or 18 characters) its first and last four
+// (1101**********1234). MaskDetail masks every mobile and ID number wherever
+// it stands in the text ("张三 13812345678" is 张* 13*******78); the rest is
+// masked as a name unless other digits stand in it (a staff number or
+// another code stays as it is).
 Text MaskName(const Text& name);
 Text MaskDetail(const Text& text);
 // A name as the stage shows it ("张伟（销售部）"): the name is masked, what
-// tells people of one name apart (the group, the staff number) stays.
+// tells people of one name apart (the group, the staff number) stays, but
+// for a mobile or ID number in it.
 Text MaskShownName(const Text& shown);
 
 // Who may win a round, by group (部门): everyone (no groups), only the groups

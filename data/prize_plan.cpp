@@ -1,5 +1,6 @@
 #include "data/prize_plan.h"
 
+#include "data/list_file.h"
 #include "data/people.h"
 #include "data/sheet_file.h"
 #include "runtime/gbk.h"
@@ -61,8 +62,21 @@ bool ReadYesNo(const Text& cell, bool* value)
     return false;
 }
 
+// A cell of the plan as the people list's cells are bounded: one line, no
+// longer than a list entry (a prize goes into every result line, record and
+// workbook row of its winners).
+QString CellProblem(const Text& cell, qsizetype row, int column)
+{
+    const QString problem = EntryCellProblem(cell);
+    return problem.isEmpty() ? problem : RowName(row) + QStringLiteral("：") + FromGbk(PlanTitles()[column]) + problem;
+}
+
 QString CheckRound(const PlanRound& round, qsizetype row)
 {
+    for (const auto& [cell, column] :
+         {std::pair{&round.level, kLevel}, {&round.prize, kPrize}, {&round.groups, kGroups}})
+        if (QString problem = CellProblem(*cell, row, column); !problem.isEmpty())
+            return problem;
     if (round.level.trimmed().isEmpty())
         return RowName(row) + QStringLiteral("：奖项是空的");
     if (round.prize.trimmed().isEmpty())
@@ -155,6 +169,13 @@ PlanRead PlanFromTable(const TextTable& table)
         if (blank)
             continue;
         const qsizetype row = r + 1;
+        for (int k = 0; k < kColumns; ++k) {
+            if (QString problem = CellProblem(cell(r, k), row, k); !problem.isEmpty()) {
+                read.rounds.clear();
+                read.problem = problem;
+                return read;
+            }
+        }
         if (read.rounds.size() >= kMaxPlanRounds) {
             read.rounds.clear();
             read.problem = QStringLiteral("抽奖计划最多 %1 轮，%2 起的行没有读入；请分成几份计划")
@@ -270,12 +291,16 @@ PlanRead ReadPlanFile(const QString& path)
         read.ok = true;
         return read;
     }
-    const Text text = ReadFileText(path);
-    if (text.isEmpty() && QFileInfo(path).size() > 0) {
+    const Bytes bytes = ReadFileBytes(path);
+    if (bytes.isEmpty() && QFileInfo(path).size() > 0) {
         read.problem = QStringLiteral("抽奖计划文件无法读取");
         return read;
     }
-    const TableRead table = ReadCsvText(text);
+    if (const qsizetype line = ZeroByteLine(bytes); line > 0) {
+        read.problem = ZeroByteProblem(line);
+        return read;
+    }
+    const TableRead table = ReadCsvText(DecodeTextFile(bytes));
     if (!table.ok) {
         read.problem = table.problem;
         return read;

@@ -4,7 +4,6 @@
 #include "runtime/files.h"
 #include "runtime/gbk.h"
 #include "runtime/ini.h"
-#include "runtime/services.h"
 
 #include <QtGlobal>
 
@@ -110,41 +109,39 @@ Text ProgramSettings::TextOf(Setting which)
     return raw_[size_t(which)];
 }
 
-bool ProgramSettings::SaveSwitch(Setting which, bool on)
+WriteResult ProgramSettings::SaveSwitch(Setting which, bool on)
 {
     Q_ASSERT(DeclarationOf(which).type == SettingType::Switch);
     return Store(which, Text(on ? "1" : "0"));
 }
 
-bool ProgramSettings::SaveText(Setting which, const Text& value)
+WriteResult ProgramSettings::SaveText(Setting which, const Text& value)
 {
     Q_ASSERT(DeclarationOf(which).type == SettingType::Text);
     return Store(which, value);
 }
 
-bool ProgramSettings::Store(Setting which, const Text& value)
+WriteResult ProgramSettings::Store(Setting which, const Text& value)
 {
     const SettingDeclaration& declared = DeclarationOf(which);
     Q_ASSERT(declared.saved);
     if (!declared.saved)
-        return false;
+        return WriteResult{false, QStringLiteral("这项设置只能手工写入")};
     Follow();
     const Text section = G(declared.section);
     const Text key = G(declared.key);
     const QString file = RunPathU8(declared.file);
     const WriteResult written = WriteIniValue(file, section, key, value);
-    if (!written) {
-        TellWriteFailed(file, written.reason);
-        return false;
-    }
+    if (!written)
+        return written;
     // The value as the file gives it back at the next start.
     const Text raw = IniValueIn(IniWithValue({}, section, key, value), section, key);
     if (raw == raw_[size_t(which)])
-        return true;
+        return written;
     raw_[size_t(which)] = raw;
     switches_[size_t(which)] = SwitchFrom(raw);
     emit changed(which);
-    return true;
+    return written;
 }
 
 std::optional<bool> SavedSwitch(ProgramSwitch which)
@@ -157,7 +154,7 @@ bool SwitchOn(ProgramSwitch which)
     return ProgramSettings::Current().On(which);
 }
 
-bool SaveSwitch(ProgramSwitch which, bool on)
+WriteResult SaveSwitch(ProgramSwitch which, bool on)
 {
     return ProgramSettings::Current().SaveSwitch(which, on);
 }
@@ -172,7 +169,7 @@ QString SavedStageScreen()
     return FromGbk(ProgramSettings::Current().TextOf(Setting::StageScreen));
 }
 
-bool SaveStageScreen(const QString& name)
+WriteResult SaveStageScreen(const QString& name)
 {
     return ProgramSettings::Current().SaveText(Setting::StageScreen, ToGbk(name));
 }

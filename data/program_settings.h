@@ -8,6 +8,7 @@
 // only when the data folder changes); a choice is saved through
 // ProgramSettings::SaveSwitch or SaveText and nowhere else, and `changed`
 // tells whoever shows it.
+#include "runtime/files.h"
 #include "runtime/text.h"
 
 #include <QObject>
@@ -80,11 +81,11 @@ public:
     Text TextOf(Setting which);
 
     // Saves a switch or a text into its file (the file's other lines as they
-    // are); false, and the organiser told naming the file, when it could not
-    // be saved, and then the setting keeps its value. `changed` is emitted
-    // once when the value changed.
-    bool SaveSwitch(Setting which, bool on);
-    bool SaveText(Setting which, const Text& value);
+    // are); when it could not be saved, why (the window that saved it tells
+    // the organiser, naming the file), and then the setting keeps its value.
+    // `changed` is emitted once when the value changed.
+    WriteResult SaveSwitch(Setting which, bool on);
+    WriteResult SaveText(Setting which, const Text& value);
 
     // The data folder the values were read from (empty: none read yet).
     const QString& folder() const { return folder_; }
@@ -95,7 +96,7 @@ signals:
 private:
     // Loads every file of the table once for the present data folder.
     void Follow();
-    bool Store(Setting which, const Text& raw);
+    WriteResult Store(Setting which, const Text& raw);
 
     QString folder_;
     bool loaded_ = false;
@@ -106,9 +107,9 @@ private:
 // The same, as the draws read and save them.
 std::optional<bool> SavedSwitch(ProgramSwitch which);
 bool SwitchOn(ProgramSwitch which);
-bool SaveSwitch(ProgramSwitch which, bool on);
+WriteResult SaveSwitch(ProgramSwitch which, bool on);
 
-// The settings file's path.
+// The settings file's path: the file of every setting the program saves.
 QString ProgramSettingsPath();
 
 // The screen the draw windows show their stage on, by the screen's name: a
@@ -116,8 +117,7 @@ QString ProgramSettingsPath();
 // screen, or empty when it was never chosen.
 inline constexpr const char* kStageOnLaptop = "本机";
 QString SavedStageScreen();
-// Saves the choice; false (and the organiser told, naming the file) when it
-// could not be saved.
-bool SaveStageScreen(const QString& name);
+// Saves the choice as SaveSwitch does.
+WriteResult SaveStageScreen(const QString& name);
 
 } // namespace xl

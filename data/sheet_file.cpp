@@ -31,19 +31,31 @@ WriteResult WriteSheetWorkbook(const QString& path, const char* sheetName, const
         worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), columns[c].width, nullptr);
     }
     lxw_row_t r = 1;
+    lxw_error written = LXW_NO_ERROR;
     for (const TextList& row : rows) {
-        for (int c = 0; c < row.size() && c < columns.size(); ++c) {
+        for (int c = 0; c < row.size() && c < columns.size() && written == LXW_NO_ERROR; ++c) {
             const Text& cell = row[c];
             if (cell.isEmpty())
                 continue;
             bool whole = false;
             const qlonglong number = cell.toLongLong(&whole);
             if (columns[c].numeric && whole)
-                worksheet_write_number(sheet, r, lxw_col_t(c), double(number), nullptr);
+                written = worksheet_write_number(sheet, r, lxw_col_t(c), double(number), nullptr);
             else
-                worksheet_write_string(sheet, r, lxw_col_t(c), FromGbk(cell).toUtf8().constData(), nullptr);
+                written = worksheet_write_string(sheet, r, lxw_col_t(c), FromGbk(cell).toUtf8().constData(), nullptr);
         }
+        if (written != LXW_NO_ERROR)
+            break;
         ++r;
+    }
+    // A cell the sheet cannot hold (longer than Excel keeps) fails the whole
+    // workbook: a row without it would look complete.
+    if (written != LXW_NO_ERROR) {
+        workbook_close(book);
+        return WriteResult{false,
+                           QStringLiteral("无法生成 Excel 工作簿（第 %1 行：%2）")
+                               .arg(r + 1)
+                               .arg(QString::fromUtf8(lxw_strerror(written)))};
     }
     const lxw_error closed = workbook_close(book);
     if (closed != LXW_NO_ERROR)

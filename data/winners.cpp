@@ -71,42 +71,6 @@ void SetSavedResultsPath(const Text& fileName, const QString& path)
     SavedPaths().insert(fileName, path);
 }
 
-SaveOutcome SaveTextWithRetry(const Text& fileName, const Text& log, QString* savedPath, const QString& firstPath,
-                              const std::function<bool(const QString& path, qsizetype at)>& before)
-{
-    bool cut = false;
-    const auto append = [&](const QString& target) {
-        return AppendResultsToFile(target, log, [&](qsizetype at) {
-            cut = before && !before(target, at);
-            return !cut;
-        });
-    };
-    QString path = firstPath.isEmpty() ? DesktopResultsPath(fileName) : firstPath;
-    WriteResult written = path.isEmpty() ? WriteResult{false, QStringLiteral("找不到桌面文件夹")} : append(path);
-    while (!written) {
-        if (cut)
-            return SaveOutcome::Failed;
-        const Text shownPath = path.isEmpty() ? fileName : ToGbk(QDir::toNativeSeparators(path));
-        const Text question = G("保存失败：中奖信息未能保存到文件\r\n") + shownPath + G("\r\n原因：")
-            + ToGbk(written.reason) + G("\r\n\r\n中奖信息仍保留在抽奖窗口和备份记录中，原有的文件没有改动。\r\n")
-            + G("点【确定】再试一次（例如清理出磁盘空间后），点【取消】另选位置保存。");
-        if (ShowMessage(question, 1, G("保存失败：")) == 0) {
-            if (path.isEmpty())
-                path = DesktopResultsPath(fileName);
-            written = path.isEmpty() ? written : append(path);
-            continue;
-        }
-        const QString suggested = QDir::homePath() + QLatin1Char('/') + FromGbk(fileName);
-        const QString chosen = SaveFileDialog(FromGbk(G("另存中奖信息")), suggested, FromGbk(G("文本文件 (*.txt)")));
-        if (chosen.isEmpty())
-            return SaveOutcome::Failed;
-        path = chosen;
-        written = append(path);
-    }
-    *savedPath = path;
-    return SaveOutcome::Saved;
-}
-
 QDateTime LatestSavedDraw(const Text& nameEnd)
 {
     const QString desktop = GetDesktopDirectory();
@@ -132,25 +96,15 @@ QDateTime LatestSavedDraw(const Text& nameEnd)
     return latest;
 }
 
-bool WarnIfClockBehind()
+Text ClockBehindWarning()
 {
     const QDateTime now = CurrentServices().clock->Now();
     const QDateTime latest = LatestSavedDraw();
     if (!latest.isValid() || latest <= now)
-        return false;
-    ShowMessage(
-        G("电脑的时钟现在是 ") + DateTimeText(now) + G("，比桌面上最近一次抽奖的中奖名单（") + DateTimeText(latest)
-            + G("）还早，电脑的日期或时间可能被调慢了。\r\n")
-            + G("请先核对电脑的日期和时间，否则中奖名单会记在错误的日期下，“排除已中奖”也可能漏掉今天已中奖的人。"),
-        0, G("温馨提示："));
-    return true;
-}
-
-void TellResultsNotSaved()
-{
-    ShowMessage(
-        G("中奖信息没有保存。\r\n抽奖窗口保持打开，中奖信息仍在窗口中；程序意外退出时，下次启动程序会再次提示保存。"),
-        0, G("温馨提示："));
+        return {};
+    return G("电脑的时钟现在是 ") + DateTimeText(now) + G("，比桌面上最近一次抽奖的中奖名单（") + DateTimeText(latest)
+        + G("）还早，电脑的日期或时间可能被调慢了。\r\n")
+        + G("请先核对电脑的日期和时间，否则中奖名单会记在错误的日期下，“排除已中奖”也可能漏掉今天已中奖的人。");
 }
 
 } // namespace xl

@@ -39,18 +39,6 @@ enum class SaveOutcome {
     Failed, // the organiser gave up after a failed write (the user was told)
 };
 
-// Saves `log` to the desktop file `fileName`; when that fails, says which
-// file and why and offers to try again (after space was freed) or to save
-// elsewhere through a save dialog, until it is saved or the organiser gives
-// up (cancels the save dialog). Tries `firstPath` first (the desktop file
-// when empty). Returns Saved or Failed; says nothing more on Failed, the
-// caller tells what happens to the results. On Saved, `*path` is where the
-// results went. `before` is told where each attempt writes (see
-// BeforeAppend); when it returns false the save ends at once as Failed,
-// asking nothing.
-SaveOutcome SaveTextWithRetry(const Text& fileName, const Text& log, QString* path, const QString& firstPath = {},
-                              const std::function<bool(const QString& path, qsizetype at)>& before = {});
-
 // Where the results of `fileName` were last saved in this run (the desktop
 // file, or the place the organiser chose after a failed save); empty when
 // they were not saved. Files that belong with the results go beside it.
@@ -64,12 +52,9 @@ void SetSavedResultsPath(const Text& fileName, const QString& path);
 QDateTime LatestSavedDraw(const Text& nameEnd = {});
 
 // Before a draw: when the clock runs behind the latest saved draw (it was
-// set back), says so, naming both times, so that the organiser can set it
-// right before results are filed under the wrong day. Returns whether it
-// did.
-bool WarnIfClockBehind();
-
-// Tells that the results were not saved and stay in the draw window.
-void TellResultsNotSaved();
+// set back), what to tell, naming both times, so that the organiser can set
+// it right before results are filed under the wrong day; empty when the
+// clock is fine.
+Text ClockBehindWarning();
 
 } // namespace xl

@@ -60,6 +60,9 @@ private:
     void KeepLabelsOffTheRing();
     // The event's title on the stage, where it covers no cell.
     void PlaceTitle();
+    // Moves the ring below the valance when the stage has room for it;
+    // returns how far down (design units).
+    int KeepRingOffTheValance(int designWidth, int designHeight, int buttonsTop);
     static int DesignScreenWidth();
     void LoadPictures();
     void ShowLabels();

@@ -104,12 +104,12 @@ QByteArray ItemsBytes(const TextList& items)
 }
 
 QString OpeningCode(const QString& kind, const QString& generator, int chain, const QString& commitment,
-                    const QJsonObject& settings, const QJsonArray& lists)
+                    const QJsonObject& settings, const QJsonArray& lists, int form)
 {
     // Joined as they stand: no field is read as a pattern.
-    QString text = QLatin1String(kRecordFormat) + QStringLiteral(" 3\nkind ") + kind + QStringLiteral("\ngenerator ")
-        + generator + QStringLiteral("\nchain ") + QString::number(chain) + QStringLiteral("\ncommitment ") + commitment
-        + QLatin1Char('\n');
+    QString text = QLatin1String(kRecordFormat) + QLatin1Char(' ') + QString::number(form) + QStringLiteral("\nkind ")
+        + kind + QStringLiteral("\ngenerator ") + generator + QStringLiteral("\nchain ") + QString::number(chain)
+        + QStringLiteral("\ncommitment ") + commitment + QLatin1Char('\n');
     for (auto it = settings.begin(); it != settings.end(); ++it)
         text += QStringLiteral("setting ") + it.key() + QLatin1Char(' ')
             + QString::number(qint64(it.value().toDouble())) + QLatin1Char('\n');
@@ -119,6 +119,33 @@ QString OpeningCode(const QString& kind, const QString& generator, int chain, co
             + list.value("sha256").toString() + QLatin1Char(' ')
             + QString::number(qint64(list.value("entries").toDouble())) + QLatin1Char('\n');
     }
+    return Sha256Hex(text.toUtf8());
+}
+
+QString OpeningCode(const QJsonObject& opening)
+{
+    return OpeningCode(opening.value("kind").toString(), opening.value("generator").toString(),
+                       opening.value("chain").toInt(), opening.value("commitment").toString(),
+                       opening.value("settings").toObject(), opening.value("lists").toArray(),
+                       opening.contains("form") ? opening.value("form").toInt() : 3);
+}
+
+bool HasStopCode(const QJsonObject& stop)
+{
+    return stop.contains("pool");
+}
+
+QString StopCode(const QString& before, const QString& keyHex, const QJsonObject& stop)
+{
+    const QJsonObject pool = stop.value("pool").toObject();
+    const TextList winners = FromRecordTexts(stop.value("winners").toArray());
+    const QString text = QStringLiteral("xinglan-draw-stop 4\nbefore ") + before + QStringLiteral("\nkey ") + keyHex
+        + QStringLiteral("\ntime ") + stop.value("time").toString() + QStringLiteral("\npool ")
+        + QString::number(qint64(pool.value("entries").toDouble())) + QLatin1Char(' ') + pool.value("sha256").toString()
+        + QStringLiteral("\ncount ") + QString::number(qint64(stop.value("count").toDouble()))
+        + QStringLiteral("\nwinners ") + QString::number(winners.size()) + QLatin1Char(' ')
+        + Sha256Hex(ItemsBytes(winners)) + QStringLiteral("\nprize ")
+        + Sha256Hex(FromRecordText(stop.value("prize").toString())) + QLatin1Char('\n');
     return Sha256Hex(text.toUtf8());
 }
 
@@ -171,7 +198,7 @@ void DrawRecord::AddSetting(const QString& name, qint64 value)
 QString DrawRecord::code() const
 {
     return OpeningCode(QString::fromLatin1(DrawKindName(kind_)), QString::fromLatin1(kRecordGenerator),
-                       random_.chainLength(), commitment_, settings_, lists_);
+                       random_.chainLength(), commitment_, settings_, lists_, kOpeningForm);
 }
 
 QString DrawRecord::shortCommitment() const
@@ -187,6 +214,7 @@ QJsonObject DrawRecord::Opening(bool closing) const
     QJsonObject opening{{"program", QString::fromLatin1(kProgramVersion)},
                         {"kind", QString::fromLatin1(DrawKindName(kind_))},
                         {"generator", QString::fromLatin1(kRecordGenerator)},
+                        {"form", kOpeningForm},
                         {"opened", TimeStamp(opened_)},
                         {"commitment", commitment_},
                         {"chain", random_.chainLength()},
@@ -194,6 +222,8 @@ QJsonObject DrawRecord::Opening(bool closing) const
                         {"code", code()},
                         {"lists", lists_},
                         {"stops", stops_}};
+    if (!pending_.isEmpty())
+        opening.insert("pending", pending_);
     if (closing)
         opening.insert("closed", TimeStamp(Now()));
     return opening;
@@ -207,10 +237,26 @@ void DrawRecord::AddStop(QJsonObject stop)
     stop.insert("key", QString::fromLatin1(revealed.key.toHex()));
     if (!revealed.nextCommitment.isEmpty())
         stop.insert("nextCommitment", QString::fromLatin1(revealed.nextCommitment.toHex()));
+    // The changes pending since the last stop are this stop's.
+    pending_ = QJsonObject();
     stops_.append(stop);
     Journal(stop);
+    if (HasStopCode(stop)) {
+        lastCode_ = StopCode(lastCode_.isEmpty() ? code() : lastCode_, stop.value("key").toString(), stop);
+        if (onStopCode)
+            onStopCode(stops_.size(), lastCode_.left(kStopCodeDigits));
+    }
     if (!revealed.nextCommitment.isEmpty() && onCommitmentRenewed)
         onCommitmentRenewed(shortCommitment());
+}
+
+void DrawRecord::SetPending(QJsonObject changes)
+{
+    if (changes.isEmpty())
+        return;
+    changes.insert("time", TimeStamp(Now()));
+    pending_ = changes;
+    Journal(QJsonObject{{"pending", pending_}});
 }
 
 void DrawRecord::Journal(const QJsonObject& line)
@@ -259,9 +305,8 @@ void DrawRecord::JournalFailed()
     // Told at once, as for the results journal: the draw goes on and the
     // whole record is saved with the results, but a crash from now on would
     // leave a record without the later draws.
-    ShowMessage(G("无法写入抽奖记录的备份文件（磁盘已满或无法写入），程序意外退出时本次的抽奖记录将不完整。\r\n")
-                    + G("请清理磁盘空间，并在关闭抽奖窗口时保存中奖信息，抽奖记录会随之完整保存。"),
-                0, G("温馨提示："));
+    if (onJournalTrouble)
+        onJournalTrouble();
 }
 
 void DrawRecord::Release()
@@ -352,13 +397,30 @@ QString ResultsPathOf(const Text& resultsFileName)
 
 } // namespace
 
-void DrawRecord::SaveWithResults(const Text& resultsFileName) const
+WriteResult FileDiscardedOpening(QJsonObject opening, const Text& resultsFileName, QString* path)
+{
+    const QString results = ResultsPathOf(resultsFileName);
+    *path = results.isEmpty() ? QString() : RecordPathFor(results);
+    if (results.isEmpty())
+        return WriteResult{false, QStringLiteral("找不到桌面文件夹")};
+    opening.insert("discarded", true);
+    return AddOpeningToRecord(*path, opening);
+}
+
+WriteResult DrawRecord::FileDiscarded(const Text& resultsFileName, QString* path) const
+{
+    path->clear();
+    if (!started())
+        return WriteResult{true, {}};
+    return FileDiscardedOpening(Opening(true), resultsFileName, path);
+}
+
+WriteResult DrawRecord::SaveWithResults(const Text& resultsFileName) const
 {
     const QString results = ResultsPathOf(resultsFileName);
     if (results.isEmpty())
-        return;
-    if (const WriteResult written = SaveBeside(results); !written)
-        TellWriteFailed(RecordPathFor(results), written.reason);
+        return WriteResult{false, QStringLiteral("找不到桌面文件夹")};
+    return SaveBeside(results);
 }
 
 
@@ -372,17 +434,24 @@ QJsonObject OpeningFromJournal(const QByteArray& content)
         return {};
     QJsonObject opening = head.object();
     QJsonArray stops;
+    QJsonObject pending;
     bool cut = false;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         // A line cut short by a crash or a full disk is not a stop; the
         // opening says that its journal broke off there.
         const QJsonDocument stop = QJsonDocument::fromJson(lines[i]);
-        if (stop.isObject())
+        if (stop.isObject() && stop.object().contains("pending") && stop.object().size() == 1) {
+            pending = stop.object().value("pending").toObject();
+        } else if (stop.isObject()) {
             stops.append(stop.object());
-        else if (!lines[i].trimmed().isEmpty())
+            pending = QJsonObject(); // carried by this stop
+        } else if (!lines[i].trimmed().isEmpty()) {
             cut = true;
+        }
     }
     opening.insert("stops", stops);
+    if (!pending.isEmpty())
+        opening.insert("pending", pending);
     if (cut)
         opening.insert("journalCut", true);
     return opening;
@@ -392,7 +461,7 @@ QJsonObject OpeningFromJournal(const QByteArray& content)
 
 namespace xl {
 
-int RecoverInterruptedRecords()
+int RecoverInterruptedRecords(const std::function<void(const QString& path, const QString& reason)>& failed)
 {
     QDir folder(RunDirectory());
     // A record whose results journal is still waiting (kept for the next
@@ -433,7 +502,7 @@ int RecoverInterruptedRecords()
             continue; // kept for the next start
         const WriteResult written = AddOpeningToRecord(RecordPathFor(results), opening);
         if (!written) {
-            TellWriteFailed(RecordPathFor(results), written.reason);
+            failed(RecordPathFor(results), written.reason);
             continue;
         }
         QFile::remove(path);

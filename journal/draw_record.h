@@ -38,12 +38,18 @@
 namespace xl {
 
 inline constexpr const char* kRecordFormat = "xinglan-draw-record";
-// Version 3: the code on screen commits to the opening's lists and settings
-// as well as to its key chain (OpeningCode). Version 2: each stop carries its
-// key of the chain, and the code on screen is the chain's key 0. Version 1:
-// one seed for the whole opening, revealed at its closing. Files of the older
-// versions are still read and checked; a file may hold openings of all three.
-inline constexpr int kRecordVersion = 3;
+// Version 4: each stop that reads a pool beyond the opening's lists (the
+// number and name draw's) records it ("pool") and has a stop code (StopCode),
+// shown with its result; the opening says so ("form": 4) and its code begins
+// with "xinglan-draw-record 4". Version 3: the code on screen commits to the
+// opening's lists and settings as well as to its key chain (OpeningCode).
+// Version 2: each stop carries its key of the chain, and the code on screen
+// is the chain's key 0. Version 1: one seed for the whole opening, revealed
+// at its closing. Files of the older versions are still read and checked; a
+// file may hold openings of all four.
+inline constexpr int kRecordVersion = 4;
+// The form of the openings this program writes.
+inline constexpr int kOpeningForm = 4;
 // How the choices of a stop are made from its key (see StopKeyedRandom).
 inline constexpr const char* kRecordGenerator = "sha256-chain/sha256-chacha20-blocks-4096/le64/multiply-reject";
 // How the choices of a version-1 opening were made from its seed (see
@@ -68,9 +74,9 @@ QString ListFileName(const char* utf8File);
 // entry followed by CR LF, as GBK.
 QByteArray ItemsBytes(const TextList& items);
 
-// The code of an opening of version 3, in hex: SHA-256 of these lines (UTF-8,
-// each ended by LF), in this order:
-//   xinglan-draw-record 3
+// The code of an opening of version 3 or 4 (`form`), in hex: SHA-256 of these
+// lines (UTF-8, each ended by LF), in this order:
+//   xinglan-draw-record <form>
 //   kind <kind>
 //   generator <generator>
 //   chain <chain length>
@@ -79,7 +85,26 @@ QByteArray ItemsBytes(const TextList& items);
 //   list <role> <sha256> <entries>    one per list, in the record's order
 // Its first 16 digits are the code on screen before the first draw.
 QString OpeningCode(const QString& kind, const QString& generator, int chain, const QString& commitment,
-                    const QJsonObject& settings, const QJsonArray& lists);
+                    const QJsonObject& settings, const QJsonArray& lists, int form = 3);
+// The same from an opening's own fields (its "form", 3 when it has none).
+QString OpeningCode(const QJsonObject& opening);
+
+// The code of a stop of version 4, in hex: SHA-256 of these lines (UTF-8,
+// each ended by LF), in this order:
+//   xinglan-draw-stop 4
+//   before <the code of the stop before in the opening; for the first, the opening's code>
+//   key <the stop's key, 64 hex digits>
+//   time <the stop's time, as recorded>
+//   pool <entries> <sha256>     the stop's "pool": how many could win, and the
+//                               digest of what the stop read (its draw's own)
+//   count <the stop's count>
+//   winners <number> <sha256 of the winners, each followed by CR LF (GBK)>
+//   prize <sha256 of the prize (GBK)>
+// Its first kStopCodeDigits digits are shown with the stop's result.
+QString StopCode(const QString& before, const QString& keyHex, const QJsonObject& stop);
+inline constexpr int kStopCodeDigits = 12;
+// Whether a stop has a stop code: it records a pool.
+bool HasStopCode(const QJsonObject& stop);
 
 class DrawRecord {
 public:
@@ -102,6 +127,12 @@ public:
     // Called with the new code on screen when a spent chain was followed by a
     // new one.
     std::function<void(const QString& shortCommitment)> onCommitmentRenewed;
+    // Called with the stop's number in the opening (from 1) and its short
+    // stop code, for every stop that has one (HasStopCode).
+    std::function<void(qsizetype stop, const QString& shortCode)> onStopCode;
+    // Called the first time the record's journal cannot be written (unless
+    // the results journal told of it first), for the window to tell the user.
+    std::function<void()> onJournalTrouble;
 
     // A list the opening uses, as loaded: its role ("names", "numbers",
     // "prizes", ...), the file it came from, the digest of the file's bytes
@@ -127,14 +158,24 @@ public:
     // taken since the last stop and the key they came from are added here,
     // and the next choices come from the next key. Journaled at once.
     void AddStop(QJsonObject stop);
+    // Changes made after the last stop that the next stop would carry
+    // ("弃奖重抽"): kept with the opening ("pending", with their time) and
+    // journaled at once, so that a closing or a kill before the next stop
+    // keeps them. The next stop clears them.
+    void SetPending(QJsonObject changes);
 
     // The opening as it stands; with `closing`, with the closing time.
     QJsonObject Opening(bool closing) const;
     // Adds the closed opening to the record file beside `resultsPath`.
     WriteResult SaveBeside(const QString& resultsPath) const;
-    // The same beside the desktop results file `resultsFileName` (GBK); a
-    // failure is told to the user.
-    void SaveWithResults(const Text& resultsFileName) const;
+    // The same beside the desktop results file `resultsFileName` (GBK).
+    WriteResult SaveWithResults(const Text& resultsFileName) const;
+    // The organiser chose not to save the results: the opening, with its
+    // stops, is filed beside the results file `resultsFileName` as
+    // discarded ("discarded": true), so that the check lists it; the
+    // results files are not touched. Nothing when no stop was recorded.
+    // `*path` gets the record file's path.
+    WriteResult FileDiscarded(const Text& resultsFileName, QString* path) const;
     // The user was told that the disk fails the opening's journals: a
     // failing record journal says nothing more.
     void JournalTroubleTold() { journalTold_ = true; }
@@ -156,6 +197,8 @@ private:
     QJsonArray lists_;
     QJsonObject settings_;
     QJsonArray stops_;
+    QJsonObject pending_;
+    QString lastCode_; // the stop code of the last stop that has one
     QString journalPath_;
     QFile journal_;
     std::unique_ptr<QLockFile> lock_; // tells a second running copy the journal is in use
@@ -167,6 +210,10 @@ private:
 
 // The journal of the opening `commitment` under RunDirectory.
 QString RecordJournalPath(DrawKind kind, const QString& commitment);
+// Files `opening` as discarded (see DrawRecord::FileDiscarded) beside the
+// results file `resultsFileName`; `*path` gets the record file's path (empty
+// without a desktop folder, which fails).
+WriteResult FileDiscardedOpening(QJsonObject opening, const Text& resultsFileName, QString* path);
 // "<results base>.record.json" beside a results file.
 QString RecordPathFor(const QString& resultsPath);
 // Adds `opening` to the record file at `path` (made when missing), locked
@@ -175,8 +222,9 @@ QString RecordPathFor(const QString& resultsPath);
 WriteResult AddOpeningToRecord(const QString& path, const QJsonObject& opening);
 // A whole record document holding `openings`.
 QJsonObject RecordDocument(const QJsonArray& openings);
-// The opening kept by a record journal (every complete stop line), or an
-// empty object when the journal holds no readable opening. An opening whose
+// The opening kept by a record journal (every complete stop line, and the
+// changes pending after the last), or an empty object when the journal holds
+// no readable opening. An opening whose
 // journal broke off in the middle of a line (a crash while writing it, a
 // full disk) carries "journalCut": true: later stops may be missing.
 QJsonObject OpeningFromJournal(const QByteArray& content);
@@ -184,7 +232,8 @@ QJsonObject OpeningFromJournal(const QByteArray& content);
 // At start-up: the record journals left by an interrupted draw (not in use
 // by a running copy) become record files on the desktop, named like that
 // draw's results file for the day (the grid's: the time) it was opened.
-// Returns how many openings were filed.
-int RecoverInterruptedRecords();
+// Returns how many openings were filed; `failed` is told of each record
+// file that could not be written (the journal stays for the next start).
+int RecoverInterruptedRecords(const std::function<void(const QString& path, const QString& reason)>& failed);
 
 } // namespace xl

@@ -380,6 +380,7 @@ struct ResultsJournal::Impl {
     QTimer heartbeat;
     bool failed = false;
     bool told = false;
+    std::function<void()> tell; // the window tells the user
 
     bool Open()
     {
@@ -424,9 +425,8 @@ struct ResultsJournal::Impl {
         told = true;
         if (record)
             record->JournalTroubleTold();
-        ShowMessage(
-            G("无法写入中奖记录的备份文件，程序意外退出时本次的中奖记录可能丢失。\r\n请在关闭抽奖窗口时保存中奖信息。"),
-            0, G("温馨提示："));
+        if (tell)
+            tell();
     }
 };
 
@@ -440,6 +440,11 @@ ResultsJournal::~ResultsJournal()
     if (impl_->file.isOpen())
         impl_->file.close();
     // The lock goes with the object; the journal stays until Finish().
+}
+
+void ResultsJournal::OnTrouble(std::function<void()> tell)
+{
+    impl_->tell = std::move(tell);
 }
 
 bool ResultsJournal::Log(const StopOutcome& stop)
@@ -554,7 +559,7 @@ struct RecordJournalLeft {
 
 } // namespace
 
-void RecoverInterruptedDraws(const JournalLinesReader& readLines)
+void RecoverInterruptedDraws(RecoveryDialogs& dialogs, const JournalLinesReader& readLines)
 {
     for (const QString& path : JournalFiles()) {
         DrawKind kind;
@@ -634,7 +639,7 @@ void RecoverInterruptedDraws(const JournalLinesReader& readLines)
             question = G("发现上次") + DrawName(kind) + G("意外中断时留下的中奖记录：\r\n") + stale + G("\r\n") + shown
                 + G("\r\n是否保存到桌面文件“") + fileName + G("”？");
         }
-        if (ShowMessage(question, 1, G("温馨提示：")) == 0) {
+        if (dialogs.AskToSave(question)) {
             // Each step of this save is noted in the journal too, so a kill
             // now does not double anything either.
             QFile notes(path);
@@ -643,15 +648,24 @@ void RecoverInterruptedDraws(const JournalLinesReader& readLines)
                 const QByteArray bytes = JournalNoteRecord(n);
                 return notable && notes.write(bytes) == bytes.size() && SyncFileToDisk(notes);
             };
-            if (CompleteSave(note, progress, log, WinnerRowsOf(stops), record.opening) == SaveOutcome::Saved) {
+            if (CompleteSave(note, progress, log, WinnerRowsOf(stops), record.opening, dialogs.saving())
+                == SaveOutcome::Saved) {
                 notes.close();
                 QFile::remove(path);
                 record.Remove();
             } else {
-                ShowMessage(G("中奖记录未能保存，已保留，下次启动程序时会再次提示。"), 0, G("温馨提示："));
+                dialogs.TellKept();
             }
-        } else if (ShowMessage(G("确定放弃这些中奖记录吗？"), 1, G("温馨提示：")) == 0) {
+        } else if (dialogs.ConfirmDiscard()) {
             QFile::remove(path);
+            // The record still tells that the draw took place, as not saved.
+            if (!record.opening.isEmpty()) {
+                QString recordPath;
+                if (const WriteResult filed = FileDiscardedOpening(record.opening, fileName, &recordPath); filed)
+                    record.Remove();
+                else if (!recordPath.isEmpty())
+                    dialogs.saving().WriteFailed(recordPath, filed.reason);
+            }
         }
         lock.unlock();
     }

@@ -29,6 +29,7 @@
 namespace xl {
 
 class DrawRecord;
+class SaveDialogs;
 
 class ResultsJournal {
 public:
@@ -38,8 +39,11 @@ public:
     ResultsJournal& operator=(const ResultsJournal&) = delete;
 
     // Appends a stop (its note and its result lines) durably. Returns false
-    // when it could not be written (the user is told once).
+    // when it could not be written (OnTrouble is called once).
     bool Log(const StopOutcome& stop);
+    // Called the first time the journal cannot be written, for the window to
+    // tell the user (once for this journal and its record together).
+    void OnTrouble(std::function<void()> tell);
     // Appends result lines alone (one or more "\r\n"-ended lines), as
     // earlier versions did.
     bool Append(const Text& lines);
@@ -81,11 +85,27 @@ inline constexpr int kJournalLockStaleAfterMs = 10 * 60 * 1000;
 // lines of one append (`when` is its time) by the draw that wrote them.
 using JournalLinesReader = std::function<QList<StopOutcome>(DrawKind kind, const Text& lines, const QDateTime& when)>;
 
+// What start-up asks the organiser about the results an interrupted draw
+// left behind; the recovery itself asks nothing.
+class RecoveryDialogs {
+public:
+    virtual ~RecoveryDialogs() = default;
+    // `question` shows the results found and where they would go: true to
+    // save them.
+    virtual bool AskToSave(const Text& question) = 0;
+    // Not saved: true to discard them for good.
+    virtual bool ConfirmDiscard() = 0;
+    // The save failed: the results stay for the next start.
+    virtual void TellKept() = 0;
+    // The questions of the save itself.
+    virtual SaveDialogs& saving() = 0;
+};
+
 // At start-up: offers the results of every interrupted draw found (shows
-// them, saves them to that draw's desktop file on request, or discards them).
-// `readLines` reads journals of earlier versions; without it their lines
-// are saved to the text file alone, without workbook rows.
-void RecoverInterruptedDraws(const JournalLinesReader& readLines = {});
+// them, saves them to that draw's desktop file on request, or discards them),
+// asking `dialogs`. `readLines` reads journals of earlier versions; without
+// it their lines are saved to the text file alone, without workbook rows.
+void RecoverInterruptedDraws(RecoveryDialogs& dialogs, const JournalLinesReader& readLines = {});
 
 // The journal files present under RunDirectory (full paths, sorted); all
 // kinds, or those of one draw.

@@ -33,6 +33,7 @@ enum class RecordForm {
     Seed = 1, // one seed for the opening, revealed at its closing
     Chain = 2, // a key per stop; the code on screen is the chain's key 0
     Bound = 3, // the code on screen also commits to the lists and settings
+    Stops = 4, // and a stop that reads a pool has a stop code, shown with its result
 };
 
 // Tests of one field's value.
@@ -73,6 +74,7 @@ using ListFiles = QHash<QString, ListFile>;
 struct RecordLists {
     QString folder; // the list files (may be empty: none)
     ListFiles* files = nullptr; // the files read so far
+    QString recordFolder; // the folder of the record checked (its siblings: earlier days' records)
 };
 
 struct ListFound {
@@ -117,6 +119,9 @@ public:
     // give more winners than its line holds is not replayed.
     virtual ReplayedStop Stop(const QJsonObject& stop, RandomSource& random, qsizetype recordedValues,
                               qsizetype recordedWinners) = 0;
+    // The changes the opening kept after its last stop ("pending"): what
+    // does not agree (empty: all does).
+    virtual QString Pending(const QJsonObject& /*changes*/) { return {}; }
 
 protected:
     QStringList listProblems_;

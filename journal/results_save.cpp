@@ -44,6 +44,45 @@ bool BookHolds(const QString& path, qint64 at, const QList<WinnerRow>& rows)
         && there.mid(at, rows.size()) == rows;
 }
 
+// Writes `log` to the desktop file `fileName` (`firstPath` first, when
+// given) as AppendResultsToFile does; when that fails, `dialogs` offers to
+// try again or to choose another place, until it is saved (Saved, `*savedPath`
+// where) or the organiser gives up (Failed). `before` is told where each
+// attempt writes (see BeforeAppend); when it returns false the save ends at
+// once as Failed, asking nothing.
+SaveOutcome SaveTextWithRetry(const Text& fileName, const Text& log, QString* savedPath, const QString& firstPath,
+                              const std::function<bool(const QString& path, qsizetype at)>& before,
+                              SaveDialogs& dialogs)
+{
+    bool cut = false;
+    const auto append = [&](const QString& target) {
+        return AppendResultsToFile(target, log, [&](qsizetype at) {
+            cut = before && !before(target, at);
+            return !cut;
+        });
+    };
+    QString path = firstPath.isEmpty() ? DesktopResultsPath(fileName) : firstPath;
+    WriteResult written = path.isEmpty() ? WriteResult{false, QStringLiteral("找不到桌面文件夹")} : append(path);
+    while (!written) {
+        if (cut)
+            return SaveOutcome::Failed;
+        const Text shownPath = path.isEmpty() ? fileName : ToGbk(QDir::toNativeSeparators(path));
+        if (dialogs.AskToRetry(shownPath, written.reason)) {
+            if (path.isEmpty())
+                path = DesktopResultsPath(fileName);
+            written = path.isEmpty() ? written : append(path);
+            continue;
+        }
+        const QString chosen = dialogs.ChoosePlace(fileName);
+        if (chosen.isEmpty())
+            return SaveOutcome::Failed;
+        path = chosen;
+        written = append(path);
+    }
+    *savedPath = path;
+    return SaveOutcome::Saved;
+}
+
 } // namespace
 
 void SetSaveStepHook(std::function<bool(int step)> hook)
@@ -92,7 +131,7 @@ Text ResultLines(const QList<StopOutcome>& stops)
 }
 
 SaveOutcome CompleteSave(const std::function<bool(const QJsonObject&)>& note, SaveProgress p, const Text& log,
-                         const QList<WinnerRow>& rows, const QJsonObject& opening, bool* complete)
+                         const QList<WinnerRow>& rows, const QJsonObject& opening, SaveDialogs& dialogs, bool* complete)
 {
     bool allWritten = true;
     if (!p.when.isValid())
@@ -115,12 +154,14 @@ SaveOutcome CompleteSave(const std::function<bool(const QJsonObject&)>& note, Sa
     if (!p.textSaved) {
         bool cut = false;
         QString path;
-        const SaveOutcome text =
-            SaveTextWithRetry(p.fileName, log, &path, p.textPath, [&](const QString& target, qsizetype at) {
+        const SaveOutcome text = SaveTextWithRetry(
+            p.fileName, log, &path, p.textPath,
+            [&](const QString& target, qsizetype at) {
                 note(QJsonObject{{"text", target}, {"at", double(at)}});
                 cut = CutAt(2);
                 return !cut;
-            });
+            },
+            dialogs);
         if (text != SaveOutcome::Saved || CutAt(3))
             return SaveOutcome::Failed;
         p.textPath = path;
@@ -145,7 +186,7 @@ SaveOutcome CompleteSave(const std::function<bool(const QJsonObject&)>& note, Sa
         if (cut || CutAt(6))
             return SaveOutcome::Failed;
         if (!book) {
-            TellWriteFailed(bookPath, book.reason + later);
+            dialogs.WriteFailed(bookPath, book.reason + later);
             allWritten = false;
         } else {
             note(QJsonObject{{"bookSaved", bookPath}});
@@ -164,7 +205,7 @@ SaveOutcome CompleteSave(const std::function<bool(const QJsonObject&)>& note, Sa
         if (CutAt(8))
             return SaveOutcome::Failed;
         if (!record) {
-            TellWriteFailed(recordPath, record.reason + later);
+            dialogs.WriteFailed(recordPath, record.reason + later);
             allWritten = false;
         } else {
             note(QJsonObject{{"recordSaved", recordPath}});
@@ -178,46 +219,13 @@ SaveOutcome CompleteSave(const std::function<bool(const QJsonObject&)>& note, Sa
     return SaveOutcome::Saved;
 }
 
-namespace {
-
-// The save question. No single click discards results: "不保存" asks once
-// more, naming how many would be lost, and "返回" (also Escape and the close
-// box) goes back to the draw with everything kept.
-SaveOutcome AskToSave(const QList<StopOutcome>& stops)
-{
-    const Text title = G("温馨提示：");
-    const int answer = AskMessage(G("是否保存抽奖信息？"), {G("保存"), G("不保存"), G("返回")}, 2, title);
-    if (answer == 0)
-        return SaveOutcome::Saved;
-    if (answer != 1)
-        return SaveOutcome::Kept;
-    const qsizetype count = WinnerRowsOf(stops).size();
-    const Text sure = G("不保存将删除本次抽奖的 ") + IntegerToText(count)
-        + G(" 条中奖信息（窗口、备份记录和抽奖记录中的都会删除），删除后无法找回。\r\n\r\n确定不保存吗？");
-    return AskMessage(sure, {G("返回"), G("确定不保存")}, 0, title) == 1 ? SaveOutcome::Declined : SaveOutcome::Kept;
-}
-
-// Says where the results went, with a button that opens the folder.
-void TellWhereSaved(const QString& textPath, bool complete)
-{
-    const QFileInfo file(textPath);
-    const Text beside =
-        complete ? G("\r\n同名的 Excel 表格（.xlsx）和抽奖记录（.record.json）在同一文件夹中。") : Text();
-    if (AskMessage(G("中奖信息已保存到：\r\n") + ToGbk(QDir::toNativeSeparators(file.absoluteFilePath())) + beside,
-                   {G("确定"), G("打开所在文件夹")}, 0, G("保存成功："))
-        == 1)
-        ShellOpen(file.absolutePath());
-}
-
-} // namespace
-
 SaveOutcome SaveDrawResults(const QList<StopOutcome>& stops, const Text& fileName, ResultsJournal* journal,
-                            DrawRecord* record)
+                            DrawRecord* record, SaveDialogs& dialogs)
 {
     const Text log = ResultLines(stops);
     SaveOutcome outcome = SaveOutcome::NothingToSave;
     if (!log.isEmpty()) {
-        outcome = AskToSave(stops);
+        outcome = dialogs.AskToSave(WinnerRowsOf(stops).size());
         if (outcome == SaveOutcome::Saved) {
             SaveProgress progress;
             progress.fileName = fileName;
@@ -227,7 +235,7 @@ SaveOutcome SaveDrawResults(const QList<StopOutcome>& stops, const Text& fileNam
             const auto note = [journal](const QJsonObject& n) { return !journal || journal->Note(n); };
             bool complete = true;
             outcome = CompleteSave(note, progress, log, WinnerRowsOf(stops),
-                                   record ? record->Opening(true) : QJsonObject(), &complete);
+                                   record ? record->Opening(true) : QJsonObject(), dialogs, &complete);
             if (outcome == SaveOutcome::Saved && !complete) {
                 // Left for the next start, which completes the rest.
                 if (journal)
@@ -236,10 +244,10 @@ SaveOutcome SaveDrawResults(const QList<StopOutcome>& stops, const Text& fileNam
                     record->Release();
             }
             if (outcome == SaveOutcome::Saved)
-                TellWhereSaved(SavedResultsPath(fileName), complete);
+                dialogs.Saved(SavedResultsPath(fileName), complete);
         }
         if (outcome == SaveOutcome::Failed)
-            TellResultsNotSaved();
+            dialogs.NotSaved();
     }
     // Back to the draw: its music plays on.
     if (outcome != SaveOutcome::Kept)

@@ -23,9 +23,26 @@ CommitmentLabel::CommitmentLabel(const QString& shortCommitment, QWidget* window
     Place();
 }
 
+QString CommitmentLabel::StopCaption(qsizetype stop, const QString& shortCode)
+{
+    return QStringLiteral("第 %1 次校验码：").arg(stop) + shortCode;
+}
+
 void CommitmentLabel::SetCommitment(const QString& shortCommitment)
 {
-    setText(Caption(shortCommitment));
+    commitment_ = Caption(shortCommitment);
+    Show();
+}
+
+void CommitmentLabel::SetStopCode(qsizetype stop, const QString& shortCode)
+{
+    stopCode_ = StopCaption(stop, shortCode);
+    Show();
+}
+
+void CommitmentLabel::Show()
+{
+    setText(stopCode_.isEmpty() ? commitment_ : commitment_ + QLatin1Char('\n') + stopCode_);
     setAccessibleName(text());
     Place();
 }
@@ -45,10 +62,17 @@ void CommitmentLabel::Place()
     raise();
 }
 
+void CommitmentLabel::StayAbove(QWidget* cover)
+{
+    cover->installEventFilter(this);
+}
+
 bool CommitmentLabel::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == parentWidget() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
         Place();
+    else if (watched != parentWidget() && event->type() == QEvent::Show)
+        raise(); // a stop's code stays in sight with its result
     return QLabel::eventFilter(watched, event);
 }
 

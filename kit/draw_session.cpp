@@ -5,8 +5,11 @@
 #include "kit/hall_show.h"
 #include "kit/stage_look.h"
 #include "kit/presenter_keys.h"
+#include "kit/save_dialogs.h"
 #include "kit/stage_projection.h"
 #include "kit/winner_card.h"
+#include "runtime/gbk.h"
+#include "runtime/services.h"
 
 #include <QKeyEvent>
 #include <QMenu>
@@ -21,6 +24,18 @@ DrawSession::DrawSession(DrawKind kind, QWidget* window, const QByteArray& root)
     // The journal names the record, so a start after a crash files the record
     // with these results, and a failing disk is told once for both.
     journal_.SetRecord(&record_);
+    // A failing disk is told at once: the draw goes on, and the results and
+    // the whole record are saved at closing.
+    journal_.OnTrouble([] {
+        ShowMessage(
+            G("无法写入中奖记录的备份文件，程序意外退出时本次的中奖记录可能丢失。\r\n请在关闭抽奖窗口时保存中奖信息。"),
+            0, G("温馨提示："));
+    });
+    record_.onJournalTrouble = [] {
+        ShowMessage(G("无法写入抽奖记录的备份文件（磁盘已满或无法写入），程序意外退出时本次的抽奖记录将不完整。\r\n")
+                        + G("请清理磁盘空间，并在关闭抽奖窗口时保存中奖信息，抽奖记录会随之完整保存。"),
+                    0, G("温馨提示："));
+    };
     // A clock set back behind the last saved draw is told before drawing.
     WarnIfClockBehind();
     projection_ = new StageProjection(window);
@@ -86,7 +101,9 @@ void DrawSession::ShowCommitment()
 {
     auto* code = new CommitmentLabel(record_.shortCommitment(), window_);
     code_ = code;
+    code->StayAbove(card_);
     record_.onCommitmentRenewed = [code](const QString& shown) { code->SetCommitment(shown); };
+    record_.onStopCode = [code](qsizetype stop, const QString& shown) { code->SetStopCode(stop, shown); };
 }
 
 void DrawSession::RefreshCommitment()
@@ -165,6 +182,12 @@ bool DrawSession::Close()
         if (steps_.stay)
             steps_.stay();
         return false;
+    }
+    // Not saved: the record still tells that this opening drew.
+    if (outcome == SaveOutcome::Declined) {
+        QString recordPath;
+        if (const WriteResult filed = record_.FileDiscarded(fileName, &recordPath); !filed && !recordPath.isEmpty())
+            TellWriteFailed(recordPath, filed.reason);
     }
     journal_.Finish();
     record_.Finish();

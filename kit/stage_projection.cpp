@@ -19,6 +19,14 @@ namespace xl {
 
 namespace {
 
+// The screen chosen is kept for the next opening; the organiser is told
+// when it cannot be.
+void SaveStageScreenOrTell(const QString& name)
+{
+    if (const WriteResult saved = SaveStageScreen(name); !saved)
+        TellWriteFailed(ProgramSettingsPath(), saved.reason);
+}
+
 // A window to another screen. Between two X screens its system window is made
 // anew, and the widget is left neither shown nor hidden: a window on show is
 // shown again (a draw window's modal loop goes on meanwhile).
@@ -102,10 +110,10 @@ void StageProjection::Offer(QScreen* screen, const char* question, const char* y
     offering_ = false;
     if (answer == 0 && offered && CurrentScreens().Screens().contains(offered.data())) {
         ProjectTo(offered);
-        SaveStageScreen(offered->name());
+        SaveStageScreenOrTell(offered->name());
     } else if (answer != 0) {
         lost_.clear();
-        SaveStageScreen(QString::fromUtf8(kStageOnLaptop));
+        SaveStageScreenOrTell(QString::fromUtf8(kStageOnLaptop));
     }
 }
 
@@ -190,11 +198,11 @@ void StageProjection::AddMenuEntries(QMenu* menu)
                 return;
             if (laptop) {
                 Gather();
-                SaveStageScreen(QString::fromUtf8(kStageOnLaptop));
+                SaveStageScreenOrTell(QString::fromUtf8(kStageOnLaptop));
             } else {
                 ProjectTo(chosen);
                 if (projecting())
-                    SaveStageScreen(chosen->name());
+                    SaveStageScreenOrTell(chosen->name());
             }
         });
     }

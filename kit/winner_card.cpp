@@ -41,7 +41,10 @@ bool WinnerCard::SavedOff()
 
 bool WinnerCard::SetEnabled(bool on)
 {
-    return SaveSwitch(ProgramSwitch::WinnerCard, on);
+    const WriteResult saved = SaveSwitch(ProgramSwitch::WinnerCard, on);
+    if (!saved)
+        TellWriteFailed(ProgramSettingsPath(), saved.reason);
+    return saved.ok;
 }
 
 WinnerCard::WinnerCard(QWidget* window) : QWidget(window)

@@ -50,7 +50,7 @@ bool IsSettings(const QJsonValue& v)
 QString ShapeProblem(const QJsonObject& opening, RecordForm form, const RecordKind& kind)
 {
     const bool seed = form == RecordForm::Seed;
-    const bool bound = form == RecordForm::Bound;
+    const bool bound = form >= RecordForm::Bound;
     QString problem = FieldsProblem(opening,
                                     {{"program", IsString, false},
                                      {"kind", IsString, true},
@@ -58,6 +58,9 @@ QString ShapeProblem(const QJsonObject& opening, RecordForm form, const RecordKi
                                      {"opened", IsString, false},
                                      {"closed", IsString, false},
                                      {"journalCut", IsBool, false},
+                                     {"form", IsWhole, form == RecordForm::Stops},
+                                     {"pending", IsObject, false},
+                                     {"discarded", IsBool, false},
                                      {"commitment", IsString, true},
                                      {"seed", IsString, seed},
                                      {"chain", IsWhole, !seed},
@@ -141,6 +144,7 @@ public:
     {}
 
     const QStringList& listProblems() const { return replay_->listProblems(); }
+    QString Pending(const QJsonObject& changes) { return replay_->Pending(changes); }
     // The choices of the next stop come from the stream of its key.
     void UseKey(const QByteArray& key)
     {
@@ -265,7 +269,8 @@ QStringList CompareWithResults(const QJsonArray& openings, const RecordKinds& ki
     qsizetype count = 0;
     for (qsizetype o = 0; o < openings.size(); ++o) {
         const QJsonObject opening = openings[o].toObject();
-        if (opening.value("kind").toString() != kind)
+        // A discarded opening's winners were never written to the results.
+        if (opening.value("kind").toString() != kind || opening.value("discarded").toBool())
             continue;
         const QJsonArray stops = opening.value("stops").toArray();
         for (qsizetype s = 0; s < stops.size(); ++s) {
@@ -398,6 +403,16 @@ std::optional<RecordForm> OpeningForm(const QJsonObject& opening, int version, Q
     RecordForm form = RecordForm::Seed;
     if (generator == QLatin1String(kRecordGenerator)) {
         form = opening.contains("code") ? RecordForm::Bound : RecordForm::Chain;
+        // An opening of version 4 says so; its code begins with its form,
+        // so that it cannot pass for an older one.
+        if (opening.contains("form")) {
+            if (opening.value("form") != QJsonValue(int(RecordForm::Stops)) || !opening.contains("code")) {
+                *problem = QStringLiteral("：无法读取：记录的形式“%1”不是本程序认得的")
+                               .arg(opening.value("form").toVariant().toString());
+                return std::nullopt;
+            }
+            form = RecordForm::Stops;
+        }
     } else if (generator != QLatin1String(kSeedRecordGenerator)) {
         *problem = QStringLiteral("：无法读取：随机数的算法不是本程序认得的");
         return std::nullopt;
@@ -413,10 +428,10 @@ std::optional<RecordForm> OpeningForm(const QJsonObject& opening, int version, Q
 // the opening's stops cannot be checked; else `links` holds the key chain
 // they must follow (none for a seed) and `seed` the seed.
 bool CheckCommitment(const QJsonObject& opening, RecordForm form, const QString& round, Tally& tally,
-                     std::optional<KeyLinks>* links, QByteArray* seed)
+                     std::optional<KeyLinks>* links, QByteArray* seed, QString* openingCode)
 {
     const QString commitment = opening.value("commitment").toString();
-    const QString older = form == RecordForm::Bound
+    const QString older = form >= RecordForm::Bound
         ? QString()
         : QStringLiteral("（旧版记录，版本 %1：校验码不约束名单和奖品）").arg(int(form));
     *seed = QByteArray::fromHex(opening.value("seed").toString().toLatin1());
@@ -450,14 +465,15 @@ bool CheckCommitment(const QJsonObject& opening, RecordForm form, const QString&
         return false;
     }
     links->emplace(committed, KeyChain::kLength);
-    if (form != RecordForm::Bound) {
+    if (form < RecordForm::Bound) {
         tally.lines.append(round + older
                            + QStringLiteral("：校验码 %1，每一次的密钥须与之相连").arg(commitment.left(16)));
         return true;
     }
     const QString code =
         OpeningCode(opening.value("kind").toString(), opening.value("generator").toString(), KeyChain::kLength,
-                    commitment, opening.value("settings").toObject(), opening.value("lists").toArray());
+                    commitment, opening.value("settings").toObject(), opening.value("lists").toArray(), int(form));
+    *openingCode = code;
     tally.lines.append(round
                        + QStringLiteral("：校验码 %1（须与抽奖前屏幕上显示的相同；它约束密钥链、"
                                         "所用各名单和奖品的校验值及抽奖设置），每一次的密钥须与之相连")
@@ -472,8 +488,10 @@ bool CheckCommitment(const QJsonObject& opening, RecordForm form, const QString&
 
 // Each stop of the opening: its key in the chain, its replay, one line.
 void CheckStops(const QJsonArray& stops, const RecordKind& kind, Replay& replay, std::optional<KeyLinks>& links,
-                const QString& round, Tally& tally)
+                const QString& round, const QString& openingCode, Tally& tally)
 {
+    // Each stop code follows the one before, the first the opening's code.
+    QString lastCode = openingCode;
     for (qsizetype s = 0; s < stops.size(); ++s) {
         const QJsonObject stop = stops[s].toObject();
         QString linkProblem;
@@ -487,8 +505,15 @@ void CheckStops(const QJsonArray& stops, const RecordKind& kind, Replay& replay,
         if (!linkProblem.isEmpty())
             check.problem = check.problem.isEmpty() ? linkProblem : linkProblem + QStringLiteral("；") + check.problem;
         const QString where = round + QStringLiteral(" 第 %1 次：").arg(s + 1);
-        const QString then =
-            renewed.isEmpty() ? QString() : QStringLiteral("（密钥链用完，此后的校验码为 %1）").arg(renewed);
+        QString then = renewed.isEmpty() ? QString() : QStringLiteral("（密钥链用完，此后的校验码为 %1）").arg(renewed);
+        if (!openingCode.isEmpty() && HasStopCode(stop)) {
+            lastCode = StopCode(lastCode, stop.value("key").toString(), stop);
+            const QString shown =
+                QStringLiteral("（本次校验码 %1，须与抽取后屏幕上显示的相同）").arg(lastCode.left(kStopCodeDigits));
+            then += shown;
+            if (!check.problem.isEmpty())
+                check.problem += shown;
+        }
         if (!check.problem.isEmpty())
             tally.Disagree(where + QStringLiteral("不一致：") + check.problem);
         else if (check.unchecked)
@@ -526,16 +551,25 @@ void CheckOpening(const QJsonObject& opening, qsizetype index, int version, cons
     }
     std::optional<KeyLinks> links;
     QByteArray seed;
-    if (!CheckCommitment(opening, *form, round, tally, &links, &seed))
+    QString openingCode;
+    if (!CheckCommitment(opening, *form, round, tally, &links, &seed, &openingCode))
         return;
-    if (*form == RecordForm::Bound)
+    // Drawn and then not saved: the results files hold none of it.
+    if (opening.value("discarded").toBool())
+        tally.lines.append(round + QStringLiteral("：未保存（抽奖后选择了不保存，结果文件中没有这一次打开的中奖者）"));
+    if (*form >= RecordForm::Bound)
         if (const QString wrong = kind->OpeningProblem(opening); !wrong.isEmpty())
             tally.Disagree(round + QStringLiteral("：不一致：") + wrong);
     Replay replay(*kind, opening, index, *form, lists, seed);
     for (const QString& listProblem : replay.listProblems())
         tally.Disagree(round + QStringLiteral("：不一致：") + listProblem);
     const QJsonArray stops = opening.value("stops").toArray();
-    CheckStops(stops, *kind, replay, links, round, tally);
+    CheckStops(stops, *kind, replay, links, round, *form >= RecordForm::Stops ? openingCode : QString(), tally);
+    if (opening.contains("pending")) {
+        const QString pending = replay.Pending(opening.value("pending").toObject());
+        if (!pending.isEmpty())
+            tally.Disagree(round + QStringLiteral(" 最后一次之后：不一致：") + pending);
+    }
     // Filed from a journal that broke off (a full disk, a crash while
     // writing): the draws after the last one kept are not in the record.
     if (opening.value("journalCut").toBool())
@@ -590,7 +624,8 @@ QString DuplicateJsonKey(const QByteArray& json)
     return {};
 }
 
-RecordVerdict VerifyRecord(const QByteArray& content, const QString& listsFolder, const Text* results)
+RecordVerdict VerifyRecord(const QByteArray& content, const QString& listsFolder, const Text* results,
+                           const QString& recordFolder)
 {
     QJsonArray openings;
     int version = 0;
@@ -600,7 +635,7 @@ RecordVerdict VerifyRecord(const QByteArray& content, const QString& listsFolder
     const RecordKinds kinds(openings);
     ListFiles files;
     for (qsizetype o = 0; o < openings.size(); ++o)
-        CheckOpening(openings[o].toObject(), o, version, kinds, RecordLists{listsFolder, &files}, tally);
+        CheckOpening(openings[o].toObject(), o, version, kinds, RecordLists{listsFolder, &files, recordFolder}, tally);
     // A record cut short after the save still checks stop by stop: only the
     // results saved with it tell that stops are missing.
     QString compared;
@@ -653,9 +688,9 @@ int RunVerifyCommand(const QStringList& arguments)
         const QFileInfo resultsInfo(resultsPath);
         if (resultsInfo.isFile()) {
             const Text results = ReadFileText(resultsPath);
-            verdict = VerifyRecord(ReadFileBytes(file), lists, &results);
+            verdict = VerifyRecord(ReadFileBytes(file), lists, &results, info.absolutePath());
         } else {
-            verdict = VerifyRecord(ReadFileBytes(file), lists);
+            verdict = VerifyRecord(ReadFileBytes(file), lists, nullptr, info.absolutePath());
         }
     }
     for (const QString& line : verdict.lines)

@@ -143,4 +143,10 @@ void PlanReplay::GiveBack(qsizetype places)
         left_[lastRound_ - 1] = std::min<qsizetype>(rounds_[lastRound_ - 1].count, left_[lastRound_ - 1] + places);
 }
 
+void PlanReplay::GivenElsewhere(qsizetype index, qsizetype places)
+{
+    if (index >= 0 && index < rounds_.size())
+        left_[index] = std::clamp<qsizetype>(left_[index] - places, 0, rounds_[index].count);
+}
+
 } // namespace xl

@@ -47,6 +47,9 @@ public:
     QString After(qsizetype winners);
     // "弃奖重抽": `places` of the last planned stop's round come back.
     void GiveBack(qsizetype places);
+    // Round `index` (from 0) gave `places` in another copy of the program
+    // (fewer are left; a negative number gives back).
+    void GivenElsewhere(qsizetype index, qsizetype places);
 
 private:
     QList<PlanRound> rounds_;

@@ -46,6 +46,27 @@ void PlanRun::Resume(const QHash<Text, qint64>& given)
     announcement_.clear();
 }
 
+void PlanRun::Recount(const QHash<Text, qint64>& given)
+{
+    if (rounds_.isEmpty())
+        return;
+    const int at = current();
+    const bool wasFinished = finished(at);
+    for (int i = 0; i < rounds_.size(); ++i) {
+        const PlanRound& r = rounds_.at(i);
+        progress_.drawn[i] = int(std::clamp<qint64>(given.value(PlanRoundKey(r.level, r.prize)), 0, r.count));
+    }
+    if (wasFinished || !finished(at))
+        return;
+    for (int i = at + 1; i < rounds_.size(); ++i) {
+        if (!finished(i)) {
+            progress_.round = i;
+            break;
+        }
+    }
+    Announce(at);
+}
+
 bool PlanRun::allFinished() const
 {
     for (int i = 0; i < rounds_.size(); ++i)

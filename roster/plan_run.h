@@ -35,6 +35,10 @@ public:
     // round the organiser stepped past before is stepped past again, with
     // the question, never silently.
     void Resume(const QHash<Text, qint64>& given);
+    // The same before a draw, while the window is open: the counts follow
+    // `given` (another copy may have drawn since), and the round on show
+    // stays unless it is now full, when it gives way as after Drew.
+    void Recount(const QHash<Text, qint64>& given);
     const QString& problem() const { return problem_; }
     bool empty() const { return rounds_.isEmpty(); }
     const QList<PlanRound>& rounds() const { return rounds_; }

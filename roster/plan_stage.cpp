@@ -3,7 +3,9 @@
 #include "data/paths.h"
 #include "data/program_settings.h"
 #include "kit/fonts.h"
-#include "roster/earlier_winners.h"
+#include "data/winners.h"
+#include "journal/journal.h"
+#include "roster/plan_progress.h"
 #include "roster/plan_record.h"
 #include "roster/roster_lines.h"
 #include "runtime/files.h"
@@ -29,6 +31,17 @@ QString PlanPath()
     return RunPathU8(datafile::kPrizePlan);
 }
 
+// The lock the saves of the day's results hold (FileLock): empty without a
+// desktop folder.
+QString ResultsLockPath()
+{
+    const QString desktop = GetDesktopDirectory();
+    return desktop.isEmpty() ? QString() : desktop + FromGbk(WinnersFileName(DrawKind::Roster));
+}
+
+// How long a draw waits for another copy's save.
+constexpr int kLockWaitMs = 3000;
+
 } // namespace
 
 PlanStage::PlanStage(QWidget* window, DesignStage& stage, ProgramState& state, DrawRecord& record)
@@ -40,11 +53,9 @@ PlanStage::PlanStage(QWidget* window, DesignStage& stage, ProgramState& state, D
                     G("温馨提示："));
     if (!hasPlan)
         return;
-    // The day's rounds as its result lines tell them, so that a restart
-    // (or results not kept) counts what was really drawn.
-    QHash<Text, qint64> given;
-    ReadTodaysLines([&given](const Text& lines) { AddPlanPlaces(lines, &given); });
-    run_.Resume(given);
+    // The day's rounds as its records prove them, so that a restart (or
+    // results not kept) counts what was really drawn.
+    run_.Resume(PlanPlacesToday(RecordJournalPath(DrawKind::Roster, record_.commitment())));
 
     switch_ = new QCheckBox(QStringLiteral("按计划抽奖"), window);
     switch_->setObjectName(QStringLiteral("选择框_按计划抽奖"));
@@ -101,7 +112,8 @@ void PlanStage::Turned(bool checked)
                     0, G("温馨提示："));
         return;
     }
-    SaveSwitch(ProgramSwitch::DrawByPlan, checked);
+    if (const WriteResult saved = SaveSwitch(ProgramSwitch::DrawByPlan, checked); !saved)
+        TellWriteFailed(ProgramSettingsPath(), saved.reason);
     if (!record_.started())
         Record();
     Show();
@@ -125,13 +137,69 @@ bool PlanStage::on() const
     return switch_ && switch_->isChecked() && !run_.empty();
 }
 
+void PlanStage::Recount()
+{
+    QHash<Text, qint64> given = PlanPlacesToday(RecordJournalPath(DrawKind::Roster, record_.commitment()));
+    for (const PlanPlaceChange& change : PlanPlaceChanges(record_.Opening(false)))
+        given[change.round] += change.places;
+    QList<int> before;
+    for (int i = 0; i < run_.rounds().size(); ++i)
+        before << run_.drawn(i);
+    run_.Recount(given);
+    // What changed was drawn (or given back) elsewhere: this opening's own
+    // stops were counted already.
+    if (elsewhere_.size() != before.size())
+        elsewhere_ = QList<int>(before.size(), 0);
+    for (int i = 0; i < before.size(); ++i)
+        elsewhere_[i] += run_.drawn(i) - before[i];
+}
+
+void PlanStage::BeforeStop(RosterDraw& draw)
+{
+    lock_.reset();
+    // A redraw draws the places its forfeit gave back.
+    const int index = draw.planRound() - 1;
+    if (!on() || !draw.planned() || draw.redrawing() || index < 0 || index >= run_.rounds().size())
+        return;
+    if (const QString path = ResultsLockPath(); !path.isEmpty())
+        lock_ = std::make_unique<FileLock>(path, kLockWaitMs);
+    Recount();
+    const int left = std::max(0, run_.left(index));
+    if (left >= draw.planCount())
+        return;
+    const PlanRound& round = run_.rounds().at(index);
+    draw.SetPlanned(round.level, index + 1, round.prize, left, draw.planGroups());
+    if (left > 0)
+        return;
+    // Nothing is drawn, so nothing is recorded: the lock goes at once.
+    lock_.reset();
+    Show();
+    ShowMessage(round.level + G(" 的名额已被另一个正在运行的抽奖程序抽完，本次没有抽取。"), 0, G("温馨提示："));
+}
+
 bool PlanStage::Prepare(RosterDraw& draw, RosterMode mode, const std::function<void()>& leaveOut)
 {
+    lock_.reset();
     if (!on()) {
         draw.SetPlanned({}, 0, {}, 0);
         return true;
     }
     TellIfChanged();
+    {
+        // Another copy of the program may have drawn since: a round it
+        // filled is not drawn here, and the hall sees it full first.
+        const QString path = ResultsLockPath();
+        const std::unique_ptr<FileLock> lock = path.isEmpty() ? nullptr : std::make_unique<FileLock>(path, kLockWaitMs);
+        const int shown = run_.current();
+        const bool open = !run_.finished(shown);
+        Recount();
+        if (open && run_.finished(shown)) {
+            Show();
+            ShowMessage(run_.rounds().at(shown).level + G(" 的名额已被另一个正在运行的抽奖程序抽完。"), 0,
+                        G("温馨提示："));
+            return false;
+        }
+    }
     Show();
     const bool ready = draw.PrepareRound(mode, leaveOut);
     Show();

@@ -8,12 +8,14 @@
 #include "journal/draw_record.h"
 #include "roster/plan_run.h"
 #include "roster/roster_draw.h"
+#include "runtime/files.h"
 
 #include <QObject>
 #include <QSize>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 class QCheckBox;
@@ -50,6 +52,13 @@ public:
     // On: the draw prepares the round (RosterDraw::PrepareRound), and the
     // panel shows it. False when the round has nothing left to draw.
     bool Prepare(RosterDraw& draw, RosterMode mode, const std::function<void()>& leaveOut);
+    // Just before a planned stop draws: under the lock of the day's results
+    // file, held until AfterStop (the stop is recorded by then), the day's
+    // places are counted again (PlanPlacesToday), so that a place another
+    // copy of the program drew since the start is not drawn again; the stop
+    // draws no more than its round has left (none when it is full).
+    void BeforeStop(RosterDraw& draw);
+    void AfterStop() { lock_.reset(); }
 
     // The organiser's steps (keys and the right-click menu); stepping past
     // a round with places left asks first. Not while a draw rolls.
@@ -59,6 +68,10 @@ public:
     // Down and Up step to the next and previous round, never while a draw
     // rolls (`drawing`). True when the key was one of them.
     bool HandleKey(const QKeyEvent* event, bool drawing);
+    // The places each round gave in another copy of the program since the
+    // last call, as counted again before the draws: the next stop's record
+    // carries them.
+    QList<int> TakeElsewhere() { return std::exchange(elsewhere_, {}); }
 
     // Places the switch under the exclude box and the panel on the left of
     // the central column (both in design units).
@@ -80,6 +93,8 @@ private:
     // disk since the window opened (the window keeps its copy).
     void TellIfChanged();
     void Turned(bool checked);
+    // The day's places as the records prove them, this opening's included.
+    void Recount();
 
     QWidget* window_;
     DesignStage& stage_;
@@ -96,6 +111,8 @@ private:
     Text shownPicture_;
     bool shownPictureValid_ = false;
     QSize shownBox_;
+    QList<int> elsewhere_; // per round
+    std::unique_ptr<FileLock> lock_; // from BeforeStop to AfterStop
 };
 
 } // namespace xl

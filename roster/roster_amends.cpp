@@ -37,6 +37,12 @@ qsizetype RosterAmends::CountEarlierWinners(const QString& journalPath)
     return count;
 }
 
+const QSet<Text>& RosterAmends::PendingEarlierWinners(const QString& journalPath)
+{
+    counted_.unite(earlierWinners_.NewToday(draw_.results(), journalPath));
+    return counted_;
+}
+
 bool RosterAmends::Remember(const StopOutcome& stop)
 {
     lastWinners_ = stop.winners;
@@ -88,8 +94,9 @@ bool RosterAmends::RedrawForAbsentWinners(const std::function<void()>& beforeRed
             != 0)
             return false;
         // The lines of the stop stay; a line tells the rest of the story.
-        draw_.Forfeit(Forfeit(absent, {}, int(absent.size())));
+        // The change is noted first, so the forfeit is kept with it.
         draw_.changes().Redrawn(absent, {}, 0);
+        draw_.Forfeit(Forfeit(absent, {}, int(absent.size())));
         lastWinners_.clear();
         absent_.clear();
         if (beforeRedraw)
@@ -103,13 +110,14 @@ bool RosterAmends::RedrawForAbsentWinners(const std::function<void()>& beforeRed
         question += G("\r\n（只有部分人未到场时，点【取消】，再在中奖栏中点选未到场的人，或按数字键 1–9 选第几位。）");
     if (draw_.Ask(question, 1, G("温馨提示：")) != 0)
         return false;
-    // The lines of the stop stay; a line tells the rest of the story.
+    // The lines of the stop stay; a line tells the rest of the story. The
+    // change is noted first, so the forfeit is kept with it.
+    draw_.changes().Redrawn(lastWinners_, lastPrize_, lastPrize_.isEmpty() ? 0 : lastPrizeIndex_ + 1);
     draw_.Forfeit(Forfeit(lastWinners_, lastPrize_, 0));
     // The prize goes back to its place in the list (the draw takes prizes
     // again); the absent have left the pool with their stop and stay out of
     // it for the rest of this opening.
     draw_.ReturnPrize(lastPrize_, lastPrizeIndex_);
-    draw_.changes().Redrawn(lastWinners_, lastPrize_, lastPrize_.isEmpty() ? 0 : lastPrizeIndex_ + 1);
     lastWinners_.clear();
     absent_.clear();
     return true;

@@ -22,11 +22,15 @@ namespace xl {
 
 namespace {
 
-TextList ReadList(const char* utf8File, QString* sha256Hex)
+// A list file's entries, blanks removed; `told` gets what to tell of the
+// lines left out (empty: none).
+TextList ReadList(const char* utf8File, QString* sha256Hex, Text* told)
 {
-    TextList list = LoadListFile(RunPathU8(utf8File), sha256Hex);
-    RemoveBlankEntries(list);
-    return list;
+    const QString path = RunPathU8(utf8File);
+    ListFileRead read = LoadListFile(path, sha256Hex);
+    *told = RefusedEntriesMessage(path, read);
+    RemoveBlankEntries(read.entries);
+    return std::move(read.entries);
 }
 
 // What a stop says when nobody can be drawn.
@@ -94,8 +98,7 @@ private:
 } // namespace
 
 RosterDraw::RosterDraw(ProgramState& state, RosterView* view)
-    : state_(state), view_(view ? view : &fallbackView_), rollMusic_(SoundPath("音效10.mp3")),
-      stopSound_(SoundPath("dong.wav"))
+    : state_(state), view_(view), rollMusic_(SoundPath("音效10.mp3")), stopSound_(SoundPath("dong.wav"))
 {}
 
 RosterDraw::~RosterDraw() = default;
@@ -109,9 +112,21 @@ void RosterDraw::Open()
 {
     ShowPicture(RosterPicture::Welcome);
     RosterState& roster = state_.roster;
-    roster.nameList = ReadList(datafile::kNameList, &roster.nameListSha256);
-    roster.numberList = ReadList(datafile::kNumberList, &roster.numberListSha256);
-    TextList fixed = LoadListFile(RunPathU8(datafile::kFixedPrizeList));
+    // Lines left out of a list are told through the view, list by list.
+    const auto tell = [this](const Text& told) {
+        if (!told.isEmpty())
+            view_->Ask(told, 0, G(kRefusedEntriesTitle));
+    };
+    Text told;
+    roster.nameList = ReadList(datafile::kNameList, &roster.nameListSha256, &told);
+    tell(told);
+    roster.numberList = ReadList(datafile::kNumberList, &roster.numberListSha256, &told);
+    tell(told);
+    // The fixed prizes keep their blank entries.
+    const QString fixedPath = RunPathU8(datafile::kFixedPrizeList);
+    ListFileRead fixedRead = LoadListFile(fixedPath);
+    tell(RefusedEntriesMessage(fixedPath, fixedRead));
+    TextList fixed = std::move(fixedRead.entries);
     if (!fixed.isEmpty())
         roster.fixedPrizeList = std::move(fixed);
     // The people list, with the digest of the bytes it was read from.
@@ -128,6 +143,7 @@ void RosterDraw::Open()
         roster.peoplePlaces.append(i);
     checkIns_ = roster.people.isEmpty() ? nullptr : std::make_unique<CheckInStore>(roster.people);
     checkInSize_ = -1;
+    checkInProblems_.clear();
     roster.fromPeople = roster.fromPeople && !roster.people.isEmpty();
     view_->Changed();
 }
@@ -161,7 +177,7 @@ qsizetype RosterDraw::CheckedIn()
     if (!checkIns_)
         return 0;
     const Bytes bytes = ReadFileBytes(RunPathU8(datafile::kCheckInLog));
-    checkIns_->Load(bytes.left(bytes.lastIndexOf('\n') + 1));
+    checkInProblems_ = checkIns_->Load(bytes.left(CheckInStore::CompleteSize(bytes)));
     return checkIns_->PresentCount();
 }
 
@@ -177,8 +193,8 @@ void RosterDraw::ReadPresence()
     // Only the complete lines: a check-in being written as the draw stops
     // counts from the next stop on.
     const Bytes bytes = ReadFileBytes(info.filePath());
-    const Bytes lines = bytes.left(bytes.lastIndexOf('\n') + 1);
-    checkIns_->Load(lines);
+    const Bytes lines = bytes.left(CheckInStore::CompleteSize(bytes));
+    checkInProblems_ = checkIns_->Load(lines);
     std::vector<bool> present(size_t(checkIns_->People().size()));
     for (qsizetype i = 0; i < checkIns_->People().size(); ++i)
         present[size_t(i)] = checkIns_->IsPresent(i);
@@ -229,6 +245,29 @@ qsizetype RosterDraw::PeoplePoolSize(const GroupRule& groups) const
     request.who = pool_;
     request.who.groups = groups;
     const ListPool pool(roster.peopleList, &roster.peoplePlaces, &roster.people);
+    return RosterEligibleCount(pool, request);
+}
+
+qsizetype RosterDraw::PeoplePoolSizeWithout(const GroupRule& groups, const QSet<Text>& out) const
+{
+    if (out.isEmpty())
+        return PeoplePoolSize(groups);
+    const RosterState& roster = state_.roster;
+    TextList left;
+    QList<qsizetype> places;
+    left.reserve(roster.peopleList.size());
+    places.reserve(roster.peopleList.size());
+    for (qsizetype i = 0; i < roster.peopleList.size(); ++i) {
+        if (out.contains(roster.peopleList[i]))
+            continue;
+        left.append(roster.peopleList[i]);
+        places.append(roster.peoplePlaces.value(i, -1));
+    }
+    RosterStopRequest request;
+    request.fromPeople = true;
+    request.who = pool_;
+    request.who.groups = groups;
+    const ListPool pool(left, &places, &roster.people);
     return RosterEligibleCount(pool, request);
 }
 
@@ -390,6 +429,7 @@ void RosterDraw::Stop(const Text& countText)
     // Who is present is read at each stop: check-ins go on all evening.
     ReadPresence();
     StopDraw(countText);
+    view_->StopOver();
 }
 
 bool RosterDraw::HandleKey(DrawKey key, const Text& countText)
@@ -423,7 +463,7 @@ void RosterDraw::RollTick()
         return;
     }
     ++roster.rollIndex;
-    label_ = At(roster.drawPool, roster.rollIndex);
+    label_ = labelEntry_ = At(roster.drawPool, roster.rollIndex);
     view_->LabelChanged();
 }
 
@@ -462,11 +502,6 @@ std::vector<qsizetype> RosterDraw::DrawPositions(qsizetype size, qsizetype count
 void RosterDraw::ShowNow()
 {
     view_->Changed();
-}
-
-int RosterView::Ask(const Text& text, int buttons, const Text& title)
-{
-    return ShowMessage(text, buttons, title);
 }
 
 int RosterDraw::Say(const Text& text, int buttons, const Text& title)
@@ -558,7 +593,7 @@ void RosterDraw::StopDraw(const Text& countText)
     TakeOut(list, persons, decision.taken);
     if (decision.taken.size() == 1 && !outcome_.allDrawn) {
         // The label shows the one winner.
-        label_ = outcome_.winners.first();
+        label_ = labelEntry_ = outcome_.winners.first();
     } else {
         // The display names none of this stop's winners: say how many won
         // instead of leaving an entry on show that may not have won.

@@ -17,6 +17,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QJsonObject>
+#include <QStringList>
 #include <QSet>
 #include <QString>
 
@@ -63,17 +64,19 @@ public:
     // "停止" or a key is about to stop the draw (Stop), before anything of
     // the stop is drawn.
     virtual void Stopping() {}
+    // That stop is over, whether it drew anybody or not.
+    virtual void StopOver() {}
     // Tells the organiser `text` (buttons 0: OK; 1: OK and Cancel) and
-    // returns 0 for OK, 1 for Cancel. Unless a view answers itself, the
-    // program's message boxes ask.
-    virtual int Ask(const Text& text, int buttons, const Text& title);
+    // returns 0 for OK, 1 for Cancel: the window asks with the program's
+    // message boxes. The draw asks nothing itself.
+    virtual int Ask(const Text& text, int buttons, const Text& title) = 0;
 };
 
 class RosterDraw {
 public:
     // Draws on the roster state, the prize list and the prize under way of
-    // `state`, and tells `view` what changed.
-    explicit RosterDraw(ProgramState& state, RosterView* view = nullptr);
+    // `state`, and tells `view` what changed (it must outlive the draw).
+    RosterDraw(ProgramState& state, RosterView* view);
     ~RosterDraw();
     RosterDraw(const RosterDraw&) = delete;
     RosterDraw& operator=(const RosterDraw&) = delete;
@@ -107,6 +110,10 @@ public:
     // `groups`: who may win the round from the people list.
     void SetPlanned(const Text& level, int round, const Text& prize, int count, const GroupRule& groups = {});
     bool planned() const { return !planLevel_.isEmpty(); }
+    // The round (from 1), count and groups SetPlanned set.
+    int planRound() const { return planRound_; }
+    int planCount() const { return planCount_; }
+    const GroupRule& planGroups() const { return planGroups_; }
     // A draw button: who is present is read, then the view's Starting, then
     // (unless it refused) StartDraw. The keys start `mode` from then on.
     // Without effect for the name draw while the prizes have run out
@@ -140,6 +147,9 @@ public:
     bool presentOnly() const { return pool_.presentOnly; }
     // How many the check-in file marks present (0 without a people list).
     qsizetype CheckedIn();
+    // The lines of the check-in file its last reading left out, one plain
+    // sentence each (CheckInStore::Load): for the window to tell.
+    const QStringList& checkInProblems() const { return checkInProblems_; }
     const PeoplePool& pool() const { return pool_; }
     // Whether the pool of the draw in the present mode is narrowed (people
     // list, and groups or presence), and how many of its list may win.
@@ -150,6 +160,8 @@ public:
     qsizetype PeoplePoolSize() const { return PeoplePoolSize(pool_.groups); }
     // The same under `groups` instead of the pool's.
     qsizetype PeoplePoolSize(const GroupRule& groups) const;
+    // The same without `out` (earlier winners about to be left out).
+    qsizetype PeoplePoolSizeWithout(const GroupRule& groups, const QSet<Text>& out) const;
     // Why the people file could not be read at the opening (empty: it was,
     // or there is none).
     const QString& peopleProblem() const { return peopleProblem_; }
@@ -195,6 +207,9 @@ public:
 
     // What the window shows.
     const Text& label() const { return label_; }
+    // Whether the label shows an entry of a list (rolling, or the winner of
+    // a single stop) rather than a text of the draw's own.
+    bool labelIsEntry() const { return !label_.isEmpty() && label_ == labelEntry_; }
     const Text& caption() const { return caption_; }
     const Text& results() const { return results_; }
     bool stopEnabled() const { return stopEnabled_; }
@@ -235,6 +250,7 @@ private:
     int Say(const Text& text, int buttons = 0, const Text& title = {});
 
     Text label_;
+    Text labelEntry_; // the entry last put on the label
     Text caption_;
     Text results_;
     bool stopEnabled_ = false;
@@ -256,7 +272,6 @@ private:
     int redrawCount_ = 0; // winners the running redraw gives (0: an ordinary draw)
     Text redrawPrize_;
     ProgramState& state_;
-    RosterView fallbackView_;
     RosterView* view_;
     QString rollMusic_;
     QString stopSound_;
@@ -265,6 +280,7 @@ private:
     GroupRule planGroups_;
     bool usePresent_ = false;
     std::unique_ptr<CheckInStore> checkIns_;
+    QStringList checkInProblems_;
     qint64 checkInSize_ = -1; // the check-in file when last read
     QDateTime checkInTime_;
     RosterListChanges changes_;

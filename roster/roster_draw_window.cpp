@@ -4,6 +4,7 @@
 #include "data/winners.h"
 #include "runtime/working_set.h"
 #include "journal/journal.h"
+#include "roster/plan_progress.h"
 #include "roster/plan_record.h"
 #include "roster/roster_record.h"
 #include "pictures/builtin.h"
@@ -70,6 +71,9 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
     connect(session_.projection()->hall(), &HallShow::switched, this, [this] { ShowResultLine(); });
     png_ = new PngControl(this);
     connect(CommandOf(ui_.redrawButton), &QAction::triggered, this, [this] {
+        // The question opens beside the controls, not over the winners on
+        // the stage (on the console when the stage is projected).
+        const ScopedDialogAnchor near(ui_.redrawButton);
         // A redraw for some absent winners is a draw: "排除已中奖" applies.
         if (amends_.RedrawForAbsentWinners([this] { PrepareDraw(draw_.keyMode()); })) {
             CommandOf(ui_.redrawButton)->setEnabled(false);
@@ -127,8 +131,10 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
     // box tells at once how many it leaves out.
     ui_.excludeBox->setChecked(SwitchOn(ProgramSwitch::LeaveOutEarlierWinners));
     connect(ui_.excludeBox, &QCheckBox::toggled, this, [this](bool checked) {
-        SaveSwitch(ProgramSwitch::LeaveOutEarlierWinners, checked);
+        if (const WriteResult saved = SaveSwitch(ProgramSwitch::LeaveOutEarlierWinners, checked); !saved)
+            TellWriteFailed(ProgramSettingsPath(), saved.reason);
         ShowExcludedCount();
+        Changed(); // the pool on show counts them or not
     });
     plan_ = new PlanStage(this, stage_, state_, session_.record());
     draw_.SetPlan(&plan_->run());
@@ -147,8 +153,24 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
     ShowScaledPictures();
     RecordRosterLists(session_.record(), state_);
     RecordPeople(session_.record(), state_);
+    // The records of the event's earlier days, whose winners "排除已中奖"
+    // may leave out after midnight.
+    // When the event began, when not at the start of the day: the places
+    // and winners before it are an earlier event's.
+    if (const QDateTime begun = CurrentEvent().start;
+        begun != QDateTime(CurrentServices().clock->Now().date(), QTime(0, 0)))
+        session_.record().AddItemsList(QStringLiteral("event"), QStringLiteral("当前活动.ini"),
+                                       {begun.toString(Qt::ISODate).toLatin1()});
+    if (const TextList earlier = EarlierEventRecords(); !earlier.isEmpty())
+        session_.record().AddItemsList(QString::fromLatin1(kEventRecordsRole), QStringLiteral("中奖记录"), earlier);
     plan_->Record();
     people_ = new PeopleStage(this, stage_, draw_);
+    // The pool on show leaves out whom the next start leaves out: the plan's
+    // round says whether, otherwise the box.
+    people_->SetLeavingOut([this] {
+        const bool leaving = plan_->on() ? plan_->run().round().excludeWinners : ui_.excludeBox->isChecked();
+        return leaving ? amends_.PendingEarlierWinners(session_.journal().FilePath()) : QSet<Text>();
+    });
     connect(people_, &PeopleStage::Changed, this, [this] { shownLabel_.clear(), Changed(); });
     session_.ShowCommitment();
     ShowExcludedCount();
@@ -163,8 +185,14 @@ void RosterDrawWindow::LabelChanged()
     // Constant work per roll tick: one label text when the entry changed.
     if (!draw_.label().isSharedWith(shownLabel_)) {
         shownLabel_ = draw_.label();
-        ui_.rollLabel->setText(FromGbk(people_->Shown(shownLabel_)));
+        ShowLabel();
     }
+}
+
+void RosterDrawWindow::ShowLabel()
+{
+    // Masked only when it names someone: the draw's own texts stay whole.
+    ui_.rollLabel->setText(FromGbk(draw_.labelIsEntry() ? people_->Shown(shownLabel_) : shownLabel_));
 }
 
 void RosterDrawWindow::PictureChanged()
@@ -210,12 +238,19 @@ bool RosterDrawWindow::PrepareDraw(RosterMode mode)
     return true;
 }
 
+int RosterDrawWindow::Ask(const Text& text, int buttons, const Text& title)
+{
+    return ShowMessage(text, buttons, title);
+}
+
 void RosterDrawWindow::Stopping()
 {
     // Both rolls stop before anything else, so no tick can change the
     // label or the picture while a message of the stop is open.
     rollTimer_->stop();
     prizeTimer_->stop();
+    // A round's places are counted again as the stop draws them.
+    plan_->BeforeStop(draw_);
     // A stop with winners makes them the ones a redraw would replace.
     amends_.Forget();
     CommandOf(ui_.redrawButton)->setEnabled(false);
@@ -223,14 +258,26 @@ void RosterDrawWindow::Stopping()
 
 void RosterDrawWindow::Stopped(const StopOutcome& stop, const QJsonObject& entry)
 {
-    // Journaled, then recorded (a forfeit's entry goes with the next stop).
-    session_.Take({stop, entry});
+    // The event this stop belongs to holds past midnight.
+    KeepEvent();
+    // Journaled, then recorded (a forfeit's entry goes with the next stop),
+    // with the places another copy of the program gave meanwhile.
+    session_.Take({stop, stop.forfeit ? entry : WithPlanElsewhere(entry, plan_->TakeElsewhere())});
+    plan_->AfterStop();
     plan_->Show();
-    if (stop.forfeit)
+    if (stop.forfeit) {
+        // Kept with the opening until a stop carries it.
+        session_.record().SetPending(draw_.changes().Pending());
         return;
+    }
     CommandOf(ui_.redrawButton)->setEnabled(amends_.Remember(stop));
     marks_.StopRecorded(stop);
     ShowWinnerCard(stop);
+}
+
+void RosterDrawWindow::StopOver()
+{
+    plan_->AfterStop();
 }
 
 void RosterDrawWindow::Changed()
@@ -239,7 +286,7 @@ void RosterDrawWindow::Changed()
         return; // still opening: shown once all is made
     if (draw_.label() != shownLabel_ || shownLabel_.isEmpty()) {
         shownLabel_ = draw_.label();
-        ui_.rollLabel->setText(FromGbk(people_->Shown(shownLabel_)));
+        ShowLabel();
     }
     ui_.caption->setText(FromGbk(draw_.caption()));
     // The names on the stage are masked while "隐藏个人信息" is on.
@@ -247,8 +294,11 @@ void RosterDrawWindow::Changed()
     ShowResultLine();
     people_->Show(plan_->on() ? &plan_->run().round() : nullptr, draw_.rolling());
     CommandOf(ui_.stopButton)->setEnabled(draw_.stopEnabled());
-    // Drawing by plan, the round sets the count.
+    // Drawing by plan, the round rules the count and the exclusion (its
+    // panel says them): their controls are not shown meanwhile.
     ui_.countBox->setEnabled(!plan_->on());
+    for (QWidget* ruled : std::initializer_list<QWidget*>{ui_.countBox, ui_.countLabel, ui_.excludeBox})
+        ruled->setVisible(!plan_->on());
     plan_->Show();
     CommandOf(ui_.nameButton)->setEnabled(draw_.nameButtonEnabled());
     if (draw_.rolling() != rollTimer_->isActive())
@@ -345,7 +395,7 @@ void RosterDrawWindow::ShowFilling()
 {
     FillScreen(this);
     session_.OpenOnScreens({.rolling = [this] { return draw_.rolling(); },
-                            .details = [this] { return plan_->ConsoleLines(); },
+                            .details = [this] { return plan_->ConsoleLines() + people_->ConsoleLines(); },
                             .menu = {},
                             .key = [this](DrawKey key) { RunDrawKey(key); }});
 }

@@ -55,6 +55,9 @@ public:
     void Stopped(const StopOutcome& stop, const QJsonObject& entry) override;
     bool Starting(RosterMode mode) override;
     void Stopping() override;
+    void StopOver() override;
+    // The draw's questions, as message boxes.
+    int Ask(const Text& text, int buttons, const Text& title) override;
 
     void done(int result) override;
 
@@ -73,6 +76,8 @@ private:
     // A draw key the session read (from the keyboard or the console).
     void RunDrawKey(DrawKey key);
     void ShowWinnerCard(const StopOutcome& stop);
+    // The label's text on the stage, names and numbers masked as asked.
+    void ShowLabel();
     // "排除已中奖": with the box checked, today's earlier winners leave the
     // lists before a draw takes its pool.
     void LeaveOutEarlierWinners(bool evenUnticked = false);

@@ -2,14 +2,18 @@
 
 #include "data/checkin.h"
 #include "data/paths.h"
+#include "roster/plan_progress.h"
 #include "roster/plan_record.h"
 #include "roster/remaining_entries.h"
 #include "roster/roster_lines.h"
 #include "roster/roster_stop.h"
+#include "runtime/files.h"
 #include "runtime/gbk.h"
+#include "runtime/seeded_random.h"
 
 #include <QDateTime>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QSet>
 
 #include <algorithm>
@@ -140,9 +144,21 @@ public:
     // `earlier` holds the winners of every roster opening of the record, this
     // one (`index`) among them.
     RosterReplay(const QJsonObject& opening, qsizetype index, RecordForm form, const RecordLists& lists,
-                 const RecordedWinners& earlier)
-        : openingLists_(opening), earlier_(&earlier), index_(index)
+                 const RecordedWinners& earlier, const QJsonArray& openings)
+        : openingLists_(opening), openings_(openings), earlier_(&earlier), index_(index), form_(form)
     {
+        // The event the opening belongs to: when it began, and the records
+        // of its earlier days (their winners and plan places count).
+        if (!ListByRole(opening, "event").isEmpty()) {
+            const ListFound event = FindList(opening, "event", true, lists, true);
+            eventStart_ = event.entries.isEmpty()
+                ? QDateTime()
+                : QDateTime::fromString(QString::fromLatin1(event.entries.first()), Qt::ISODate);
+            if (!event.problem.isEmpty() || !eventStart_.isValid())
+                listProblems_.append(QStringLiteral("记录中的活动开始时间无法读取"));
+        }
+        if (!ListByRole(opening, "event-records").isEmpty())
+            FindEventWinners(opening, lists);
         names_ = FindList(opening, "names", false, lists, true);
         numbers_ = FindList(opening, "numbers", false, lists, true);
         prizes_ = FindList(opening, "prizes", true, lists, true);
@@ -165,6 +181,17 @@ public:
                 if (!problem.isEmpty())
                     listProblems_.append(problem);
             }
+            if (plan_.hasPlan()) {
+                planRounds_ = read.rounds;
+                const TextList given = ListByRole(opening, "plan-start").isEmpty()
+                    ? TextList()
+                    : FromRecordTexts(ListByRole(opening, "plan-start").value("items").toArray());
+                for (qsizetype i = 0; i < planRounds_.size(); ++i)
+                    planCounted_.append(i < given.size() ? given[i].toLongLong() : 0);
+            }
+            if (plan_.hasPlan() && form >= RecordForm::Stops)
+                if (const QString problem = PlanStartProblem(opening); !problem.isEmpty())
+                    listProblems_.append(problem);
         }
         if (!ListByRole(opening, "people").isEmpty())
             FindPeople(ListByRole(opening, "people"), lists);
@@ -185,12 +212,172 @@ public:
         return replayed;
     }
 
+    // Version 4: the pool the stop code commits to is the one replayed
+    // (`entries` could win).
+    QString PoolProblem(const QJsonObject& stop, qsizetype entries) const
+    {
+        if (form_ < RecordForm::Stops)
+            return {};
+        const QJsonObject pool = stop.value("pool").toObject();
+        if (!stop.contains("pool"))
+            return QStringLiteral("记录中没有这一次的抽取范围（本次校验码无从算起）");
+        if (pool.value("entries").toDouble(-1) != double(entries))
+            return QStringLiteral("抽取范围不符：记录为 %1 人可中奖，应为 %2 人")
+                .arg(pool.value("entries").toVariant().toString())
+                .arg(entries);
+        if (pool.value("sha256").toString() != RosterPoolSha256(stop))
+            return QStringLiteral("抽取范围的校验值与这一次记录的名单、部门、签到、排除和重抽不符");
+        return {};
+    }
+
+    // A redraw after the last stop, which no stop carried.
+    QString Pending(const QJsonObject& changes) override
+    {
+        if (!changes.contains("redraw") || !changes.value("redraw").isObject())
+            return QStringLiteral("最后一次之后的弃奖重抽一栏无法读取");
+        return ReplayRedraw(changes.value("redraw").toObject());
+    }
+
 private:
     // An earlier winner of the day: of an earlier stop of this opening, or
     // drawn no later than `time` in another opening of the record.
     bool EarlierWinner(const Text& text, const QString& time) const
     {
-        return ownWinners_.contains(text) || earlier_->DrawnElsewhere(text, time, index_);
+        return ownWinners_.contains(text) || earlier_->DrawnElsewhere(text, time, index_)
+            || eventWinners_.contains(text);
+    }
+
+    // The winners of the event's earlier days: the records the opening
+    // names ("<file name>|<sha256>"), read beside this one; each must be
+    // there with the bytes the opening saw.
+    void FindEventWinners(const QJsonObject& opening, const RecordLists& lists)
+    {
+        const ListFound named = FindList(opening, "event-records", true, lists, true);
+        if (!named.problem.isEmpty()) {
+            listProblems_.append(named.problem);
+            return;
+        }
+        for (const Text& item : named.entries) {
+            const qsizetype bar = item.lastIndexOf('|');
+            const Text name = bar > 0 ? item.left(bar) : Text();
+            const QString shown = FromGbk(name);
+            if (name.isEmpty() || !IsSafeFileName(name)) {
+                listProblems_.append(QStringLiteral("记录中列出的本次活动此前的记录无法读取"));
+                continue;
+            }
+            const QString path =
+                lists.recordFolder.isEmpty() ? QString() : lists.recordFolder + QLatin1Char('/') + shown;
+            const QByteArray bytes = path.isEmpty() ? QByteArray() : ReadFileBytes(path);
+            if (bytes.isEmpty()) {
+                listProblems_.append(
+                    QStringLiteral("本次活动此前的记录 %1 不在这份记录旁边，无法核对排除已中奖").arg(shown));
+                continue;
+            }
+            if (Sha256Hex(bytes).toLatin1() != item.mid(bar + 1)) {
+                listProblems_.append(QStringLiteral("本次活动此前的记录 %1 与抽奖时不同（被改过）").arg(shown));
+                continue;
+            }
+            const QJsonArray openings = QJsonDocument::fromJson(bytes).object().value("openings").toArray();
+            for (const QJsonValue& earlier : openings) {
+                if (earlier.toObject().value("kind").toString() != QLatin1String("roster"))
+                    continue;
+                eventOpenings_.append(earlier);
+                for (const QJsonValue& stop : earlier.toObject().value("stops").toArray())
+                    for (const QJsonValue& winner : stop.toObject().value("winners").toArray())
+                        eventWinners_.insert(FromRecordText(winner.toString()));
+            }
+        }
+    }
+
+    // The places the record's other roster openings gave each round (by
+    // PlanRoundKey): `least`, those before this one in the record strictly
+    // before `time`, less whatever they gave back (whenever: it may have been
+    // seen already); `most`, any of them by `time`.
+    void PlacesElsewhere(const QDateTime& time, QHash<Text, qint64>* least, QHash<Text, qint64>* most) const
+    {
+        // The openings of the event's earlier days' records were all saved
+        // before this one opened.
+        for (const QJsonValue& earlier : eventOpenings_)
+            for (const PlanPlaceChange& change : PlanPlaceChanges(earlier.toObject())) {
+                if (eventStart_.isValid() && change.when.isValid() && change.when < eventStart_)
+                    continue;
+                (*least)[change.round] += change.places;
+                (*most)[change.round] += change.places;
+            }
+        for (qsizetype o = 0; o < openings_.size(); ++o) {
+            if (o == index_)
+                continue;
+            for (const PlanPlaceChange& change : PlanPlaceChanges(openings_[o].toObject())) {
+                // An earlier event's places are not this one's.
+                if (eventStart_.isValid() && change.when.isValid() && change.when < eventStart_)
+                    continue;
+                const bool before = time.isValid() && change.when.isValid() && change.when < time;
+                const bool byThen = !time.isValid() || !change.when.isValid() || change.when <= time;
+                if (o < index_ && (change.places < 0 || before))
+                    (*least)[change.round] += change.places;
+                if (byThen)
+                    (*most)[change.round] += change.places;
+            }
+        }
+    }
+
+    // Where the opening says the day stood in the plan ("plan-start", none:
+    // nowhere) against the record's other roster openings: at least what
+    // those before it in the record had given before it opened, and no more
+    // than what any of them had given by then (two copies drawing at the
+    // same time open before each other's saves).
+    QString PlanStartProblem(const QJsonObject& opening)
+    {
+        QHash<Text, qint64> least, most;
+        PlacesElsewhere(StopTime(opening.value("opened").toString()), &least, &most);
+        const TextList given = ListByRole(opening, "plan-start").isEmpty()
+            ? TextList()
+            : FromRecordTexts(ListByRole(opening, "plan-start").value("items").toArray());
+        for (qsizetype i = 0; i < planRounds_.size(); ++i) {
+            const PlanRound& round = planRounds_[i];
+            const Text key = PlanRoundKey(round.level, round.prize);
+            const qint64 start = i < given.size() ? given[i].toLongLong() : 0;
+            const qint64 low = std::clamp<qint64>(least.value(key), 0, round.count);
+            const qint64 high = std::clamp<qint64>(most.value(key), 0, round.count);
+            if (start < low || start > high)
+                return QStringLiteral(
+                           "打开时抽奖计划第 %1 轮（%2）记录为已抽 %3 个名额，记录中此前各次打开抽出的是 %4 个")
+                    .arg(i + 1)
+                    .arg(FromGbk(round.level))
+                    .arg(start)
+                    .arg(start < low ? low : high);
+        }
+        return {};
+    }
+
+    // "planElsewhere": the places another copy of the program gave the
+    // rounds while this opening was open, as it counted them again before
+    // the stop. They must be among the places the record's other openings
+    // gave by the stop's time; the rounds have as many fewer left.
+    QString ReplayElsewhere(const QJsonObject& stop)
+    {
+        const QJsonArray elsewhere = stop.value("planElsewhere").toArray();
+        if (!plan_.hasPlan() || elsewhere.size() != planRounds_.size() || planCounted_.size() != planRounds_.size())
+            return QStringLiteral("记录中另一个程序抽出的名额一栏无法读取");
+        QHash<Text, qint64> least, most;
+        PlacesElsewhere(StopTime(stop.value("time").toString()), &least, &most);
+        for (qsizetype i = 0; i < planRounds_.size(); ++i) {
+            const PlanRound& round = planRounds_[i];
+            const double places = elsewhere[i].toDouble();
+            if (!elsewhere[i].isDouble() || places != std::floor(places))
+                return QStringLiteral("记录中另一个程序抽出的名额一栏无法读取");
+            planCounted_[i] += qint64(places);
+            const qint64 high = std::clamp<qint64>(most.value(PlanRoundKey(round.level, round.prize)), 0, round.count);
+            if (planCounted_[i] > high)
+                return QStringLiteral(
+                           "记录为另一个程序抽出了第 %1 轮（%2）的 %3 个名额，记录中其他各次打开此前只抽出 %4 个")
+                    .arg(i + 1)
+                    .arg(FromGbk(round.level))
+                    .arg(planCounted_[i])
+                    .arg(high);
+            plan_.GivenElsewhere(i, qint64(places));
+        }
+        return {};
     }
 
     // The people list of the opening from its file in the lists folder: its
@@ -229,7 +416,7 @@ private:
     // complete lines of the check-in file the stop read, by their length and
     // digest, replayed from the check-in file in the lists folder. Returns
     // what does not agree.
-    QString ReplayCheckIn(const QJsonObject& checkIn)
+    QString ReplayCheckIn(const QJsonObject& checkIn, const QString& time)
     {
         const double bytes = checkIn.value("bytes").toDouble(-1);
         const QString sha256 = checkIn.value("sha256").toString();
@@ -238,8 +425,14 @@ private:
             return QStringLiteral("记录中的签到一栏无法读取");
         if (!people_.known)
             return QStringLiteral("人员名单不在或与记录不符，无法核对签到");
+        // The check-in file only grows through the evening: a stop reads at
+        // least the lines the stop before read.
+        if (form_ >= RecordForm::Stops && qsizetype(bytes) < checkedBytes_)
+            return QStringLiteral("这一次读到的签到记录（%1 字节）比上一次（%2 字节）短，签到记录只会增加")
+                .arg(qsizetype(bytes))
+                .arg(checkedBytes_);
         if (qsizetype(bytes) == checkedBytes_ && sha256 == checkedSha256_)
-            return {}; // the same check-in lines as the stop before
+            return LaterCheckIn(time); // the same check-in lines as the stop before
         if (!checkInRead_) {
             checkInRead_ = true;
             QString problem;
@@ -251,7 +444,10 @@ private:
             return QStringLiteral("名单文件夹中没有签到记录文件“%1”，无法核对签到")
                 .arg(ListFileName(datafile::kCheckInLog));
         if (checkInBytes_.size() < qsizetype(bytes) || Sha256Hex(checkInBytes_.left(qsizetype(bytes))) != sha256)
-            return QStringLiteral("签到记录与这一次记录的签到情况不符（签到记录被改过，或不是这次用的）");
+            // The program only appends to it: lines that are no longer what
+            // this stop read were rewritten since (Excel saves the whole file).
+            return QStringLiteral("签到记录文件与这一次停止时读到的不同：它在这次停止之后被改写过"
+                                  "（例如在 Excel 中打开后保存过），或不是这次用的；这一次的签到无法再核对");
         if (!checkIns_)
             checkIns_ = std::make_unique<CheckInStore>(persons_);
         checkIns_->Load(checkInBytes_.left(qsizetype(bytes)));
@@ -264,6 +460,38 @@ private:
                 .arg(checkIns_->PresentCount());
         checkedBytes_ = qsizetype(bytes);
         checkedSha256_ = sha256;
+        return LaterCheckIn(time);
+    }
+
+    // A check-in line inside the prefix a stop read that is dated after the
+    // stop (version 4): the stop cannot have read it. Lines whose time
+    // cannot be read are left to the digest.
+    QString LaterCheckIn(const QString& time)
+    {
+        if (form_ < RecordForm::Stops)
+            return {};
+        if (checkedBytes_ < datedUpTo_) {
+            datedUpTo_ = 0;
+            latestCheckIn_ = QDateTime();
+        }
+        while (datedUpTo_ < checkedBytes_) {
+            qsizetype end = checkInBytes_.indexOf('\n', datedUpTo_);
+            if (end < 0 || end >= checkedBytes_)
+                end = checkedBytes_ - 1;
+            const Bytes line = checkInBytes_.mid(datedUpTo_, end + 1 - datedUpTo_);
+            datedUpTo_ = end + 1;
+            const qsizetype comma = line.indexOf(',');
+            const QDateTime at = comma < 0 ? QDateTime()
+                                           : QDateTime::fromString(QString::fromLatin1(line.left(comma).trimmed()),
+                                                                   QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            if (at.isValid() && (!latestCheckIn_.isValid() || at > latestCheckIn_))
+                latestCheckIn_ = at;
+        }
+        const QDateTime when = StopTime(time);
+        if (latestCheckIn_.isValid() && when.isValid() && latestCheckIn_ > when)
+            return QStringLiteral("这一次读到的签到记录中有 %1 的一行，晚于这一次抽取的时间 %2（签到记录被改过）")
+                .arg(latestCheckIn_.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                     when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
         return {};
     }
 
@@ -375,7 +603,10 @@ private:
         for (const QJsonValue& batch : stop.value("leftOut").toArray())
             if (changeProblem->isEmpty())
                 *changeProblem = ReplayLeftOut(batch, stop.value("time").toString());
-        // The round of the prize plan it draws for, in the plan's order.
+        // Places another copy gave meanwhile, then the round of the prize
+        // plan it draws for, in the plan's order.
+        if (changeProblem->isEmpty() && stop.contains("planElsewhere"))
+            *changeProblem = ReplayElsewhere(stop);
         if (changeProblem->isEmpty())
             *changeProblem = plan_.Before(stop);
         lastWinners_ = FromRecordTexts(stop.value("winners").toArray());
@@ -389,7 +620,6 @@ private:
         ListFound& list = numbers ? numbers_ : people ? people_ : names_;
         RemainingEntries& left = numbers ? numbersLeft_ : people ? peopleLeft_ : namesLeft_;
         *compareWinners = list.known;
-        const auto entry = [&](qsizetype place) { return list.known ? At(list.entries, place) : Text(); };
         const QString prizeMode = stop.value("prizeMode").toString();
         const double count = stop.value("count").toDouble();
         // Drawn among some groups or among those present: the pool is the
@@ -404,7 +634,7 @@ private:
             else if (!people_.known)
                 *changeProblem = QStringLiteral("人员名单不在或与记录不符，无法核对可中奖的人员");
             else if (presentOnly)
-                *changeProblem = ReplayCheckIn(stop.value("checkIn").toObject());
+                *changeProblem = ReplayCheckIn(stop.value("checkIn").toObject(), stop.value("time").toString());
             for (const Text& winner : lastWinners_)
                 if (changeProblem->isEmpty())
                     *changeProblem = NotEligible(winner, rule, presentOnly);
@@ -414,8 +644,14 @@ private:
                 QStringLiteral("本轮计划只许“%1”中奖，这一次却没有按部门抽取").arg(FromGbk(plan_.groups()));
             return;
         }
-        if (narrow && !changeProblem->isEmpty())
+        if (narrow && !changeProblem->isEmpty()) {
+            // This stop cannot be replayed, but its winners left the list:
+            // the stops after it are checked with them taken out.
+            for (const Text& winner : lastWinners_)
+                if (const qsizetype person = personOf_.value(winner, -1); person >= 0 && left.Contains(person + 1))
+                    left.Remove(person + 1);
             return;
+        }
         const bool redrawStop = prizeMode == QLatin1String("redraw");
         // The absent's places, drawn again for the prize the others kept.
         if (redrawStop && (pendingRedraw_ == 0 || count != double(pendingRedraw_))) {
@@ -475,6 +711,8 @@ private:
             left.Remove(place);
         lastStopPrize_ = *prize;
         if (changeProblem->isEmpty())
+            *changeProblem = PoolProblem(stop, n);
+        if (changeProblem->isEmpty())
             *changeProblem = plan_.After(winners->size());
         if (decision.outcome.prizePlace >= 0) {
             prizes_.entries.removeAt(decision.outcome.prizePlace);
@@ -486,6 +724,9 @@ private:
     ListFound names_, numbers_, prizes_, fixedPrizes_, people_;
     RemainingEntries namesLeft_{0}, numbersLeft_{0}, peopleLeft_{0};
     QJsonObject openingLists_; // the opening, for its lists
+    QJsonArray openings_; // all of the record's
+    QList<PlanRound> planRounds_; // the opening's plan (none: no plan)
+    QList<qint64> planCounted_; // the places the plan's rounds gave elsewhere, as counted
     QList<Person> persons_; // the people list, when at hand
     QHash<Text, qsizetype> personOf_; // by shown name
     QString folder_; // the lists folder
@@ -495,8 +736,14 @@ private:
     std::vector<bool> present_; // the same, by person
     qsizetype checkedBytes_ = -1;
     QString checkedSha256_;
+    qsizetype datedUpTo_ = 0; // the check-in bytes whose lines' times are in latestCheckIn_
+    QDateTime latestCheckIn_;
     const RecordedWinners* earlier_;
+    QSet<Text> eventWinners_; // of the event's earlier days' records
+    QJsonArray eventOpenings_; // their roster openings
+    QDateTime eventStart_; // when the opening's event began (invalid: not recorded)
     qsizetype index_;
+    RecordForm form_;
     QSet<Text> ownWinners_; // recorded winners of the stops so far
     TextList lastWinners_; // recorded winners of the stop before
     Text lastPrizeTaken_; // the prize the stop before took from the list,
@@ -509,7 +756,7 @@ private:
 
 class RosterKind final : public RecordKind {
 public:
-    explicit RosterKind(const QJsonArray& openings) : earlier_(openings) {}
+    explicit RosterKind(const QJsonArray& openings) : earlier_(openings), openings_(openings) {}
 
     std::vector<RecordList> Lists() const override
     {
@@ -519,6 +766,10 @@ public:
                 {QStringLiteral("prizes"), true},
                 // The people list, when the data folder held one.
                 {QStringLiteral("people"), false, true},
+                // The records of the event's earlier days, when it began
+                // before the opening's day.
+                {QStringLiteral("event"), true, true},
+                {QStringLiteral("event-records"), true, true},
                 // The prize plan, when the data folder held one.
                 {QStringLiteral("plan"), true, true},
                 // Where the day stood in the plan at the opening, when
@@ -527,16 +778,17 @@ public:
     }
     Fields StopFields() const override
     {
-        return {{"mode", IsRosterMode, true}, {"count", IsWhole, true},        {"prizeMode", IsPrizeMode, true},
-                {"prize", IsString, true},    {"winners", AllStrings, true},   {"allDrawn", IsBool, false},
-                {"redraw", IsObject, false},  {"leftOut", IsArray, false},     {"round", IsWhole, false},
-                {"level", IsString, false},   {"planSkipped", IsArray, false}, {"list", IsString, false},
-                {"groups", IsString, false},  {"checkIn", IsObject, false}};
+        return {{"mode", IsRosterMode, true},     {"count", IsWhole, true},        {"prizeMode", IsPrizeMode, true},
+                {"prize", IsString, true},        {"winners", AllStrings, true},   {"allDrawn", IsBool, false},
+                {"redraw", IsObject, false},      {"leftOut", IsArray, false},     {"round", IsWhole, false},
+                {"level", IsString, false},       {"planSkipped", IsArray, false}, {"list", IsString, false},
+                {"groups", IsString, false},      {"checkIn", IsObject, false},    {"pool", IsObject, false},
+                {"planElsewhere", IsArray, false}};
     }
     std::unique_ptr<OpeningReplay> Replay(const QJsonObject& opening, qsizetype index, RecordForm form,
                                           const RecordLists& lists) const override
     {
-        return std::make_unique<RosterReplay>(opening, index, form, lists, earlier_);
+        return std::make_unique<RosterReplay>(opening, index, form, lists, earlier_, openings_);
     }
     QString Said(const QJsonObject& stop) const override
     {
@@ -564,6 +816,7 @@ public:
 
 private:
     RecordedWinners earlier_;
+    QJsonArray openings_;
 };
 
 } // namespace

@@ -84,6 +84,49 @@ void RosterListChanges::Redrawn(const TextList& absent, const Text& prize, qsize
     }
 }
 
+QJsonObject RosterListChanges::Pending() const
+{
+    return redraw_.isEmpty() ? QJsonObject() : QJsonObject{{"redraw", redraw_}};
+}
+
+QString RosterPoolSha256(const QJsonObject& stop)
+{
+    const bool numbers = stop.value("mode").toString() == QLatin1String("number");
+    const QString list = numbers                                   ? QStringLiteral("numbers")
+        : stop.value("list").toString() == QLatin1String("people") ? QStringLiteral("people")
+                                                                   : QStringLiteral("names");
+    QString text = QStringLiteral("mode ") + (numbers ? QStringLiteral("number") : QStringLiteral("name"))
+        + QStringLiteral("\nlist ") + list + QStringLiteral("\ngroups ")
+        + Sha256Hex(FromRecordText(stop.value("groups").toString())) + QLatin1Char('\n');
+    if (stop.contains("checkIn")) {
+        const QJsonObject checkIn = stop.value("checkIn").toObject();
+        text += QStringLiteral("check-in ") + QString::number(qint64(checkIn.value("bytes").toDouble()))
+            + QLatin1Char(' ') + checkIn.value("sha256").toString() + QLatin1Char(' ')
+            + QString::number(qint64(checkIn.value("present").toDouble())) + QLatin1Char('\n');
+    } else {
+        text += QStringLiteral("check-in none\n");
+    }
+    for (const QJsonValue& batch : stop.value("leftOut").toArray())
+        for (const QJsonValue& pair : batch.toObject().value("entries").toArray())
+            text += QStringLiteral("left-out ") + batch.toObject().value("list").toString() + QLatin1Char(' ')
+                + QString::number(qint64(pair.toArray().at(0).toDouble())) + QLatin1Char('\n');
+    if (stop.contains("redraw")) {
+        const QJsonObject redraw = stop.value("redraw").toObject();
+        text += QStringLiteral("redraw ") + QString::number(redraw.value("absent").toArray().size()) + QLatin1Char(' ')
+            + QString::number(qint64(redraw.value("place").toDouble(0))) + QLatin1Char('\n');
+    } else {
+        text += QStringLiteral("redraw none\n");
+    }
+    return Sha256Hex(text.toUtf8());
+}
+
+QJsonObject WithPool(QJsonObject stop, qsizetype entries)
+{
+    stop.insert("pool",
+                QJsonObject{{"entries", double(std::max<qsizetype>(0, entries))}, {"sha256", RosterPoolSha256(stop)}});
+    return stop;
+}
+
 QJsonObject RosterListChanges::Into(QJsonObject stop)
 {
     if (!redraw_.isEmpty())
@@ -210,7 +253,7 @@ RosterStopDecision DecideRosterStop(const RosterPool& pool, const RosterStopRequ
         }
     }
     stop.lines = RosterStopLines(stop.winners, stop.prize, stop.level);
-    decision.entry = StopEntry(request, stop);
+    decision.entry = WithPool(StopEntry(request, stop), n);
     return decision;
 }
 

@@ -75,6 +75,8 @@ public:
     void Redrawn(const TextList& absent, const Text& prize, qsizetype place);
     // `stop` with the changes since the stop before; they are cleared.
     QJsonObject Into(QJsonObject stop);
+    // The redraw not carried by a stop yet ({"redraw": ...}; empty: none).
+    QJsonObject Pending() const;
 
 private:
     QJsonArray leftOut_;
@@ -142,6 +144,22 @@ qsizetype RosterEligibleCount(const RosterPool& pool, const RosterStopRequest& r
 // winners: one choice in [1, eligible] for a single stop; the choices of
 // RosterDraw::DrawPositions for several; none when everyone left is drawn.
 RosterStopDecision DecideRosterStop(const RosterPool& pool, const RosterStopRequest& request, RandomSource& random);
+
+// The pool of a stop as its stop code commits to it (see StopCode):
+// "pool": {"entries": how many could win, "sha256": RosterPoolSha256 of the
+// stop}. The stop rule adds it to every stop's entry; the check recomputes
+// it from the recorded stop.
+QJsonObject WithPool(QJsonObject stop, qsizetype entries);
+// The digest of what a stop read beyond the opening's lists and the stops
+// before it: SHA-256 of these lines (UTF-8, each ended by LF), in this order:
+//   mode <name | number>
+//   list <names | numbers | people>
+//   groups <sha256 of the "groups" text (GBK), empty text for everyone>
+//   check-in <bytes> <sha256> <present>      or "check-in none"
+//   left-out <list> <place>                  one per entry of "leftOut", in order
+//   redraw <absent> <place>                  or "redraw none" ("redraw": how
+//                                            many were absent, the prize's place, 0: none)
+QString RosterPoolSha256(const QJsonObject& stop);
 
 // The record's name of a prize source ("rolled", "fixed", ...).
 const char* RosterPrizeModeName(StopOutcome::PrizeSource source);

@@ -2,7 +2,6 @@
 
 #include "runtime/gbk.h"
 #include "runtime/platform_system.h"
-#include "runtime/services.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -22,8 +21,14 @@ namespace xl {
 
 namespace {
 
-// A file too large to handle is refused once per run with a message; later
-// reads of it stay silent so that a timer reading it does not repeat it.
+TooLargeReport& TooLargeReported()
+{
+    static TooLargeReport report;
+    return report;
+}
+
+// A file too large to handle is reported once per run; later reads of it
+// stay silent so that a timer reading it does not repeat it.
 void TellTooLargeOnce(const QString& path, qint64 size)
 {
     static QMutex mutex;
@@ -35,19 +40,26 @@ void TellTooLargeOnce(const QString& path, qint64 size)
             return;
         told.insert(key);
     }
-    const Text text = G("文件太大，无法读取：\r\n") + ToGbk(QDir::toNativeSeparators(path)) + G("\r\n大小 ")
-        + IntegerToText(size / (1024 * 1024)) + G(" MB，超过了 ") + IntegerToText(kMaxReadableFileBytes / (1024 * 1024))
-        + G(" MB 的上限。");
-    // A read on a worker (an import) tells the user from the interface thread.
+    // A read on a worker (an import) reports from the interface thread.
     QCoreApplication* app = QCoreApplication::instance();
     if (app && QThread::currentThread() != app->thread())
         QMetaObject::invokeMethod(
-            app, [text] { ShowMessage(text, 0, G("错误：")); }, Qt::QueuedConnection);
-    else
-        ShowMessage(text, 0, G("错误："));
+            app,
+            [path, size] {
+                if (TooLargeReported())
+                    TooLargeReported()(path, size);
+            },
+            Qt::QueuedConnection);
+    else if (TooLargeReported())
+        TooLargeReported()(path, size);
 }
 
 } // namespace
+
+void SetTooLargeReport(TooLargeReport report)
+{
+    TooLargeReported() = std::move(report);
+}
 
 Bytes ReadFileBytes(const QString& path)
 {

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QFile;
@@ -19,6 +20,11 @@ inline constexpr qint64 kMaxReadableFileBytes = 500LL * 1024 * 1024;
 // Whole content; empty for an empty path, a missing or unreadable file, a
 // folder, or a file larger than kMaxReadableFileBytes.
 Bytes ReadFileBytes(const QString& path);
+// Where a file refused for its size is reported, once per file and run, on
+// the interface thread (a read on a worker reports from there): start-up
+// sets it to tell the user; unset, nothing is reported.
+using TooLargeReport = std::function<void(const QString& path, qint64 size)>;
+void SetTooLargeReport(TooLargeReport report);
 // Up to the first zero byte, UTF-8 or GB18030 as DecodeTextFile detects it.
 // Every list and INI file is read through here.
 Text ReadFileText(const QString& path);

@@ -129,17 +129,45 @@ QString TextTable::limitProblem() const
     return {};
 }
 
+namespace {
+
+// The first bytes of a cell that Excel reads as the start of a formula (or,
+// for a tab or a carriage return, that it drops so that a formula follows).
+bool StartsFormula(char c)
+{
+    return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r';
+}
+
+// Whether a cell begins with what CsvField marks: a formula's start, or an
+// apostrophe that a reader would take for such a mark.
+bool NeedsMark(const Text& text)
+{
+    if (text.isEmpty())
+        return false;
+    if (StartsFormula(text[0]))
+        return true;
+    return text[0] == '\'' && text.size() > 1 && (StartsFormula(text[1]) || text[1] == '\'');
+}
+
+} // namespace
+
 Text CsvField(const Text& text)
 {
-    if (!text.contains(',') && !text.contains('"') && !text.contains('\r') && !text.contains('\n'))
-        return text;
+    const Text cell = NeedsMark(text) ? '\'' + text : text;
+    if (!cell.contains(',') && !cell.contains('"') && !cell.contains('\r') && !cell.contains('\n'))
+        return cell;
     Text quoted = "\"";
-    for (const char c : text) {
+    for (const char c : cell) {
         if (c == '"')
             quoted += '"';
         quoted += c;
     }
     return quoted + '"';
+}
+
+Text CsvCell(const Text& field)
+{
+    return field.size() > 1 && field[0] == '\'' && NeedsMark(field.mid(1)) ? field.mid(1) : field;
 }
 
 QString ColumnName(int column)
@@ -241,13 +269,13 @@ TableRead ReadCsvText(const Text& text, ReadProgress* progress)
                     ++j;
                 field.append(data + i, j - i);
                 i = j;
-                if (!table.addCell(field))
+                if (!table.addCell(CsvCell(field)))
                     return Failed(table.limitProblem());
             } else {
                 qsizetype j = i;
                 while (j < n && data[j] != separator && data[j] != '\n' && data[j] != '\r')
                     ++j;
-                if (!table.addCell(Text::fromRawData(data + i, j - i)))
+                if (!table.addCell(CsvCell(Text::fromRawData(data + i, j - i))))
                     return Failed(table.limitProblem());
                 i = j;
             }

@@ -113,8 +113,15 @@ TableRead ReadCsvText(const Text& text, ReadProgress* progress = nullptr);
 TableRead ReadXlsxFile(const QString& path, ReadProgress* progress = nullptr);
 
 // A cell as a CSV file holds it: quoted when it holds a comma, a quote or a
-// line break (a quote inside doubled), as it is otherwise.
+// line break (a quote inside doubled), as it is otherwise. A cell that Excel
+// would take for a formula (one beginning with "=", "+", "-", "@", a tab or
+// a carriage return) gets an apostrophe before it, so that Excel shows it as
+// text, and so does one that begins with an apostrophe followed by one of
+// these or by another apostrophe; CsvCell takes that apostrophe off again.
 Text CsvField(const Text& text);
+// The cell a CSV field stands for, the field unquoted: CsvCell of what
+// CsvField wrote is the text it was given. ReadCsvText reads every field so.
+Text CsvCell(const Text& field);
 
 // The column letters of a 0-based column: 0 -> "A", 26 -> "AA".
 QString ColumnName(int column);

@@ -85,6 +85,42 @@ private slots:
         QCOMPARE(FromGbk(store.CountText()), QStringLiteral("已签到 %1 / 4").arg(present));
     }
 
+    // Staff numbers with letters: typed in another letter case, or as their
+    // digits alone when only one person's number ends so; two such numbers
+    // ask which.
+    void findsStaffNumbersWithoutCaseOrLetters_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QList<qsizetype>>("people"); // the person found, or the candidates
+        QTest::newRow("as written") << "XL0002" << int(Answer::CheckedIn) << QList<qsizetype>{0};
+        QTest::newRow("small letters") << "xl0002" << int(Answer::CheckedIn) << QList<qsizetype>{0};
+        QTest::newRow("mixed case, one such number") << "xL0017" << int(Answer::CheckedIn) << QList<qsizetype>{1};
+        QTest::newRow("digits alone") << "0002" << int(Answer::CheckedIn) << QList<qsizetype>{0};
+        QTest::newRow("digits alone, full width")
+            << QStringLiteral("０００２") << int(Answer::CheckedIn) << QList<qsizetype>{0};
+        QTest::newRow("digits of two numbers") << "0017" << int(Answer::Several) << QList<qsizetype>{1, 2};
+        QTest::newRow("some of the digits") << "17" << int(Answer::Unknown) << QList<qsizetype>{};
+        QTest::newRow("a number of digits alone") << "1003" << int(Answer::CheckedIn) << QList<qsizetype>{3};
+        QTest::newRow("its digits are no other's number") << "03" << int(Answer::Unknown) << QList<qsizetype>{};
+    }
+    void findsStaffNumbersWithoutCaseOrLetters()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, answer);
+        QFETCH(QList<qsizetype>, people);
+        const CheckInStore store({{gbk("赵一"), "XL0002", {}},
+                                  {gbk("钱二"), "XL0017", {}},
+                                  {gbk("孙三"), "YL0017", {}},
+                                  {gbk("李四"), "1003", {}}});
+        const CheckInStore::Result result = store.Find(ToGbk(typed));
+        QCOMPARE(int(result.answer), answer);
+        if (result.answer == Answer::Several)
+            QCOMPARE(result.candidates, people);
+        else
+            QCOMPARE(result.person, people.isEmpty() ? qsizetype(-1) : people.front());
+    }
+
     void keepsCheckInsAcrossARestart()
     {
         TestEnvironment env;
@@ -139,6 +175,127 @@ private slots:
         CheckInStore again(Staff());
         QCOMPARE(again.Open(path).size(), 3);
         QCOMPARE(again.PresentCount(), 2);
+    }
+
+    // What Excel and damage do to the file: every line that can be read is,
+    // and each one that cannot is named.
+    void readsWhatExcelAndDamageLeave_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QList<int>>("present"); // of 张伟 00123, 李娜 1003, 王芳
+        QTest::addColumn<QStringList>("problems"); // their starts
+        const QByteArray title = gbk("时间,操作,工号,姓名\r\n");
+        const QByteArray bom = "\xEF\xBB\xBF";
+        QTest::newRow("saved as CSV UTF-8, dates reformatted")
+            << bom + QStringLiteral("时间,操作,工号,姓名\r\n2013/3/24 9:05,签到,00123,张伟\r\n").toUtf8()
+            << QList<int>{0} << QStringList();
+        // Check-ins appended in GB18030 to a file Excel had made UTF-8.
+        QTest::newRow("UTF-8 with GB18030 lines after it")
+            << bom + QStringLiteral("时间,操作,工号,姓名\r\n2013/3/24 9:05,签到,00123,张伟\r\n").toUtf8()
+                + gbk("2013-03-24 09:06:00,签到,,王芳\r\n2013-03-24 09:06:01,签到,1003,李娜\r\n")
+            << QList<int>{0, 1, 2} << QStringList();
+        QTest::newRow("leading zeros dropped by Excel")
+            << title + gbk("2013-03-24 09:05:07,签到,123,张伟\r\n") << QList<int>{0} << QStringList();
+        QTest::newRow("line ends of CR alone")
+            << gbk("时间,操作,工号,姓名\r2013-03-24 09:05:07,签到,00123,张伟\r2013-03-24 09:05:08,签到,,王芳\r")
+            << QList<int>{0, 2} << QStringList();
+        QTest::newRow("line ends of LF alone")
+            << gbk("时间,操作,工号,姓名\n2013-03-24 09:05:07,签到,1003,李娜\n") << QList<int>{1} << QStringList();
+        QTest::newRow("a zero byte in a line")
+            << title + gbk("2013-03-24 09:05:07,签到,00123,张伟\r\n2013-03-24 09:05:08,签到,10") + QByteArray(1, '\0')
+                + gbk("03,李娜\r\n2013-03-24 09:05:09,签到,,王芳\r\n")
+            << QList<int>{0, 2} << QStringList{QStringLiteral("第 3 行有空字符")};
+        QTest::newRow("zeros where a pulled plug left them") << title + gbk("2013-03-24 09:05:07,签到,1003,李娜\r\n")
+                + QByteArray(64, '\0') << QList<int>{1} << QStringList{QStringLiteral("第 3 行有空字符")};
+        QTest::newRow("a formula kept as text") << title + gbk("2013-03-24 09:05:07,签到,,'=王芳\r\n") << QList<int>{}
+                                                << QStringList{QStringLiteral("第 2 行的“=王芳”不在人员名单里")};
+    }
+    void readsWhatExcelAndDamageLeave()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QList<int>, present);
+        QFETCH(QStringList, problems);
+        CheckInStore store({{gbk("张伟"), "00123", gbk("销售部")}, {gbk("李娜"), "1003", {}}, {gbk("王芳"), {}, {}}});
+        const QStringList told = store.Load(file);
+        QCOMPARE(told.size(), problems.size());
+        for (qsizetype i = 0; i < told.size(); ++i)
+            QVERIFY2(told[i].startsWith(problems[i]), qPrintable(told[i]));
+        QList<int> got;
+        for (int i = 0; i < 3; ++i)
+            if (store.IsPresent(i))
+                got << i;
+        QCOMPARE(got, present);
+        // A reader during the evening takes the complete lines alone.
+        if (file.endsWith('\n') || file.endsWith('\r'))
+            QCOMPARE(CheckInStore::CompleteSize(file + "2013"), file.size());
+    }
+
+    // Check-ins go on in the file's own encoding, so that every line of a
+    // file Excel saved as UTF-8 reads back; a new file is GB18030.
+    void appendsInTheFilesOwnEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("appended");
+        QTest::newRow("UTF-8") << "\xEF\xBB\xBF" + QStringLiteral("时间,操作,工号,姓名\r\n").toUtf8()
+                               << QStringLiteral("2013-03-24 09:05:07,签到,1003,李娜\r\n").toUtf8();
+        QTest::newRow("GB18030") << gbk("时间,操作,工号,姓名\r\n") << gbk("2013-03-24 09:05:07,签到,1003,李娜\r\n");
+        QTest::newRow("new file") << QByteArray()
+                                  << gbk("时间,操作,工号,姓名\r\n2013-03-24 09:05:07,签到,1003,李娜\r\n");
+        QTest::newRow("CR alone, not ended") << gbk("时间,操作,工号,姓名\r2013-03-24 09:05:00,签到,1001,张伟")
+                                             << gbk("\r\n2013-03-24 09:05:07,签到,1003,李娜\r\n");
+    }
+    void appendsInTheFilesOwnEncoding()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, appended);
+        TestEnvironment env;
+        const QString path = env.runDir() + "/checkin.csv";
+        if (!file.isEmpty())
+            Append(path, file);
+        CheckInStore store(Staff());
+        store.Open(path);
+        QCOMPARE(store.Scan("1003").answer, Answer::CheckedIn);
+        QCOMPARE(ReadAll(path), file + appended);
+        CheckInStore again(Staff());
+        QVERIFY(again.Open(path).size() <= 1); // the cut line, told
+        QVERIFY(again.IsPresent(2));
+    }
+
+    // Excel saves the file while the check-in window keeps it open: in place,
+    // or as a new file under the name. The next check-in goes into the file
+    // under the name, in its encoding, and every line reads back.
+    void followsAFileSavedMeanwhile_data()
+    {
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("rewritten in place") << false;
+        QTest::newRow("replaced under the name") << true;
+    }
+    void followsAFileSavedMeanwhile()
+    {
+        QFETCH(bool, replaced);
+        TestEnvironment env;
+        const QString path = env.runDir() + "/checkin.csv";
+        CheckInStore store(Staff());
+        store.Open(path);
+        QCOMPARE(store.Scan("1001").answer, Answer::CheckedIn);
+        const QByteArray saved =
+            "\xEF\xBB\xBF" + QStringLiteral("时间,操作,工号,姓名\r\n2013/3/24 9:05,签到,1001,张伟").toUtf8();
+        if (replaced) {
+            QFile other(path + ".new");
+            QVERIFY(other.open(QIODevice::WriteOnly));
+            other.write(saved);
+            other.close();
+            QVERIFY(QFile::remove(path) && QFile::rename(path + ".new", path));
+        } else {
+            QFile same(path);
+            QVERIFY(same.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            same.write(saved);
+        }
+        QCOMPARE(store.Scan("1003").answer, Answer::CheckedIn);
+        QCOMPARE(ReadAll(path), saved + QStringLiteral("\r\n2013-03-24 09:05:07,签到,1003,李娜\r\n").toUtf8());
+        CheckInStore again(Staff());
+        QVERIFY(again.Open(path).isEmpty());
+        QVERIFY(again.IsPresent(0) && again.IsPresent(2));
     }
 
     void failedWriteMarksNobody()

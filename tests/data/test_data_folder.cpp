@@ -2,6 +2,7 @@
 // ready at start-up: the portable folder beside the program, the user's data
 // folder filled from the installed starter data without replacing a file, and
 // a clear message naming the folder when it cannot be used.
+#include "app/startup.h"
 #include "data/data_folder.h"
 #include "data/paths.h"
 #include "support/fakes.h"

@@ -56,6 +56,53 @@ private slots:
         QVERIFY(ReadPeopleFile(env.runDir() + QStringLiteral("/none.csv")).ok);
     }
 
+    // Cells that are inert text in an HR workbook stay text in the CSV
+    // files made to be opened in Excel, and read back as they were.
+    void cellsExcelWouldRunAreWrittenAsText_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("hyperlink") << QStringLiteral("=HYPERLINK(\"http://x.cn\",\"点我领奖\")")
+                                   << QStringLiteral("\"'=HYPERLINK(\"\"http://x.cn\"\",\"\"点我领奖\"\")\"");
+        QTest::newRow("DDE") << QStringLiteral("=cmd|' /C calc'!A0") << QStringLiteral("'=cmd|' /C calc'!A0");
+        QTest::newRow("at") << QStringLiteral("@NOW()") << QStringLiteral("'@NOW()");
+        QTest::newRow("plus") << QStringLiteral("+1+1") << QStringLiteral("'+1+1");
+        QTest::newRow("minus") << QStringLiteral("-2") << QStringLiteral("'-2");
+        QTest::newRow("tab") << QStringLiteral("\t=1") << QStringLiteral("'\t=1");
+        QTest::newRow("carriage return") << QStringLiteral("\r=1") << QStringLiteral("\"'\r=1\"");
+        // An apostrophe the reader would take for the mark is marked too.
+        QTest::newRow("apostrophe, formula") << QStringLiteral("'=1") << QStringLiteral("''=1");
+        QTest::newRow("two apostrophes") << QStringLiteral("''") << QStringLiteral("'''");
+        QTest::newRow("apostrophe, name") << QStringLiteral("'张伟") << QStringLiteral("'张伟");
+        QTest::newRow("apostrophe alone") << QStringLiteral("'") << QStringLiteral("'");
+        QTest::newRow("formula inside") << QStringLiteral("张=伟") << QStringLiteral("张=伟");
+    }
+    void cellsExcelWouldRunAreWrittenAsText()
+    {
+        QFETCH(QString, cell);
+        QFETCH(QString, field);
+        QCOMPARE(FromGbk(CsvField(ToGbk(cell))), field);
+        const TableRead read = ReadCsvText(CsvField(ToGbk(cell)) + ",1\r\n");
+        QVERIFY2(read.ok, qPrintable(read.problem));
+        QCOMPARE(FromGbk(read.table.cell(0, 0)), cell);
+    }
+
+    void peopleFileKeepsFormulasAsText()
+    {
+        const QList<Person> people{P("=HYPERLINK(\"http://x.cn\",\"点我领奖\")", "-1001", "@NOW()"),
+                                   P("=cmd|' /C calc'!A0", "1002", "+销售部")};
+        TestEnvironment env;
+        const QString path = env.runDir() + QStringLiteral("/people.csv");
+        QVERIFY(WritePeopleFile(path, people));
+        QCOMPARE(ReadFileBytes(path),
+                 gbk("姓名,工号,部门\r\n"
+                     "\"'=HYPERLINK(\"\"http://x.cn\"\",\"\"点我领奖\"\")\",'-1001,'@NOW()\r\n"
+                     "'=cmd|' /C calc'!A0,1002,'+销售部\r\n"));
+        const PeopleRead read = ReadPeopleFile(path);
+        QVERIFY2(read.ok, qPrintable(read.problem));
+        QCOMPARE(read.people, people);
+    }
+
     void refusesBadRowsNamingThem_data()
     {
         QTest::addColumn<QString>("csv");
@@ -79,6 +126,17 @@ private slots:
         QVERIFY(!read.ok);
         QVERIFY(read.people.isEmpty());
         QVERIFY2(read.problem.contains(problem), qPrintable(read.problem));
+    }
+
+    // A zero byte would end the text there and pass half the list for the
+    // whole: the file is refused, naming the line.
+    void aZeroByteRefusesTheFile()
+    {
+        const PeopleRead read = PeopleFromBytes(gbk("姓名,工号\r\n张伟,1001\r\n李娜,10") + QByteArray(1, '\0')
+                                                + gbk("02\r\n王芳,1003\r\n"));
+        QVERIFY(!read.ok);
+        QVERIFY(read.people.isEmpty());
+        QVERIFY2(read.problem.startsWith(QStringLiteral("第 3 行有空字符")), qPrintable(read.problem));
     }
 
     void refusesMorePeopleThanTheCap()
@@ -116,6 +174,19 @@ private slots:
         QTest::newRow("ID with X") << QStringLiteral("11010119900307123X") << QStringLiteral("1101**********123X");
         QTest::newRow("ID 15") << QStringLiteral("110101900307123") << QStringLiteral("1101*******7123");
         QTest::newRow("staff number kept") << QStringLiteral("A1001") << QStringLiteral("A1001");
+        // A mobile or ID number is masked wherever it stands in a name cell.
+        QTest::newRow("name, mobile") << QStringLiteral("张三 13812345678") << QStringLiteral("张* 13*******78");
+        QTest::newRow("mobile, name") << QStringLiteral("13812345678 张三") << QStringLiteral("13*******78 张*");
+        QTest::newRow("mobile with dashes") << QStringLiteral("138-1234-5678") << QStringLiteral("13*-****-**78");
+        QTest::newRow("mobile with blanks")
+            << QStringLiteral("张三 138 1234 5678") << QStringLiteral("张* 13* **** **78");
+        QTest::newRow("name, ID in brackets")
+            << QStringLiteral("张三（110101199003071234）") << QStringLiteral("张*（1101**********1234）");
+        QTest::newRow("name glued to an ID")
+            << QStringLiteral("李娜11010119900307123x") << QStringLiteral("李*1101**********123x");
+        QTest::newRow("code beside a mobile") << QStringLiteral("+86 13812345678") << QStringLiteral("+86 13*******78");
+        QTest::newRow("date kept") << QStringLiteral("2027-01-03") << QStringLiteral("2027-01-03");
+        QTest::newRow("staff number and name kept") << QStringLiteral("张伟 1001") << QStringLiteral("张伟 1001");
         QTest::newRow("12 digits kept") << QStringLiteral("139123456789") << QStringLiteral("139123456789");
     }
     void masksPrivateDetails()

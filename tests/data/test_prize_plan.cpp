@@ -1,6 +1,7 @@
 // The prize plan file: what it reads, what it refuses (naming the row), and
 // that what is written reads back the same, as CSV and as a workbook.
 #include "data/prize_plan.h"
+#include "data/sheet_file.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
 #include "runtime/table_read.h"
@@ -23,6 +24,8 @@ PlanRead FromCsv(const char* utf8)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(xl::PlanRound)
 
 class TestPrizePlan : public QObject {
     Q_OBJECT
@@ -66,6 +69,17 @@ private slots:
                                      << QStringLiteral("第 3 行：奖品是空的");
         QTest::newRow("bad yes/no") << head + QStringLiteral("二等奖,音箱,3,1,也许\r\n")
                                     << QStringLiteral("第 3 行：排除已中奖“也许”");
+        // Every cell is bounded as the people list's are: a prize goes into
+        // each winner's result line, record and workbook row.
+        QTest::newRow("prize too long") << head + QStringLiteral("二等奖,") + QString(201, QChar(u'奖')) + ",3,1,是\r\n"
+                                        << QStringLiteral("第 3 行：奖品太长");
+        QTest::newRow("level with a line break")
+            << head + QStringLiteral("\"二等\n奖\",音箱,3,1,是\r\n") << QStringLiteral("第 3 行：奖项里有换行");
+        QTest::newRow("count cell too long") << head + QStringLiteral("二等奖,音箱,") + QString(401, QChar(u'9'))
+                + ",1,是\r\n" << QStringLiteral("第 3 行：数量太长");
+        QTest::newRow("groups too long") << QStringLiteral("奖项,奖品,数量,可中奖部门\r\n二等奖,音箱,3,")
+                + QString(201, QChar(u'部'))
+                + "\r\n" << QStringLiteral("第 2 行：可中奖部门太长");
         QTest::newRow("same round twice") << head + QStringLiteral("二等奖,音箱,3,1,是\r\n三等奖,耳机,2,1,否\r\n")
                                           << QStringLiteral("第 4 行与第 2 行是同一轮");
     }
@@ -78,6 +92,23 @@ private slots:
         QVERIFY2(read.problem.contains(problem), qPrintable(read.problem));
         // Never half a plan.
         QVERIFY(read.rounds.isEmpty());
+    }
+
+    void roundsEditedOnThePageAreBoundedAlike_data()
+    {
+        QTest::addColumn<PlanRound>("round");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("prize") << PlanRound{gbk("三等奖"), QByteArray(401, 'a'), 1, 1, true, {}}
+                               << QStringLiteral("第 1 行：奖品太长（超过 200 个汉字或 400 个字母）");
+        QTest::newRow("level") << PlanRound{gbk("三等\r\n奖"), gbk("耳机"), 1, 1, true, {}}
+                               << QStringLiteral("第 1 行：奖项里有换行，请去掉换行");
+        QTest::newRow("at the bound") << PlanRound{gbk("三等奖"), QByteArray(400, 'a'), 1, 1, true, {}} << QString();
+    }
+    void roundsEditedOnThePageAreBoundedAlike()
+    {
+        QFETCH(PlanRound, round);
+        QFETCH(QString, problem);
+        QCOMPARE(PlanProblem({round}), problem);
     }
 
     void refusesMoreRoundsThanAnyEvening()
@@ -99,13 +130,16 @@ private slots:
     {
         TestEnvironment env;
         QList<PlanRound> rounds = ExamplePlan();
-        // Commas and quotes in a prize survive the CSV.
-        rounds << PlanRound{gbk("纪念奖"), gbk("杯子, \"星澜\"款"), 30, 10, false};
+        // Commas and quotes in a prize survive the CSV; a prize Excel would
+        // take for a formula is written so that it shows as text.
+        rounds << PlanRound{gbk("纪念奖"), gbk("杯子, \"星澜\"款"), 30, 10, false}
+               << PlanRound{gbk("@特别奖"), gbk("=HYPERLINK(\"http://x.cn\",\"点我领奖\")"), 1, 1, true};
         const QString csvPath = env.runDir() + QStringLiteral("/抽奖计划.csv");
         QVERIFY(WritePlanFile(csvPath, rounds));
         const QByteArray bytes = ReadFileBytes(csvPath);
         QVERIFY(bytes.startsWith(gbk("奖项,奖品,数量,每次抽取,排除已中奖\r\n")));
         QVERIFY(bytes.contains(gbk("纪念奖,\"杯子, \"\"星澜\"\"款\",30,10,否\r\n")));
+        QVERIFY(bytes.contains(gbk("'@特别奖,\"'=HYPERLINK(\"\"http://x.cn\"\",\"\"点我领奖\"\")\",1,1,是\r\n")));
         const PlanRead again = ReadPlanFile(csvPath);
         QVERIFY2(again.ok, qPrintable(again.problem));
         QCOMPARE(again.rounds, rounds);
@@ -117,6 +151,21 @@ private slots:
         const PlanRead fromBook = PlanFromTable(book.table);
         QVERIFY2(fromBook.ok, qPrintable(fromBook.problem));
         QCOMPARE(fromBook.rounds, rounds);
+    }
+
+    // A cell longer than Excel keeps fails the workbook instead of leaving
+    // its row without it; the workbook already there stays.
+    void aCellTheSheetCannotHoldFailsTheWorkbook()
+    {
+        TestEnvironment env;
+        const QString path = env.runDir() + QStringLiteral("/计划.xlsx");
+        QVERIFY(WritePlanWorkbook(path, ExamplePlan()));
+        const QByteArray before = ReadFileBytes(path);
+        const WriteResult written =
+            WriteSheetWorkbook(path, "sheet", {{"奖品", 10}}, {{gbk("耳机")}, {QByteArray(40000, 'a')}});
+        QVERIFY(!written);
+        QVERIFY2(written.reason.contains(QStringLiteral("第 3 行")), qPrintable(written.reason));
+        QCOMPARE(ReadFileBytes(path), before);
     }
 
     void aRoundNamesWhoMayWin()
@@ -140,6 +189,18 @@ private slots:
         const PlanRead fromItems = PlanFromItems(items);
         QVERIFY2(fromItems.ok, qPrintable(fromItems.problem));
         QCOMPARE(fromItems.rounds, rounds);
+    }
+
+    void aZeroByteRefusesTheFile()
+    {
+        TestEnvironment env;
+        const QString path = env.runDir() + QStringLiteral("/抽奖计划.csv");
+        QVERIFY(WriteFileBytes(path,
+                               gbk("奖项,奖品,数量\r三等奖,耳机,10\r二等奖,音箱") + QByteArray(1, '\0') + gbk(",5\r")));
+        const PlanRead read = ReadPlanFile(path);
+        QVERIFY(!read.ok);
+        QVERIFY(read.rounds.isEmpty());
+        QVERIFY2(read.problem.startsWith(QStringLiteral("第 3 行有空字符")), qPrintable(read.problem));
     }
 
     void missingFileIsAnEmptyPlan()

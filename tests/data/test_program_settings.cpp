@@ -148,10 +148,13 @@ private slots:
         // The file cannot be replaced (a folder stands in its place).
         QVERIFY(QFile::remove(env.runDir() + QStringLiteral("/xinglan.ini")));
         QVERIFY(QDir().mkpath(env.runDir() + QStringLiteral("/xinglan.ini")));
-        QVERIFY(!settings.SaveSwitch(Setting::HideDetails, false));
+        const WriteResult failed = settings.SaveSwitch(Setting::HideDetails, false);
+        QVERIFY(!failed);
+        QVERIFY(!failed.reason.isEmpty());
         QCOMPARE(told.size(), 2);
         QCOMPARE(settings.Saved(Setting::HideDetails), std::optional<bool>(true));
-        QVERIFY(env.messages.lastText().contains(QStringLiteral("xinglan.ini")));
+        // The window that saved it tells the organiser; the settings ask nothing.
+        QVERIFY(env.messages.shown.isEmpty());
         disconnect(connection);
     }
 

@@ -2,6 +2,8 @@
 // folder: the old file stays byte for byte, the failure is said with its
 // reason, no success message appears and no results are lost. Hostile list
 // and INI files are refused with a message instead of freezing the program.
+#include "kit/save_dialogs.h"
+#include "app/startup.h"
 #include "data/list_file.h"
 #include "data/winners.h"
 #include "journal/results_save.h"
@@ -436,8 +438,8 @@ private slots:
         const QByteArray text = ReadFileBytes(results);
         env.messages.shown.clear();
         env.messages.answers = {0};
-        RecoverInterruptedDraws();
-        RecoverInterruptedRecords();
+        RecoverInterruptedDrawsAsking();
+        RecoverInterruptedRecordsTelling();
         QCOMPARE(env.messages.shown.size(), 1);
         QVERIFY(env.messages.shown[0].text.contains(QStringLiteral("已保存在文件")));
         QCOMPARE(ReadFileBytes(results), text);
@@ -512,6 +514,7 @@ private slots:
     void filesOverTheSizeLimitAreRefusedOnce()
     {
         TestEnvironment env;
+        InstallReports(); // as start-up does
         const QString path = env.runDir() + QStringLiteral("/奖品名单/号码抽奖名单.txt");
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));

@@ -224,6 +224,7 @@ void GridDrawTest::theRunHasStoppedBeforeAnyMessage()
     testing::TestEnvironment env;
     SetRunDirectory(env.unwritableFolder()); // the journal's notice will show
     ResultsJournal journal(DrawKind::Grid);
+    journal.OnTrouble([] { ShowMessage("journal", 0); }); // as the window's session tells it
     ScriptedRing ring(4, 1, 1, {1});
     GridDraw& run = ring.run;
     // Takes each stop, as the window's session does.

@@ -3,6 +3,7 @@
 // that no file tells a coming draw, and the check that follows the keys and
 // recomputes every stop (with a table of tamperings it must catch), for
 // records of both versions.
+#include "app/startup.h"
 #include "data/program_state.h"
 #include "grid/grid_draw_window.h"
 #include "journal/draw_record.h"
@@ -213,7 +214,7 @@ Text RosterResults(const TestEnvironment& env)
 }
 
 // A stored record (or results file) under journal/records/, kept as the program
-// wrote it. "version3-roster" is SavedRosterRecord's evening over
+// wrote it. "version3-roster" and "version4-roster" are SavedRosterRecord's evening over
 // PrepareRoster's lists with its results file; "version3-grid" and
 // "version3-wheel" are gridAndWheelRoundTrip's openings; "version2-roster"
 // the roster evening in the form of version 2.
@@ -225,10 +226,7 @@ QByteArray StoredRecord(const char* name)
 // The opening's code recomputed from its fields, as a forger would write it.
 void Recode(QJsonObject& opening)
 {
-    opening.insert("code",
-                   OpeningCode(opening.value("kind").toString(), opening.value("generator").toString(),
-                               opening.value("chain").toInt(), opening.value("commitment").toString(),
-                               opening.value("settings").toObject(), opening.value("lists").toArray()));
+    opening.insert("code", OpeningCode(opening));
 }
 
 // The list of `role` in an opening, edited.
@@ -323,12 +321,12 @@ private slots:
             window.close();
         }
         const QJsonObject root = Json(env.readDesktopFile(kRosterRecord));
-        QCOMPARE(root.value("version").toInt(), 3);
+        QCOMPARE(root.value("version").toInt(), 4);
         const QJsonObject opening = root.value("openings").toArray()[0].toObject();
         // The code on screen commits to the chain, the lists and the settings.
         const QString code =
             OpeningCode(QStringLiteral("roster"), opening.value("generator").toString(), 100000,
-                        opening.value("commitment").toString(), QJsonObject(), opening.value("lists").toArray());
+                        opening.value("commitment").toString(), QJsonObject(), opening.value("lists").toArray(), 4);
         QCOMPARE(opening.value("code").toString(), code);
         QCOMPARE(QStringLiteral("本轮校验码：") + code.left(16), shown);
         const QJsonObject first = opening.value("stops").toArray()[0].toObject();
@@ -516,7 +514,7 @@ private slots:
             edited = "";
         else if (tampering == "newer") {
             QJsonObject root = Json(record);
-            root.insert("version", 4);
+            root.insert("version", 5);
             edited = JsonBytes(root);
         } else if (tampering == "winner")
             edited = EditOpening(record, [](QJsonObject& o) {
@@ -670,6 +668,7 @@ private slots:
             opening.insert("stops", stops);
         };
         const auto older = [](QJsonObject& o) {
+            o.remove("form");
             o.remove("code");
             o.remove("settings");
         };
@@ -829,6 +828,8 @@ private slots:
                 for (int i = 0; i < 1000000; ++i)
                     values.append(QJsonArray{1, 2, 1});
                 stop.insert("values", values);
+                // Its pool as the program would record it: only the values are wrong.
+                stop.insert("pool", QJsonObject{{"entries", entries}, {"sha256", RosterPoolSha256(stop)}});
                 stops.append(stop);
             } else {
                 stops.append(single);
@@ -924,6 +925,14 @@ private slots:
             QVERIFY2(other.exitCode == 0, qPrintable(other.lines.join('\n')));
             QVERIFY(other.lines.join('\n').contains(QStringLiteral("逐一对应")));
         }
+        // Version 4, with a stop code for every stop (the first here pinned).
+        const Text four = DecodeTextFile(StoredRecord("version4-roster.txt"));
+        const RecordVerdict current =
+            VerifyRecord(StoredRecord("version4-roster.record.json"), ListsFolder(env), &four);
+        const QString all = current.lines.join('\n');
+        QVERIFY2(current.exitCode == 0 && all.contains(QStringLiteral("逐一对应")), qPrintable(all));
+        QVERIFY2(current.lines[0].contains(QStringLiteral("校验码 81d9b1ed9a8b9cd9")), qPrintable(current.lines[0]));
+        QVERIFY2(current.lines[1].contains(QStringLiteral("本次校验码 9afd1202939a")), qPrintable(current.lines[1]));
         // A stored record of version 2: the older form, as it checked before.
         const RecordVerdict two = VerifyRecord(StoredRecord("version2-roster.record.json"), ListsFolder(env));
         QVERIFY2(two.exitCode == 0, qPrintable(two.lines.join('\n')));
@@ -1148,7 +1157,7 @@ private slots:
         QVERIFY(WriteFileBytes(env.desktopDir() + QLatin1Char('/') + kRosterRecord, VersionOneRecord("roster")));
         SaveOneStopOpening(env);
         const QJsonObject both = Json(env.readDesktopFile(kRosterRecord));
-        QCOMPARE(both.value("version").toInt(), 3);
+        QCOMPARE(both.value("version").toInt(), 4);
         QCOMPARE(both.value("openings").toArray().size(), 2);
         const RecordVerdict verdict = VerifyRecord(env.readDesktopFile(kRosterRecord), ListsFolder(env));
         QVERIFY2(verdict.exitCode == 0, qPrintable(verdict.lines.join('\n')));
@@ -1326,10 +1335,10 @@ private slots:
                  qPrintable(said));
         // The journal of a draw under way is left alone at a start; one left
         // by a crash is filed on the desktop as the day's record, and checks.
-        QCOMPARE(RecoverInterruptedRecords(), 0);
+        QCOMPARE(RecoverInterruptedRecordsTelling(), 0);
         const QString crashed = env.runDir() + QStringLiteral("/record-roster-0000000000000000.jsonl");
         QVERIFY(QFile::copy(journal, crashed));
-        QCOMPARE(RecoverInterruptedRecords(), 1);
+        QCOMPARE(RecoverInterruptedRecordsTelling(), 1);
         QVERIFY(!QFileInfo::exists(crashed));
         const RecordVerdict filed = VerifyRecord(env.readDesktopFile(kRosterRecord), ListsFolder(env));
         QVERIFY2(filed.exitCode == 0, qPrintable(filed.lines.join('\n')));
@@ -1354,7 +1363,7 @@ private slots:
             QVERIFY(QFile::copy(record.JournalPath(), crashed));
             record.Finish();
         }
-        QCOMPARE(RecoverInterruptedRecords(), 1);
+        QCOMPARE(RecoverInterruptedRecordsTelling(), 1);
         const QByteArray filed = env.readDesktopFile(QStringLiteral("2013年3月25日转盘抽奖中奖人员名单.record.json"));
         QCOMPARE(VerifyRecord(filed, QString()).exitCode, 0);
     }

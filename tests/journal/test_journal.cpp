@@ -1,5 +1,6 @@
 // The crash-safe results journal: durable lines, damaged journals, and the
 // recovery offered at the next start.
+#include "app/startup.h"
 #include "journal/journal.h"
 #include "records/draw_kinds.h"
 #include "runtime/table_read.h"
@@ -58,7 +59,7 @@ private slots:
         xl::testing::TestEnvironment env;
         CrashHelper(env.runDir(), {QStringLiteral("wheel"), QStringLiteral("7")});
         QCOMPARE(JournalFiles().size(), 1);
-        RecoverInterruptedDraws();
+        RecoverInterruptedDrawsAsking();
         QCOMPARE(env.messages.shown.size(), 1);
         QVERIFY(env.messages.shown[0].text.contains(QStringLiteral("转盘抽奖")));
         QVERIFY(env.messages.shown[0].text.contains(QStringLiteral("wheel 第7位中奖者：张三")));
@@ -67,7 +68,7 @@ private slots:
         QVERIFY(JournalFiles().isEmpty());
         QVERIFY(QDir(env.runDir()).entryList({QStringLiteral("journal-*")}, QDir::Files).isEmpty());
         // Applied once: a second start finds nothing more.
-        RecoverInterruptedDraws();
+        RecoverInterruptedDrawsAsking();
         QCOMPARE(env.messages.shown.size(), 1);
         QCOMPARE(env.readDesktopFile(kWheelFile), HelperLines("wheel", 7));
     }
@@ -82,7 +83,7 @@ private slots:
         QVERIFY(earlier.open(QIODevice::WriteOnly));
         earlier.write(gbk("上午的中奖者\r\n"));
         earlier.close();
-        RecoverInterruptedDraws();
+        RecoverInterruptedDrawsAsking();
         QCOMPARE(env.messages.shown.size(), 2);
         QCOMPARE(env.readDesktopFile(kWheelFile), HelperLines("wheel", 2));
         QCOMPARE(env.readDesktopFile(kRosterFile), gbk("上午的中奖者\r\n") + HelperLines("roster", 3));
@@ -93,7 +94,7 @@ private slots:
     {
         xl::testing::TestEnvironment env;
         CrashHelper(env.runDir(), {QStringLiteral("grid"), QStringLiteral("1")});
-        RecoverInterruptedDraws();
+        RecoverInterruptedDrawsAsking();
         QCOMPARE(env.readDesktopFile(QStringLiteral("2013年3月24日9时5分7秒宫格抽奖中奖名单.txt")),
                  HelperLines("grid", 1));
     }
@@ -126,7 +127,7 @@ private slots:
         const QByteArray a = JournalRecord(gbk("一等奖：李四"));
         const QByteArray b = JournalRecord(gbk("二等奖：王五"));
         WriteJournal(env, QStringLiteral("journal-wheel.log"), a + b.left(b.size() - 4));
-        RecoverInterruptedDraws();
+        RecoverInterruptedDrawsAsking();
         QCOMPARE(env.readDesktopFile(kWheelFile), gbk("一等奖：李四\r\n"));
         QVERIFY(JournalFiles().isEmpty());
     }
@@ -137,14 +138,14 @@ private slots:
         CrashHelper(env.runDir(), {QStringLiteral("wheel"), QStringLiteral("2")});
         // Cancel, then not confirmed: the journal stays for the next start.
         env.messages.answers = {1, 1};
-        RecoverInterruptedDraws();
+        RecoverInterruptedDrawsAsking();
         QCOMPARE(env.messages.shown.size(), 2);
         QCOMPARE(env.messages.shown[1].text, QStringLiteral("确定放弃这些中奖记录吗？"));
         QCOMPARE(JournalFiles().size(), 1);
         QVERIFY(env.desktopFiles().isEmpty());
         // Cancel, then confirmed: discarded, nothing written.
         env.messages.answers = {1, 0};
-        RecoverInterruptedDraws();
+        RecoverInterruptedDrawsAsking();
         QVERIFY(JournalFiles().isEmpty());
         QVERIFY(env.desktopFiles().isEmpty());
     }
@@ -157,7 +158,7 @@ private slots:
             QVERIFY(journal.Append(gbk("□  恭喜， 张三 中奖啦！ □ \r\n")));
         } // the window died without closing
         env.clock.now = env.clock.now.addDays(1); // restarted the next morning
-        RecoverInterruptedDraws(StopsFromResultLines);
+        RecoverInterruptedDrawsAsking(StopsFromResultLines);
         QCOMPARE(env.readDesktopFile(kRosterFile), gbk("□  恭喜， 张三 中奖啦！ □ \r\n"));
         // The workbook beside it gives the time of the draw too.
         const TableRead book =
@@ -197,7 +198,7 @@ private slots:
         QVERIFY(journal.setFileTime(QDateTime::currentDateTime().addSecs(-60 * minutesSinceHeartbeat),
                                     QFileDevice::FileModificationTime));
         journal.close();
-        RecoverInterruptedDraws();
+        RecoverInterruptedDrawsAsking();
         QCOMPARE(env.messages.shown.size(), offered ? 1 : 0);
         QCOMPARE(JournalFiles().isEmpty(), offered);
         if (offered) {
@@ -212,7 +213,7 @@ private slots:
         CrashHelper(env.runDir(), {QStringLiteral("wheel"), QStringLiteral("1")});
         env.desktop.folder = env.unwritableFolder();
         env.messages.answers = {0, 1}; // save; the failure: save elsewhere, dialog cancelled
-        RecoverInterruptedDraws();
+        RecoverInterruptedDrawsAsking();
         QVERIFY(env.messages.shown.size() >= 3); // question, write failure, kept
         QVERIFY(env.messages.lastText().contains(QStringLiteral("已保留")));
         QCOMPARE(JournalFiles().size(), 1);
@@ -235,7 +236,7 @@ private slots:
             journal.Finish();
         }
         QVERIFY(JournalFiles().isEmpty());
-        RecoverInterruptedDraws();
+        RecoverInterruptedDrawsAsking();
         QVERIFY(env.messages.shown.isEmpty());
     }
 
@@ -249,7 +250,7 @@ private slots:
         QVERIFY(second.FilePath().endsWith(QStringLiteral("journal-roster-2.log")));
         QCOMPARE(env.readRunFile(QStringLiteral("journal-roster.log")), earlier);
         // While this copy's journal is open, recovery offers only the orphan.
-        RecoverInterruptedDraws();
+        RecoverInterruptedDrawsAsking();
         QCOMPARE(env.messages.shown.size(), 1);
         QVERIFY(env.messages.shown[0].text.contains(QStringLiteral("早先的中奖者")));
         QCOMPARE(JournalFiles().size(), 1);

@@ -2,6 +2,8 @@
 // a kill at any step followed by the next start leaves each file with the
 // winners exactly once, and two copies of the program saving to one file at
 // the same time lose nothing.
+#include "kit/save_dialogs.h"
+#include "app/startup.h"
 #include "data/winners.h"
 #include "data/winners_workbook.h"
 #include "journal/draw_record.h"
@@ -122,8 +124,8 @@ void VerifyAgree(TestEnvironment& env, const QList<const Opening*>& openings, co
 
 void Recover()
 {
-    RecoverInterruptedDraws(StopsFromResultLines);
-    RecoverInterruptedRecords();
+    RecoverInterruptedDrawsAsking(StopsFromResultLines);
+    RecoverInterruptedRecordsTelling();
 }
 
 } // namespace
@@ -247,7 +249,7 @@ private slots:
         opening.Kill(); // killed while drawing: no save began
         for (int step : {3, 6}) {
             SetSaveStepHook([step](int s) { return s == step; });
-            RecoverInterruptedDraws();
+            RecoverInterruptedDrawsAsking();
             SetSaveStepHook({});
         }
         Recover();

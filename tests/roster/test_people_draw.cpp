@@ -2,25 +2,35 @@
 // "只抽已签到", only people checked in can win; two people of one name stay
 // apart; "隐藏个人信息" masks the stage while the files keep names whole;
 // and the record check replays groups and presence.
+#include "data/checkin.h"
 #include "data/paths.h"
 #include "data/people.h"
 #include "data/program_settings.h"
+#include "data/starter_lists.h"
+#include "journal/journal.h"
+#include "roster/roster_lines.h"
 #include "data/winners_workbook.h"
 #include "records/record_verify.h"
 #include "roster/people_stage.h"
 #include "roster/roster_draw.h"
 #include "roster/roster_draw_window.h"
+#include "roster/roster_record.h"
 #include "runtime/gbk.h"
 #include "runtime/table_read.h"
+#include "support/asking_roster_view.h"
 #include "support/fakes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QLineEdit>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <functional>
@@ -55,8 +65,21 @@ QByteArray CheckIns(const QStringList& numbers)
 {
     QByteArray text = gbk("时间,操作,工号,姓名\r\n");
     for (const QString& number : numbers)
-        text += gbk("2013-03-24 18:00:00,签到,") + number.toLatin1() + gbk(",某人\r\n");
+        text += gbk("2013-03-24 09:00:00,签到,") + number.toLatin1() + gbk(",某人\r\n");
     return text;
+}
+
+// The starter data's sample name list, as the build laid it beside the
+// program; empty when that copy was changed.
+QByteArray StarterNames()
+{
+    QFile file(QCoreApplication::applicationDirPath() + QStringLiteral("/../奖品名单/姓名抽奖名单.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    return IsStarterNameList(QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()))
+        ? bytes
+        : QByteArray();
 }
 
 QSet<QString> Decoded(const TextList& texts)
@@ -102,6 +125,59 @@ qsizetype RecordedStops(RosterDrawWindow& window)
     return window.record().Opening(false).value("stops").toArray().size();
 }
 
+const QString kCheckIns = QStringLiteral("奖品名单/签到记录.csv");
+
+// What the window showed: the code before the first stop, then each stop's.
+struct ShownCodes {
+    QString opening;
+    QStringList stops;
+};
+
+// Two stops of one winner each among the people checked in, no prize; 王强
+// (1004) checks in between them.
+ShownCodes CheckedInEvening(TestEnvironment& env)
+{
+    WritePeople(env);
+    env.writeRunFile(kCheckIns, CheckIns({"1001", "1002", "1005"}));
+    SaveSwitch(ProgramSwitch::WinnerCard, false);
+    SaveSwitch(ProgramSwitch::DrawFromPeople, true);
+    ShownCodes shown;
+    RosterDrawWindow window(env.state);
+    window.show();
+    window.findChild<QCheckBox*>(QStringLiteral("选择框1"))->setChecked(true); // "取消图片抽"
+    auto* code = window.findChild<QLabel*>(QStringLiteral("透明标签_本轮校验码"));
+    shown.opening = code->text().section(QStringLiteral("："), 1);
+    for (int stop = 0; stop < 2; ++stop) {
+        if (stop == 1)
+            env.writeRunFile(kCheckIns, CheckIns({"1001", "1002", "1005", "1004"}));
+        window.draw().Start(RosterMode::Name);
+        window.draw().Stop("1");
+        // Under the opening's code: "第 2 次校验码：" and the stop's.
+        const QStringList lines = code->text().split('\n');
+        shown.stops << (lines.size() == 2 && lines[1].startsWith(QStringLiteral("第 %1 次校验码：").arg(stop + 1))
+                            ? lines[1].section(QStringLiteral("："), 1)
+                            : QString());
+    }
+    env.messages.answers = {0};
+    window.close();
+    return shown;
+}
+
+// The codes the check says must have been on screen, in its order.
+ShownCodes PrintedCodes(const RecordVerdict& verdict)
+{
+    ShownCodes printed;
+    static const QRegularExpression opening(QStringLiteral("第 1 次打开：校验码 ([0-9a-f]{16})"));
+    static const QRegularExpression stop(QStringLiteral("本次校验码 ([0-9a-f]{12})"));
+    for (const QString& line : verdict.lines) {
+        if (const auto m = opening.match(line); m.hasMatch())
+            printed.opening = m.captured(1);
+        if (const auto m = stop.match(line); m.hasMatch())
+            printed.stops << m.captured(1);
+    }
+    return printed;
+}
+
 } // namespace
 
 class PeopleDrawTest : public QObject {
@@ -128,7 +204,8 @@ private slots:
         TestEnvironment env;
         WritePeople(env);
         env.writeRunFile(QStringLiteral("奖品名单/姓名抽奖名单.txt"), gbk("甲\r\n乙\r\n"));
-        RosterDraw draw(env.state);
+        testing::AskingRosterView asking;
+        RosterDraw draw(env.state, &asking);
         draw.Open();
         draw.UsePeople(true);
         QVERIFY(draw.fromPeople());
@@ -165,7 +242,8 @@ private slots:
     {
         TestEnvironment env;
         WritePeople(env);
-        RosterDraw draw(env.state);
+        testing::AskingRosterView asking;
+        RosterDraw draw(env.state, &asking);
         draw.Open();
         draw.UsePeople(true);
         draw.SetGroups(GroupRule::Parse(gbk("销售部")));
@@ -196,6 +274,10 @@ private slots:
                                          << "13*******78";
         QTest::newRow("an ID number") << "11010519491231002X"
                                       << "1101**********002X";
+        QTest::newRow("an ID number in the brackets") << "张三（110101199003071234）"
+                                                      << "张*（1101**********1234）";
+        QTest::newRow("a mobile number beside the group") << "张伟（销售部 13812345678）"
+                                                          << "张*（销售部 13*******78）";
     }
     void masking()
     {
@@ -239,8 +321,257 @@ private slots:
         QCOMPARE(got.join(' '), allowed);
     }
 
+    // "隐藏个人信息" masks the names on the label, never the draw's own texts.
+    void theLabelMasksNamesButNotItsOwnTexts()
+    {
+        TestEnvironment env;
+        env.writeRunFile(QStringLiteral("奖品名单/人员名单.csv"),
+                         gbk("姓名,工号,部门\r\n张三 13812345678,1001,销售部\r\n李娜,1002,销售部\r\n"
+                             "王强,1003,销售部\r\n"));
+        SaveSwitch(ProgramSwitch::WinnerCard, false);
+        SaveSwitch(ProgramSwitch::DrawFromPeople, true);
+        SaveSwitch(ProgramSwitch::HideDetails, true);
+        RosterDrawWindow window(env.state);
+        window.show();
+        auto* label = window.findChild<QLabel*>(QStringLiteral("透明标签1"));
+        QVERIFY(label);
+        const QSet<QString> masked{QStringLiteral("张* 13*******78"), QStringLiteral("李*"), QStringLiteral("王*")};
+        window.draw().Start(RosterMode::Name);
+        window.draw().RollTick();
+        QVERIFY2(masked.contains(label->text()), qPrintable(label->text()));
+        window.draw().Stop("2");
+        QCOMPARE(label->text(), QStringLiteral("本轮共抽出 2 人，恭喜中奖！"));
+        window.draw().Start(RosterMode::Name);
+        window.draw().Stop("1");
+        QCOMPARE(label->text(), QStringLiteral("姓名已抽取完毕，再次回来！"));
+        env.messages.answers = {1};
+        window.close();
+    }
+
+    // A check-in file read in part is never shown as whole: the lines left
+    // out are told at opening, and the console keeps them in view. One of
+    // lone CR line ends reads whole, and 只抽已签到 comes on.
+    void checkInFilesAsTheyCome_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("told"); // the line told, empty: nothing
+        QTest::addColumn<QString>("pool");
+        QTest::newRow("a zero byte") << CheckIns({"1001"}) + QByteArray(1, '\0') + CheckIns({"1002"}).mid(21)
+                                     << QStringLiteral("第 3 行有空字符")
+                                     << QStringLiteral("本轮参与：全部 已签到 1 人");
+        QTest::newRow("lone CR line ends") << CheckIns({"1001", "1002"}).replace("\r\n", "\r") << QString()
+                                           << QStringLiteral("本轮参与：全部 已签到 2 人");
+    }
+    void checkInFilesAsTheyCome()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, told);
+        QFETCH(QString, pool);
+        TestEnvironment env;
+        WritePeople(env);
+        env.writeRunFile(QStringLiteral("奖品名单/签到记录.csv"), file);
+        SaveSwitch(ProgramSwitch::WinnerCard, false);
+        SaveSwitch(ProgramSwitch::DrawFromPeople, true);
+        RosterDrawWindow window(env.state);
+        auto* people = window.findChild<PeopleStage*>();
+        QVERIFY(people);
+        if (told.isEmpty()) {
+            QVERIFY(env.messages.shown.isEmpty());
+            QVERIFY(people->ConsoleLines().isEmpty());
+        } else {
+            QCOMPARE(env.messages.shown.size(), 1);
+            QVERIFY2(env.messages.lastText().startsWith(QStringLiteral("签到记录没有全部读入："))
+                         && env.messages.lastText().contains(told),
+                     qPrintable(env.messages.lastText()));
+            QCOMPARE(people->ConsoleLines().size(), 2);
+            QVERIFY(people->ConsoleLines()[1].startsWith(told));
+        }
+        QVERIFY(window.findChild<QCheckBox*>(QStringLiteral("选择框_只抽已签到"))->isChecked());
+        QCOMPARE(window.findChild<QLabel*>(QStringLiteral("标签_本轮参与"))->text(), pool);
+    }
+
+    // Mid-evening the check-in file is opened in Excel and saved as "CSV
+    // UTF-8" (a byte-order mark, the dates reformatted); check-ins go on at
+    // the door. The next stop sees all of them, and the check tells the
+    // stop before the rewrite from the ones after it.
+    void theCheckInFileSavedByExcelMidEvening()
+    {
+        TestEnvironment env;
+        WritePeople(env);
+        const QString log = QStringLiteral("奖品名单/签到记录.csv");
+        env.writeRunFile(log, CheckIns({"1001", "1002", "1003", "1004"}));
+        SaveSwitch(ProgramSwitch::WinnerCard, false);
+        SaveSwitch(ProgramSwitch::DrawFromPeople, true);
+        QJsonArray stops;
+        {
+            RosterDrawWindow window(env.state);
+            window.show();
+            auto* pool = window.findChild<QLabel*>(QStringLiteral("标签_本轮参与"));
+            QVERIFY(pool && window.findChild<QCheckBox*>(QStringLiteral("选择框_只抽已签到"))->isChecked());
+            window.draw().Start(RosterMode::Name);
+            window.draw().Stop("1");
+            QCOMPARE(pool->text(), QStringLiteral("本轮参与：全部 已签到 3 人"));
+
+            QString saved = QStringLiteral("时间,操作,工号,姓名\r\n");
+            for (const char* number : {"1001", "1002", "1003", "1004"})
+                saved += QStringLiteral("2013/3/24 18:00,签到,%1,某人\r\n").arg(QLatin1String(number));
+            env.writeRunFile(log, "\xEF\xBB\xBF" + saved.toUtf8());
+            {
+                CheckInStore door(ReadPeopleFile(env.runDir() + QStringLiteral("/奖品名单/人员名单.csv")).people);
+                QVERIFY(door.Open(env.runDir() + '/' + log).isEmpty());
+                QCOMPARE(door.PresentCount(), 4);
+                for (const char* number : {"1005", "1006", "1007"})
+                    QCOMPARE(door.Scan(number).answer, CheckInStore::Answer::CheckedIn);
+                QCOMPARE(FromGbk(door.CountText()), QStringLiteral("已签到 7 / 7"));
+            }
+            window.draw().Start(RosterMode::Name);
+            QCOMPARE(pool->text(), QStringLiteral("本轮参与：全部 已签到 6 人"));
+            window.draw().Stop("1");
+            env.messages.answers = {0};
+            window.close();
+        }
+        const QByteArray record = env.readDesktopFile(kRecord);
+        stops =
+            QJsonDocument::fromJson(record).object().value("openings").toArray()[0].toObject().value("stops").toArray();
+        QCOMPARE(stops.size(), 2);
+        QCOMPARE(stops[1].toObject().value("checkIn").toObject().value("present").toInt(), 7);
+        const RecordVerdict verdict = VerifyRecord(record, ListsFolder(env));
+        QCOMPARE(verdict.exitCode, 1);
+        // The opening's line, then one per stop.
+        QVERIFY2(verdict.lines.size() >= 3 && verdict.lines[1].contains(QStringLiteral("不一致"))
+                     && verdict.lines[1].contains(QStringLiteral("它在这次停止之后被改写过")),
+                 qPrintable(verdict.lines.join('\n')));
+        QVERIFY2(verdict.lines[2].contains(QStringLiteral("一致"))
+                     && !verdict.lines[2].contains(QStringLiteral("不一致")),
+                 qPrintable(verdict.lines.join('\n')));
+    }
+
     // The window: the people list chosen, check-ins read, the stage masked,
     // the files whole, the record replayed.
+    // After importing the staff, a name list still holding the starter's
+    // sample (or nothing) gives way to the people list, said once; a list
+    // of the organiser's own stays. A sample about to be drawn from is said
+    // on the stage before the first draw.
+    void theStarterSampleGivesWayToThePeopleList_data()
+    {
+        QTest::addColumn<QString>("names"); // "sample", "empty" or "own"
+        QTest::addColumn<bool>("people");
+        QTest::addColumn<bool>("fromPeople");
+        QTest::addColumn<QString>("told"); // the message at the first opening; empty: none
+        QTest::addColumn<bool>("sampleShown");
+        QTest::newRow("sample and people") << "sample" << true << true << "还是程序自带的示例名单" << false;
+        QTest::newRow("empty and people") << "empty" << true << true << "是空的" << false;
+        QTest::newRow("own names and people") << "own" << true << false << "" << false;
+        QTest::newRow("sample, no people") << "sample" << false << false << "" << true;
+    }
+    void theStarterSampleGivesWayToThePeopleList()
+    {
+        QFETCH(QString, names);
+        QFETCH(bool, people);
+        QFETCH(bool, fromPeople);
+        QFETCH(QString, told);
+        QFETCH(bool, sampleShown);
+        TestEnvironment env;
+        const QByteArray sample = StarterNames();
+        if (sample.isEmpty())
+            QSKIP("the starter name list beside the program was changed");
+        if (names == QLatin1String("sample"))
+            env.writeRunFile(QStringLiteral("奖品名单/姓名抽奖名单.txt"), sample);
+        else if (names == QLatin1String("own"))
+            env.writeRunFile(QStringLiteral("奖品名单/姓名抽奖名单.txt"), gbk("甲\r\n乙\r\n"));
+        if (people)
+            WritePeople(env);
+        SaveSwitch(ProgramSwitch::WinnerCard, false);
+        for (int opening = 0; opening < 2; ++opening) {
+            env.messages.shown.clear();
+            RosterDrawWindow window(env.state);
+            window.show();
+            QCOMPARE(window.findChild<QCheckBox*>(QStringLiteral("选择框_按人员名单抽"))->isChecked(), fromPeople);
+            QCOMPARE(window.draw().fromPeople(), fromPeople);
+            // Told at the first opening only.
+            if (opening == 0 && !told.isEmpty()) {
+                QCOMPARE(env.messages.shown.size(), 1);
+                QVERIFY2(env.messages.lastText().contains(told) && env.messages.lastText().contains("人员名单（7 人）"),
+                         qPrintable(env.messages.lastText()));
+            } else {
+                QVERIFY2(env.messages.shown.isEmpty(), qPrintable(env.messages.lastText()));
+            }
+            auto* notice = window.findChild<QLabel*>(QStringLiteral("标签_示例名单"));
+            QVERIFY(notice);
+            QCOMPARE(notice->isVisible(), sampleShown);
+            if (sampleShown)
+                QVERIFY2(notice->text().contains(QStringLiteral("30 个示例姓名")), qPrintable(notice->text()));
+            QTest::keyClick(&window, Qt::Key_Space);
+            QCOMPARE(env.state.roster.drawPool.size(), fromPeople ? 7 : names == QLatin1String("own") ? 2 : 30);
+            QTest::keyClick(&window, Qt::Key_Space);
+            QVERIFY(!notice->isVisible());
+            env.messages.answers = {1, 0}; // not saved, confirmed
+            window.close();
+        }
+    }
+
+    // Drawing by the plan with a people list takes the people list, whatever
+    // "按人员名单抽" says, and the controls the round rules are not shown
+    // while it does.
+    void aPlanRoundDrawsFromThePeopleListAndRulesTheControls()
+    {
+        TestEnvironment env;
+        WritePeople(env);
+        env.writeRunFile(QStringLiteral("奖品名单/姓名抽奖名单.txt"), gbk("甲\r\n乙\r\n丙\r\n"));
+        SaveSwitch(ProgramSwitch::WinnerCard, false);
+        SaveSwitch(ProgramSwitch::DrawFromPeople, false);
+        SaveSwitch(ProgramSwitch::DrawByPlan, true);
+        env.writeRunFile(QStringLiteral("奖品名单/抽奖计划.csv"),
+                         gbk("奖项,奖品,数量,每次抽取,排除已中奖\r\n三等奖,蓝牙耳机,4,4,是\r\n"));
+        RosterDrawWindow window(env.state);
+        window.show();
+        auto* people = window.findChild<QCheckBox*>(QStringLiteral("选择框_按人员名单抽"));
+        auto* exclude = window.findChild<QCheckBox*>(QStringLiteral("选择框_排除已中奖"));
+        auto* count = window.findChild<QLineEdit*>(QStringLiteral("编辑框抽奖次数"));
+        auto* plan = window.findChild<QCheckBox*>(QStringLiteral("选择框_按计划抽奖"));
+        QVERIFY(people && exclude && count && plan);
+        QVERIFY(plan->isChecked());
+        QVERIFY(window.draw().fromPeople());
+        for (QWidget* ruled : std::initializer_list<QWidget*>{people, exclude, count})
+            QVERIFY2(!ruled->isVisible(), qPrintable(ruled->objectName()));
+        QTest::keyClick(&window, Qt::Key_Space);
+        QCOMPARE(env.state.roster.drawPool.size(), qsizetype(7));
+        QTest::keyClick(&window, Qt::Key_Space);
+        QCOMPARE(env.state.roster.peopleList.size(), qsizetype(3));
+        // Without the plan, the organiser's switches again.
+        plan->click();
+        QVERIFY(!window.draw().fromPeople());
+        for (QWidget* ruled : std::initializer_list<QWidget*>{people, exclude, count})
+            QVERIFY2(ruled->isVisible(), qPrintable(ruled->objectName()));
+        QVERIFY(!people->isChecked());
+        env.messages.answers = {1, 0};
+    }
+
+    // Reopened after some people won: the pool on show does not count the
+    // earlier winners the next start leaves out.
+    void thePoolOnShowLeavesOutEarlierWinnersBeforeTheFirstDraw()
+    {
+        TestEnvironment env;
+        WritePeople(env);
+        SaveSwitch(ProgramSwitch::DrawFromPeople, true);
+        SaveSwitch(ProgramSwitch::LeaveOutEarlierWinners, true);
+        QFile saved(env.desktopDir() + QLatin1Char('/') + kResults);
+        QVERIFY(saved.open(QIODevice::WriteOnly));
+        saved.write(RosterWinnerLine(gbk("李娜")) + RosterWinnerLine(gbk("王强")));
+        saved.close();
+        RosterDrawWindow window(env.state);
+        window.show();
+        auto* pool = window.findChild<QLabel*>(QStringLiteral("标签_本轮参与"));
+        QCOMPARE(pool->text(), QStringLiteral("本轮参与：全部 5 人"));
+        window.findChild<QCheckBox*>(QStringLiteral("选择框_排除已中奖"))->click();
+        QCOMPARE(pool->text(), QStringLiteral("本轮参与：全部 7 人"));
+        window.findChild<QCheckBox*>(QStringLiteral("选择框_排除已中奖"))->click();
+        window.draw().Start(RosterMode::Name);
+        QCOMPARE(pool->text(), QStringLiteral("本轮参与：全部 5 人"));
+        QCOMPARE(env.state.roster.drawPool.size(), qsizetype(5));
+        env.messages.answers = {1, 0};
+    }
+
     void anEveningOfPeopleCheckedIn()
     {
         TestEnvironment env;
@@ -325,7 +656,7 @@ private slots:
         // present by a line that was not there at the stop.
         QByteArray changed = CheckIns({"1001", "1002", "1005", "1003"});
         env.writeRunFile(QStringLiteral("奖品名单/签到记录.csv"), changed);
-        caught(record, QStringLiteral("签到记录被改过"));
+        caught(record, QStringLiteral("它在这次停止之后被改写过"));
         // Without 1004 checked in, the recorded presence cannot be right.
         env.writeRunFile(QStringLiteral("奖品名单/签到记录.csv"), CheckIns({"1001", "1002", "1005", "1004"}));
         caught(EditStop(record, 0,
@@ -335,6 +666,110 @@ private slots:
                             s.insert("checkIn", checkIn);
                         }),
                QStringLiteral("签到人数不符"));
+    }
+
+    // Rewritten after the evening so that someone else wins a stop drawn
+    // only among people checked in: the check refuses what it can tell, and
+    // whatever it lets through gives codes other than those the hall saw.
+    void rewrittenCheckInsAreCaught_data()
+    {
+        QTest::addColumn<QString>("forgery");
+        QTest::addColumn<QString>("says"); // empty: the check agrees, and then
+        QTest::addColumn<bool>("openingAsShown"); // whether the codes it prints were on screen
+        QTest::addColumn<bool>("stopsAsShown");
+        QTest::newRow("honest") << "none" << QString() << true << true;
+        QTest::newRow("everyone present unchecked and 李娜 checked in after the evening")
+            << "after" << QStringLiteral("晚于这一次抽取") << false << false;
+        QTest::newRow("the same with lines dated before the stop") << "backdated" << QString() << true << false;
+        QTest::newRow("the stops' check-ins swapped")
+            << "shrinks" << QStringLiteral("签到记录只会增加") << false << false;
+        QTest::newRow("a pool one larger") << "pool" << QStringLiteral("抽取范围不符") << false << false;
+        QTest::newRow("the last stop's time moved, as past a check-in added after it")
+            << "later stop" << QString() << true << false;
+        QTest::newRow("the opening made one of version 3") << "version 3" << QString() << false << false;
+    }
+    void rewrittenCheckInsAreCaught()
+    {
+        QFETCH(QString, forgery);
+        QFETCH(QString, says);
+        QFETCH(bool, openingAsShown);
+        QFETCH(bool, stopsAsShown);
+        TestEnvironment env;
+        const ShownCodes shown = CheckedInEvening(env);
+        QCOMPARE(shown.stops.size(), 2);
+        QVERIFY(!shown.stops[0].isEmpty() && !shown.stops[1].isEmpty() && shown.stops[0] != shown.stops[1]);
+        QByteArray record = env.readDesktopFile(kRecord);
+        Text results = env.readDesktopFile(kResults);
+        const QJsonArray stops = QJsonDocument::fromJson(record).object().value("openings")[0]["stops"].toArray();
+        QCOMPARE(stops.size(), 2);
+
+        // The forger's way with the second stop: everyone present unmarked
+        // and 李娜 marked present, the stop made to have read it, with the
+        // values and winner the check asks for.
+        const auto giveTheLastStopToLiNa = [&](const char* time) {
+            QByteArray checkIns = env.readRunFile(kCheckIns);
+            for (const char* number : {"1001", "1002", "1004", "1005"})
+                checkIns += QByteArray(time) + gbk(",取消签到,") + number + gbk(",某人\r\n");
+            checkIns += QByteArray(time) + gbk(",签到,1003,李娜\r\n");
+            env.writeRunFile(kCheckIns, checkIns);
+            const QString was = stops[1].toObject().value("winners")[0].toString();
+            record = EditStop(record, 1, [&](QJsonObject& s) {
+                s.insert(
+                    "checkIn",
+                    QJsonObject{{"bytes", double(checkIns.size())}, {"sha256", Sha256Hex(checkIns)}, {"present", 1}});
+                s.insert("values", QJsonArray{QJsonArray{1, 1, 1}});
+                s.insert("winners", QJsonArray{QStringLiteral("李娜")});
+                s.insert("pool", QJsonObject{{"entries", 1}, {"sha256", RosterPoolSha256(s)}});
+            });
+            results.replace(ToGbk(was), gbk("李娜"));
+        };
+        if (forgery == "after") {
+            giveTheLastStopToLiNa("2013-03-24 23:00:00");
+        } else if (forgery == "later stop") {
+            record =
+                EditStop(record, 1, [](QJsonObject& s) { s.insert("time", QStringLiteral("2013-03-24T23:30:00")); });
+        } else if (forgery == "backdated") {
+            giveTheLastStopToLiNa("2013-03-24 09:00:00");
+        } else if (forgery == "shrinks") {
+            record = EditStop(record, 0, [&](QJsonObject& s) { s.insert("checkIn", stops[1]["checkIn"]); });
+            record = EditStop(record, 1, [&](QJsonObject& s) { s.insert("checkIn", stops[0]["checkIn"]); });
+        } else if (forgery == "pool") {
+            record = EditStop(record, 0, [&](QJsonObject& s) {
+                QJsonObject pool = s.value("pool").toObject();
+                pool.insert("entries", pool.value("entries").toInt() + 1);
+                s.insert("pool", pool);
+            });
+        } else if (forgery == "version 3") {
+            QJsonObject document = QJsonDocument::fromJson(record).object();
+            QJsonArray openings = document.value("openings").toArray();
+            QJsonObject opening = openings[0].toObject();
+            opening.remove("form");
+            QJsonArray older;
+            for (const QJsonValue& stop : opening.value("stops").toArray()) {
+                QJsonObject s = stop.toObject();
+                s.remove("pool");
+                older.append(s);
+            }
+            opening.insert("stops", older);
+            opening.insert("code", OpeningCode(opening));
+            openings[0] = opening;
+            document.insert("openings", openings);
+            record = QJsonDocument(document).toJson();
+        }
+        const RecordVerdict verdict = VerifyRecord(record, ListsFolder(env), &results);
+        const QString all = verdict.lines.join('\n');
+        if (says.isEmpty()) {
+            QVERIFY2(verdict.exitCode == 0 && all.contains(QStringLiteral("全部一致")), qPrintable(all));
+        } else {
+            QVERIFY2(verdict.exitCode == 1 && all.contains(QStringLiteral("不一致")) && all.contains(says),
+                     qPrintable(all));
+        }
+        if (!says.isEmpty())
+            return;
+        const ShownCodes printed = PrintedCodes(verdict);
+        QVERIFY2((printed.opening == shown.opening) == openingAsShown && (printed.stops == shown.stops) == stopsAsShown,
+                 qPrintable(QStringLiteral("shown %1 %2, printed %3 %4")
+                                .arg(shown.opening, shown.stops.join(' '), printed.opening, printed.stops.join(' '))));
     }
 
     // Twenty people, five of them checked in: five stops draw the five, and

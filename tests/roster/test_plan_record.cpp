@@ -117,6 +117,7 @@ QByteArray TwoOpeningsWithARestart(TestEnvironment& env)
     }();
     for (int opening = 0; opening < 2; ++opening) {
         env.state.roster.plan = PlanProgress{}; // nothing kept in memory
+        env.clock.now = env.clock.now.addSecs(60); // a minute later
         RosterDrawWindow window(env.state);
         window.show();
         for (int stop = 0; stop < 2; ++stop) {
@@ -140,10 +141,7 @@ QByteArray EditLists(const QByteArray& record, int index, const std::function<vo
     QJsonArray lists = opening.value("lists").toArray();
     edit(lists);
     opening.insert("lists", lists);
-    opening.insert("code",
-                   OpeningCode(opening.value("kind").toString(), opening.value("generator").toString(),
-                               opening.value("chain").toInt(), opening.value("commitment").toString(),
-                               opening.value("settings").toObject(), lists));
+    opening.insert("code", OpeningCode(opening));
     openings[index] = opening;
     document.insert("openings", openings);
     return QJsonDocument(document).toJson();
@@ -224,6 +222,22 @@ private slots:
                         }),
               QStringLiteral("只剩 0 个名额"));
         check(EditLists(record, 1, [](QJsonArray& lists) { lists.removeLast(); }), QStringLiteral("没有跳过"));
+        // The start must be what the opening before gave: a place of
+        // 三等奖 given back by a line forged into the results, or one of
+        // 二等奖 taken by a forfeit line cut out of them, is caught even
+        // with the digest and the code made to agree.
+        const auto startAt = [](const TextList& given) {
+            return [given](QJsonArray& lists) {
+                QJsonObject s = lists.last().toObject();
+                s.insert("items", RecordTexts(given));
+                s.insert("sha256", Sha256Hex(ItemsBytes(given)));
+                lists[lists.size() - 1] = s;
+            };
+        };
+        check(EditLists(record, 1, startAt({"3", "0"})),
+              QStringLiteral("记录为已抽 3 个名额，记录中此前各次打开抽出的是 4 个"));
+        check(EditLists(record, 1, startAt({"4", "1"})),
+              QStringLiteral("记录为已抽 1 个名额，记录中此前各次打开抽出的是 0 个"));
         check(EditLists(record, 1,
                         [](QJsonArray& lists) {
                             QJsonObject s = lists.last().toObject();

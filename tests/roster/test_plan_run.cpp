@@ -10,6 +10,7 @@
 #include "roster/roster_lines.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
+#include "support/asking_roster_view.h"
 #include "support/fakes.h"
 
 #include <QFile>
@@ -314,7 +315,8 @@ private slots:
         TestEnvironment env;
         env.writeRunFile(QStringLiteral("奖品名单/姓名抽奖名单.txt"), gbk("甲\r\n乙\r\n丙\r\n"));
         env.state.prizeList = {gbk("手机"), gbk("相机")};
-        RosterDraw draw(env.state);
+        testing::AskingRosterView asking;
+        RosterDraw draw(env.state, &asking);
         draw.Open();
         draw.SetPlanned(gbk("三等奖"), 1, gbk("蓝牙耳机"), 2);
         draw.StartDraw(RosterMode::Name);

@@ -1,5 +1,6 @@
 // The number and name draw without its window: rolling, single and multiple
 // stops, prizes rolled, fixed or none, and the closing save.
+#include "kit/save_dialogs.h"
 #include "data/program_state.h"
 #include "journal/journal.h"
 #include "kit/draw_session.h"
@@ -9,6 +10,7 @@
 #include "roster/roster_lines.h"
 #include "runtime/random.h"
 #include "support/chi_squared.h"
+#include "support/asking_roster_view.h"
 #include "support/fakes.h"
 #include "support/scripted_random.h"
 
@@ -65,7 +67,8 @@ private slots:
     {
         TestEnvironment env;
         env.writeRunFile(kNames, "A\r\nB\r\nC\r\n");
-        RosterDraw draw(env.state);
+        testing::AskingRosterView asking;
+        RosterDraw draw(env.state, &asking);
         ScriptedRandom random;
         random.values = {2, 1}; // B of A, B, C; then A of A, C
         draw.SetRandom(&random);
@@ -115,7 +118,8 @@ private slots:
         TestEnvironment env;
         env.writeRunFile(kNames, "\r\nA\r\n\r\n  \r\n\t\r\nB");
         env.writeRunFile(kNumbers, "\r\n\r\n");
-        RosterDraw draw(env.state);
+        testing::AskingRosterView asking;
+        RosterDraw draw(env.state, &asking);
         draw.Open();
         QCOMPARE(env.state.roster.nameList, QByteArrayList({"A", "B"}));
         QVERIFY(env.state.roster.numberList.isEmpty());
@@ -134,7 +138,8 @@ private slots:
         TestEnvironment env;
         env.writeRunFile(kNames, "A\r\nB\r\n");
         env.state.prizeList = {gbk("电视"), gbk("手机")};
-        RosterDraw draw(env.state);
+        testing::AskingRosterView asking;
+        RosterDraw draw(env.state, &asking);
         ScriptedRandom random;
         random.values = {1, 1}; // the prize 电视, then the winner A
         draw.SetRandom(&random);
@@ -175,7 +180,8 @@ private slots:
         TestEnvironment env;
         env.writeRunFile(kNames, Lines(10, "N"));
         env.state.prizeList = {gbk("电视"), gbk("手机")};
-        RosterDraw draw(env.state);
+        testing::AskingRosterView asking;
+        RosterDraw draw(env.state, &asking);
         ScriptedRandom random;
         random.values = {1, 4, 4, 4}; // the prize 电视, then three winners
         draw.SetRandom(&random);
@@ -218,7 +224,8 @@ private slots:
         TestEnvironment env;
         env.writeRunFile(kNumbers, Lines(5, "0"));
         env.state.prizeList = {gbk("电视"), gbk("手机")};
-        RosterDraw draw(env.state);
+        testing::AskingRosterView asking;
+        RosterDraw draw(env.state, &asking);
         ScriptedRandom random;
         random.values = {1}; // the prize 电视
         draw.SetRandom(&random);
@@ -253,7 +260,8 @@ private slots:
         env.writeRunFile(kNames, "A\r\nB\r\n");
         env.state.prizeList = {gbk("电视"), gbk("手机")};
         env.state.currentPrize = gbk("电视");
-        RosterDraw draw(env.state);
+        testing::AskingRosterView asking;
+        RosterDraw draw(env.state, &asking);
         ScriptedRandom random;
         random.values = {1};
         draw.SetRandom(&random);
@@ -275,7 +283,8 @@ private slots:
         env.writeRunFile(kNames, Lines(6, "N"));
         env.writeRunFile(kFixed, gbk("笔记本\r\n手机"));
         env.state.prizeList = {gbk("电视"), gbk("音箱")};
-        RosterDraw draw(env.state);
+        testing::AskingRosterView asking;
+        RosterDraw draw(env.state, &asking);
         draw.Open();
         draw.ToggleFixedPrize(true);
         QVERIFY(draw.comboVisible());
@@ -304,7 +313,8 @@ private slots:
         TestEnvironment env;
         env.writeRunFile(kNames, "A\r\nB\r\nC\r\n");
         env.state.prizeList = {gbk("电视")};
-        RosterDraw draw(env.state);
+        testing::AskingRosterView asking;
+        RosterDraw draw(env.state, &asking);
         ScriptedRandom random;
         random.values = {1};
         draw.SetRandom(&random);
@@ -335,7 +345,7 @@ private slots:
         ResultsJournal journal(DrawKind::Roster);
         // Whenever the window is told to show the draw, every result line
         // it can show is already in the journal.
-        struct JournalCheck : RosterView {
+        struct JournalCheck : testing::AskingRosterView {
             const RosterDraw* draw = nullptr;
             ResultsJournal* journal = nullptr;
             int checks = 0;
@@ -367,7 +377,7 @@ private slots:
         const QString file = QStringLiteral("2013年3月24日姓名号码抽奖中奖人员名单.txt");
         // The roster window's session around the draw: every stop goes to
         // the session; its close stops the rolls, then offers the results.
-        struct SessionDraw : RosterView {
+        struct SessionDraw : testing::AskingRosterView {
             QWidget window;
             DrawSession session{DrawKind::Roster, &window};
             RosterDraw draw;
@@ -444,7 +454,8 @@ private slots:
         std::mt19937 organiserDice(size);
         constexpr int kStops = 100000;
         for (const int hold : kHolds) {
-            RosterDraw draw(env.state);
+            testing::AskingRosterView asking;
+            RosterDraw draw(env.state, &asking);
             std::vector<long long> winners(size), awarded(prizes.size());
             // The step from one winner to the next in the list: under a
             // fixed hold it must not follow the last winner either.
@@ -528,7 +539,8 @@ private slots:
         QHash<Text, int> index;
         for (int i = 0; i < kSize; ++i)
             index.insert(names[i], i);
-        RosterDraw draw(env.state);
+        testing::AskingRosterView asking;
+        RosterDraw draw(env.state, &asking);
         int highest = -1;
         int beyond = 0;
         for (int stop = 0; stop < 600; ++stop) {

@@ -17,6 +17,7 @@
 #include "roster/roster_lines.h"
 #include "roster/roster_record.h"
 #include "runtime/gbk.h"
+#include "support/asking_roster_view.h"
 #include "support/fakes.h"
 
 #include <QJsonArray>
@@ -62,7 +63,7 @@ private:
 
 // One opening of the draw window without its widgets: what the window
 // does around the draw, in the same calls.
-class Opening final : public RosterView {
+class Opening final : public testing::AskingRosterView {
 public:
     Opening(ProgramState& state, const QByteArray& root, bool plan)
         : session(DrawKind::Roster, &window, root), draw(state, this), amends(draw, state), run(state.roster.plan)
@@ -171,7 +172,9 @@ void CheckIn(TestEnvironment& env, Script& script, Files& files)
     if (files.checkedIn >= files.people.size())
         return;
     const Person& person = files.people[files.checkedIn++];
-    const QByteArray line = gbk("2013-03-24 18:00:00,签到,") + person.staffNumber + ',' + person.name + "\r\n";
+    // Dated by the clock, as the check-in window dates it: never after a stop that reads it.
+    const QByteArray line = env.clock.now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1() + gbk(",签到,")
+        + person.staffNumber + ',' + person.name + "\r\n";
     files.checkIns += line;
     const qsizetype cut = script.Chance(20) ? script.Pick(1, int(line.size()) - 1) : line.size();
     env.writeRunFile(kCheckIns, files.checkIns.left(files.checkIns.size() - line.size() + cut));

@@ -9,6 +9,7 @@
 #include "runtime/gbk.h"
 #include "runtime/key_chain.h"
 #include "support/chi_squared.h"
+#include "support/asking_roster_view.h"
 #include "support/fakes.h"
 #include "support/scripted_random.h"
 
@@ -73,7 +74,8 @@ private slots:
             TestEnvironment env;
             env.writeRunFile(QStringLiteral("奖品名单/人员名单.csv"), gbk(kPeople));
             testing::ScriptedRandom random;
-            RosterDraw draw(env.state);
+            testing::AskingRosterView asking;
+            RosterDraw draw(env.state, &asking);
             draw.SetRandom(&random);
             draw.Open();
             draw.UsePeople(true);

@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSize>
 #include <QTest>
 
@@ -146,6 +149,18 @@ QByteArray TestEnvironment::readDesktopFile(const QString& name) const
 QStringList TestEnvironment::desktopFiles() const
 {
     return QDir(desktop_.path()).entryList(QDir::Files, QDir::Name);
+}
+
+bool TestEnvironment::onlyDiscardedOnDesktop() const
+{
+    const QStringList files = desktopFiles();
+    if (files.size() != 1 || !files[0].endsWith(QStringLiteral(".record.json")))
+        return false;
+    for (const QJsonValue& opening :
+         QJsonDocument::fromJson(readDesktopFile(files[0])).object().value("openings").toArray())
+        if (!opening.toObject().value("discarded").toBool())
+            return false;
+    return true;
 }
 
 QString TestEnvironment::unwritableFolder() const

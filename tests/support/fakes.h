@@ -107,6 +107,9 @@ public:
     QByteArray readRunFile(const QString& relative) const;
     QByteArray readDesktopFile(const QString& name) const;
     QStringList desktopFiles() const;
+    // True when the desktop holds no results, only the draw record that
+    // files the openings not saved as discarded.
+    bool onlyDiscardedOnDesktop() const;
     // A folder path that can never be created or written, not even by root
     // (it lies under a regular file).
     QString unwritableFolder() const;

@@ -315,6 +315,7 @@ private slots:
         xl::testing::TestEnvironment env;
         SetRunDirectory(env.unwritableFolder());
         ResultsJournal journal(DrawKind::Wheel);
+        journal.OnTrouble([] { ShowMessage("journal", 0); }); // as the window's session tells it
         RecordingView view;
         WheelDraw engine(env.state, &view);
         engine.Open();

@@ -418,7 +418,8 @@ private slots:
         env.messages.answers = {1, 1}; // "不保存", confirmed
         window.close();
         QCOMPARE(env.messages.shown.size(), 2);
-        QVERIFY(env.desktopFiles().isEmpty());
+        // No results; the record keeps the opening as not saved.
+        QVERIFY(env.onlyDiscardedOnDesktop());
         QCOMPARE(env.sound.events.last(), QStringLiteral("stop"));
     }
 
