@@ -41,7 +41,8 @@ private slots:
         QFETCH(QSize, screen);
         TestEnvironment env;
         env.writeRunFile("奖品名单/姓名抽奖名单.txt", gbk("欧阳明月\r\n司马相如\r\n"));
-        env.writeRunFile("奖品名单/抽奖计划.csv", gbk("奖项,奖品,数量,每次抽取,排除已中奖\r\n三等奖,蓝牙耳机,2,1,是\r\n"));
+        env.writeRunFile("奖品名单/抽奖计划.csv",
+                         gbk("奖项,奖品,数量,每次抽取,排除已中奖\r\n三等奖,蓝牙耳机,2,1,是\r\n"));
         {
             RosterDrawWindow window(env.state);
             window.resize(screen);
