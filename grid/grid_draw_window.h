@@ -55,7 +55,6 @@ private:
     // The draw keys; true when the key was one of them.
     bool HandleStageKey(QKeyEvent* event);
     // A draw key the session read (from the keyboard or the console).
-    void ShowWinnerCard();
     void Layout();
     void KeepLabelsOffTheRing();
     // The event's title on the stage, where it covers no cell.
