@@ -320,8 +320,12 @@ void WinnerCard::Arrange()
             options.push_back({rows, columns, std::max(1, pixels), withPortraits});
             largest = std::max(largest, options.back().pixels);
         }
+        // Fewer rows may cost a tenth of the size, but never the size the
+        // hall reads (a fortieth of the stage) when a layout reaches it.
+        const int legible = (h + 39) / 40;
+        const double enough = largest >= legible ? std::max(largest * 0.9, double(legible)) : largest * 0.9;
         for (const Option& option : options)
-            if (option.pixels >= largest * 0.9)
+            if (option.pixels >= enough)
                 return option;
         return options.front();
     };
