@@ -15,11 +15,11 @@ public:
     static QString Caption(const QString& shortCommitment);
     // A new commitment (the draw's key chain was spent and renewed).
     void SetCommitment(const QString& shortCommitment);
-    // The stop code of the opening's stop `stop` (from 1), shown with its result.
-    void SetStopCode(qsizetype stop, const QString& shortCode) { SetLatestCode(StopCaption(stop, shortCode)); }
+    // The caption of the stop code of the opening's stop `stop` (from 1),
+    // shown with its result.
     static QString StopCaption(qsizetype stop, const QString& shortCode);
-    // The code of a "弃奖重抽" of the winners of stop `stop`, shown once it is made.
-    void SetForfeitCode(qsizetype stop, const QString& shortCode) { SetLatestCode(ForfeitCaption(stop, shortCode)); }
+    // The caption of the code of a "弃奖重抽" of the winners of stop `stop`,
+    // shown once it is made.
     static QString ForfeitCaption(qsizetype stop, const QString& shortCode);
     // The latest code under the opening's ("第 3 次校验码：…"), as captioned.
     void SetLatestCode(const QString& caption);

@@ -107,6 +107,10 @@ void DrawSession::ShowCommitment()
         latestCode_ = CommitmentLabel::StopCaption(stop, shown);
         code->SetLatestCode(latestCode_);
     };
+    record_.onForfeitCode = [this, code](qsizetype stop, const QString& shown) {
+        latestCode_ = CommitmentLabel::ForfeitCaption(stop, shown);
+        code->SetLatestCode(latestCode_);
+    };
 }
 
 void DrawSession::RefreshCommitment()
