@@ -16,6 +16,7 @@
 // close box, "退出", the program's close); no question is ever asked from a
 // destructor.
 #include "data/draw_key.h"
+#include "data/people.h"
 #include "data/stop_outcome.h"
 #include "data/winners.h"
 #include "journal/draw_model.h"
@@ -24,11 +25,13 @@
 #include "kit/draw_timers.h"
 #include "kit/stage_projection.h"
 
+#include <QImage>
 #include <QPoint>
 #include <QPointer>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QKeyEvent;
 class QMenu;
@@ -38,6 +41,8 @@ namespace xl {
 
 class CommitmentLabel;
 class WinnerCard;
+class WinnerPhotos;
+struct CardContent;
 
 class DrawSession {
 public:
@@ -59,6 +64,24 @@ public:
     // before the window's own connections to its stopped() signal.
     void Attach(DrawModel& draw);
     DrawTimers& timers() { return *timers_; }
+
+    // What the winner card shows of a stop beside its outcome: the picture
+    // the stage shows for the stop's prize (none: no picture), and
+    // `masked`: whether the stage hides personal details now (none: as
+    // "隐藏个人信息" is saved).
+    struct CardFacts {
+        std::function<QImage(const StopOutcome&)> prizePicture;
+        std::function<bool()> masked;
+    };
+    void SetCardFacts(CardFacts facts) { cardFacts_ = std::move(facts); }
+    // The people of the opening: the card names each winner's department
+    // and shows their photo (read ahead from now on, never at a stop).
+    void UsePeople(const QList<Person>& people);
+    WinnerPhotos* photos() const { return photos_; }
+    // The card of a stop (its 奖项, prize and picture, and each winner with
+    // department and photo, masked while "隐藏个人信息" is on); nothing
+    // when the stop won nothing. Every stop shows it while the card is on.
+    std::optional<CardContent> CardOf(const StopOutcome& stop) const;
     // The outcomes of the stops taken so far.
     const QList<StopOutcome>& stops() const { return stops_; }
 
@@ -115,6 +138,8 @@ private:
     // the record; without one (a forfeit's goes with the next stop), what is
     // pending is kept with the opening.
     void Take(const DrawStop& stop);
+    // The stop's winner card, when it won something and the card is on.
+    void ShowCard(const StopOutcome& stop);
     // A winner card on show takes the key, which only clears it.
     bool CardTakes(DrawKey key, bool cardTakesAnyKey, bool autoRepeat);
 
@@ -131,6 +156,10 @@ private:
     QMetaObject::Connection stopsTaken_;
     QList<StopOutcome> stops_;
     bool closed_ = false;
+    CardFacts cardFacts_;
+    WinnerPhotos* photos_ = nullptr; // the window's child
+    std::function<bool()> rolling_;
+    std::unique_ptr<CardContent> lastCard_; // the last stop's, shown again when the card is turned on
 };
 
 } // namespace xl

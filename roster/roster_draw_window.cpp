@@ -74,7 +74,6 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
             return;
         CommandOf(ui_.redrawButton)->setEnabled(!amends_.lastWinners().isEmpty());
         marks_.StopRecorded(*stop.outcome);
-        ShowWinnerCard(*stop.outcome);
     });
     // A draw button starts its draw, and the keys start that mode from then on.
     connect(CommandOf(ui_.numberButton), &QAction::triggered, this, [this] { draw_.Start(RosterMode::Number); });
@@ -111,6 +110,11 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
     // RosterOpen: the picture box, the welcome picture and the lists.
     png_->Attach(ui_.pictureBox);
     draw_.Open();
+    session_.UsePeople(state_.roster.people);
+    session_.SetCardFacts(
+        {.prizePicture =
+             [this](const StopOutcome&) { return draw_.picture() == RosterPicture::Prize ? png_->image() : QImage(); },
+         .masked = [this] { return people_ && people_->masking(); }});
     ShowScaledPictures();
     RecordRosterLists(session_.record(), state_);
     RecordPeople(session_.record(), state_);
@@ -184,6 +188,8 @@ bool RosterDrawWindow::Starting(RosterMode mode)
         return false;
     // The winners of the last stop can no longer be redrawn.
     CommandOf(ui_.redrawButton)->setEnabled(false);
+    // A draw started with a button takes the card away (a key only closes it).
+    session_.card()->Dismiss();
     return true;
 }
 
@@ -292,17 +298,6 @@ void RosterDrawWindow::ShowScaledPictures()
     ScaleCheckBoxes(ui_, stage_);
     if (draw_.picture() == RosterPicture::Welcome)
         PictureChanged();
-}
-
-void RosterDrawWindow::ShowWinnerCard(const StopOutcome& stop)
-{
-    if (stop.winners.isEmpty() || !session_.card()->ShowsFor(int(stop.winners.size())))
-        return;
-    QStringList winners;
-    winners.reserve(stop.winners.size());
-    for (const Text& winner : stop.winners)
-        winners << FromGbk(people_->Shown(winner));
-    session_.card()->ShowWinners(QStringLiteral("恭喜中奖！"), winners, CardPrizeLine(stop));
 }
 
 void RosterDrawWindow::ShowFilling()

@@ -72,7 +72,6 @@ private:
     void ShowScaledPictures();
     // The draw keys and Delete ("弃奖重抽"); true when the key was one of them.
     bool HandleStageKey(QKeyEvent* event);
-    void ShowWinnerCard(const StopOutcome& stop);
     // The label's text on the stage, names and numbers masked as asked.
     void ShowLabel();
     // "排除已中奖": with the box checked, today's earlier winners leave the

@@ -116,6 +116,36 @@ Text RosterStopLines(const TextList& winners, const Text& prize, const Text& lev
     return lines;
 }
 
+Text RosterStageLines(const Text& lines)
+{
+    // Each line with its "\r\n"; a last line without one stays so.
+    QList<Text> split;
+    for (qsizetype at = 0; at < lines.size();) {
+        const qsizetype end = lines.indexOf("\r\n", at);
+        const qsizetype next = end < 0 ? lines.size() : end + 2;
+        split << lines.mid(at, next - at);
+        at = next;
+    }
+    auto isWinner = [](const Text& line) { return line.startsWith(WinnerBefore()); };
+    auto isPrize = [](const Text& line) { return line.startsWith(PrizeBefore()) || line.startsWith(LevelBefore()); };
+    Text shown;
+    shown.reserve(lines.size());
+    for (qsizetype i = 0; i < split.size();) {
+        if (!(i + 1 < split.size() && isWinner(split[i]) && isPrize(split[i + 1]))) {
+            shown += split[i++];
+            continue;
+        }
+        const Text& prize = split[i + 1];
+        Text winners;
+        while (i + 1 < split.size() && isWinner(split[i]) && split[i + 1] == prize) {
+            winners += split[i];
+            i += 2;
+        }
+        shown += prize + winners;
+    }
+    return shown;
+}
+
 Text AbsentNames(const TextList& absent)
 {
     Text names;

@@ -27,6 +27,14 @@ Text RosterPrizeLine(const Text& prize, const Text& level = {});
 // is a prize (or a plan's round).
 Text RosterStopLines(const TextList& winners, const Text& prize, const Text& level = {});
 
+// Result lines as the stage's column shows them, read from the top: the
+// prize line of each stop first, then its winners; the stored text keeps a
+// prize line after each winner line. A run of winner lines each followed by
+// the same prize line becomes that prize line, then the winners; every
+// other line stays where it is. (Given one stop's lines at a time, two
+// stops of one prize stay apart.)
+Text RosterStageLines(const Text& lines);
+
 // A forfeit ("弃奖重抽") of `absent` at `when`, its line included: the
 // line names the first ten and how many there were. `redrawn` > 0 is a
 // partial forfeit: only the absent are drawn again, the others keep the

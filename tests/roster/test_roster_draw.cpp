@@ -599,6 +599,35 @@ private slots:
         QVERIFY2(high > 4700 && high < 5300, qPrintable(QString::number(high)));
         QVERIFY2(lastThousand > 20, qPrintable(QString::number(lastThousand)));
     }
+
+    // The stage's column, read from the top: each prize line above its
+    // winners; lines that are not a stop's winners stay where they are.
+    void theStageShowsThePrizeAboveItsWinners_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QByteArray>("shown");
+        const QByteArray a = RosterWinnerLine(gbk("张三"));
+        const QByteArray b = RosterWinnerLine(gbk("李四"));
+        const QByteArray c = RosterWinnerLine(gbk("王五"));
+        const QByteArray tv = RosterPrizeLine(gbk("电视"));
+        const QByteArray planned = RosterPrizeLine(gbk("耳机"), gbk("三等奖"));
+        const QByteArray forfeit = gbk("△ 弃奖重抽： 张三 未到场，奖品 电视 重新抽取 △\r\n");
+        QTest::newRow("one winner") << a + tv << tv + a;
+        QTest::newRow("three winners") << a + tv + b + tv + c + tv << tv + a + b + c;
+        QTest::newRow("by the plan") << a + planned + b + planned << planned + a + b;
+        QTest::newRow("no prize") << a + b << a + b;
+        QTest::newRow("a forfeit stays") << forfeit + b + tv << forfeit + tv + b;
+        QTest::newRow("two prizes") << a + tv + b + planned << tv + a + planned + b;
+        QTest::newRow("a lone prize line") << tv << tv;
+        QTest::newRow("empty") << QByteArray() << QByteArray();
+    }
+
+    void theStageShowsThePrizeAboveItsWinners()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QByteArray, shown);
+        QCOMPARE(RosterStageLines(stored), shown);
+    }
 };
 
 QTEST_MAIN(RosterDrawTest)
