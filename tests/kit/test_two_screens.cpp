@@ -309,6 +309,13 @@ private slots:
         const QString codes = xl::testing::FindControl<QLabel>(window, "透明标签_本轮校验码")->text();
         QVERIFY2(codes.section('\n', 1).startsWith(QStringLiteral("第 1 次校验码：")), qPrintable(codes));
         QCOMPARE(console->codeLabel()->text(), codes);
+        // So is a forfeit's code, shown as soon as it is made.
+        env.messages.answers = {0};
+        QTest::keyClick(console, Qt::Key_Delete);
+        console->Refresh();
+        const QString forfeit = xl::testing::FindControl<QLabel>(window, "透明标签_本轮校验码")->text();
+        QVERIFY2(forfeit.section('\n', 1).startsWith(QStringLiteral("第 1 次弃奖校验码：")), qPrintable(forfeit));
+        QCOMPARE(console->codeLabel()->text(), forfeit);
 
         // The count box's twin keeps its typing and passes the draw keys on.
         auto* count = qobject_cast<QLineEdit*>(console->twinOf(QStringLiteral("编辑框抽奖次数")));
