@@ -22,6 +22,8 @@ constexpr std::array<SettingDeclaration, kSettingCount> kDeclarations{{
     {Setting::DrawFromPeople, kProgramFile, "姓名号码抽奖", "按人员名单抽", SettingType::Switch, "", true},
     {Setting::HideDetails, kProgramFile, "大屏", "隐藏个人信息", SettingType::Switch, "", true},
     {Setting::StageScreen, kProgramFile, "大屏", "放映屏幕", SettingType::Text, "", true},
+    {Setting::PhoneCheckIn, kProgramFile, "签到", "手机签到", SettingType::Switch, "", true},
+    {Setting::PhoneAddress, kProgramFile, "签到", "手机签到地址", SettingType::Text, "", true},
     {Setting::UpdatePage, kUpdateFile, "更新", "地址", SettingType::Text, "", false},
 }};
 

@@ -26,6 +26,8 @@ enum class Setting {
     DrawFromPeople, // "姓名号码抽奖" / "按人员名单抽": the name draw takes the people list
     HideDetails, // "大屏" / "隐藏个人信息": names and numbers are masked on the stage
     StageScreen, // "大屏" / "放映屏幕": the screen the stage shows on, by its name
+    PhoneCheckIn, // "签到" / "手机签到": guests check in from their phones on the venue's Wi-Fi
+    PhoneAddress, // "签到" / "手机签到地址": the laptop's address the phones reach it at
     UpdatePage, // update.ini "更新" / "地址": the update page instead of the built-in one
 };
 inline constexpr int kSettingCount = int(Setting::UpdatePage) + 1;

@@ -1,0 +1,62 @@
+#pragma once
+// The server the guests' phones check in at, on the venue's Wi-Fi. It
+// answers only under a secret path of 128 random bits, which the QR code's
+// address carries (every other request is refused), and only this: the
+// check-in page (GET) and the check-in itself (POST of 工号 and 姓名). A
+// check-in goes through the check-in store of the check-in window, written
+// and synced before the phone is answered; the phone learns only whether
+// its own 工号 and 姓名 name one person of the list, never the list.
+// The server runs on the thread that made it, which must be the one the
+// store lives on: its handlers run there, one after the other.
+#include "data/checkin.h"
+#include "phones/phone_guard.h"
+
+#include <QHostAddress>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+
+class QHttpServer;
+class QHttpServerRequest;
+class QHttpServerResponse;
+
+namespace xl {
+
+class PhoneServer : public QObject {
+    Q_OBJECT
+public:
+    PhoneServer(CheckInStore& store, const PhoneLimits& limits = {}, QObject* parent = nullptr);
+    ~PhoneServer() override;
+
+    // Listens on `address` (port 0: any free one). Empty when listening,
+    // otherwise why not, as a plain sentence.
+    QString Listen(const QHostAddress& address, quint16 port);
+    quint16 Port() const;
+    QHostAddress Address() const;
+    // The secret of this run: 32 hex digits, new for every server.
+    const QString& Secret() const { return secret_; }
+    // The address the QR code carries: http://192.168.1.20:8080/<secret>/
+    QUrl PageUrl() const;
+    const PhoneGuard& Guard() const { return *guard_; }
+    // Answers name the guest masked ("张*三，签到成功").
+    void SetMaskNames(bool masked) { masked_ = masked; }
+
+signals:
+    // A guest checked in from a phone (its place in the people list).
+    void checkedIn(qsizetype person);
+
+private:
+    QHttpServerResponse Answer(const QHttpServerRequest& request);
+    QHttpServerResponse CheckIn(const QHttpServerRequest& request);
+
+    CheckInStore& store_;
+    PhoneLimits limits_;
+    std::unique_ptr<QHttpServer> http_;
+    PhoneGuard* guard_ = nullptr;
+    QString secret_;
+    bool masked_ = true;
+};
+
+} // namespace xl
