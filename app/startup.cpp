@@ -12,6 +12,7 @@
 #include "kit/control_look.h"
 #include "kit/fonts.h"
 #include "kit/save_dialogs.h"
+#include "lists/checkin_window.h"
 #include "lists/generators.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
@@ -241,6 +242,8 @@ int RunProgram(QApplication& app)
         QApplication::setWindowIcon(QIcon(QPixmap::fromImage(BuiltinImage("app_icon.png"))));
         RecoverInterruptedDrawsAsking(StopsFromResultLines);
         RecoverInterruptedRecordsTelling();
+        // Check-in from phones, when the organiser left it on.
+        ResumePhoneCheckIn();
     });
     return app.exec();
 }

@@ -13,8 +13,8 @@ int Rank(const PhoneAddress& candidate)
 {
     const quint32 ip = candidate.address.toIPv4Address();
     int rank = (ip >> 16) == 0xC0A8 ? 0 : (ip >> 20) == 0xAC1 ? 1 : 2;
-    static const char* const kVirtual[] = {"docker", "veth", "br-", "virbr", "vmnet", "vbox", "virtualbox",
-                                           "vethernet", "hyper-v", "tun", "tap", "wg", "zt", "utun"};
+    static const char* const kVirtual[] = {"docker",    "veth",    "br-", "virbr", "vmnet", "vbox", "virtualbox",
+                                           "vethernet", "hyper-v", "tun", "tap",   "wg",    "zt",   "utun"};
     const QString name = candidate.interfaceName.toLower();
     for (const char* mark : kVirtual) {
         if (name.startsWith(QLatin1String(mark)) || (std::strlen(mark) > 4 && name.contains(QLatin1String(mark))))

@@ -119,7 +119,8 @@ QString HtmlEscaped(const QString& text)
 
 QByteArray CheckInPage(const QString& action, const QString& message, PageTone tone)
 {
-    const char* color = tone == PageTone::Good ? "#1b7f2a" : tone == PageTone::Kind ? "#b36b00"
+    const char* color = tone == PageTone::Good ? "#1b7f2a"
+        : tone == PageTone::Kind               ? "#b36b00"
         : tone == PageTone::Bad                ? "#c0141e"
                                                : "#333";
     QString page = QStringLiteral(

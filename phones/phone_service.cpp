@@ -38,8 +38,6 @@ PhoneCheckIn& PhoneCheckIn::Current()
 QString PhoneCheckIn::Start(std::shared_ptr<CheckInStore> store, const QHostAddress& address)
 {
     Stop();
-    if (!IsVenueAddress(address))
-        return QStringLiteral("%1 不是局域网地址，手机连不上").arg(address.toString());
     auto running = std::make_unique<struct Running>();
     running->store = std::move(store);
     running->server = std::make_unique<PhoneServer>(*running->store);
@@ -92,15 +90,14 @@ QImage PhoneCheckIn::Code(int modulePixels) const
 
 QString PhoneTrialText(const QString& pageAddress)
 {
-    return QStringLiteral(
-               "用自己的手机扫一扫上面的二维码，应打开“签到”页面（地址 %1）。\n\n"
-               "打不开时：\n"
-               "1. 手机要连在与这台电脑相同的 Wi-Fi 上（或连这台电脑开的热点），不要用手机流量。\n"
-               "2. 有的场地 Wi-Fi 开了“AP 隔离”（客户端隔离），手机之间、手机与电脑之间互相连不上："
-               "请场地关掉它，或改用这台电脑或一部手机开的热点。\n"
-               "3. Windows 第一次问到防火墙时要选“允许访问”（专用网络）；已经拒绝过的，"
-               "在“Windows 安全中心 → 防火墙和网络保护 → 允许应用通过防火墙”里勾上本程序。\n"
-               "4. 电脑有几个网络时，在上面换一个地址再试。")
+    return QStringLiteral("用自己的手机扫一扫上面的二维码，应打开“签到”页面（地址 %1）。\n\n"
+                          "打不开时：\n"
+                          "1. 手机要连在与这台电脑相同的 Wi-Fi 上（或连这台电脑开的热点），不要用手机流量。\n"
+                          "2. 有的场地 Wi-Fi 开了“AP 隔离”（客户端隔离），手机之间、手机与电脑之间互相连不上："
+                          "请场地关掉它，或改用这台电脑或一部手机开的热点。\n"
+                          "3. Windows 第一次问到防火墙时要选“允许访问”（专用网络）；已经拒绝过的，"
+                          "在“Windows 安全中心 → 防火墙和网络保护 → 允许应用通过防火墙”里勾上本程序。\n"
+                          "4. 电脑有几个网络时，在上面换一个地址再试。")
         .arg(pageAddress);
 }
 

@@ -28,7 +28,8 @@ public:
     static PhoneCheckIn& Current();
     ~PhoneCheckIn() override;
 
-    // Starts the server on `address` with `store` (stopping one running).
+    // Starts the server on `address` (one of PhoneAddresses) with `store`
+    // (stopping one running).
     // Empty when it runs, otherwise why not.
     QString Start(std::shared_ptr<CheckInStore> store, const QHostAddress& address);
     void Stop();

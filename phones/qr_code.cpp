@@ -11,8 +11,8 @@ namespace xl {
 QImage QrCodeImage(const QString& text, int modulePixels)
 {
     const QByteArray bytes = text.toUtf8();
-    std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
-        QRcode_encodeString8bit(bytes.constData(), 0, QR_ECLEVEL_M), &QRcode_free);
+    std::unique_ptr<QRcode, decltype(&QRcode_free)> code(QRcode_encodeString8bit(bytes.constData(), 0, QR_ECLEVEL_M),
+                                                         &QRcode_free);
     if (!code || modulePixels < 1)
         return {};
     constexpr int kQuiet = 4;

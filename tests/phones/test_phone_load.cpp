@@ -35,8 +35,8 @@ private slots:
         const CrowdResult crowd = RunCrowd(server.Port(), '/' + server.Secret().toLatin1() + '/', kGuests, 10, 20);
         qInfo("%d guests in %.1f s: %d welcomed, %d already, %d failed, %d retries; p50 %.1f ms, p99 %.1f ms, "
               "max %.1f ms over %zu requests",
-              kGuests, crowd.seconds, crowd.welcomed, crowd.already, crowd.failed, crowd.retries,
-              crowd.Percentile(0.5), crowd.Percentile(0.99), crowd.Percentile(1.0), crowd.latenciesMs.size());
+              kGuests, crowd.seconds, crowd.welcomed, crowd.already, crowd.failed, crowd.retries, crowd.Percentile(0.5),
+              crowd.Percentile(0.99), crowd.Percentile(1.0), crowd.latenciesMs.size());
         QCOMPARE(crowd.welcomed, kGuests);
         QVERIFY(crowd.seconds < 60);
         QVERIFY2(crowd.Percentile(0.99) < 200, QByteArray::number(crowd.Percentile(0.99)).constData());

@@ -124,7 +124,8 @@ private slots:
             return post + "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
         };
         QTest::newRow("no secret") << Get("/") << 403 << QStringLiteral("请重新扫描");
-        QTest::newRow("wrong secret") << Get("/0123456789abcdef0123456789abcdef/") << 403 << QStringLiteral("请重新扫描");
+        QTest::newRow("wrong secret") << Get("/0123456789abcdef0123456789abcdef/") << 403
+                                      << QStringLiteral("请重新扫描");
         QTest::newRow("secret cut short") << Get("{half}") << 403 << QStringLiteral("请重新扫描");
         QTest::newRow("../ after it") << Get("{s}../") << 404 << QStringLiteral("没有这个页面");
         QTest::newRow("%2e%2e after it") << Get("{s}%2e%2e/%2e%2e/etc/passwd") << 404 << QStringLiteral("没有这个页面");
@@ -136,25 +137,27 @@ private slots:
         QTest::newRow("GBK name") << form("no=1002&name=%C0%EE%C4%C8") << 400 << QStringLiteral("无法识别");
         QTest::newRow("overlong slash") << form("no=1002&name=%C0%AF") << 400 << QStringLiteral("无法识别");
         QTest::newRow("surrogate") << form("no=1002&name=%ED%A0%80") << 400 << QStringLiteral("无法识别");
-        QTest::newRow("control character") << form("no=1002%0A&name=%E6%9D%8E%E5%A8%9C") << 400
-                                           << QStringLiteral("无法识别");
+        QTest::newRow("control character")
+            << form("no=1002%0A&name=%E6%9D%8E%E5%A8%9C") << 400 << QStringLiteral("无法识别");
         QTest::newRow("bad escape") << form("no=1002&name=%E6%9D%8") << 400 << QStringLiteral("无法识别");
         QTest::newRow("name too long") << form("no=1002&name=" + QByteArray(33, 'a')) << 400 << QStringLiteral("太长");
         QTest::newRow("field twice") << form("no=1002&no=1001&name=x") << 400 << QStringLiteral("内容不对");
         QTest::newRow("field missing") << form("no=1002") << 400 << QStringLiteral("请填写");
-        QTest::newRow("not a form") << QByteArray(post).replace("x-www-form-urlencoded", "json") + "Content-Length: 2\r\n\r\n{}"
+        QTest::newRow("not a form") << QByteArray(post).replace("x-www-form-urlencoded", "json")
+                + "Content-Length: 2\r\n\r\n{}"
                                     << 400 << QStringLiteral("内容不对");
-        QTest::newRow("body over its limit") << post + "Content-Length: 2049\r\n\r\n" << 413
-                                             << QStringLiteral("内容太大");
-        QTest::newRow("chunked body") << post + "Transfer-Encoding: chunked\r\n\r\n5\r\nno=1\r\n0\r\n\r\n" << 411
-                                      << QStringLiteral("长度");
+        QTest::newRow("body over its limit") << post + "Content-Length: 2049\r\n\r\n"
+                                             << 413 << QStringLiteral("内容太大");
+        QTest::newRow("chunked body") << post + "Transfer-Encoding: chunked\r\n\r\n5\r\nno=1\r\n0\r\n\r\n"
+                                      << 411 << QStringLiteral("长度");
         QTest::newRow("HTTP/1.0") << QByteArray("GET {s} HTTP/1.0\r\n\r\n") << 505 << QStringLiteral("HTTP/1.1");
         QTest::newRow("HTTP/2 preface") << QByteArray("PRI * HTTP/2.0\r\n\r\nSM\r\n\r\n") << 505
                                         << QStringLiteral("HTTP/1.1");
-        QTest::newRow("websocket upgrade") << QByteArray("GET {s} HTTP/1.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n\r\n")
-                                           << 400 << QStringLiteral("HTTP/1.1");
-        QTest::newRow("head over its limit")
-            << "GET {s} HTTP/1.1\r\nX-Pad: " + QByteArray(9000, 'a') + "\r\n\r\n" << 431 << QStringLiteral("太长");
+        QTest::newRow("websocket upgrade")
+            << QByteArray("GET {s} HTTP/1.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n\r\n") << 400
+            << QStringLiteral("HTTP/1.1");
+        QTest::newRow("head over its limit") << "GET {s} HTTP/1.1\r\nX-Pad: " + QByteArray(9000, 'a') + "\r\n\r\n"
+                                             << 431 << QStringLiteral("太长");
         QTest::newRow("another method") << QByteArray("DELETE {s} HTTP/1.1\r\n\r\n") << 405 << QStringLiteral("不支持");
     }
 
@@ -187,8 +190,9 @@ private slots:
             QTcpSocket socket;
             if (!Connect(socket, venue.server.Port(), {}))
                 return;
-            socket.write("POST " + venue.path + " HTTP/1.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
-                         "Content-Length: 104857600\r\n\r\n");
+            socket.write("POST " + venue.path
+                         + " HTTP/1.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                           "Content-Length: 104857600\r\n\r\n");
             const QByteArray chunk(1 << 20, 'a');
             while (sent < 100 * chunk.size() && socket.state() == QAbstractSocket::ConnectedState) {
                 if (socket.write(chunk) < 0 || !socket.waitForBytesWritten(2000))
@@ -301,13 +305,15 @@ private slots:
             {at("10.0.0.3", "eth0"), at("172.17.0.1", "docker0"), at("127.0.0.1", "lo"), at("169.254.3.4", "eth1"),
              at("100.64.1.1", "tailscale0"), at("172.20.10.2", "wlan1"), at("::1", "lo"), at("fe80::1", "wlan0"),
              at("192.168.137.1", "本地连接* 2"), at("172.32.0.1", "eth2"), at("11.0.0.1", "eth3")});
-        QCOMPARE(found, QList<PhoneAddress>({at("192.168.137.1", "本地连接* 2"), at("172.20.10.2", "wlan1"),
-                                             at("10.0.0.3", "eth0"), at("172.17.0.1", "docker0")}));
+        QCOMPARE(found,
+                 QList<PhoneAddress>({at("192.168.137.1", "本地连接* 2"), at("172.20.10.2", "wlan1"),
+                                      at("10.0.0.3", "eth0"), at("172.17.0.1", "docker0")}));
     }
 
     void codeCarriesTheAddress()
     {
-        const QImage code = QrCodeImage(QStringLiteral("http://192.168.1.20:8765/0123456789abcdef0123456789abcdef/"), 4);
+        const QImage code =
+            QrCodeImage(QStringLiteral("http://192.168.1.20:8765/0123456789abcdef0123456789abcdef/"), 4);
         QVERIFY(!code.isNull());
         QCOMPARE(code.width(), code.height());
         // 57 characters fit version 4 at level M (33 modules) with the quiet zone.
