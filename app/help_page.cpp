@@ -14,6 +14,9 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
+#include <algorithm>
+#include <cmath>
+
 namespace xl {
 
 QString HelpPage::HelpText()
@@ -22,6 +25,24 @@ QString HelpPage::HelpText()
     // the way this system writes them.
     const auto path = [](const char* relative) { return QDir::toNativeSeparators(QString::fromUtf8(relative)); };
     return QStringLiteral(
+               "【举办一场年会抽奖】\n"
+               "\n"
+               "① 导入名单：在“号码奖设置”页点“导入名单…”，选人事导出的 Excel 或 CSV 表格。"
+               "有工号或部门列时导入为人员名单（姓名、工号、部门），表格上方的标题行会被跳过，"
+               "预览中标出哪一行是列标题。\n"
+               "② 排好计划：在“抽奖计划”页逐行填写奖项、奖品、数量、每次抽取和是否排除已中奖，"
+               "抽奖时勾选“按计划抽奖”，一轮一轮抽（有人员名单时从人员名单抽）。\n"
+               "③ 签到：在“抽奖计划”页点“签到…”，扫码枪扫工号或输入姓名、工号（不分大小写，也可只输数字部分）；"
+               "抽奖时勾选“只抽已签到”，只有已签到的人能中奖。\n"
+               "④ 排练：打开“姓+号抽奖”试抽几次，确认名单、奖品和大屏显示；排练结束后在主窗口点“新的活动”，"
+               "排练的中奖者不再计入，计划从第一轮开始。\n"
+               "⑤ 抽奖：按空格键或翻页笔开始、停止；未到场的中奖者点“弃奖重抽”。"
+               "计划进度和“排除已中奖”按本次活动计算，过了午夜、重新打开程序都接着算。\n"
+               "⑥ 保存：关闭抽奖窗口时选“保存”，中奖名单（.txt 和 .xlsx）与抽奖记录（.record.json）保存在桌面上，"
+               "文件名以日期开头。\n"
+               "⑦ 核对：任何人都可以用“xinglan-draw --verify 文件名.record.json --lists 名单文件夹”核对每一次抽奖（见第 13 条）。\n"
+               "下一场活动前，在主窗口点“新的活动”：之前的文件都留在原处，签到记录另存一份，重新签到。\n"
+               "\n"
                "【使用说明】\n"
                "\n"
                "1. 奖品图片：转盘抽奖与号码抽奖的奖品图片为 PNG 文件，以奖品名称命名，放在数据文件夹的“奖品”文件夹中；"
@@ -42,7 +63,8 @@ QString HelpPage::HelpText()
                "\n"
                "8. 号码与姓名抽奖可以一次抽出多名中奖者。\n"
                "\n"
-               "9. 号码与姓名抽奖在所有人或所有奖品抽完之前不会重复中奖，重新启动程序后重新计算；转盘抽奖可能重复抽中同一等级。\n"
+               "9. 号码与姓名抽奖在所有人或所有奖品抽完之前不会重复中奖，重新打开抽奖窗口后重新计算"
+               "（勾选“排除已中奖”或按计划抽奖时，本次活动已中奖的人不再参加）；转盘抽奖可能重复抽中同一等级。\n"
                "\n"
                "10. 抽奖号码可在“号码奖设置”页按起止号码自动编号生成。\n"
                "\n"
@@ -71,7 +93,7 @@ QString HelpPage::HelpText()
                "F9 或右键菜单“大屏显示中奖者”：停下后用大字卡片显示中奖者和奖品，再按一次键、按 Esc 或点一下鼠标关闭卡片。\n"
                "姓名号码抽奖中，中奖者未到场时点“弃奖重抽”或按 Delete 键：确认后记下未到场，奖品放回奖品名单重新抽取。"
                "只有部分人未到场时，先在中奖栏中点选他们（或按数字键 1–9 选第几位），只重抽选中的人，其余人保留奖品。\n"
-               "勾选“排除已中奖”后，今天已中奖的人（已保存的中奖名单和未保存的记录）不再参加抽取；程序会记住这个选择。\n"
+               "勾选“排除已中奖”后，本次活动已中奖的人（已保存的中奖名单和未保存的记录）不再参加抽取；程序会记住这个选择。\n"
                "关闭抽奖窗口时可选“保存”“不保存”或“返回”；选“不保存”还会再问一次，以免误删中奖信息。\n"
                "\n"
                "2026年12月16日")
@@ -80,18 +102,28 @@ QString HelpPage::HelpText()
 
 namespace {
 
-QString ArtPanelHtml()
+// The panel's art, its faces `factor` times their design size.
+QString ArtPanelHtml(double factor)
 {
-    return QStringLiteral("<div align='center' style='line-height:120%;'>"
-                          "<span style='color:#d9a21b; font-size:15px;'>✦ ━━━━ ✧ ━━━━ ✦</span><br>"
-                          "<span style='color:#c8102e; font-size:44px; font-weight:bold;'>星澜</span><br>"
-                          "<span style='color:#c8102e; font-size:20px; font-weight:bold;'>转盘抽奖软件</span><br>"
-                          "<span style='color:#d9a21b; font-size:15px;'>━━━━━ ❀ ━━━━━</span><br>"
-                          "<span style='color:#8a1a0c; font-size:15px;'>转盘 · 号码 · 姓名 · 宫格</span><br>"
-                          "<span style='color:#8a1a0c; font-size:15px;'>一键开抽　公平随机</span><br>"
-                          "<span style='color:#b5121b; font-size:17px; font-weight:bold;'>好运连连　奖品多多</span><br>"
-                          "<span style='color:#d9a21b; font-size:15px;'>✦ ━━━━ ✧ ━━━━ ✦</span>"
-                          "</div>");
+    const auto px = [factor](int design) { return QString::number(std::max(1, int(std::lround(design * factor)))); };
+    return QStringLiteral("<div align='center' style='line-height:108%;'>"
+                          "<span style='color:#d9a21b; font-size:%1px;'>✦ ━━━━ ✧ ━━━━ ✦</span><br>"
+                          "<span style='color:#c8102e; font-size:%2px; font-weight:bold;'>星澜</span><br>"
+                          "<span style='color:#c8102e; font-size:%3px; font-weight:bold;'>转盘抽奖软件</span><br>"
+                          "<span style='color:#d9a21b; font-size:%1px;'>━━━━━ ❀ ━━━━━</span><br>"
+                          "<span style='color:#8a1a0c; font-size:%1px;'>转盘 · 号码 · 姓名 · 宫格</span><br>"
+                          "<span style='color:#8a1a0c; font-size:%1px;'>一键开抽　公平随机</span><br>"
+                          "<span style='color:#b5121b; font-size:%4px; font-weight:bold;'>好运连连　奖品多多</span><br>"
+                          "<span style='color:#d9a21b; font-size:%1px;'>✦ ━━━━ ✧ ━━━━ ✦</span>"
+                          "</div>")
+        .arg(px(15), px(44), px(20), px(17));
+}
+
+QRect Scaled(const QRect& design, double factor)
+{
+    const auto at = [factor](int v) { return int(std::lround(v * factor)); };
+    return QRect(QPoint(at(design.left()), at(design.top())),
+                 QPoint(at(design.right() + 1) - 1, at(design.bottom() + 1) - 1));
 }
 
 } // namespace
@@ -107,9 +139,6 @@ HelpPage::HelpPage(QWidget* parent) : QWidget(parent)
     artPanel_->setTextFormat(Qt::RichText);
     artPanel_->setFont(UiFont(15));
     artPanel_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    // Only the part left of the help box is seen: keep the art there.
-    artPanel_->setContentsMargins(0, 0, kArtPanelRect.right() - kHelpBoxRect.left() + 8, 0);
-    artPanel_->setText(ArtPanelHtml());
 
     helpBox_ = new QTextEdit(this);
     helpBox_->setObjectName(QStringLiteral("编辑框3"));
@@ -138,20 +167,12 @@ HelpPage::HelpPage(QWidget* parent) : QWidget(parent)
 void HelpPage::AddDataFolderBlock()
 {
     const QString folder = RunDirectory();
-    const QString shown = ShownFolder(folder);
 
     dataFolderLabel_ = new QLabel(this);
     dataFolderLabel_->setObjectName(QStringLiteral("标签_数据文件夹"));
     dataFolderLabel_->setFont(UiFont(11));
     dataFolderLabel_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     dataFolderLabel_->setStyleSheet(QStringLiteral("QLabel { color: #8a1a0c; background: transparent; }"));
-    const QString caption = QStringLiteral("数据文件夹：");
-    const QFontMetrics metrics(dataFolderLabel_->font());
-    const QString text = caption
-        + metrics.elidedText(shown, Qt::ElideMiddle,
-                             kDataFolderLabelRect.width() - 4 - metrics.horizontalAdvance(caption));
-    dataFolderLabel_->setText(text);
-    dataFolderLabel_->setAccessibleName(text);
     dataFolderLabel_->setToolTip(QDir::toNativeSeparators(folder));
 
     openDataFolderButton_ = new QPushButton(QStringLiteral("打开数据文件夹"), this);
@@ -173,10 +194,30 @@ void HelpPage::Place()
             break;
         }
     }
-    artPanel_->setGeometry(kArtPanelRect.translated(-offset));
-    helpBox_->setGeometry(kHelpBoxRect.translated(-offset));
-    dataFolderLabel_->setGeometry(kDataFolderLabelRect.translated(-offset));
-    openDataFolderButton_->setGeometry(kOpenDataFolderRect.translated(-offset));
+    // The window's scale: the rects are design units, the faces were
+    // scaled with the window.
+    const double factor = std::max(1.0, window()->property(kDesignFactorProperty).toDouble());
+    artPanel_->setGeometry(Scaled(kArtPanelRect, factor).translated(-offset));
+    helpBox_->setGeometry(Scaled(kHelpBoxRect, factor).translated(-offset));
+    dataFolderLabel_->setGeometry(Scaled(kDataFolderLabelRect, factor).translated(-offset));
+    openDataFolderButton_->setGeometry(Scaled(kOpenDataFolderRect, factor).translated(-offset));
+    if (factor != factor_) {
+        factor_ = factor;
+        // Only the part left of the help box is seen, above the data folder
+        // block: the art keeps there.
+        const int right = int(std::lround((kArtPanelRect.right() - kHelpBoxRect.left() + 8) * factor));
+        const int bottom = int(std::lround((kArtPanelRect.bottom() - kArtBottom) * factor));
+        artPanel_->setContentsMargins(0, 0, right, bottom);
+        artPanel_->setText(ArtPanelHtml(factor));
+    }
+    // The folder as its face and width allow (both grow with the window).
+    const QString caption = QStringLiteral("数据文件夹：");
+    const QFontMetrics metrics(dataFolderLabel_->font());
+    const QString text = caption
+        + metrics.elidedText(ShownFolder(RunDirectory()), Qt::ElideMiddle,
+                             dataFolderLabel_->width() - 4 - metrics.horizontalAdvance(caption));
+    dataFolderLabel_->setText(text);
+    dataFolderLabel_->setAccessibleName(text);
 }
 
 void HelpPage::resizeEvent(QResizeEvent* event)

@@ -4,10 +4,11 @@
 #include "runtime/platform_system.h"
 
 #include <QApplication>
+#include <QCommandLineOption>
+#include <QCommandLineParser>
 #include <QCoreApplication>
 
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -28,6 +29,33 @@ constexpr const char* kUsage = "Usage: xinglan-draw\n"
                                "Exit status of --verify: 0 when everything agrees, 1 when something does not\n"
                                "agree or could not be checked, 2 when the record cannot be read.\n";
 
+// What the command line asks for.
+enum class Command { Window, Help, Version, Verify };
+
+Command ReadCommand(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    QCommandLineParser parser;
+    // Qt's own options ("-platform offscreen", "-style fusion") are one word
+    // after one dash; they and any other option are left to Qt.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, {});
+    const QCommandLineOption version(QStringLiteral("version"), {});
+    // The check reads its file and folder from the arguments itself
+    // (RunVerifyCommand); a --verify without a file is told there.
+    const QCommandLineOption verify(QStringLiteral("verify"), {});
+    const QCommandLineOption lists(QStringLiteral("lists"), {});
+    parser.addOptions({help, version, verify, lists});
+    parser.parse(arguments);
+    if (parser.isSet(help))
+        return Command::Help;
+    if (parser.isSet(version))
+        return Command::Version;
+    return parser.isSet(verify) ? Command::Verify : Command::Window;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -35,24 +63,21 @@ int main(int argc, char** argv)
     // --help and --version answer on the command line, with no window and
     // no display needed. "--verify FILE.record.json [--lists FOLDER]"
     // checks a draw record without opening any window.
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            xl::UseParentConsole();
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-        if (std::strcmp(argv[i], "--version") == 0) {
-            xl::UseParentConsole();
-            std::printf("xinglan-draw %s\n", xl::kProgramVersion);
-            return 0;
-        }
+    switch (ReadCommand(argc, argv)) {
+    case Command::Help:
+        xl::UseParentConsole();
+        std::fputs(kUsage, stdout);
+        return 0;
+    case Command::Version:
+        xl::UseParentConsole();
+        std::printf("xinglan-draw %s\n", xl::kProgramVersion);
+        return 0;
+    case Command::Verify: {
+        xl::UseParentConsole();
+        QCoreApplication app(argc, argv);
+        return xl::RunVerifyCommand(QCoreApplication::arguments());
     }
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--verify") == 0) {
-            xl::UseParentConsole();
-            QCoreApplication app(argc, argv);
-            return xl::RunVerifyCommand(QCoreApplication::arguments());
-        }
+    case Command::Window: break;
     }
     QApplication app(argc, argv);
     return xl::RunProgram(app);

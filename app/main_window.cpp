@@ -14,6 +14,8 @@
 #include "kit/smart_skin.h"
 #include "lists/list_tools_page.h"
 #include "lists/plan_page.h"
+#include "roster/earlier_winners.h"
+#include "runtime/services.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
 #include "runtime/services.h"
@@ -21,10 +23,15 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
+
+#include <cmath>
 
 namespace xl {
 
@@ -61,16 +68,16 @@ xl--MainToolbar QToolButton {
 }
 xl--MainToolbar QToolButton:hover { background: #fff0c8; border-color: #e7b35a; }
 xl--MainToolbar QToolButton:pressed { background: #f9d98a; border-color: #d9962c; }
-xl--MainToolbar QToolButton[popupMode="1"] { padding-right: 16px; }
+xl--MainToolbar QToolButton[popupMode="1"] { padding-right: %1px; }
 xl--MainToolbar QToolButton::menu-button {
     border: none;
     border-left: 1px solid transparent;
     border-top-right-radius: 5px;
     border-bottom-right-radius: 5px;
-    width: 15px;
+    width: %2px;
 }
 xl--MainToolbar QToolButton::menu-button:hover { border-left: 1px solid #e7b35a; background: #fbe2a6; }
-xl--MainToolbar QToolButton::menu-arrow { width: 9px; height: 9px; }
+xl--MainToolbar QToolButton::menu-arrow { width: %3px; height: %3px; }
 xl--MainWindow QTabWidget::pane { border: 1px solid #e2b26a; background: #fffdf8; top: -1px; }
 xl--MainWindow QTabBar::tab {
 
@@ -99,11 +106,22 @@ QWidget* PageHolder(QTabWidget* tabs)
     return tabs->findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-void InstallMainWindowLook()
+// The rules for a window scaled by `factor`: the toolbar's drop-down
+// arrows grow with it. They end the application sheet, or replace the rules
+// of an earlier scale.
+void InstallMainWindowLook(double factor = 1.0)
 {
+    const auto px = [factor](int design) { return std::max(design, int(std::lround(design * factor))); };
+    const QString rules = QString::fromUtf8(kMainWindowSheet).arg(px(16)).arg(px(15)).arg(px(9))
+        + QStringLiteral("/* xl-main-window-end */");
     const QString sheet = qApp->styleSheet();
-    if (!sheet.contains(QLatin1String("/* xl-main-window */")))
-        qApp->setStyleSheet(sheet + QString::fromUtf8(kMainWindowSheet));
+    const qsizetype begin = sheet.indexOf(QLatin1String("/* xl-main-window */"));
+    const qsizetype end = sheet.indexOf(QLatin1String("/* xl-main-window-end */"));
+    if (begin < 0 || end < begin)
+        qApp->setStyleSheet(sheet + rules);
+    else if (sheet.mid(begin, end - begin) + QStringLiteral("/* xl-main-window-end */") != rules)
+        qApp->setStyleSheet(sheet.left(begin) + rules
+                            + sheet.mid(end + qsizetype(qstrlen("/* xl-main-window-end */"))));
 }
 
 // Puts the items in the box, keeping the text it showed (typed or chosen).
@@ -143,6 +161,8 @@ struct MainWindow::Impl {
     GridSettingsPage* gridPage = nullptr;
     HelpPage* helpPage = nullptr;
     PlanPage* planPage = nullptr;
+    QPushButton* newEventButton = nullptr; // "新的活动"
+    QLabel* eventLabel = nullptr; // when the event in force began
     double factor = 1.0; // the window's scale for its screen
 };
 
@@ -203,6 +223,25 @@ MainWindow::MainWindow(ProgramState& state, QWidget* parent) : QWidget(parent), 
         }
     });
 
+    // "新的活动": the plan's progress and "排除已中奖" follow the event, not
+    // the calendar day; the organiser starts the next one here.
+    impl_->newEventButton = new QPushButton(QStringLiteral("新的活动"), this);
+    impl_->newEventButton->setObjectName(QStringLiteral("按钮_新的活动"));
+    impl_->newEventButton->setAccessibleName(impl_->newEventButton->text());
+    impl_->newEventButton->setToolTip(
+        QStringLiteral("开始新的一场活动：抽奖计划从第一轮开始，“排除已中奖”只算新活动的中奖者。"
+                       "之前的中奖名单和记录都留在原处，签到记录另存一份，新活动重新签到；抽奖计划和各名单不变。"));
+    impl_->newEventButton->setCursor(Qt::PointingHandCursor);
+    impl_->newEventButton->setFont(UiFont(13, QFont::Bold));
+    impl_->newEventButton->setGeometry(596, 90, 126, 34);
+    impl_->eventLabel = new QLabel(this);
+    impl_->eventLabel->setObjectName(QStringLiteral("标签_当前活动"));
+    impl_->eventLabel->setAlignment(Qt::AlignCenter);
+    impl_->eventLabel->setFont(UiFont(11));
+    impl_->eventLabel->setGeometry(560, 126, 170, 22);
+    connect(impl_->newEventButton, &QPushButton::clicked, this, &MainWindow::StartNewEvent);
+    ShowEvent();
+
     RunCreationSteps();
 
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -217,6 +256,15 @@ void MainWindow::FitToScreen(QSize screenArea)
     if (impl_->factor != 1.0)
         return;
     impl_->factor = DesignStage::FactorFor(QSizeF(screenArea));
+    // The drop-down arrows of the toolbar, combo and spin boxes as large as
+    // the rest on a large screen.
+    InstallMainWindowLook(impl_->factor);
+    ControlLook::SetArrowScale(impl_->factor);
+    // The controls take the new rules now, so that scaling their faces
+    // comes after (a later polish would set the faces of the rules again).
+    for (QWidget* control : findChildren<QWidget*>())
+        control->ensurePolished();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::StyleChange);
     DesignStage::ScaleWindow(this, impl_->factor);
     update();
 }
@@ -252,6 +300,55 @@ void MainWindow::RunCreationSteps()
     TextList gridPrizes = LoadAndTell(RunPathU8(datafile::kGridPrizeList));
     if (!gridPrizes.isEmpty())
         state.gridPrizeList = std::move(gridPrizes);
+}
+
+void MainWindow::ShowEvent()
+{
+    const QDateTime start = CurrentEvent().start;
+    // An event begun days ago goes on until "新的活动": the line says how long
+    // ago, so that the next party is not counted into the last one unseen.
+    const qint64 days = start.date().daysTo(CurrentServices().clock->Now().date());
+    const QString text = days >= 2
+        ? QStringLiteral("本次活动：%1月%2日起（%3 天前）").arg(start.date().month()).arg(start.date().day()).arg(days)
+        : QStringLiteral("本次活动：%1月%2日 %3 起")
+              .arg(start.date().month())
+              .arg(start.date().day())
+              .arg(start.time().toString(QStringLiteral("HH:mm")));
+    QPalette palette = impl_->eventLabel->palette();
+    palette.setColor(QPalette::WindowText, days >= 2 ? QColor(0xc8, 0x10, 0x2e) : QColor(0x8a, 0x1a, 0x0c));
+    impl_->eventLabel->setPalette(palette);
+    QFont font = impl_->eventLabel->font();
+    font.setBold(days >= 2);
+    impl_->eventLabel->setFont(font);
+    impl_->eventLabel->setText(text);
+    impl_->eventLabel->setAccessibleName(text);
+}
+
+bool MainWindow::StartNewEvent()
+{
+    if (ShowMessage(
+            G("开始新的活动？\r\n\r\n从现在起，抽奖计划从第一轮开始，“排除已中奖”只算新活动的中奖者。\r\n")
+                + G("之前的中奖名单和抽奖记录都留在原处；签到记录另存一份（文件名带日期），新活动重新签到。\r\n")
+                + G("抽奖计划、人员名单和各抽奖名单不变。\r\n\r\n")
+                + G("排练之后、正式抽奖之前，也请点一次【新的活动】。"),
+            1, G("新的活动"))
+        != 0)
+        return false;
+    const NewEvent done = xl::StartNewEvent();
+    if (!done.ok) {
+        ShowMessage(G("没有开始新的活动：无法写入 ") + ToGbk(QDir::toNativeSeparators(EventMarkPath()))
+                        + G("\r\n原因：") + ToGbk(done.problem),
+                    0, G("新的活动"));
+        return false;
+    }
+    ShowEvent();
+    Text told = G("已开始新的活动。抽奖计划从第一轮开始，之前的中奖者不再排除。");
+    if (!done.keptCheckIns.isEmpty())
+        told += G("\r\n之前的签到记录已另存为：") + ToGbk(QDir::toNativeSeparators(done.keptCheckIns));
+    else if (!done.checkInProblem.isEmpty())
+        told += G("\r\n签到记录没能另存（") + ToGbk(done.checkInProblem) + G("），仍是之前的签到。");
+    ShowMessage(told, 0, G("新的活动"));
+    return true;
 }
 
 void MainWindow::ReloadMainLists()

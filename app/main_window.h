@@ -41,6 +41,10 @@ public:
     GridSettingsPage* gridPage() const;
     MainToolbar* toolbar() const; // `工具条1`
     HelpPage* helpPage() const; // the page "关于"
+
+    // "新的活动", after the organiser's OK: the event the plan's progress and
+    // "排除已中奖" follow starts now. False when cancelled or not stored.
+    bool StartNewEvent();
     PlanPage* planPage() const; // the page "抽奖计划"
 
 protected:
@@ -48,6 +52,8 @@ protected:
 
 private:
     void RunCreationSteps();
+    // When the event in force began, under "新的活动".
+    void ShowEvent();
     // The page of tab `index`, made and put in its tab if it is not yet.
     QWidget* EnsurePage(int index) const;
     struct Impl;

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace xl {
 
 namespace {
@@ -48,6 +50,31 @@ TextList LineCells(const Text& line)
     for (int c = 0; c < read.table.columnCount(); ++c)
         cells.append(read.table.cell(0, c));
     return cells;
+}
+
+// A staff number with its ASCII letters in capitals.
+Text FoldedNumber(const Text& number)
+{
+    Text folded = number;
+    for (char& c : folded)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return folded;
+}
+
+// The digits that end a staff number after letters or signs ("XL0002",
+// "XL-0002": "0002"); empty for a number of digits alone or none at the end.
+Text TrailingDigits(const Text& number)
+{
+    qsizetype start = number.size();
+    while (start > 0 && number.at(start - 1) >= '0' && number.at(start - 1) <= '9')
+        --start;
+    return start > 0 && start < number.size() ? number.mid(start) : Text();
+}
+
+bool AllDigits(const Text& text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // A staff number as digits alone, without the zeros Excel drops from its
@@ -121,8 +148,12 @@ CheckInStore::CheckInStore(QList<Person> people) : people_(std::move(people))
     byShown_.reserve(people_.size());
     byName_.reserve(people_.size());
     for (qsizetype i = 0; i < people_.size(); ++i) {
-        if (!people_[i].staffNumber.isEmpty())
+        if (!people_[i].staffNumber.isEmpty()) {
             byNumber_.insert(people_[i].staffNumber, i);
+            byFoldedNumber_[FoldedNumber(people_[i].staffNumber)].append(i);
+            if (const Text digits = TrailingDigits(people_[i].staffNumber); !digits.isEmpty())
+                byNumberDigits_[digits].append(i);
+        }
         byName_[people_[i].name].append(i);
         byShown_.insert(shown_[i], i);
     }
@@ -273,7 +304,23 @@ CheckInStore::Result CheckInStore::Find(const Text& typed) const
     result.typed = typed.trimmed();
     if (result.typed.isEmpty())
         return result;
-    qsizetype person = byNumber_.value(FullWidthToAscii(result.typed).trimmed(), -1);
+    const Text number = FullWidthToAscii(result.typed).trimmed();
+    qsizetype person = byNumber_.value(number, -1);
+    // Then the number in other letter case, then its digits alone.
+    for (const auto& [index, key] : {std::pair{&byFoldedNumber_, FoldedNumber(number)},
+                                     std::pair{&byNumberDigits_, AllDigits(number) ? number : Text()}}) {
+        if (person >= 0 || key.isEmpty())
+            break;
+        const auto found = index->constFind(key);
+        if (found == index->constEnd())
+            continue;
+        if (found->size() > 1) {
+            result.answer = Answer::Several;
+            result.candidates = *found;
+            return result;
+        }
+        person = found->front();
+    }
     if (person < 0) {
         const auto named = byName_.constFind(result.typed);
         if (named != byName_.constEnd() && named->size() > 1) {

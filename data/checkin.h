@@ -49,7 +49,9 @@ public:
     };
     // Who a typed text stands for: a staff number, a name or a name as shown
     // ("张伟（销售部）"), leading and trailing blanks and full-width digits
-    // ignored. Several when a name is shared. Marks nothing.
+    // ignored. A staff number matches whatever the letter case ("xl0002"),
+    // and by its digits alone ("0002" for XL0002) when the letters are left
+    // out. Several when a name, or such a number, is shared. Marks nothing.
     Result Find(const Text& typed) const;
     // Find, then marks the one person found present.
     Result Scan(const Text& typed);
@@ -81,6 +83,8 @@ private:
     bool utf8_ = false; // the file is UTF-8: appends are too
     QHash<Text, qsizetype> byShown_;
     QHash<Text, QList<qsizetype>> byName_;
+    QHash<Text, QList<qsizetype>> byFoldedNumber_; // the staff numbers in capitals
+    QHash<Text, QList<qsizetype>> byNumberDigits_; // the digits after a number's leading letters
     std::vector<bool> present_;
     qsizetype presentCount_ = 0;
     QFile file_;

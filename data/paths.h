@@ -92,6 +92,7 @@ inline constexpr const char* kFixedPrizeList = "\\奖品名单\\固定抽奖名�
 inline constexpr const char* kPrizePlan = "\\奖品名单\\抽奖计划.csv";
 inline constexpr const char* kPeopleList = "\\奖品名单\\人员名单.csv";
 inline constexpr const char* kCheckInLog = "\\奖品名单\\签到记录.csv";
+inline constexpr const char* kEventMark = "\\奖品名单\\当前活动.ini";
 inline constexpr const char* kWheelPrizeFile = "\\奖品\\jiangpi.ini";
 inline constexpr const char* kWheelPrizeFolder = "\\奖品\\";
 inline constexpr const char* kGridConfigFile = "\\宫格抽\\gongge.ini";

@@ -114,7 +114,7 @@ void GridDraw::Build()
 
 QRect GridDraw::cellRect(int cell) const
 {
-    return cell >= 1 && cell <= int(cells_.size()) ? cells_[cell - 1] : QRect();
+    return cell >= 1 && cell <= int(cells_.size()) ? cells_[cell - 1].translated(0, ringShift_) : QRect();
 }
 
 QRect GridDraw::frameRect(int cell) const

@@ -75,6 +75,10 @@ public:
     const Text& backgroundPath() const { return backgroundPath_; }
 
     // Cells are numbered 1..cellCount() clockwise from the top-left one.
+    // Their places are the designed ones moved down by `ringShift` (the
+    // window keeps the ring clear of the valance when there is room).
+    void SetRingShift(int down) { ringShift_ = down; }
+    int ringShift() const { return ringShift_; }
     QRect cellRect(int cell) const;
     QRect frameRect(int cell) const;
     GridFrame frame(int cell) const;
@@ -127,6 +131,7 @@ private:
     std::vector<GridFrame> frames_;
     int firstLeft_ = 0;
     bool built_ = false;
+    int ringShift_ = 0;
     bool running_ = false;
     Text problem_;
     Text backgroundPath_;

@@ -180,10 +180,43 @@ void GridDrawWindow::Layout()
     const int bh = start.height();
     design_.Move(startButton_, QPoint(int(std::trunc(cw / 2.0 - bw - 20)), ch - bh - 8));
     design_.Move(stopButton_, QPoint(int(std::trunc(cw / 2.0 - bw + 60)), ch - bh - 8));
+    const int shift = KeepRingOffTheValance(cw, ch, design_.Design(startButton_).y());
     const QRect prize = design_.Design(prizeLabel_);
-    design_.Move(prizeLabel_, QPoint(int(std::trunc((cw - prize.width()) / 2.0)), prize.y()));
-    design_.Move(headline_, QPoint(design_.Design(prizeLabel_).x(), prize.y() - prize.height() - 5));
+    design_.Move(prizeLabel_, QPoint(int(std::trunc((cw - prize.width()) / 2.0)), kPrizeLabelTop + shift));
+    design_.Move(headline_, QPoint(design_.Design(prizeLabel_).x(), kPrizeLabelTop + shift - prize.height() - 5));
     KeepLabelsOffTheRing();
+    stage_->update();
+}
+
+int GridDrawWindow::KeepRingOffTheValance(int designWidth, int designHeight, int buttonsTop)
+{
+    // The backdrop's valance, fringe included, hangs down to 118 of its 930
+    // lines, stretched to the window: a ring at its designed top touches
+    // it. With room below, the ring (and the labels inside it, or below it
+    // when they would cover its cells) moves down to the middle of the stage
+    // between the valance and the buttons.
+    draw_.SetRingShift(0);
+    if (!draw_.ringBuilt())
+        return 0;
+    QRect ring;
+    for (int cell = 1; cell <= draw_.cellCount(); ++cell)
+        ring |= draw_.frameRect(cell);
+    // The labels as Layout centres them.
+    const QRect headline(int(std::trunc((designWidth - kLabelWidth) / 2.0)), kPrizeLabelTop - kLabelHeight - 5,
+                         kLabelWidth, kLabelHeight);
+    const QRect prize(headline.x(), kPrizeLabelTop, kLabelWidth, kLabelHeight);
+    bool covers = false;
+    for (int cell = 1; cell <= draw_.cellCount() && !covers; ++cell)
+        covers = draw_.frameRect(cell).intersects(headline) || draw_.frameRect(cell).intersects(prize);
+    const int below = covers ? 8 + kLabelHeight + 5 + kLabelHeight : 0;
+    const int freeTop = int(std::ceil(designHeight * 118.0 / 930.0)) + 6;
+    const int freeBottom = buttonsTop - 10;
+    const int room = freeBottom - freeTop - ring.height() - below;
+    if (ring.top() >= freeTop || room < 0)
+        return 0;
+    const int shift = freeTop + room / 2 - ring.top();
+    draw_.SetRingShift(shift);
+    return shift;
 }
 
 void GridDrawWindow::KeepLabelsOffTheRing()

@@ -58,6 +58,9 @@ private:
     void ShowWinnerCard();
     void Layout();
     void KeepLabelsOffTheRing();
+    // Moves the ring below the valance when the stage has room for it;
+    // returns how far down (design units).
+    int KeepRingOffTheValance(int designWidth, int designHeight, int buttonsTop);
     static int DesignScreenWidth();
     void LoadPictures();
     void ShowLabels();

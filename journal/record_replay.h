@@ -74,6 +74,7 @@ using ListFiles = QHash<QString, ListFile>;
 struct RecordLists {
     QString folder; // the list files (may be empty: none)
     ListFiles* files = nullptr; // the files read so far
+    QString recordFolder; // the folder of the record checked (its siblings: earlier days' records)
 };
 
 struct ListFound {

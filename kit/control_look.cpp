@@ -8,6 +8,7 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
@@ -45,6 +46,25 @@ public:
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override
     {
+        // A tool button's drop-down arrow fills the place its rule gives it
+        // (the base style keeps its arrows at their 1x size on any screen).
+        if (element == PE_IndicatorArrowDown && qobject_cast<const QToolButton*>(widget)
+            && std::min(option->rect.width(), option->rect.height()) > 12) {
+            const QRectF r = option->rect;
+            const qreal side = std::min(r.width(), r.height()) * 0.7;
+            const QPointF c = r.center();
+            QPolygonF triangle;
+            triangle << QPointF(c.x() - side / 2, c.y() - side / 4) << QPointF(c.x() + side / 2, c.y() - side / 4)
+                     << QPointF(c.x(), c.y() + side / 4);
+            painter->save();
+            painter->setRenderHint(QPainter::Antialiasing);
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(option->palette.color(
+                option->state & State_Enabled ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+            painter->drawPolygon(triangle);
+            painter->restore();
+            return;
+        }
         if (element != PE_IndicatorCheckBox && element != PE_IndicatorRadioButton) {
             QProxyStyle::drawPrimitive(element, option, painter, widget);
             return;
@@ -93,18 +113,33 @@ public:
     }
 };
 
+const char* const kArrowsBegin = "/* xl-arrows */";
+const char* const kArrowsEnd = "/* xl-arrows-end */";
+
 // The arrows of combo and spin boxes: the style sheet draws them from the
-// built-in pictures.
-QString ArrowRules()
+// built-in pictures, at `factor` times their size (the large pictures from
+// twice on).
+QString ArrowRules(double factor = 1.0)
 {
     UseBuiltinPictures();
-    return QStringLiteral(R"(
-QComboBox::down-arrow, QAbstractSpinBox::down-arrow { image: url(:/builtin/arrow_down.png); width: 9px; height: 5px; }
-QComboBox::down-arrow:disabled, QAbstractSpinBox::down-arrow:disabled { image: url(:/builtin/arrow_down_off.png); }
-QAbstractSpinBox::up-arrow { image: url(:/builtin/arrow_up.png); width: 9px; height: 5px; }
-QAbstractSpinBox::up-arrow:disabled { image: url(:/builtin/arrow_up_off.png); }
-QComboBox::down-arrow:on { top: 1px; }
-)");
+    const QString large = factor >= 1.75 ? QStringLiteral("@3x") : QString();
+    const int width = std::max(9, int(std::lround(9 * factor)));
+    const int height = std::max(5, int(std::lround(5 * factor)));
+    return QString::fromLatin1(kArrowsBegin)
+        + QStringLiteral(R"(
+QComboBox::down-arrow, QAbstractSpinBox::down-arrow { image: url(%5:/builtin/arrow_down%1.png%5); width: %2px; height: %3px; }
+QComboBox::down-arrow:disabled, QAbstractSpinBox::down-arrow:disabled { image: url(%5:/builtin/arrow_down_off%1.png%5); }
+QAbstractSpinBox::up-arrow { image: url(%5:/builtin/arrow_up%1.png%5); width: %2px; height: %3px; }
+QAbstractSpinBox::up-arrow:disabled { image: url(%5:/builtin/arrow_up_off%1.png%5); }
+QComboBox::down-arrow:on { top: %4px; }
+)")
+              .arg(large)
+              .arg(width)
+              .arg(height)
+              .arg(std::max(1, int(std::lround(factor))))
+              // A name with "@" must be quoted.
+              .arg(large.isEmpty() ? QString() : QStringLiteral("\""))
+        + QString::fromLatin1(kArrowsEnd);
 }
 
 } // namespace
@@ -179,6 +214,21 @@ QGroupBox::title {
     color: #8a1a0c;
 }
 )");
+}
+
+void ControlLook::SetArrowScale(double factor)
+{
+    if (!IsEnabled())
+        return;
+    const QString sheet = qApp->styleSheet();
+    const qsizetype begin = sheet.indexOf(QLatin1String(kArrowsBegin));
+    const qsizetype end = sheet.indexOf(QLatin1String(kArrowsEnd));
+    if (begin < 0 || end < begin)
+        return;
+    const QString rules = ArrowRules(factor);
+    const qsizetype after = end + qsizetype(qstrlen(kArrowsEnd));
+    if (sheet.mid(begin, after - begin) != rules)
+        qApp->setStyleSheet(sheet.left(begin) + rules + sheet.mid(after));
 }
 
 bool ControlLook::IsEnabled()

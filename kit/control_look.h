@@ -17,6 +17,10 @@ public:
     static bool IsEnabled();
     // The application style sheet that carries the look.
     static QString StyleSheet();
+    // The arrows of combo and spin boxes drawn for windows scaled by
+    // `factor` (a large screen): as large, from the large pictures. Once the
+    // look is on; the main window sets it for its screen.
+    static void SetArrowScale(double factor);
 };
 
 } // namespace xl

@@ -1,6 +1,8 @@
 #include "lists/import_dialog.h"
 
+#include "kit/design_stage.h"
 #include "runtime/gbk.h"
+#include "runtime/services.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -13,14 +15,34 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace xl {
 
 namespace {
 
 constexpr int kPreviewRows = 12;
+
+// The scale of the window the dialog opens over (a large screen), and its
+// face grown by it, as the message boxes grow.
+double ScaleOf(const QWidget* over)
+{
+    if (over)
+        return std::max(1.0, over->window()->property(kDesignFactorProperty).toDouble());
+    // No window active (the file dialog just closed): the program's windows
+    // on show say.
+    double factor = 1.0;
+    for (const QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible())
+            factor = std::max(factor, window->property(kDesignFactorProperty).toDouble());
+    return factor;
+}
+
 
 template <typename W>
 W* Named(W* widget, const char* name)
@@ -36,6 +58,7 @@ bool DialogImportChooser::ChoosePlan(const QString& fileName, const TextTable& t
 {
     QDialog dialog(QApplication::activeWindow());
     dialog.setObjectName(QStringLiteral("导入名单窗口"));
+    const double factor = ScaleOf(dialog.parentWidget());
     dialog.setWindowTitle(QStringLiteral("导入名单 - %1").arg(fileName));
     auto* layout = new QVBoxLayout(&dialog);
 
@@ -62,22 +85,31 @@ bool DialogImportChooser::ChoosePlan(const QString& fileName, const TextTable& t
             preview->setItem(r, c, new QTableWidgetItem(FromGbk(table.cell(r, c))));
     preview->setMinimumSize(560, 260);
     layout->addWidget(preview);
+    // Which row the titles are in, said in words and shown in the preview:
+    // the title row bold on yellow, the rows above it (not imported) grey.
+    auto* headerNote = Named(new QLabel(&dialog), "标题行说明");
+    headerNote->setWordWrap(true);
+    layout->addWidget(headerNote);
 
     auto* form = new QFormLayout;
     auto* columnBox = Named(new QComboBox(&dialog), "导入列");
-    for (int c = 0; c < columns; ++c) {
-        const QString title = FromGbk(table.cell(0, c)).left(20);
-        columnBox->addItem(title.isEmpty() ? QStringLiteral("%1 列").arg(ColumnName(c))
-                                           : QStringLiteral("%1 列（%2）").arg(ColumnName(c), title));
-    }
-    columnBox->setCurrentIndex(std::clamp(plan.column, 0, std::max(0, columns - 1)));
+    for (int c = 0; c < columns; ++c)
+        columnBox->addItem(QString());
     form->addRow(QStringLiteral("导入哪一列："), columnBox);
 
-    auto* header = Named(new QCheckBox(QStringLiteral("第一行是标题（不导入）"), &dialog), "第一行是标题");
+    auto* header = Named(new QCheckBox(QStringLiteral("有标题行（不导入）"), &dialog), "有标题行");
     header->setAccessibleName(header->text());
     header->setChecked(plan.headerRow);
-    form->addRow(QString(), header);
-
+    auto* headerRowBox = Named(new QSpinBox(&dialog), "标题行");
+    headerRowBox->setRange(1, int(std::clamp<qsizetype>(table.rowCount(), 1, kHeaderSearchRows)));
+    headerRowBox->setValue(int(plan.headerAt) + 1);
+    headerRowBox->setPrefix(QStringLiteral("第 "));
+    headerRowBox->setSuffix(QStringLiteral(" 行"));
+    auto* headerLine = new QHBoxLayout;
+    headerLine->addWidget(header);
+    headerLine->addWidget(headerRowBox);
+    headerLine->addStretch();
+    form->addRow(QStringLiteral("标题："), headerLine);
     auto* targetBox = Named(new QComboBox(&dialog), "导入到");
     targetBox->addItem(QStringLiteral("姓名"), int(ImportTarget::Names));
     targetBox->addItem(QStringLiteral("号码"), int(ImportTarget::Numbers));
@@ -88,16 +120,54 @@ bool DialogImportChooser::ChoosePlan(const QString& fileName, const TextTable& t
     form->addRow(QStringLiteral("放入名单："), targetBox);
 
     // The people list takes two more columns; "（无）" when the sheet has none.
-    const auto roleBox = [&](const char* name, int chosen) {
+    const auto roleBox = [&](const char* name) {
         auto* box = Named(new QComboBox(&dialog), name);
         box->addItem(QStringLiteral("（无）"), -1);
         for (int c = 0; c < columns; ++c)
-            box->addItem(columnBox->itemText(c), c);
-        box->setCurrentIndex(std::max(0, box->findData(chosen)));
+            box->addItem(QString(), c);
         return box;
     };
-    auto* staffBox = roleBox("工号列", plan.staffColumn);
-    auto* groupBox = roleBox("部门列", plan.groupColumn);
+    auto* staffBox = roleBox("工号列");
+    auto* groupBox = roleBox("部门列");
+    // The columns named by the titles of the title row.
+    const auto nameColumns = [=, &table] {
+        const qsizetype titles = header->isChecked() ? headerRowBox->value() - 1 : -1;
+        for (int c = 0; c < columns; ++c) {
+            const QString title = titles < 0 ? QString() : FromGbk(table.cell(titles, c)).trimmed().left(20);
+            const QString text = title.isEmpty() ? QStringLiteral("%1 列").arg(ColumnName(c))
+                                                 : QStringLiteral("%1 列（%2）").arg(ColumnName(c), title);
+            for (QComboBox* box : {columnBox, staffBox, groupBox})
+                box->setItemText(box == columnBox ? c : c + 1, text);
+        }
+        headerRowBox->setEnabled(header->isChecked());
+        headerNote->setText(titles < 0 ? QStringLiteral("没有标题行：从第 1 行起全部导入。")
+                                : titles == 0
+                                ? QStringLiteral("第 1 行是标题行（不导入），从第 2 行起导入。")
+                                : QStringLiteral("第 %1 行是标题行，它和上面的 %2 行都不导入，从第 %3 行起导入。")
+                                      .arg(titles + 1)
+                                      .arg(titles)
+                                      .arg(titles + 2));
+        headerNote->setAccessibleName(headerNote->text());
+        for (int r = 0; r < shownRows; ++r)
+            for (int c = 0; c < columns; ++c) {
+                QTableWidgetItem* item = preview->item(r, c);
+                QFont font = item->font();
+                font.setBold(r == titles);
+                item->setFont(font);
+                item->setBackground(r == titles ? QBrush(QColor(0xff, 0xec, 0x9e)) : QBrush());
+                item->setForeground(r < titles ? QBrush(Qt::gray) : QBrush());
+            }
+        QStringList rowNames;
+        for (int r = 0; r < shownRows; ++r)
+            rowNames << (r == titles ? QStringLiteral("标题") : QString::number(r + 1));
+        preview->setVerticalHeaderLabels(rowNames);
+    };
+    nameColumns();
+    columnBox->setCurrentIndex(std::clamp(plan.column, 0, std::max(0, columns - 1)));
+    staffBox->setCurrentIndex(std::max(0, staffBox->findData(plan.staffColumn)));
+    groupBox->setCurrentIndex(std::max(0, groupBox->findData(plan.groupColumn)));
+    QObject::connect(header, &QCheckBox::toggled, &dialog, nameColumns);
+    QObject::connect(headerRowBox, &QSpinBox::valueChanged, &dialog, nameColumns);
     form->addRow(QStringLiteral("工号在哪一列："), staffBox);
     form->addRow(QStringLiteral("部门在哪一列："), groupBox);
 
@@ -140,10 +210,17 @@ bool DialogImportChooser::ChoosePlan(const QString& fileName, const TextTable& t
     highlight(columnBox->currentIndex());
     showTarget();
 
+    // On a large screen every face and size grows with the window below.
+    if (factor > 1.0) {
+        DesignStage::ScaleControls(&dialog, factor);
+        for (QHeaderView* header : {preview->horizontalHeader(), preview->verticalHeader()})
+            header->setDefaultSectionSize(int(std::lround(header->defaultSectionSize() * factor)));
+    }
     if (dialog.exec() != QDialog::Accepted || columns == 0)
         return false;
     plan.column = columnBox->currentIndex();
     plan.headerRow = header->isChecked();
+    plan.headerAt = headerRowBox->value() - 1;
     plan.target = static_cast<ImportTarget>(targetBox->currentData().toInt());
     plan.append = append->isChecked();
     const bool people = plan.target == ImportTarget::People;
@@ -194,6 +271,7 @@ bool DialogImportChooser::FixStaffNumbers(QList<Person>& people, const QList<qsi
 
     QDialog dialog(QApplication::activeWindow());
     dialog.setObjectName(QStringLiteral("工号检查窗口"));
+    const double factor = ScaleOf(dialog.parentWidget());
     dialog.setWindowTitle(QStringLiteral("导入名单 - 检查工号"));
     auto* layout = new QVBoxLayout(&dialog);
     QString text = QStringLiteral("工号用来区分同名的人和签到，每人一个，不能重复。");
@@ -244,6 +322,11 @@ bool DialogImportChooser::FixStaffNumbers(QList<Person>& people, const QList<qsi
     layout->addWidget(buttons);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    if (factor > 1.0) {
+        DesignStage::ScaleControls(&dialog, factor);
+        for (QHeaderView* header : {table->horizontalHeader(), table->verticalHeader()})
+            header->setDefaultSectionSize(int(std::lround(header->defaultSectionSize() * factor)));
+    }
     if (dialog.exec() != QDialog::Accepted)
         return false;
     for (int i = 0; i < shown; ++i)

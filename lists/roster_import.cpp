@@ -117,29 +117,108 @@ QString CellProblem(const Text& cell, qsizetype row, int column)
 
 } // namespace
 
+namespace {
+
+// A cell that is a column title the program knows: the title alone, maybe
+// with a note in brackets or a colon after it ("姓名（必填）", "工号：").
+bool IsKnownTitle(const Text& cell)
+{
+    static const QSet<QString> titles = {
+        QStringLiteral("姓名"),     QStringLiteral("名字"),      QStringLiteral("名称"),     QStringLiteral("员工"),
+        QStringLiteral("员工姓名"), QStringLiteral("号码"),      QStringLiteral("编号"),     QStringLiteral("工号"),
+        QStringLiteral("学号"),     QStringLiteral("序号"),      QStringLiteral("奖品"),     QStringLiteral("奖品名称"),
+        QStringLiteral("手机"),     QStringLiteral("手机号"),    QStringLiteral("手机号码"), QStringLiteral("电话"),
+        QStringLiteral("部门"),     QStringLiteral("所属部门"),  QStringLiteral("员工编号"), QStringLiteral("职工号"),
+        QStringLiteral("员工号"),   QStringLiteral("科室"),      QStringLiteral("团队"),     QStringLiteral("小组"),
+        QStringLiteral("组别"),     QStringLiteral("name"),      QStringLiteral("id"),       QStringLiteral("no"),
+        QStringLiteral("no."),      QStringLiteral("department")};
+    QString text = FromGbk(cell).trimmed();
+    for (const QChar open : {QChar(0xFF08), QChar('(')}) // "（", "("
+        if (const qsizetype at = text.indexOf(open); at > 0)
+            text.truncate(at);
+    while (text.endsWith(QChar(0xFF1A)) || text.endsWith(QLatin1Char(':'))) // "："
+        text.chop(1);
+    return titles.contains(text.trimmed().toLower());
+}
+
+// How many cells of `row` are known column titles.
+int KnownTitles(const TextTable& table, qsizetype row)
+{
+    int count = 0;
+    for (int c = 0; c < table.columnCount(); ++c)
+        count += IsKnownTitle(table.cell(row, c));
+    return count;
+}
+
+// A row that repeats the titles of row `header` cell for cell (a sheet
+// printed page by page repeats them).
+bool RepeatsTitles(const TextTable& table, qsizetype row, qsizetype header)
+{
+    bool any = false;
+    for (int c = 0; c < table.columnCount(); ++c) {
+        const Text title = table.cell(header, c).trimmed();
+        if (table.cell(row, c).trimmed() != title)
+            return false;
+        any = any || !title.isEmpty();
+    }
+    return any;
+}
+
+// The row of the column titles: the one among the first rows with the most
+// known titles (the first of them); else the first row when a cell of it
+// reads like a title (as "员工名单"); -1 when there is none.
+qsizetype FindHeaderRow(const TextTable& table)
+{
+    qsizetype best = -1;
+    int bestCount = 0;
+    for (qsizetype row = 0; row < std::min(table.rowCount(), kHeaderSearchRows); ++row) {
+        const int count = KnownTitles(table, row);
+        if (count > bestCount) {
+            best = row;
+            bestCount = count;
+        }
+    }
+    if (best >= 0)
+        return best;
+    for (int c = 0; c < table.columnCount(); ++c)
+        if (LooksLikeTitle(table.cell(0, c)))
+            return 0;
+    return -1;
+}
+
+} // namespace
+
+qsizetype FirstEntryRow(const ImportPlan& plan)
+{
+    return plan.headerRow ? plan.headerAt + 1 : 0;
+}
+
 ImportPlan GuessPlan(const TextTable& table, ImportTarget target)
 {
     ImportPlan plan;
     plan.target = target;
     if (table.rowCount() == 0)
         return plan;
-    for (int c = 0; c < table.columnCount(); ++c)
-        if (LooksLikeTitle(table.cell(0, c)))
-            plan.headerRow = true;
-    if (!plan.headerRow || table.rowCount() < 2)
+    const qsizetype header = FindHeaderRow(table);
+    plan.headerRow = header >= 0;
+    plan.headerAt = std::max<qsizetype>(0, header);
+    if (!plan.headerRow || table.rowCount() < header + 2)
         return plan;
     // The people list's columns, guessed for every list so that they are
     // there when the organiser picks the people list in the chooser. Each
     // role takes the first column titled for it that no role took.
-    const auto find = [&table](const TextList& titles, std::initializer_list<int> taken) {
+    const auto find = [&table, header](const TextList& titles, std::initializer_list<int> taken) {
         for (const Text& title : titles)
             for (int c = 0; c < table.columnCount(); ++c)
-                if (table.cell(0, c).contains(title) && std::find(taken.begin(), taken.end(), c) == taken.end())
+                if (table.cell(header, c).contains(title) && std::find(taken.begin(), taken.end(), c) == taken.end())
                     return c;
         return -1;
     };
     plan.staffColumn = find({G("工号"), G("员工编号"), G("职工号"), G("员工号"), G("编号"), G("学号")}, {});
     plan.groupColumn = find({G("部门"), G("科室"), G("团队"), G("小组"), G("组别")}, {plan.staffColumn});
+    // Staff numbers or groups make a people list of a list of names.
+    if (target == ImportTarget::Names && find({G("工号"), G("员工编号"), G("职工号"), G("员工号"), G("部门")}, {}) >= 0)
+        plan.target = target = ImportTarget::People;
     if (target == ImportTarget::People) {
         plan.column =
             std::max(0, find({G("姓名"), G("名字"), "name", "Name", "NAME"}, {plan.staffColumn, plan.groupColumn}));
@@ -151,7 +230,7 @@ ImportPlan GuessPlan(const TextTable& table, ImportTarget target)
                                         : TextList{G("奖品"), G("名称")};
     for (const Text& title : wanted)
         for (int c = 0; c < table.columnCount(); ++c)
-            if (table.cell(0, c).contains(title)) {
+            if (table.cell(header, c).contains(title)) {
                 plan.column = c;
                 return plan;
             }
@@ -161,7 +240,7 @@ ImportPlan GuessPlan(const TextTable& table, ImportTarget target)
 ColumnEntries TakeColumn(const TextTable& table, const ImportPlan& plan)
 {
     ColumnEntries result;
-    const qsizetype first = plan.headerRow ? 1 : 0;
+    const qsizetype first = std::min(FirstEntryRow(plan), table.rowCount());
     const int column = plan.column;
     if (table.rowCount() == 0 || table.columnCount() == 0) {
         result.problem = QStringLiteral("文件里没有任何内容（工作表是空的）");
@@ -172,6 +251,8 @@ ColumnEntries TakeColumn(const TextTable& table, const ImportPlan& plan)
         return result;
     result.entries.reserve(table.rowCount() - first);
     for (qsizetype row = first; row < table.rowCount(); ++row) {
+        if (plan.headerRow && RepeatsTitles(table, row, plan.headerAt))
+            continue;
         Text cell = table.cell(row, column);
         if (IsBlankText(cell)) {
             ++result.blanks;
@@ -197,7 +278,7 @@ ColumnEntries TakeColumn(const TextTable& table, const ImportPlan& plan)
 PeopleTaken TakePeople(const TextTable& table, const ImportPlan& plan)
 {
     PeopleTaken result;
-    const qsizetype first = plan.headerRow ? 1 : 0;
+    const qsizetype first = std::min(FirstEntryRow(plan), table.rowCount());
     if (table.rowCount() == 0 || table.columnCount() == 0) {
         result.problem = QStringLiteral("文件里没有任何内容（工作表是空的）");
         return result;
@@ -218,6 +299,8 @@ PeopleTaken TakePeople(const TextTable& table, const ImportPlan& plan)
     result.people.reserve(table.rowCount() - first);
     result.rows.reserve(table.rowCount() - first);
     for (qsizetype row = first; row < table.rowCount(); ++row) {
+        if (plan.headerRow && RepeatsTitles(table, row, plan.headerAt))
+            continue;
         Text cells[3];
         for (int k = 0; k < 3; ++k) {
             if (columns[k] < 0)

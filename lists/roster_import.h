@@ -26,7 +26,10 @@ Text ImportTargetName(ImportTarget target);
 
 struct ImportPlan {
     int column = 0;
-    bool headerRow = false; // the first row holds column titles
+    bool headerRow = false; // row `headerAt` holds column titles
+    // The row of the titles (from 0); rows above it (a sheet's title, blank
+    // rows) are not imported either. Read only while `headerRow`.
+    qsizetype headerAt = 0;
     ImportTarget target = ImportTarget::Names;
     bool append = false; // false: the imported entries replace the list
     // The people list: `column` is the name; the staff number's and the
@@ -35,10 +38,17 @@ struct ImportPlan {
     int groupColumn = -1;
 };
 
-// The first guess of a plan for a table: a first row of titles is taken for
-// one, and the column titled like a name (or a number) is chosen; for the
-// people list also the columns titled like a staff number (工号, 员工编号)
-// and a group (部门).
+// How many of the first rows of a sheet are searched for its column titles.
+inline constexpr qsizetype kHeaderSearchRows = 10;
+
+// The first guess of a plan for a table: the row of column titles among the
+// first kHeaderSearchRows rows (the row with the most cells titled as the
+// program knows them: 姓名, 工号, 部门, ...; a sheet's title above it, such
+// as "2027 年会人员名单", is no such row), and the column titled like a
+// name (or a number) is chosen; for the people list also the columns titled
+// like a staff number (工号, 员工编号) and a group (部门). A name list
+// (`target` Names) whose titles name a staff number or a group becomes the
+// people list.
 ImportPlan GuessPlan(const TextTable& table, ImportTarget target);
 
 struct ColumnEntries {
@@ -48,7 +58,11 @@ struct ColumnEntries {
     qsizetype blanks = 0; // blank cells dropped
 };
 
-// The entries of the plan's column below the title row. Refused: a column
+// The first row below the titles that is imported (0 without titles).
+qsizetype FirstEntryRow(const ImportPlan& plan);
+
+// The entries of the plan's column below the title row (a row that repeats
+// the titles, as a sheet printed page by page has, is no entry). Refused: a column
 // without entries, cells with a line break inside, formulas the file holds no
 // result for, and cells merged across rows.
 ColumnEntries TakeColumn(const TextTable& table, const ImportPlan& plan);

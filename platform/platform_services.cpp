@@ -21,6 +21,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -86,6 +87,9 @@ QPixmap DrawnIcon(int size, qreal dpr, QChar glyph)
 class WideMessageBox final : public QMessageBox {
 public:
     explicit WideMessageBox(QWidget* parent) : QMessageBox(parent) {}
+    // Opens beside `anchor` (above it, or below when there is no room)
+    // instead of in the middle of the screen.
+    void SetAnchor(QWidget* anchor) { anchor_ = anchor; }
 
 protected:
     bool event(QEvent* event) override
@@ -99,6 +103,7 @@ protected:
     {
         QMessageBox::showEvent(event);
         Widen();
+        PlaceByAnchor();
     }
 
 private:
@@ -116,9 +121,27 @@ private:
         setFixedSize(width, height);
         if (const QScreen* shown = screen())
             move(shown->availableGeometry().center() - QPoint(width / 2, height / 2));
+        PlaceByAnchor();
         widening_ = false;
     }
+    void PlaceByAnchor()
+    {
+        if (!anchor_ || !anchor_->isVisible())
+            return;
+        const QRect at(anchor_->mapToGlobal(QPoint(0, 0)), anchor_->size());
+        const QScreen* shown = anchor_->screen();
+        const QRect room = shown ? shown->availableGeometry() : QRect(at.center(), QSize());
+        const int gap = std::max(6, anchor_->height() / 4);
+        const QSize box = frameGeometry().size();
+        int y = at.top() - gap - box.height();
+        if (y < room.top())
+            y = at.bottom() + gap;
+        const int x = std::clamp(at.center().x() - box.width() / 2, room.left(),
+                                 std::max(room.left(), room.right() - box.width()));
+        move(x, std::clamp(y, room.top(), std::max(room.top(), room.bottom() - box.height())));
+    }
     bool widening_ = false;
+    QPointer<QWidget> anchor_;
 };
 
 // Shows `text` with `buttons` (in this order, the first the default);
@@ -129,6 +152,9 @@ int RunBox(const Text& text, const Text& title, const QStringList& buttons, int 
     // Over the dialog owner when one is set (a draw's console), on its screen.
     QWidget* owner = qobject_cast<QWidget*>(DialogOwner());
     WideMessageBox box(owner);
+    // Without a console, a question about a control opens beside it.
+    if (!owner)
+        box.SetAnchor(qobject_cast<QWidget*>(DialogAnchor()));
     box.setWindowTitle(DisplayText(title));
     // Messages quote list entries and prize names: shown as plain
     // characters, never as markup that could load a file.

@@ -624,7 +624,8 @@ QString DuplicateJsonKey(const QByteArray& json)
     return {};
 }
 
-RecordVerdict VerifyRecord(const QByteArray& content, const QString& listsFolder, const Text* results)
+RecordVerdict VerifyRecord(const QByteArray& content, const QString& listsFolder, const Text* results,
+                           const QString& recordFolder)
 {
     QJsonArray openings;
     int version = 0;
@@ -634,7 +635,7 @@ RecordVerdict VerifyRecord(const QByteArray& content, const QString& listsFolder
     const RecordKinds kinds(openings);
     ListFiles files;
     for (qsizetype o = 0; o < openings.size(); ++o)
-        CheckOpening(openings[o].toObject(), o, version, kinds, RecordLists{listsFolder, &files}, tally);
+        CheckOpening(openings[o].toObject(), o, version, kinds, RecordLists{listsFolder, &files, recordFolder}, tally);
     // A record cut short after the save still checks stop by stop: only the
     // results saved with it tell that stops are missing.
     QString compared;
@@ -687,9 +688,9 @@ int RunVerifyCommand(const QStringList& arguments)
         const QFileInfo resultsInfo(resultsPath);
         if (resultsInfo.isFile()) {
             const Text results = ReadFileText(resultsPath);
-            verdict = VerifyRecord(ReadFileBytes(file), lists, &results);
+            verdict = VerifyRecord(ReadFileBytes(file), lists, &results, info.absolutePath());
         } else {
-            verdict = VerifyRecord(ReadFileBytes(file), lists);
+            verdict = VerifyRecord(ReadFileBytes(file), lists, nullptr, info.absolutePath());
         }
     }
     for (const QString& line : verdict.lines)

@@ -26,7 +26,10 @@ struct RecordVerdict {
 // `results` (null: none) is the content of the results file the record was
 // saved beside: every winner line in it must be a stop of the record and
 // every stop a line in it.
-RecordVerdict VerifyRecord(const QByteArray& content, const QString& listsFolder, const Text* results = nullptr);
+// `recordFolder`: where the record lies, so that the records of an event's
+// earlier days that it names can be read beside it.
+RecordVerdict VerifyRecord(const QByteArray& content, const QString& listsFolder, const Text* results = nullptr,
+                           const QString& recordFolder = {});
 
 // The first key that occurs twice in one object of the JSON text `json`
 // (empty when none does). Qt keeps the last of such keys while a person

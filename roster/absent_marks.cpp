@@ -23,10 +23,12 @@ QString CardPrizeLine(const StopOutcome& stop)
 
 void AbsentMarks::StopRecorded(const StopOutcome& stop)
 {
-    // The stop's lines are the last of the column: one per winner, and the
-    // prize line after each when there is a prize (or a round of the plan).
-    const int lines = int(stop.winners.size()) * (stop.prize.isEmpty() && stop.level.isEmpty() ? 1 : 2);
-    stopFirstBlock_ = std::max(0, ui_.column->document()->blockCount() - 1 - lines);
+    // The stop's lines join the column after this, at its end: the empty
+    // line after the last line ended (an earlier count took them for
+    // already there, and marked a winner of the stop before).
+    const QTextDocument* document = ui_.column->document();
+    const QTextBlock last = document->lastBlock();
+    stopFirstBlock_ = last.text().isEmpty() ? last.blockNumber() : document->blockCount();
     cardPrize_ = CardPrizeLine(stop);
     Show();
 }

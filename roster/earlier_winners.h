@@ -1,6 +1,8 @@
 #pragma once
-// "排除已中奖": the people who already won the number and name draw today,
-// so that a draw can leave them out of its pool.
+// "排除已中奖": the people who already won the number and name draw in this
+// event (data/event_mark.h), so that a draw can leave them out of its pool;
+// the same results tell how far the prize plan got.
+#include "data/event_mark.h"
 #include "runtime/text.h"
 
 #include <QDateTime>
@@ -19,23 +21,58 @@ struct LinesFileState {
     QDateTime modified;
 };
 
-// Today's result lines of the number and name draw outside an open window:
-// today's results file (on the desktop, and wherever today's results were
-// saved instead) and the lines logged today in the draw's journals (a draw
-// not saved or cut short, or running in another copy of the program), but
-// not `ownJournal`. `take` gets the lines of each file, whole lines ended by
-// "\r\n". With `read`, a file is read again only when its size or time has
-// changed since, and `read` keeps track. Journals of the other draws and
-// lines of other days are not read.
-void ReadTodaysLines(const std::function<void(const Text&)>& take, const QString& ownJournal = QString(),
-                     QHash<QString, LinesFileState>* read = nullptr);
+// The event in force: the stored mark or, while none is stored (the first
+// evening, or results of an older program), the one the results tell: it
+// began at the start of the day of the latest results of the number and
+// name draw when they are of today or yesterday (a party past midnight),
+// else at the start of today.
+EventMark CurrentEvent();
+// Stores the event in force when none is stored, so that it holds past
+// midnight and across restarts. Called at each stop; writes at most once.
+void KeepEvent();
 
-// Today's winners of the number and name draw, as one opening of the draw
-// window sees them: those of today's results file on the desktop, of the
-// lines logged today in the draw's journals (a draw not saved or cut short,
-// or running in another copy of the program) and of the open window's own
-// result column. Journals of the other draws and lines of other days are no
-// winners of this draw today.
+// "新的活动": from now on only the results that follow count. Every file of
+// the earlier event stays; its check-in file is kept beside, dated, and the
+// next check-in begins afresh. The plan and the lists stay.
+struct NewEvent {
+    bool ok = false;
+    QString problem; // why the mark could not be stored
+    QString keptCheckIns; // where the earlier check-ins went; empty: none
+    QString checkInProblem; // why they could not be moved (they stay)
+};
+NewEvent StartNewEvent();
+
+// The event's result lines of the number and name draw outside an open
+// window: its results files (on the desktop, and wherever they were saved
+// instead), from the day the event began on, without the lines an earlier
+// event left in that day's file, and the lines logged since the event began
+// in the draw's journals (a draw not saved or cut short, or running in
+// another copy of the program), but not `ownJournal`. `take` gets the lines
+// of each file, whole lines ended by "\r\n". With `read`, a file is read
+// again only when its size or time has changed since, and `read` keeps
+// track. Journals of the other draws and lines of earlier events are not
+// read.
+void ReadEventLines(const std::function<void(const Text&)>& take, const QString& ownJournal = QString(),
+                    QHash<QString, LinesFileState>* read = nullptr);
+// The same; the name of the time when the day was what the results followed.
+inline void ReadTodaysLines(const std::function<void(const Text&)>& take, const QString& ownJournal = QString(),
+                            QHash<QString, LinesFileState>* read = nullptr)
+{
+    ReadEventLines(take, ownJournal, read);
+}
+
+// The record files of the number and name draw that the event's earlier
+// days left on the desktop, one item each: "<file name>|<SHA-256 of its
+// bytes>". A record of a later day names them, so that its check accepts
+// leaving out (排除已中奖) a winner of those days.
+TextList EarlierEventRecords();
+// The role of that list in the record.
+inline constexpr const char* kEventRecordsRole = "event-records";
+
+// The event's winners of the number and name draw, as one opening of the
+// draw window sees them: those of ReadEventLines and of the open window's
+// own result column. Journals of the other draws and lines of earlier
+// events are no winners of this draw in this event.
 class EarlierWinners {
 public:
     // The winners found now that no earlier call returned. `shown` is the

@@ -3,6 +3,7 @@
 #include "data/paths.h"
 #include "data/prize_plan.h"
 #include "data/program_settings.h"
+#include "data/starter_lists.h"
 #include "kit/fonts.h"
 #include "kit/stage_command.h"
 #include "runtime/files.h"
@@ -114,7 +115,27 @@ PeopleStage::PeopleStage(QWidget* window, DesignStage& stage, RosterDraw& draw)
     for (QWidget* control : std::initializer_list<QWidget*>{peopleBox_, presentBox_, groupBox_, maskBox_})
         stage.SetFont(control, UiFont(14));
 
+    sampleLabel_ = new QLabel(window);
+    sampleLabel_->setObjectName(QStringLiteral("标签_示例名单"));
+    sampleLabel_->setWordWrap(true);
+    sampleLabel_->setAlignment(Qt::AlignCenter);
+    sampleLabel_->setStyleSheet(
+        QStringLiteral("#标签_示例名单 { color: #ffe66d; background: rgba(90, 0, 0, 170); border-radius: 6px; }"));
+    stage.SetFont(sampleLabel_, UiFont(15, QFont::Bold));
+    sampleLabel_->hide();
+
     peopleBox_->setChecked(people && SwitchOn(ProgramSwitch::DrawFromPeople));
+    // A people list and the name list still the starter's sample (or
+    // empty): the names are the people's, and the organiser is told once
+    // (the switch is then saved on).
+    if (people && !peopleBox_->isChecked() && (IsStarterNameList(roster.nameListSha256) || roster.nameList.isEmpty())) {
+        peopleBox_->setChecked(true);
+        SaveSwitch(ProgramSwitch::DrawFromPeople, true);
+        ShowMessage(G("姓名抽奖名单.txt ") + (roster.nameList.isEmpty() ? G("是空的") : G("还是程序自带的示例名单"))
+                        + G("，已有人员名单（") + IntegerToText(roster.people.size())
+                        + G(" 人）：姓名抽奖改为从人员名单抽取（已勾选“按人员名单抽”）。"),
+                    0, G("温馨提示"));
+    }
     draw_.UsePeople(peopleBox_->isChecked());
     maskBox_->setChecked(SwitchOn(ProgramSwitch::HideDetails));
     // On as soon as anyone has checked in.
@@ -208,6 +229,7 @@ void PeopleStage::ShowColumn(QPlainTextEdit* column, const Text& results)
 
 void PeopleStage::Place(const QRect& column)
 {
+    stage_.Place(sampleLabel_, QRect(column.x() + 12, column.y() + 12, column.width() - 24, 76));
     const int x = column.right() + 24;
     stage_.Place(poolLabel_, QRect(x, column.y(), 420, 30));
     int y = column.y() + 40;
@@ -228,11 +250,45 @@ void PeopleStage::Place(const QRect& column)
         box->setStyleSheet(sheet);
 }
 
+bool PeopleStage::drawsSample() const
+{
+    const RosterState& roster = draw_.state().roster;
+    if (draw_.keyMode() == RosterMode::Number)
+        return !roster.numberList.isEmpty() && IsStarterNumberList(roster.numberListSha256);
+    return !draw_.fromPeople() && !roster.nameList.isEmpty() && IsStarterNameList(roster.nameListSha256);
+}
+
 void PeopleStage::Show(const PlanRound* round, bool drawing)
 {
     const RosterState& roster = draw_.state().roster;
     const bool people = !roster.people.isEmpty();
-    peopleBox_->setVisible(people);
+    // A round of the plan draws from the people list; without the plan the
+    // switch says. (UsePeople shows everything again.)
+    if (people && !drawing) {
+        const bool wanted = round || peopleBox_->isChecked();
+        if (draw_.fromPeople() != wanted) {
+            draw_.UsePeople(wanted);
+            return;
+        }
+    }
+    // Before the first draw: a sample list is about to be drawn from.
+    const bool sample = !drawing && draw_.results().isEmpty() && drawsSample();
+    if (sample) {
+        const QString text = draw_.keyMode() == RosterMode::Number
+            ? QStringLiteral("注意：号码抽奖名单.txt 还是程序自带的示例号码（001–030）。"
+                             "请先在主窗口“号码奖设置”页生成或导入号码。")
+            : QStringLiteral("注意：姓名抽奖名单.txt 还是程序自带的 %1 个示例姓名。"
+                             "请先在主窗口“号码奖设置”页导入人员名单或姓名名单。")
+                  .arg(roster.nameList.size());
+        if (sampleLabel_->text() != text) {
+            sampleLabel_->setText(text);
+            sampleLabel_->setAccessibleName(text);
+        }
+    }
+    sampleLabel_->setVisible(sample);
+    if (sample)
+        sampleLabel_->raise();
+    peopleBox_->setVisible(people && !round);
     CommandOf(peopleBox_)->setEnabled(!drawing);
     const bool fromPeople = draw_.fromPeople();
     presentBox_->setVisible(fromPeople);
@@ -250,7 +306,10 @@ void PeopleStage::Show(const PlanRound* round, bool drawing)
     QString who = groups.everyone() ? QStringLiteral("全部") : FromGbk(groups.ToText());
     if (draw_.presentOnly())
         who += QStringLiteral(" 已签到");
-    const QString text = QStringLiteral("本轮参与：%1 %2 人").arg(who).arg(draw_.PeoplePoolSize(groups));
+    // Before a start, the earlier winners it will leave out are not counted.
+    const qsizetype size =
+        !drawing && leavingOut_ ? draw_.PeoplePoolSizeWithout(groups, leavingOut_()) : draw_.PeoplePoolSize(groups);
+    const QString text = QStringLiteral("本轮参与：%1 %2 人").arg(who).arg(size);
     if (poolLabel_->text() != text) {
         poolLabel_->setText(text);
         poolLabel_->setAccessibleName(text);

@@ -8,7 +8,9 @@
 #include "roster/roster_draw.h"
 
 #include <QObject>
+#include <QSet>
 
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -33,11 +35,21 @@ public:
     // Brings the result column up to date with `results` (masked or not).
     void ShowColumn(QPlainTextEdit* column, const Text& results);
 
+    // The earlier winners the next start will leave out, so that the pool
+    // on show does not count them before the first draw.
+    void SetLeavingOut(std::function<QSet<Text>()> leavingOut) { leavingOut_ = std::move(leavingOut); }
+
     // On the right of the central column (`column`, in design units).
     void Place(const QRect& column);
     // The controls and the pool as the draw and the switches stand; drawing
-    // by plan, `round` is the round on show, which names the groups.
+    // by plan, `round` is the round on show, which names the groups. A round
+    // of the plan draws from the people list when there is one, and the
+    // switch "按人员名单抽" is not shown while it does.
     void Show(const PlanRound* round, bool drawing);
+    // Whether the next draw of the keys' mode takes a sample list of the
+    // starter data (said on the stage before the first draw).
+    bool drawsSample() const;
+    QLabel* sampleLabel() const { return sampleLabel_; }
 
     // What the operator's console shows beside the round: the lines of the
     // check-in file that were not read at its last reading (none: all were).
@@ -64,6 +76,8 @@ private:
     QComboBox* groupBox_ = nullptr;
     QCheckBox* maskBox_ = nullptr;
     QLabel* poolLabel_ = nullptr;
+    QLabel* sampleLabel_ = nullptr; // "示例名单" before the first draw
+    std::function<QSet<Text>()> leavingOut_;
     qsizetype shownResults_ = 0;
     bool shownMasked_ = false;
 };

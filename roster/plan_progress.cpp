@@ -4,6 +4,7 @@
 #include "data/winners.h"
 #include "journal/draw_record.h"
 #include "journal/journal.h"
+#include "roster/earlier_winners.h"
 #include "roster/roster_lines.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
@@ -68,13 +69,20 @@ QHash<Text, qint64> PlanPlacesToday(const QString& ownJournal)
     if (const QDateTime latest = LatestSavedDraw(WinnersFileNameEnd(DrawKind::Roster));
         latest.isValid() && latest.date() > today)
         today = latest.date();
-    const Text fileName = WinnersFileName(DrawKind::Roster, QDateTime(today, now.time()));
+    // The event, not the day: the records of each of its days, and only the
+    // places given since it began.
+    const EventMark event = CurrentEvent();
     QStringList records;
-    if (const QString desktop = GetDesktopDirectory(); !desktop.isEmpty())
-        records << RecordPathFor(desktop + FromGbk(fileName));
-    if (const QString elsewhere = SavedResultsPath(fileName); !elsewhere.isEmpty())
-        if (const QString path = RecordPathFor(elsewhere); !records.contains(path))
-            records << path;
+    constexpr int kLongestEventDays = 400;
+    for (QDate day = std::max(event.start.date(), today.addDays(-kLongestEventDays)); day <= today;
+         day = day.addDays(1)) {
+        const Text fileName = WinnersFileName(DrawKind::Roster, QDateTime(day, QTime(12, 0)));
+        if (const QString desktop = GetDesktopDirectory(); !desktop.isEmpty())
+            records << RecordPathFor(desktop + FromGbk(fileName));
+        if (const QString elsewhere = SavedResultsPath(fileName); !elsewhere.isEmpty())
+            if (const QString path = RecordPathFor(elsewhere); !records.contains(path))
+                records << path;
+    }
     // Each opening once, by its commitment: the copy with the most stops.
     QHash<QString, QJsonObject> openings;
     const auto take = [&openings](const QJsonObject& opening) {
@@ -104,9 +112,10 @@ QHash<Text, qint64> PlanPlacesToday(const QString& ownJournal)
     QHash<Text, qint64> places;
     for (const QJsonObject& opening : openings) {
         for (const PlanPlaceChange& change : PlanPlaceChanges(opening)) {
-            // A change without a time is of no known day: it counts.
-            const QDate day = change.when.date();
-            if (!change.when.isValid() || day == today || day == now.date())
+            // A change without a time is of no known day: it counts; so do
+            // those since the clock was set back behind the event's start.
+            if (!change.when.isValid() || change.when >= event.start
+                || (now < event.start && change.when.date() == now.date()))
                 places[change.round] += change.places;
         }
     }

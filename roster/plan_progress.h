@@ -27,12 +27,13 @@ struct PlanPlaceChange {
 // discarded opening (its results were not kept) or another kind's.
 QList<PlanPlaceChange> PlanPlaceChanges(const QJsonObject& opening);
 
-// The places each round gave today, by PlanRoundKey: the openings filed
-// beside today's results (on the desktop and wherever today's results were
-// saved) and those of the record journals of draws running in another copy
-// or interrupted, except `ownJournal`; an opening kept in several of them
-// counts once (the copy with the most stops), and only its changes of
-// today count.
+// The places each round gave in this event (earlier_winners.h), by
+// PlanRoundKey: the openings filed beside the results of each of the
+// event's days (on the desktop and wherever they were saved) and those of
+// the record journals of draws running in another copy or interrupted,
+// except `ownJournal`; an opening kept in several of them counts once (the
+// copy with the most stops), and only its changes since the event began
+// count.
 QHash<Text, qint64> PlanPlacesToday(const QString& ownJournal = QString());
 
 // `stop` with "planElsewhere": the places each round of the plan (in its

@@ -37,6 +37,12 @@ qsizetype RosterAmends::CountEarlierWinners(const QString& journalPath)
     return count;
 }
 
+const QSet<Text>& RosterAmends::PendingEarlierWinners(const QString& journalPath)
+{
+    counted_.unite(earlierWinners_.NewToday(draw_.results(), journalPath));
+    return counted_;
+}
+
 bool RosterAmends::Remember(const StopOutcome& stop)
 {
     lastWinners_ = stop.winners;

@@ -22,6 +22,9 @@ public:
     // How many entries are out, or would be at the next start: the count the
     // box shows as soon as it is ticked. Changes no list.
     qsizetype CountEarlierWinners(const QString& journalPath);
+    // The earlier winners the next start leaves out (as far as they are
+    // still in a list). Changes no list.
+    const QSet<Text>& PendingEarlierWinners(const QString& journalPath);
     // The winners of a stop, and the prize it took from the list (with its
     // place there), for a redraw should they be absent. True when the stop
     // had winners, so that a redraw is possible.

@@ -248,6 +248,29 @@ qsizetype RosterDraw::PeoplePoolSize(const GroupRule& groups) const
     return RosterEligibleCount(pool, request);
 }
 
+qsizetype RosterDraw::PeoplePoolSizeWithout(const GroupRule& groups, const QSet<Text>& out) const
+{
+    if (out.isEmpty())
+        return PeoplePoolSize(groups);
+    const RosterState& roster = state_.roster;
+    TextList left;
+    QList<qsizetype> places;
+    left.reserve(roster.peopleList.size());
+    places.reserve(roster.peopleList.size());
+    for (qsizetype i = 0; i < roster.peopleList.size(); ++i) {
+        if (out.contains(roster.peopleList[i]))
+            continue;
+        left.append(roster.peopleList[i]);
+        places.append(roster.peoplePlaces.value(i, -1));
+    }
+    RosterStopRequest request;
+    request.fromPeople = true;
+    request.who = pool_;
+    request.who.groups = groups;
+    const ListPool pool(left, &places, &roster.people);
+    return RosterEligibleCount(pool, request);
+}
+
 LeftOutEntries RosterDraw::LeaveOut(const char* role, const QSet<Text>& winners)
 {
     RosterState& roster = state_.roster;

@@ -160,6 +160,8 @@ public:
     qsizetype PeoplePoolSize() const { return PeoplePoolSize(pool_.groups); }
     // The same under `groups` instead of the pool's.
     qsizetype PeoplePoolSize(const GroupRule& groups) const;
+    // The same without `out` (earlier winners about to be left out).
+    qsizetype PeoplePoolSizeWithout(const GroupRule& groups, const QSet<Text>& out) const;
     // Why the people file could not be read at the opening (empty: it was,
     // or there is none).
     const QString& peopleProblem() const { return peopleProblem_; }

@@ -54,6 +54,9 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
     ui_ = MakeRosterControls(this, stage_);
     png_ = new PngControl(this);
     connect(CommandOf(ui_.redrawButton), &QAction::triggered, this, [this] {
+        // The question opens beside the controls, not over the winners on
+        // the stage (on the console when the stage is projected).
+        const ScopedDialogAnchor near(ui_.redrawButton);
         // A redraw for some absent winners is a draw: "排除已中奖" applies.
         if (amends_.RedrawForAbsentWinners([this] { PrepareDraw(draw_.keyMode()); })) {
             CommandOf(ui_.redrawButton)->setEnabled(false);
@@ -114,6 +117,7 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
         if (const WriteResult saved = SaveSwitch(ProgramSwitch::LeaveOutEarlierWinners, checked); !saved)
             TellWriteFailed(ProgramSettingsPath(), saved.reason);
         ShowExcludedCount();
+        Changed(); // the pool on show counts them or not
     });
     plan_ = new PlanStage(this, stage_, state_, session_.record());
     draw_.SetPlan(&plan_->run());
@@ -132,8 +136,24 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
     ShowScaledPictures();
     RecordRosterLists(session_.record(), state_);
     RecordPeople(session_.record(), state_);
+    // The records of the event's earlier days, whose winners "排除已中奖"
+    // may leave out after midnight.
+    // When the event began, when not at the start of the day: the places
+    // and winners before it are an earlier event's.
+    if (const QDateTime begun = CurrentEvent().start;
+        begun != QDateTime(CurrentServices().clock->Now().date(), QTime(0, 0)))
+        session_.record().AddItemsList(QStringLiteral("event"), QStringLiteral("当前活动.ini"),
+                                       {begun.toString(Qt::ISODate).toLatin1()});
+    if (const TextList earlier = EarlierEventRecords(); !earlier.isEmpty())
+        session_.record().AddItemsList(QString::fromLatin1(kEventRecordsRole), QStringLiteral("中奖记录"), earlier);
     plan_->Record();
     people_ = new PeopleStage(this, stage_, draw_);
+    // The pool on show leaves out whom the next start leaves out: the plan's
+    // round says whether, otherwise the box.
+    people_->SetLeavingOut([this] {
+        const bool leaving = plan_->on() ? plan_->run().round().excludeWinners : ui_.excludeBox->isChecked();
+        return leaving ? amends_.PendingEarlierWinners(session_.journal().FilePath()) : QSet<Text>();
+    });
     connect(people_, &PeopleStage::Changed, this, [this] { shownLabel_.clear(), Changed(); });
     session_.ShowCommitment();
     ShowExcludedCount();
@@ -219,6 +239,8 @@ void RosterDrawWindow::Stopping()
 
 void RosterDrawWindow::Stopped(const StopOutcome& stop, const QJsonObject& entry)
 {
+    // The event this stop belongs to holds past midnight.
+    KeepEvent();
     // Journaled, then recorded (a forfeit's entry goes with the next stop),
     // with the places another copy of the program gave meanwhile.
     session_.Take({stop, stop.forfeit ? entry : WithPlanElsewhere(entry, plan_->TakeElsewhere())});
@@ -252,8 +274,11 @@ void RosterDrawWindow::Changed()
     people_->ShowColumn(ui_.column, draw_.results());
     people_->Show(plan_->on() ? &plan_->run().round() : nullptr, draw_.rolling());
     CommandOf(ui_.stopButton)->setEnabled(draw_.stopEnabled());
-    // Drawing by plan, the round sets the count.
+    // Drawing by plan, the round rules the count and the exclusion (its
+    // panel says them): their controls are not shown meanwhile.
     ui_.countBox->setEnabled(!plan_->on());
+    for (QWidget* ruled : std::initializer_list<QWidget*>{ui_.countBox, ui_.countLabel, ui_.excludeBox})
+        ruled->setVisible(!plan_->on());
     plan_->Show();
     CommandOf(ui_.nameButton)->setEnabled(draw_.nameButtonEnabled());
     if (draw_.rolling() != rollTimer_->isActive())

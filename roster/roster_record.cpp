@@ -7,10 +7,13 @@
 #include "roster/remaining_entries.h"
 #include "roster/roster_lines.h"
 #include "roster/roster_stop.h"
+#include "runtime/files.h"
 #include "runtime/gbk.h"
+#include "runtime/seeded_random.h"
 
 #include <QDateTime>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QSet>
 
 #include <algorithm>
@@ -144,6 +147,18 @@ public:
                  const RecordedWinners& earlier, const QJsonArray& openings)
         : openingLists_(opening), openings_(openings), earlier_(&earlier), index_(index), form_(form)
     {
+        // The event the opening belongs to: when it began, and the records
+        // of its earlier days (their winners and plan places count).
+        if (!ListByRole(opening, "event").isEmpty()) {
+            const ListFound event = FindList(opening, "event", true, lists, true);
+            eventStart_ = event.entries.isEmpty()
+                ? QDateTime()
+                : QDateTime::fromString(QString::fromLatin1(event.entries.first()), Qt::ISODate);
+            if (!event.problem.isEmpty() || !eventStart_.isValid())
+                listProblems_.append(QStringLiteral("记录中的活动开始时间无法读取"));
+        }
+        if (!ListByRole(opening, "event-records").isEmpty())
+            FindEventWinners(opening, lists);
         names_ = FindList(opening, "names", false, lists, true);
         numbers_ = FindList(opening, "numbers", false, lists, true);
         prizes_ = FindList(opening, "prizes", true, lists, true);
@@ -228,7 +243,50 @@ private:
     // drawn no later than `time` in another opening of the record.
     bool EarlierWinner(const Text& text, const QString& time) const
     {
-        return ownWinners_.contains(text) || earlier_->DrawnElsewhere(text, time, index_);
+        return ownWinners_.contains(text) || earlier_->DrawnElsewhere(text, time, index_)
+            || eventWinners_.contains(text);
+    }
+
+    // The winners of the event's earlier days: the records the opening
+    // names ("<file name>|<sha256>"), read beside this one; each must be
+    // there with the bytes the opening saw.
+    void FindEventWinners(const QJsonObject& opening, const RecordLists& lists)
+    {
+        const ListFound named = FindList(opening, "event-records", true, lists, true);
+        if (!named.problem.isEmpty()) {
+            listProblems_.append(named.problem);
+            return;
+        }
+        for (const Text& item : named.entries) {
+            const qsizetype bar = item.lastIndexOf('|');
+            const Text name = bar > 0 ? item.left(bar) : Text();
+            const QString shown = FromGbk(name);
+            if (name.isEmpty() || !IsSafeFileName(name)) {
+                listProblems_.append(QStringLiteral("记录中列出的本次活动此前的记录无法读取"));
+                continue;
+            }
+            const QString path =
+                lists.recordFolder.isEmpty() ? QString() : lists.recordFolder + QLatin1Char('/') + shown;
+            const QByteArray bytes = path.isEmpty() ? QByteArray() : ReadFileBytes(path);
+            if (bytes.isEmpty()) {
+                listProblems_.append(
+                    QStringLiteral("本次活动此前的记录 %1 不在这份记录旁边，无法核对排除已中奖").arg(shown));
+                continue;
+            }
+            if (Sha256Hex(bytes).toLatin1() != item.mid(bar + 1)) {
+                listProblems_.append(QStringLiteral("本次活动此前的记录 %1 与抽奖时不同（被改过）").arg(shown));
+                continue;
+            }
+            const QJsonArray openings = QJsonDocument::fromJson(bytes).object().value("openings").toArray();
+            for (const QJsonValue& earlier : openings) {
+                if (earlier.toObject().value("kind").toString() != QLatin1String("roster"))
+                    continue;
+                eventOpenings_.append(earlier);
+                for (const QJsonValue& stop : earlier.toObject().value("stops").toArray())
+                    for (const QJsonValue& winner : stop.toObject().value("winners").toArray())
+                        eventWinners_.insert(FromRecordText(winner.toString()));
+            }
+        }
     }
 
     // The places the record's other roster openings gave each round (by
@@ -237,10 +295,22 @@ private:
     // seen already); `most`, any of them by `time`.
     void PlacesElsewhere(const QDateTime& time, QHash<Text, qint64>* least, QHash<Text, qint64>* most) const
     {
+        // The openings of the event's earlier days' records were all saved
+        // before this one opened.
+        for (const QJsonValue& earlier : eventOpenings_)
+            for (const PlanPlaceChange& change : PlanPlaceChanges(earlier.toObject())) {
+                if (eventStart_.isValid() && change.when.isValid() && change.when < eventStart_)
+                    continue;
+                (*least)[change.round] += change.places;
+                (*most)[change.round] += change.places;
+            }
         for (qsizetype o = 0; o < openings_.size(); ++o) {
             if (o == index_)
                 continue;
             for (const PlanPlaceChange& change : PlanPlaceChanges(openings_[o].toObject())) {
+                // An earlier event's places are not this one's.
+                if (eventStart_.isValid() && change.when.isValid() && change.when < eventStart_)
+                    continue;
                 const bool before = time.isValid() && change.when.isValid() && change.when < time;
                 const bool byThen = !time.isValid() || !change.when.isValid() || change.when <= time;
                 if (o < index_ && (change.places < 0 || before))
@@ -550,7 +620,6 @@ private:
         ListFound& list = numbers ? numbers_ : people ? people_ : names_;
         RemainingEntries& left = numbers ? numbersLeft_ : people ? peopleLeft_ : namesLeft_;
         *compareWinners = list.known;
-        const auto entry = [&](qsizetype place) { return list.known ? At(list.entries, place) : Text(); };
         const QString prizeMode = stop.value("prizeMode").toString();
         const double count = stop.value("count").toDouble();
         // Drawn among some groups or among those present: the pool is the
@@ -670,6 +739,9 @@ private:
     qsizetype datedUpTo_ = 0; // the check-in bytes whose lines' times are in latestCheckIn_
     QDateTime latestCheckIn_;
     const RecordedWinners* earlier_;
+    QSet<Text> eventWinners_; // of the event's earlier days' records
+    QJsonArray eventOpenings_; // their roster openings
+    QDateTime eventStart_; // when the opening's event began (invalid: not recorded)
     qsizetype index_;
     RecordForm form_;
     QSet<Text> ownWinners_; // recorded winners of the stops so far
@@ -694,6 +766,10 @@ public:
                 {QStringLiteral("prizes"), true},
                 // The people list, when the data folder held one.
                 {QStringLiteral("people"), false, true},
+                // The records of the event's earlier days, when it began
+                // before the opening's day.
+                {QStringLiteral("event"), true, true},
+                {QStringLiteral("event-records"), true, true},
                 // The prize plan, when the data folder held one.
                 {QStringLiteral("plan"), true, true},
                 // Where the day stood in the plan at the opening, when

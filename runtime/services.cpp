@@ -57,6 +57,36 @@ QObject* DialogOwner()
     return Owner().data();
 }
 
+namespace {
+
+QPointer<QObject>& Anchor()
+{
+    static QPointer<QObject> anchor;
+    return anchor;
+}
+
+} // namespace
+
+void SetDialogAnchor(QObject* anchor)
+{
+    Anchor() = anchor;
+}
+
+QObject* DialogAnchor()
+{
+    return Anchor().data();
+}
+
+ScopedDialogAnchor::ScopedDialogAnchor(QObject* anchor) : saved_(DialogAnchor())
+{
+    SetDialogAnchor(anchor);
+}
+
+ScopedDialogAnchor::~ScopedDialogAnchor()
+{
+    SetDialogAnchor(saved_);
+}
+
 int ShowMessage(const Text& text, int buttons, const Text& title)
 {
     return CurrentServices().messages->Show(text, buttons, title.isEmpty() ? G("信息：") : title);

@@ -124,6 +124,23 @@ private:
 void SetDialogOwner(QObject* owner);
 QObject* DialogOwner();
 
+// While one is set and no owner is: the control a question is about (a
+// widget), so that its message box opens as a small box beside it rather
+// than in the middle of the stage. Forgotten when it is destroyed.
+void SetDialogAnchor(QObject* anchor);
+QObject* DialogAnchor();
+// Sets the anchor for the life of the object, restoring the earlier one.
+class ScopedDialogAnchor {
+public:
+    explicit ScopedDialogAnchor(QObject* anchor);
+    ~ScopedDialogAnchor();
+    ScopedDialogAnchor(const ScopedDialogAnchor&) = delete;
+    ScopedDialogAnchor& operator=(const ScopedDialogAnchor&) = delete;
+
+private:
+    QObject* saved_;
+};
+
 // The runtime operations, as the rest of the program calls them.
 int ShowMessage(const Text& text, int buttons = 0, const Text& title = {});
 int AskMessage(const Text& text, const TextList& buttons, int escape, const Text& title = {});

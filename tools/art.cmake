@@ -50,7 +50,8 @@ set(builtin_names
   pointer_level5@3x.png pointer_level6@3x.png pointer_level7@3x.png pointer_level8@3x.png
   start_pointer@3x.png idle@3x.png wheel_banner@3x.png
   frame_yellow@3x.png frame_passed@3x.png frame_highlight@3x.png
-  roster_banner@3x.png roster_welcome@3x.png)
+  roster_banner@3x.png roster_welcome@3x.png
+  arrow_down@3x.png arrow_up@3x.png arrow_down_off@3x.png arrow_up_off@3x.png)
 list(TRANSFORM builtin_names PREPEND ${gen}/builtin/ OUTPUT_VARIABLE builtin_files)
 
 # The starter data made by xl_artgen (the stamp stands for the whole tree).

@@ -119,7 +119,11 @@ std::vector<Picture> BuiltinPictures()
                             U("frame_passed.png"),
                             U("frame_highlight.png"),
                             U("roster_banner.png"),
-                            U("roster_welcome.png")};
+                            U("roster_welcome.png"),
+                            U("arrow_down.png"),
+                            U("arrow_up.png"),
+                            U("arrow_down_off.png"),
+                            U("arrow_up_off.png")};
     const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
         const Picture p = list[i];

@@ -171,7 +171,7 @@ void WheelDrawWindow::ShowFilling()
 {
     FillScreen(this);
     FitToWindow();
-    session_.OpenOnScreens({.rolling = {}, .details = {}, .menu = [this](QPoint at) { menu_->popup(at); }});
+    session_.OpenOnScreens({.rolling = {}, .details = {}, .menu = [this](QPoint at) { menu_->popup(at); }, .key = {}});
 }
 
 void WheelDrawWindow::PlaceWheel()

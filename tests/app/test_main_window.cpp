@@ -15,6 +15,7 @@
 #include "wheel/wheel_settings_page.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QApplication>
 #include <QTabBar>
 #include <QComboBox>
@@ -94,6 +95,9 @@ private slots:
     void settingsPagesFitTheirTab();
     void pagesMadeLaterTakeTheirTabQuietly();
     void qtDialogsSpeakChinese();
+    void helpPageGrowsWithTheWindow_data();
+    void helpPageGrowsWithTheWindow();
+    void newEventAsksFirstAndShowsWhenItBegan();
     void scalesWithTheScreen_data();
     void scalesWithTheScreen();
     void controlsHaveRoomForTheirTextOnA4kScreen();
@@ -223,6 +227,78 @@ void MainWindowTest::dropDownArrowsSelectTheSettingsPages()
     ClickArrow(window.toolbar(), entry);
     QCOMPARE(window.tabs()->currentIndex(), page);
     QVERIFY(!QApplication::activePopupWidget()); // no menu
+}
+
+// "新的活动" asks before anything happens; on OK the event begins now and
+// the window says since when.
+void MainWindowTest::newEventAsksFirstAndShowsWhenItBegan()
+{
+    TestEnvironment env;
+    MainWindow window(env.state);
+    auto* button = window.findChild<QPushButton*>(QStringLiteral("按钮_新的活动"));
+    auto* since = window.findChild<QLabel*>(QStringLiteral("标签_当前活动"));
+    QVERIFY(button && since);
+    QCOMPARE(button->accessibleName(), QStringLiteral("新的活动"));
+    QCOMPARE(since->text(), QStringLiteral("本次活动：3月24日 00:00 起"));
+    const QString mark = env.runDir() + QStringLiteral("/奖品名单/当前活动.ini");
+    env.clock.now.setTime(QTime(19, 30));
+    env.messages.answers = {1}; // cancel
+    button->click();
+    QVERIFY(env.messages.lastText().startsWith(QStringLiteral("开始新的活动？")));
+    QVERIFY(!QFile::exists(mark));
+    env.messages.answers = {0, 0};
+    button->click();
+    QVERIFY(QFile::exists(mark));
+    QVERIFY(env.messages.lastText().startsWith(QStringLiteral("已开始新的活动")));
+    QCOMPARE(since->text(), QStringLiteral("本次活动：3月24日 19:30 起"));
+    QCOMPARE(since->accessibleName(), since->text());
+    // A week later the event goes on until the next 新的活动, and says since when.
+    env.clock.now = env.clock.now.addDays(7);
+    MainWindow later(env.state);
+    QCOMPARE(later.findChild<QLabel*>(QStringLiteral("标签_当前活动"))->text(),
+             QStringLiteral("本次活动：3月24日起（7 天前）"));
+}
+
+// The help page grows with the window as the other pages do: nothing on it
+// runs into its neighbour, the art keeps above the data folder block.
+void MainWindowTest::helpPageGrowsWithTheWindow_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::newRow("as designed") << QSize();
+    QTest::newRow("1920x1080") << QSize(1920, 1040);
+    QTest::newRow("3840x2160") << QSize(3840, 2120);
+}
+void MainWindowTest::helpPageGrowsWithTheWindow()
+{
+    QFETCH(QSize, screen);
+    TestEnvironment env;
+    MainWindow window(env.state);
+    if (screen.isValid())
+        window.FitToScreen(screen);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.tabs()->setCurrentIndex(3);
+    HelpPage* page = window.helpPage();
+    QTRY_VERIFY(page->isVisible());
+    const double factor = window.designFactor();
+    const auto onTabs = [&window](const QWidget* w) { return QRect(w->mapTo(window.tabs(), QPoint(0, 0)), w->size()); };
+    const QRect help = onTabs(page->helpBox());
+    QVERIFY2(qAbs(help.width() - 480 * factor) <= 2 && qAbs(help.left() - 245 * factor) <= 2,
+             qPrintable(QStringLiteral("%1 at %2").arg(help.width()).arg(help.left())));
+    QVERIFY(window.tabs()->rect().contains(help));
+    const QRect label = onTabs(page->dataFolderLabel());
+    const QRect button = onTabs(page->openDataFolderButton());
+    QVERIFY(!label.intersects(help) && !button.intersects(help) && !label.intersects(button));
+    QVERIFY(window.tabs()->rect().contains(button));
+    // The art's room ends above the label, and the label's text fits it.
+    const QRect art = page->artPanel()->contentsRect().translated(onTabs(page->artPanel()).topLeft());
+    QVERIFY2(art.bottom() < label.top() && art.right() < help.left(),
+             qPrintable(QStringLiteral("art to %1,%2").arg(art.right()).arg(art.bottom())));
+    const QMargins margins = page->artPanel()->contentsMargins();
+    const int artHeight = page->artPanel()->sizeHint().height() - margins.top() - margins.bottom();
+    QVERIFY2(artHeight <= art.height(), qPrintable(QStringLiteral("%1 > %2").arg(artHeight).arg(art.height())));
+    QVERIFY(page->dataFolderLabel()->fontMetrics().horizontalAdvance(page->dataFolderLabel()->text())
+            <= page->dataFolderLabel()->width());
 }
 
 void MainWindowTest::buttonPartsOpenWindowsAndAboutSelectsHelp()
@@ -376,6 +452,13 @@ void MainWindowTest::helpPage()
         QVERIFY2(text.contains(QStringLiteral("\n%1. ").arg(point)), qPrintable(QString::number(point)));
     QVERIFY(!text.contains(QStringLiteral("14. ")));
     QVERIFY(text.contains(QStringLiteral("本轮校验码")) && text.contains(QStringLiteral("--verify")));
+    // The evening step by step comes first, with the people list, check-in,
+    // the plan and a new event.
+    QVERIFY(text.startsWith(QStringLiteral("【举办一场年会抽奖】")));
+    const QString steps = text.left(text.indexOf(QStringLiteral("【使用说明】")));
+    for (const char* step : {"① 导入名单", "② 排好计划", "③ 签到", "④ 排练", "⑤ 抽奖", "⑥ 保存", "⑦ 核对", "人员名单",
+                             "抽奖计划", "只抽已签到", "新的活动", ".record.json"})
+        QVERIFY2(steps.contains(QString::fromUtf8(step)), step);
     // The keys of the big screen and the presenter clicker.
     for (const char* key : {"F11", "PageDown", "PageUp", "空格键和回车键", "F9", "大屏显示中奖者"})
         QVERIFY2(text.contains(QString::fromUtf8(key)), key);

@@ -85,6 +85,42 @@ private slots:
         QCOMPARE(FromGbk(store.CountText()), QStringLiteral("已签到 %1 / 4").arg(present));
     }
 
+    // Staff numbers with letters: typed in another letter case, or as their
+    // digits alone when only one person's number ends so; two such numbers
+    // ask which.
+    void findsStaffNumbersWithoutCaseOrLetters_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QList<qsizetype>>("people"); // the person found, or the candidates
+        QTest::newRow("as written") << "XL0002" << int(Answer::CheckedIn) << QList<qsizetype>{0};
+        QTest::newRow("small letters") << "xl0002" << int(Answer::CheckedIn) << QList<qsizetype>{0};
+        QTest::newRow("mixed case, one such number") << "xL0017" << int(Answer::CheckedIn) << QList<qsizetype>{1};
+        QTest::newRow("digits alone") << "0002" << int(Answer::CheckedIn) << QList<qsizetype>{0};
+        QTest::newRow("digits alone, full width")
+            << QStringLiteral("０００２") << int(Answer::CheckedIn) << QList<qsizetype>{0};
+        QTest::newRow("digits of two numbers") << "0017" << int(Answer::Several) << QList<qsizetype>{1, 2};
+        QTest::newRow("some of the digits") << "17" << int(Answer::Unknown) << QList<qsizetype>{};
+        QTest::newRow("a number of digits alone") << "1003" << int(Answer::CheckedIn) << QList<qsizetype>{3};
+        QTest::newRow("its digits are no other's number") << "03" << int(Answer::Unknown) << QList<qsizetype>{};
+    }
+    void findsStaffNumbersWithoutCaseOrLetters()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, answer);
+        QFETCH(QList<qsizetype>, people);
+        const CheckInStore store({{gbk("赵一"), "XL0002", {}},
+                                  {gbk("钱二"), "XL0017", {}},
+                                  {gbk("孙三"), "YL0017", {}},
+                                  {gbk("李四"), "1003", {}}});
+        const CheckInStore::Result result = store.Find(ToGbk(typed));
+        QCOMPARE(int(result.answer), answer);
+        if (result.answer == Answer::Several)
+            QCOMPARE(result.candidates, people);
+        else
+            QCOMPARE(result.person, people.isEmpty() ? qsizetype(-1) : people.front());
+    }
+
     void keepsCheckInsAcrossARestart()
     {
         TestEnvironment env;

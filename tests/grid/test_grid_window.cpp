@@ -83,11 +83,16 @@ void GridWindowTest::controlsAndLayout()
     QCOMPARE(w.stage()->geometry(), QRect(0, 0, 1366, 768));
     QCOMPARE(w.findChild<QWidget*>(QStringLiteral("按钮开始"))->geometry(), QRect(606, 726, 57, 34));
     QCOMPARE(w.findChild<QWidget*>(QStringLiteral("按钮停止"))->geometry(), QRect(686, 726, 57, 34));
-    // The 3 x 2 ring has no room inside for the labels: they stand below it
-    // (its lowest frames end at 465) instead of covering its side cells.
-    QCOMPARE(w.findChild<QWidget*>(QStringLiteral("透明标签1"))->geometry(), QRect(459, 473, 448, 48));
-    QCOMPARE(w.findChild<QWidget*>(QStringLiteral("透明标签2"))->geometry(), QRect(459, 526, 448, 48));
-    QCOMPARE(w.draw().cellRect(1).topLeft(), QPoint(518, 15));
+    // The ring stands clear of the valance (down to 118 of the backdrop's
+    // 930 lines) in the middle of the stage above the buttons, 124 below
+    // its designed top. The 3 x 2 ring has no room inside for the labels:
+    // they stand below it (its lowest frames end at 588) instead of
+    // covering its side cells.
+    QCOMPARE(w.findChild<QWidget*>(QStringLiteral("透明标签1"))->geometry(), QRect(459, 597, 448, 48));
+    QCOMPARE(w.findChild<QWidget*>(QStringLiteral("透明标签2"))->geometry(), QRect(459, 650, 448, 48));
+    QCOMPARE(w.draw().cellRect(1).topLeft(), QPoint(518, 139));
+    QVERIFY(w.draw().frameRect(1).top() > 768 * 118 / 930);
+    QVERIFY(w.findChild<QWidget*>(QStringLiteral("透明标签2"))->geometry().bottom() < 726);
     {
         // A ring with room inside keeps them where designed.
         Prepare(env, "6", "3", 18);
@@ -95,8 +100,9 @@ void GridWindowTest::controlsAndLayout()
         large.resize(1366, 768);
         large.show();
         QVERIFY(QTest::qWaitForWindowExposed(&large));
-        QCOMPARE(large.findChild<QWidget*>(QStringLiteral("透明标签2"))->geometry(), QRect(459, 280, 448, 48));
-        QCOMPARE(large.findChild<QWidget*>(QStringLiteral("透明标签1"))->geometry(), QRect(459, 227, 448, 48));
+        QCOMPARE(large.findChild<QWidget*>(QStringLiteral("透明标签2"))->geometry(), QRect(459, 402, 448, 48));
+        QCOMPARE(large.findChild<QWidget*>(QStringLiteral("透明标签1"))->geometry(), QRect(459, 349, 448, 48));
+        QCOMPARE(large.draw().cellRect(1).top(), 15 + 122);
         Prepare(env, "3", "2", 10);
     }
 
@@ -424,11 +430,11 @@ void GridWindowTest::scalesToTheScreen()
     // The stage fills the window; the rest is the 1366x768 layout scaled.
     QCOMPARE(w.stage()->geometry(), QRect(QPoint(0, 0), screen));
     QCOMPARE(w.findChild<QWidget*>(QStringLiteral("按钮开始"))->geometry(), scaled(QRect(606, 726, 57, 34)));
-    QCOMPARE(w.findChild<QWidget*>(QStringLiteral("透明标签2"))->geometry(), scaled(QRect(459, 526, 448, 48)));
+    QCOMPARE(w.findChild<QWidget*>(QStringLiteral("透明标签2"))->geometry(), scaled(QRect(459, 650, 448, 48)));
     QCOMPARE(w.findChild<QLabel*>(QStringLiteral("透明标签2"))->font().pixelSize(), r(27));
     // The ring centred on the screen's width in design units (a 1366 wide screen here).
-    QCOMPARE(w.draw().cellRect(1).topLeft(), QPoint(518, 15));
-    QCOMPARE(w.designStage().ToWindow(w.draw().frameRect(1)), scaled(QRect(500, -3, 120, 120)));
+    QCOMPARE(w.draw().cellRect(1).topLeft(), QPoint(518, 139));
+    QCOMPARE(w.designStage().ToWindow(w.draw().frameRect(1)), scaled(QRect(500, 121, 120, 120)));
 }
 
 void GridWindowTest::presenterKeyRunsTheWholeDraw()

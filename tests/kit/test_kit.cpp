@@ -23,7 +23,10 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QPainter>
+#include <QStyleOption>
 #include <QTest>
+#include <QToolButton>
 
 #include <algorithm>
 #include <numeric>
@@ -97,6 +100,7 @@ private slots:
     void controlLookBordersEveryStandardControl_data();
     void controlLookBordersEveryStandardControl();
     void controlLookArrowsAreBuiltIn();
+    void controlLookArrowsGrowWithTheWindow();
     void designStageScalesUniformly_data();
     void designStageScalesUniformly();
     void scaledBoxDrawsNaturalPicturesLarger();
@@ -340,6 +344,68 @@ void KitTest::controlLookArrowsAreBuiltIn()
             QVERIFY2(arrowPixels >= 3, qPrintable(box->metaObject()->className()));
         }
     }
+}
+
+// On a 4K screen the arrows of combo and spin boxes and of the tool buttons'
+// drop-downs grow with the window (they stayed at their 1x size).
+void KitTest::controlLookArrowsGrowWithTheWindow()
+{
+    ControlLook::Enable();
+    const QColor olive(96, 118, 58);
+    // The widest run of arrow pixels on a line of the box's right end.
+    const auto arrowWidth = [&olive](QWidget* box) {
+        box->show();
+        const QImage shot = box->grab().toImage();
+        int widest = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            int run = 0;
+            for (int x = shot.width() / 2; x < shot.width(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                const bool arrow = qAbs(c.red() - olive.red()) < 30 && qAbs(c.green() - olive.green()) < 30
+                    && qAbs(c.blue() - olive.blue()) < 30;
+                run = arrow ? run + 1 : 0;
+                widest = std::max(widest, run);
+            }
+        }
+        return widest;
+    };
+    for (const double factor : {1.0, 2.8125}) {
+        ControlLook::SetArrowScale(factor);
+        QComboBox combo;
+        combo.addItem(QStringLiteral("甲"));
+        combo.setFont(UiFont(int(12 * factor)));
+        combo.resize(int(90 * factor), int(27 * factor));
+        QSpinBox spin;
+        spin.setFont(UiFont(int(12 * factor)));
+        spin.resize(int(90 * factor), int(27 * factor));
+        for (QWidget* box : {static_cast<QWidget*>(&combo), static_cast<QWidget*>(&spin)}) {
+            const int width = arrowWidth(box);
+            // 9 pixels at 1x; at least twice as many at 4K (its edges soft).
+            QVERIFY2(factor == 1.0 ? width >= 7 && width <= 11 : width >= 18,
+                     qPrintable(
+                         QStringLiteral("%1 at %2: %3 px").arg(box->metaObject()->className()).arg(factor).arg(width)));
+        }
+    }
+    ControlLook::SetArrowScale(1.0);
+    // The tool button's arrow fills the place its rule gives it.
+    QToolButton button;
+    QStyleOption option;
+    option.initFrom(&button);
+    option.rect = QRect(0, 0, 25, 25);
+    option.palette.setColor(QPalette::ButtonText, Qt::black);
+    QImage image(25, 25, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    button.style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &option, &painter, &button);
+    painter.end();
+    int left = 25, right = -1;
+    for (int y = 0; y < 25; ++y)
+        for (int x = 0; x < 25; ++x)
+            if (qGray(image.pixel(x, y)) < 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    QVERIFY2(right - left + 1 >= 15, qPrintable(QStringLiteral("%1 px").arg(right - left + 1)));
 }
 
 void KitTest::checkBoxesKeepTheirBorderWhenLarge_data()

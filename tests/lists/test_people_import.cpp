@@ -4,6 +4,7 @@
 #include "data/people.h"
 #include "lists/roster_import.h"
 #include "runtime/gbk.h"
+#include "runtime/table_read.h"
 #include "support/fakes.h"
 
 #include <QFile>
@@ -71,6 +72,104 @@ private slots:
         QCOMPARE(plan.column, 3);
         QCOMPARE(plan.staffColumn, 1);
         QCOMPARE(plan.groupColumn, 2);
+    }
+
+    // HR exports put a title, a date or blank rows above the titles; the
+    // titles are found and never imported, and staff numbers or groups make
+    // it the people list.
+    void findsTheHeaderRow_data()
+    {
+        QTest::addColumn<QString>("csv");
+        QTest::addColumn<QRect>("merged"); // cells merged in the sheet (none: null)
+        QTest::addColumn<int>("preferred"); // ImportTarget
+        QTest::addColumn<int>("headerAt"); // -1: no title row
+        QTest::addColumn<int>("target");
+        QTest::addColumn<QString>("entries"); // the names taken, joined by "|"
+        const int names = int(ImportTarget::Names);
+        const int people = int(ImportTarget::People);
+        const int numbers = int(ImportTarget::Numbers);
+        const QString staff = QStringLiteral("姓名,工号,部门\r\n张伟,XL0001,销售部\r\n李娜,XL0002,研发部\r\n");
+        QTest::newRow("titles in row 1") << staff << QRect() << names << 0 << people << "张伟|李娜";
+        QTest::newRow("a title row above")
+            << QStringLiteral("2027 年会人员名单,,\r\n") + staff << QRect() << names << 1 << people << "张伟|李娜";
+        QTest::newRow("a title that reads like a column title")
+            << QStringLiteral("2027 年会员工名单\r\n") + staff << QRect() << names << 1 << people << "张伟|李娜";
+        QTest::newRow("merged title cells") << QStringLiteral("2027 年会人员名单,,\r\n") + staff << QRect(0, 0, 3, 1)
+                                            << names << 1 << people << "张伟|李娜";
+        QTest::newRow("title merged over two rows, titles in row 3") << QStringLiteral("2027 年会人员名单,,\r\n,,\r\n")
+                + staff << QRect(0, 0, 3, 2) << names << 2 << people << "张伟|李娜";
+        QTest::newRow("blank rows above")
+            << QStringLiteral(",,\r\n\r\n") + staff << QRect() << names << 2 << people << "张伟|李娜";
+        QTest::newRow("title and export date, titles in row 3")
+            << QStringLiteral("2027 年会人员名单\r\n导出日期：2027-01-02,,\r\n") + staff << QRect() << names << 2
+            << people << "张伟|李娜";
+        QTest::newRow("titles repeated further down")
+            << staff + QStringLiteral("姓名,工号,部门\r\n王芳,XL0003,销售部\r\n") << QRect() << names << 0 << people
+            << "张伟|李娜|王芳";
+        QTest::newRow("names only, no titles")
+            << QStringLiteral("张伟\r\n李娜\r\nNoah\r\n") << QRect() << names << -1 << names << "张伟|李娜|Noah";
+        QTest::newRow("one column titled 姓名: stays the name list")
+            << QStringLiteral("名单\r\n姓名\r\n张伟\r\n李娜\r\n") << QRect() << names << 1 << names << "张伟|李娜";
+        QTest::newRow("numbers chosen: 工号 stays the number list")
+            << QStringLiteral("说明\r\n工号,部门\r\nXL0001,销售部\r\n") << QRect() << numbers << 1 << numbers
+            << "XL0001";
+    }
+    void findsTheHeaderRow()
+    {
+        QFETCH(QString, csv);
+        QFETCH(QRect, merged);
+        QFETCH(int, preferred);
+        QFETCH(int, headerAt);
+        QFETCH(int, target);
+        QFETCH(QString, entries);
+        TableRead read = ReadCsvText(ToGbk(csv));
+        QVERIFY(read.ok);
+        if (!merged.isNull())
+            read.table.mergedCells.append(merged);
+        const ImportPlan plan = GuessPlan(read.table, ImportTarget(preferred));
+        QCOMPARE(plan.headerRow ? int(plan.headerAt) : -1, headerAt);
+        QCOMPARE(int(plan.target), target);
+        QStringList taken;
+        if (plan.target == ImportTarget::People) {
+            const PeopleTaken people = TakePeople(read.table, plan);
+            QVERIFY2(people.ok, qPrintable(people.problem));
+            for (const Person& person : people.people)
+                taken << FromGbk(person.name);
+        } else {
+            const ColumnEntries column = TakeColumn(read.table, plan);
+            QVERIFY2(column.ok, qPrintable(column.problem));
+            for (const Text& entry : column.entries)
+                taken << FromGbk(entry);
+        }
+        QCOMPARE(taken.join(QLatin1Char('|')), entries);
+    }
+
+    // The whole import of such a sheet, as the page starts it with 姓名 chosen.
+    void importsASheetWithATitleRow()
+    {
+        TestEnvironment env;
+        PeopleChooser chooser;
+        ScopedImportChooser scope(&chooser);
+        const QString sheet = env.desktopDir() + QStringLiteral("/hr.csv");
+        QFile out(sheet);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QByteArray csv = QStringLiteral("2027 年会人员名单,,\r\n姓名,工号,部门\r\n").toUtf8();
+        for (int i = 1; i <= 300; ++i)
+            csv += QStringLiteral("员工%1,XL%2,部门%3\r\n").arg(i).arg(i, 4, 10, QLatin1Char('0')).arg(i % 7).toUtf8();
+        out.write(csv);
+        out.close();
+        env.fileDialogs.answers << sheet;
+        ImportTarget written = ImportTarget::Names;
+        QVERIFY(ImportRoster(nullptr, ImportTarget::Names, &written));
+        QCOMPARE(chooser.guessed.target, ImportTarget::People);
+        QCOMPARE(chooser.guessed.headerAt, qsizetype(1));
+        QVERIFY2(env.messages.lastText().contains(QStringLiteral("导入 300 人")), qPrintable(env.messages.lastText()));
+        // The file's own title line, then the 300 people and nothing else.
+        const QByteArray file = env.readRunFile(kPeople);
+        QCOMPARE(file.count("\r\n"), 301);
+        QVERIFY(file.startsWith(gbk("姓名,工号,部门\r\n员工1,XL0001,部门1\r\n")));
+        QCOMPARE(file.count(gbk("姓名")), 1);
+        QVERIFY(!file.contains(gbk("年会")));
     }
 
     void importsWithColumns_data()

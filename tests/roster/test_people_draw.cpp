@@ -6,6 +6,9 @@
 #include "data/paths.h"
 #include "data/people.h"
 #include "data/program_settings.h"
+#include "data/starter_lists.h"
+#include "journal/journal.h"
+#include "roster/roster_lines.h"
 #include "data/winners_workbook.h"
 #include "records/record_verify.h"
 #include "roster/people_stage.h"
@@ -19,6 +22,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QLineEdit>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -61,6 +67,19 @@ QByteArray CheckIns(const QStringList& numbers)
     for (const QString& number : numbers)
         text += gbk("2013-03-24 09:00:00,签到,") + number.toLatin1() + gbk(",某人\r\n");
     return text;
+}
+
+// The starter data's sample name list, as the build laid it beside the
+// program; empty when that copy was changed.
+QByteArray StarterNames()
+{
+    QFile file(QCoreApplication::applicationDirPath() + QStringLiteral("/../奖品名单/姓名抽奖名单.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    return IsStarterNameList(QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()))
+        ? bytes
+        : QByteArray();
 }
 
 QSet<QString> Decoded(const TextList& texts)
@@ -429,6 +448,130 @@ private slots:
 
     // The window: the people list chosen, check-ins read, the stage masked,
     // the files whole, the record replayed.
+    // After importing the staff, a name list still holding the starter's
+    // sample (or nothing) gives way to the people list, said once; a list
+    // of the organiser's own stays. A sample about to be drawn from is said
+    // on the stage before the first draw.
+    void theStarterSampleGivesWayToThePeopleList_data()
+    {
+        QTest::addColumn<QString>("names"); // "sample", "empty" or "own"
+        QTest::addColumn<bool>("people");
+        QTest::addColumn<bool>("fromPeople");
+        QTest::addColumn<QString>("told"); // the message at the first opening; empty: none
+        QTest::addColumn<bool>("sampleShown");
+        QTest::newRow("sample and people") << "sample" << true << true << "还是程序自带的示例名单" << false;
+        QTest::newRow("empty and people") << "empty" << true << true << "是空的" << false;
+        QTest::newRow("own names and people") << "own" << true << false << "" << false;
+        QTest::newRow("sample, no people") << "sample" << false << false << "" << true;
+    }
+    void theStarterSampleGivesWayToThePeopleList()
+    {
+        QFETCH(QString, names);
+        QFETCH(bool, people);
+        QFETCH(bool, fromPeople);
+        QFETCH(QString, told);
+        QFETCH(bool, sampleShown);
+        TestEnvironment env;
+        const QByteArray sample = StarterNames();
+        if (sample.isEmpty())
+            QSKIP("the starter name list beside the program was changed");
+        if (names == QLatin1String("sample"))
+            env.writeRunFile(QStringLiteral("奖品名单/姓名抽奖名单.txt"), sample);
+        else if (names == QLatin1String("own"))
+            env.writeRunFile(QStringLiteral("奖品名单/姓名抽奖名单.txt"), gbk("甲\r\n乙\r\n"));
+        if (people)
+            WritePeople(env);
+        SaveSwitch(ProgramSwitch::WinnerCard, false);
+        for (int opening = 0; opening < 2; ++opening) {
+            env.messages.shown.clear();
+            RosterDrawWindow window(env.state);
+            window.show();
+            QCOMPARE(window.findChild<QCheckBox*>(QStringLiteral("选择框_按人员名单抽"))->isChecked(), fromPeople);
+            QCOMPARE(window.draw().fromPeople(), fromPeople);
+            // Told at the first opening only.
+            if (opening == 0 && !told.isEmpty()) {
+                QCOMPARE(env.messages.shown.size(), 1);
+                QVERIFY2(env.messages.lastText().contains(told) && env.messages.lastText().contains("人员名单（7 人）"),
+                         qPrintable(env.messages.lastText()));
+            } else {
+                QVERIFY2(env.messages.shown.isEmpty(), qPrintable(env.messages.lastText()));
+            }
+            auto* notice = window.findChild<QLabel*>(QStringLiteral("标签_示例名单"));
+            QVERIFY(notice);
+            QCOMPARE(notice->isVisible(), sampleShown);
+            if (sampleShown)
+                QVERIFY2(notice->text().contains(QStringLiteral("30 个示例姓名")), qPrintable(notice->text()));
+            QTest::keyClick(&window, Qt::Key_Space);
+            QCOMPARE(env.state.roster.drawPool.size(), fromPeople ? 7 : names == QLatin1String("own") ? 2 : 30);
+            QTest::keyClick(&window, Qt::Key_Space);
+            QVERIFY(!notice->isVisible());
+            env.messages.answers = {1, 0}; // not saved, confirmed
+            window.close();
+        }
+    }
+
+    // Drawing by the plan with a people list takes the people list, whatever
+    // "按人员名单抽" says, and the controls the round rules are not shown
+    // while it does.
+    void aPlanRoundDrawsFromThePeopleListAndRulesTheControls()
+    {
+        TestEnvironment env;
+        WritePeople(env);
+        env.writeRunFile(QStringLiteral("奖品名单/姓名抽奖名单.txt"), gbk("甲\r\n乙\r\n丙\r\n"));
+        SaveSwitch(ProgramSwitch::WinnerCard, false);
+        SaveSwitch(ProgramSwitch::DrawFromPeople, false);
+        SaveSwitch(ProgramSwitch::DrawByPlan, true);
+        env.writeRunFile(QStringLiteral("奖品名单/抽奖计划.csv"),
+                         gbk("奖项,奖品,数量,每次抽取,排除已中奖\r\n三等奖,蓝牙耳机,4,4,是\r\n"));
+        RosterDrawWindow window(env.state);
+        window.show();
+        auto* people = window.findChild<QCheckBox*>(QStringLiteral("选择框_按人员名单抽"));
+        auto* exclude = window.findChild<QCheckBox*>(QStringLiteral("选择框_排除已中奖"));
+        auto* count = window.findChild<QLineEdit*>(QStringLiteral("编辑框抽奖次数"));
+        auto* plan = window.findChild<QCheckBox*>(QStringLiteral("选择框_按计划抽奖"));
+        QVERIFY(people && exclude && count && plan);
+        QVERIFY(plan->isChecked());
+        QVERIFY(window.draw().fromPeople());
+        for (QWidget* ruled : std::initializer_list<QWidget*>{people, exclude, count})
+            QVERIFY2(!ruled->isVisible(), qPrintable(ruled->objectName()));
+        QTest::keyClick(&window, Qt::Key_Space);
+        QCOMPARE(env.state.roster.drawPool.size(), qsizetype(7));
+        QTest::keyClick(&window, Qt::Key_Space);
+        QCOMPARE(env.state.roster.peopleList.size(), qsizetype(3));
+        // Without the plan, the organiser's switches again.
+        plan->click();
+        QVERIFY(!window.draw().fromPeople());
+        for (QWidget* ruled : std::initializer_list<QWidget*>{people, exclude, count})
+            QVERIFY2(ruled->isVisible(), qPrintable(ruled->objectName()));
+        QVERIFY(!people->isChecked());
+        env.messages.answers = {1, 0};
+    }
+
+    // Reopened after some people won: the pool on show does not count the
+    // earlier winners the next start leaves out.
+    void thePoolOnShowLeavesOutEarlierWinnersBeforeTheFirstDraw()
+    {
+        TestEnvironment env;
+        WritePeople(env);
+        SaveSwitch(ProgramSwitch::DrawFromPeople, true);
+        SaveSwitch(ProgramSwitch::LeaveOutEarlierWinners, true);
+        QFile saved(env.desktopDir() + QLatin1Char('/') + kResults);
+        QVERIFY(saved.open(QIODevice::WriteOnly));
+        saved.write(RosterWinnerLine(gbk("李娜")) + RosterWinnerLine(gbk("王强")));
+        saved.close();
+        RosterDrawWindow window(env.state);
+        window.show();
+        auto* pool = window.findChild<QLabel*>(QStringLiteral("标签_本轮参与"));
+        QCOMPARE(pool->text(), QStringLiteral("本轮参与：全部 5 人"));
+        window.findChild<QCheckBox*>(QStringLiteral("选择框_排除已中奖"))->click();
+        QCOMPARE(pool->text(), QStringLiteral("本轮参与：全部 7 人"));
+        window.findChild<QCheckBox*>(QStringLiteral("选择框_排除已中奖"))->click();
+        window.draw().Start(RosterMode::Name);
+        QCOMPARE(pool->text(), QStringLiteral("本轮参与：全部 5 人"));
+        QCOMPARE(env.state.roster.drawPool.size(), qsizetype(5));
+        env.messages.answers = {1, 0};
+    }
+
     void anEveningOfPeopleCheckedIn()
     {
         TestEnvironment env;

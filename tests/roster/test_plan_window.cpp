@@ -8,6 +8,9 @@
 #include "data/winners.h"
 #include "data/winners_workbook.h"
 #include "kit/commitment_label.h"
+#include "data/event_mark.h"
+#include "roster/earlier_winners.h"
+#include "records/record_verify.h"
 #include "roster/roster_draw_window.h"
 #include "roster/roster_lines.h"
 #include "runtime/files.h"
@@ -101,6 +104,122 @@ private slots:
         QVERIFY(!window.draw().results().contains(gbk("【")));
         QCOMPARE(window.draw().results().count(gbk("□  恭喜， ")), 1);
         env.messages.answers = {1};
+    }
+
+    // "新的活动" after a rehearsal: every file stays where it is (the
+    // check-in file beside it, dated), and the next opening stands at the
+    // first round with nobody left out; what the new event draws later the
+    // same day counts, the rehearsal's lines in the same file do not.
+    void aNewEventKeepsEveryFileAndStartsAtTheFirstRound()
+    {
+        TestEnvironment env;
+        const QByteArray names = Names(10);
+        env.writeRunFile("奖品名单/姓名抽奖名单.txt", names);
+        SaveSwitch(ProgramSwitch::WinnerCard, false);
+        SaveSwitch(ProgramSwitch::DrawByPlan, true);
+        WritePlan({{gbk("一等奖"), gbk("电脑"), 1, 1, true}, {gbk("二等奖"), gbk("耳机"), 3, 1, true}});
+        const QByteArray plan = env.readRunFile("奖品名单/抽奖计划.csv");
+        const QByteArray checkIns = gbk("时间,姓名\r\n2013-03-24 08:00,员工1\r\n");
+        env.writeRunFile("奖品名单/签到记录.csv", checkIns);
+        const QString resultsName = FromGbk(WinnersFileName(DrawKind::Roster));
+        const auto drawAndSave = [&](const char* expectedLevel, int listAtStart) {
+            RosterDrawWindow window(env.state);
+            window.show();
+            QCOMPARE(Shown(window, "标签_计划奖项"), QString::fromUtf8(expectedLevel));
+            QTest::keyClick(&window, Qt::Key_Space);
+            QCOMPARE(env.state.roster.nameList.size(), listAtStart);
+            QTest::keyClick(&window, Qt::Key_Space);
+            env.messages.answers = {0}; // save
+            window.close();
+        };
+        drawAndSave("一等奖", 10); // the rehearsal
+        const QByteArray rehearsal = env.readDesktopFile(resultsName);
+        QVERIFY(rehearsal.contains(gbk("【一等奖】")));
+        {
+            RosterDrawWindow window(env.state);
+            QCOMPARE(Shown(window, "标签_计划奖项"), QStringLiteral("二等奖"));
+        }
+
+        env.clock.now = env.clock.now.addSecs(3600);
+        const NewEvent done = StartNewEvent();
+        QVERIFY(done.ok);
+        QCOMPARE(ReadEventMark()->start, env.clock.now);
+        QCOMPARE(env.readDesktopFile(resultsName), rehearsal);
+        QCOMPARE(env.readRunFile("奖品名单/抽奖计划.csv"), plan);
+        QCOMPARE(env.readRunFile("奖品名单/姓名抽奖名单.txt"), names);
+        QVERIFY(!QFile::exists(env.runDir() + "/奖品名单/签到记录.csv"));
+        QCOMPARE(QDir::cleanPath(done.keptCheckIns), env.runDir() + "/奖品名单/签到记录（2013年3月24日）.csv");
+        QCOMPARE(env.readRunFile("奖品名单/签到记录（2013年3月24日）.csv"), checkIns);
+
+        {
+            RosterDrawWindow window(env.state);
+            QCOMPARE(Shown(window, "标签_计划奖项"), QStringLiteral("一等奖"));
+            QCOMPARE(Shown(window, "标签_计划进度"), QStringLiteral("已抽 0 / 1"));
+        }
+        env.clock.now = env.clock.now.addSecs(60);
+        drawAndSave("一等奖", 10); // nobody left out: the rehearsal's winner may win again
+        QVERIFY(env.readDesktopFile(resultsName).startsWith(rehearsal));
+        // The same day's file holds both; only the new event's stop counts.
+        drawAndSave("二等奖", 9);
+        // Its record checks: the openings after 新的活动 stood at the places
+        // of the new event, not of the rehearsal before it in the file.
+        const QString base = resultsName.chopped(4);
+        const Text results = env.readDesktopFile(resultsName);
+        const RecordVerdict verdict =
+            VerifyRecord(env.readDesktopFile(base + QStringLiteral(".record.json")),
+                         env.runDir() + QStringLiteral("/奖品名单"), &results, env.desktopDir());
+        QVERIFY2(verdict.exitCode == 0, qPrintable(verdict.lines.join('\n')));
+    }
+
+    // A party past midnight: drawn at 23:58 and reopened at 00:01, the first
+    // prize stays drawn and its winner stays out, also once results were
+    // saved under the new day's date.
+    void anEventPastMidnightKeepsItsProgressAndExclusions()
+    {
+        TestEnvironment env;
+        env.writeRunFile("奖品名单/姓名抽奖名单.txt", Names(10));
+        SaveSwitch(ProgramSwitch::WinnerCard, false);
+        SaveSwitch(ProgramSwitch::DrawByPlan, true);
+        WritePlan({{gbk("一等奖"), gbk("电脑"), 1, 1, true}, {gbk("二等奖"), gbk("耳机"), 3, 1, true}});
+        env.clock.now = QDateTime(QDate(2027, 1, 2), QTime(23, 58));
+        const auto open = [&](const char* level, const char* progress, int listAtStart) {
+            RosterDrawWindow window(env.state);
+            window.show();
+            QCOMPARE(Shown(window, "标签_计划奖项"), QString::fromUtf8(level));
+            QCOMPARE(Shown(window, "标签_计划进度"), QString::fromUtf8(progress));
+            QTest::keyClick(&window, Qt::Key_Space);
+            QCOMPARE(env.state.roster.nameList.size(), listAtStart);
+            QTest::keyClick(&window, Qt::Key_Space);
+            env.messages.answers = {0}; // save
+            window.close();
+        };
+        open("一等奖", "已抽 0 / 1", 10);
+        env.clock.now = QDateTime(QDate(2027, 1, 3), QTime(0, 1));
+        open("二等奖", "已抽 0 / 3", 9);
+        QCOMPARE(env.desktopFiles().filter(QStringLiteral(".txt")).size(), 2); // two dated results files
+        env.clock.now = QDateTime(QDate(2027, 1, 3), QTime(0, 10));
+        open("二等奖", "已抽 1 / 3", 8);
+        QCOMPARE(ReadEventMark()->start, QDateTime(QDate(2027, 1, 2), QTime(0, 0)));
+        // The check of the new day's record takes the leaving out of the first
+        // day's winner from the first day's record beside it, and holds that
+        // record to the bytes the opening saw.
+        const QString second = QStringLiteral("2027年1月3日姓名号码抽奖中奖人员名单");
+        const Text results = env.readDesktopFile(second + QStringLiteral(".txt"));
+        const QByteArray record = env.readDesktopFile(second + QStringLiteral(".record.json"));
+        const QString lists = env.runDir() + QStringLiteral("/奖品名单");
+        RecordVerdict verdict = VerifyRecord(record, lists, &results, env.desktopDir());
+        QVERIFY2(verdict.exitCode == 0, qPrintable(verdict.lines.join('\n')));
+        verdict = VerifyRecord(record, lists, &results, env.runDir());
+        QVERIFY2(verdict.exitCode == 1 && verdict.lines.join('\n').contains(QStringLiteral("不在这份记录旁边")),
+                 qPrintable(verdict.lines.join('\n')));
+        const QString first = env.desktopDir() + QStringLiteral("/2027年1月2日姓名号码抽奖中奖人员名单.record.json");
+        QFile earlier(first);
+        QVERIFY(earlier.open(QIODevice::Append));
+        earlier.write(" ");
+        earlier.close();
+        verdict = VerifyRecord(record, lists, &results, env.desktopDir());
+        QVERIFY2(verdict.exitCode == 1 && verdict.lines.join('\n').contains(QStringLiteral("被改过")),
+                 qPrintable(verdict.lines.join('\n')));
     }
 
     void aWholeEveningOfThreeRounds()

@@ -202,6 +202,7 @@ private slots:
     {
         TestEnvironment env;
         FakeChooser chooser;
+        chooser.target = ImportTarget::Names; // the organiser keeps the plain name list
         ScopedImportChooser scope(&chooser);
         env.writeRunFile(kNames, gbk("旧名单\r\n"));
         const QByteArray csv = "\xEF\xBB\xBF"
@@ -213,7 +214,8 @@ private slots:
         // The title row and the name column were guessed.
         QVERIFY(chooser.guessed.headerRow);
         QCOMPARE(chooser.guessed.column, 1);
-        QCOMPARE(chooser.guessed.target, ImportTarget::Names);
+        // Staff numbers: the people list is offered first.
+        QCOMPARE(chooser.guessed.target, ImportTarget::People);
         QCOMPARE(chooser.duplicatesTold, 1);
         QCOMPARE(chooser.shownExamples, TextList{gbk("张伟")});
         QCOMPARE(env.readRunFile(kNames), gbk("张伟\r\n王芳\r\n李\"娜\r\n张伟\r\n"));

@@ -7,9 +7,11 @@
 #include "journal/results_save.h"
 #include "kit/winner_card.h"
 #include "roster/roster_controls.h"
+#include "data/program_settings.h"
 #include "roster/roster_draw_window.h"
 #include "roster/roster_lines.h"
 #include "runtime/gbk.h"
+#include "runtime/services.h"
 #include "support/fakes.h"
 #include "support/scripted_random.h"
 
@@ -620,6 +622,56 @@ private slots:
         QVERIFY(column->extraSelections().isEmpty());
         env.messages.answers = {0};
         window.close();
+    }
+
+    // Choosing who forfeits marks that winner at once, at the stop on show:
+    // also after earlier stops filled the column.
+    void choosingWhoForfeitsMarksThemAtOnce_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("click on the winner line") << false;
+        QTest::newRow("digit key") << true;
+    }
+    void choosingWhoForfeitsMarksThemAtOnce()
+    {
+        QFETCH(bool, byKey);
+        TestEnvironment env;
+        SaveSwitch(ProgramSwitch::WinnerCard, false);
+        env.writeRunFile("奖品名单/姓名抽奖名单.txt", gbk("张三\r\n李四\r\n王五\r\n赵六\r\n钱七\r\n孙八\r\n周九\r\n"));
+        env.state.prizeList = {gbk("电视"), gbk("手机"), gbk("冰箱")};
+        RosterDrawWindow window(env.state);
+        window.resize(1366, 768);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* column = Find<QPlainTextEdit>(window, "编辑框_号码姓名抽奖品栏");
+        Find<QLineEdit>(window, "编辑框抽奖次数")->setText(QStringLiteral("2"));
+        for (int stop = 0; stop < 2; ++stop) {
+            Find<QPushButton>(window, "按钮姓名抽奖")->click();
+            QTRY_VERIFY(!env.state.currentPrize.isEmpty());
+            Find<QPushButton>(window, "按钮姓名抽停止")->click();
+        }
+        // Lines 0..3 are the first stop's; 4 and 6 the second's winners.
+        const QString second = column->document()->findBlockByNumber(6).text();
+        QVERIFY2(second.startsWith(QStringLiteral("□  恭喜， ")), qPrintable(second));
+        if (byKey) {
+            QTest::keyClick(&window, Qt::Key_2);
+        } else {
+            const QRect line = column->cursorRect(QTextCursor(column->document()->findBlockByNumber(6)));
+            QTest::mouseClick(column->viewport(), Qt::LeftButton, {}, line.center() + QPoint(40, 0));
+        }
+        QCOMPARE(column->extraSelections().size(), 1);
+        QCOMPARE(column->extraSelections()[0].cursor.blockNumber(), 6);
+        const QString head = QStringLiteral("□  恭喜， ");
+        const QString name = second.mid(head.size(), second.indexOf(QStringLiteral(" 中奖啦")) - head.size());
+        QCOMPARE(Find<QPushButton>(window, "按钮弃奖重抽")->accessibleDescription(), QStringLiteral("未到场：") + name);
+        // The question opens beside the button, not over the stage.
+        QObject* anchor = nullptr;
+        env.messages.onShow = [&] { anchor = DialogAnchor(); };
+        env.messages.answers = {1};
+        Find<QPushButton>(window, "按钮弃奖重抽")->click();
+        QCOMPARE(anchor, static_cast<QObject*>(Find<QPushButton>(window, "按钮弃奖重抽")));
+        env.messages.onShow = {};
+        env.messages.answers = {1, 0};
     }
 
     // The last prize closes the name draw; a redraw for its absent winner

@@ -116,6 +116,37 @@ private slots:
         QVERIFY2(qAbs(scaled - 2.5 * plain) <= 2, qPrintable(QStringLiteral("%1 -> %2").arg(plain).arg(scaled)));
     }
 
+    // A question about a control opens beside it, not in the middle of the
+    // screen over the stage; a console, when set, still takes it.
+    void aQuestionAboutAControlOpensBesideIt()
+    {
+        QWidget stage;
+        stage.setGeometry(0, 0, 1000, 700);
+        auto* button = new QPushButton(QStringLiteral("弃奖重抽"), &stage);
+        button->setGeometry(600, 600, 80, 30);
+        stage.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&stage));
+        const QRect at(button->mapToGlobal(QPoint(0, 0)), button->size());
+        QRect shown;
+        AnswerNextBox([&](QMessageBox* box) {
+            shown = box->frameGeometry();
+            box->buttons().first()->click();
+        });
+        {
+            const ScopedDialogAnchor near(button);
+            ShowMessage(gbk("确认 张三 未到场，弃奖重抽？"), 1);
+        }
+        QVERIFY2(shown.bottom() < at.top() && shown.bottom() > at.top() - 40,
+                 qPrintable(QStringLiteral("box %1,%2 %3x%4, button top %5")
+                                .arg(shown.x())
+                                .arg(shown.y())
+                                .arg(shown.width())
+                                .arg(shown.height())
+                                .arg(at.top())));
+        QVERIFY(shown.left() <= at.center().x() && shown.right() >= at.center().x());
+        QCOMPARE(DialogAnchor(), nullptr);
+    }
+
     void savingKeepsTheEarlierResultsOfTheDay()
     {
         TestEnvironment env;

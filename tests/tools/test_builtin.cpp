@@ -3,6 +3,8 @@
 // pictures have the geometry the draw relies on, the starter data laid
 // beside the build's program has its folders, GBK lists and INI files, and the
 // icon for the icon theme is there at every size.
+#include "data/starter_lists.h"
+#include <QCryptographicHash>
 #include "pictures/builtin.h"
 #include "runtime/gbk.h"
 #include "runtime/ini.h"
@@ -313,6 +315,17 @@ private slots:
                                  && (static_cast<unsigned char>(bytes[1]) & 0xE0) == 0xE0),
                          sound);
         }
+    }
+
+    // The draw window tells a sample list by these digests.
+    void starterSampleListsAreKnownByTheirDigests()
+    {
+        const auto digest = [this](const char* file) {
+            return QString::fromLatin1(
+                QCryptographicHash::hash(readStarter(Utf8(file)), QCryptographicHash::Sha256).toHex());
+        };
+        QCOMPARE(digest("奖品名单/姓名抽奖名单.txt"), QString::fromLatin1(xl::kStarterNameListSha256));
+        QCOMPARE(digest("奖品名单/号码抽奖名单.txt"), QString::fromLatin1(xl::kStarterNumberListSha256));
     }
 
     void wheelPrizesHaveTheirPictures()
