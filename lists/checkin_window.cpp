@@ -186,8 +186,11 @@ void CheckInWindow::OfferPhones(std::shared_ptr<CheckInStore> shared)
     phoneLink_->setWordWrap(true);
     phoneLink_->setAlignment(Qt::AlignCenter);
     phoneLink_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    phoneLink_->setFont(Sized(font(), 13));
     panel->addWidget(phoneLink_);
     phoneTrial_ = Named(new QPushButton(QStringLiteral("用手机试一试"), this), "用手机试一试");
+    phoneTrial_->setFont(Sized(font(), 14));
+    phoneAddress_->setFont(Sized(font(), 14));
     panel->addWidget(phoneTrial_);
     panel->addStretch(1);
     outer_->addLayout(panel);

@@ -11,6 +11,8 @@
 
 #include <sodium.h>
 
+#include <algorithm>
+
 namespace xl {
 
 namespace {
@@ -51,6 +53,19 @@ QHttpServerResponse Plain(const QString& message, Status status)
 QHttpServerResponse Page(const QString& action, const QString& message, PageTone tone, Status status = Status::Ok)
 {
     return Framed("text/html; charset=utf-8", CheckInPage(action, message, tone), status);
+}
+
+// The 工号 typed names this staff number as the door takes it: the same in
+// any letter case, or its digits alone where the number has letters before
+// them ("0002" for XL0002).
+bool SameNumber(const Text& typed, const Text& number)
+{
+    if (typed.toUpper() == number.toUpper())
+        return true;
+    if (typed.isEmpty() || !std::all_of(typed.begin(), typed.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    return number.size() > typed.size() && number.endsWith(typed)
+        && !(number[number.size() - typed.size() - 1] >= '0' && number[number.size() - typed.size() - 1] <= '9');
 }
 
 } // namespace
@@ -140,7 +155,7 @@ QHttpServerResponse PhoneServer::CheckIn(const QHttpServerRequest& request)
     const qsizetype person = found.person;
     // Both must name the same one person; the answer does not tell which
     // of the two was wrong.
-    if (person < 0 || store_.People()[person].staffNumber != number || store_.People()[person].name != name)
+    if (person < 0 || !SameNumber(number, store_.People()[person].staffNumber) || store_.People()[person].name != name)
         return Page(action, QStringLiteral("工号和姓名对不上，请检查后再试；仍不行请到签到台签到"), PageTone::Bad);
     const QString who = FromGbk(masked_ ? MaskName(store_.People()[person].name) : store_.People()[person].name);
     const CheckInStore::Result marked = store_.Mark(person);

@@ -27,7 +27,8 @@ QList<Person> Guests()
     return {{gbk("张小三"), "1001", gbk("销售部")},
             {gbk("李娜"), "1002", gbk("研发部")},
             {gbk("<i>王&\"五"), "1003", gbk("")},
-            {gbk("欧阳明"), "1004", gbk("")}};
+            {gbk("欧阳明"), "1004", gbk("")},
+            {gbk("赵六"), "XL0005", gbk("")}};
 }
 
 // A server on loopback with the door's store open on a fresh data folder.
@@ -112,6 +113,11 @@ private slots:
         QVERIFY2(Text8(odd.body).contains(QStringLiteral("&lt;i&gt;王&amp;&quot;五，签到成功")), odd.body.constData());
         QVERIFY(!odd.body.contains("<i>"));
         QCOMPARE(venue.store.PresentCount(), 2);
+
+        // The 工号 as the door takes it: any letter case.
+        const Reply lower = venue.Ask(Post(venue.path, Form("xl0005", QStringLiteral("赵六"))));
+        QVERIFY2(Text8(lower.body).contains(QStringLiteral("赵六，签到成功")), lower.body.constData());
+        QCOMPARE(venue.Lines().size(), 3);
     }
 
     void refusedRequestsWriteNothing_data()
@@ -132,6 +138,8 @@ private slots:
         QTest::newRow("%2e%2e before it") << Get("/%2e%2e/{s}") << 403 << QStringLiteral("请重新扫描");
         QTest::newRow("another's number, wrong name")
             << form("no=1002&name=%E5%BC%A0%E5%B0%8F%E4%B8%89") << 200 << QStringLiteral("对不上");
+        QTest::newRow("a name for the number")
+            << form("no=%E6%9D%8E%E5%A8%9C&name=%E6%9D%8E%E5%A8%9C") << 200 << QStringLiteral("对不上");
         QTest::newRow("unknown number") << form("no=9999&name=%E6%9D%8E%E5%A8%9C") << 200 << QStringLiteral("对不上");
         QTest::newRow("malformed UTF-8") << form("no=1002&name=%E6%9D%8E%FF") << 400 << QStringLiteral("无法识别");
         QTest::newRow("GBK name") << form("no=1002&name=%C0%EE%C4%C8") << 400 << QStringLiteral("无法识别");
