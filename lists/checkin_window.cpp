@@ -1,5 +1,7 @@
 #include "lists/checkin_window.h"
 
+#include "lists/sign_in_wall.h"
+
 #include "data/paths.h"
 #include "data/program_settings.h"
 #include "phones/phone_service.h"
@@ -129,6 +131,10 @@ CheckInWindow::CheckInWindow(CheckInStore& store, QWidget* parent)
     // Read at the door, at arm's length: as large as the rest of the window.
     for (QWidget* w : std::initializer_list<QWidget*>{searchLabel, search_})
         w->setFont(Sized(font(), 18));
+    auto* wallButton = Named(new QPushButton(QStringLiteral("签到墙"), this), "签到墙");
+    wallButton->setFont(Sized(font(), 16));
+    searchRow->addWidget(wallButton);
+    connect(wallButton, &QPushButton::clicked, this, &CheckInWindow::OpenWall);
     layout->addLayout(searchRow);
 
     filter_ = new QSortFilterProxyModel(this);
@@ -236,6 +242,18 @@ bool CheckInWindow::SetPhonesOn(bool on)
     return running == on;
 }
 
+SignInWall* CheckInWindow::OpenWall()
+{
+    if (!wall_) {
+        wall_ = new SignInWall(store_, this);
+        wall_->setAttribute(Qt::WA_DeleteOnClose);
+        connect(wall_, &QObject::destroyed, this, [this] { wall_ = nullptr; });
+    }
+    wall_->showMaximized();
+    wall_->raise();
+    return wall_;
+}
+
 void CheckInWindow::ShowPhones()
 {
     if (!phones_)
@@ -257,6 +275,8 @@ void CheckInWindow::ShowPhones()
         phoneLink_->clear();
     }
     phoneLink_->setAccessibleName(phoneLink_->text());
+    if (wall_)
+        wall_->Refresh();
 }
 
 CheckInWindow::~CheckInWindow()
@@ -293,6 +313,12 @@ void CheckInWindow::Show(const CheckInStore::Result& result)
     answer_->setStyleSheet(QStringLiteral("color: %1;").arg(good ? "#1b7f2a" : warn ? "#b36b00" : "#c0141e"));
     if (result.person >= 0)
         model_->Changed(result.person);
+    if (wall_) {
+        if (result.answer == Answer::CheckedIn)
+            wall_->Arrived(result.person);
+        else
+            wall_->Refresh();
+    }
     count_->setText(FromGbk(store_.CountText()));
     count_->setAccessibleName(count_->text());
 }

@@ -21,6 +21,8 @@ class QSortFilterProxyModel;
 
 namespace xl {
 
+class SignInWall;
+
 class CheckInWindow : public QDialog {
     Q_OBJECT
 public:
@@ -40,6 +42,10 @@ public:
     // Turns the phones' server on or off, as the switch does; false (and
     // the organiser told why) when it could not start.
     bool SetPhonesOn(bool on);
+
+    // The sign-in wall for the hall's screen ("签到墙"), opened or raised.
+    SignInWall* OpenWall();
+    SignInWall* wall() const { return wall_; }
 
     QCheckBox* phones() const { return phones_; }
     QComboBox* phoneAddress() const { return phoneAddress_; }
@@ -73,6 +79,7 @@ private:
     QLabel* phoneLink_ = nullptr;
     QLabel* phoneWarning_ = nullptr;
     QPushButton* phoneTrial_ = nullptr;
+    SignInWall* wall_ = nullptr;
 };
 
 // The button "签到…": reads the people list and the check-in file of the data

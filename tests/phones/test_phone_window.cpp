@@ -3,6 +3,7 @@
 // runs, and a phone's check-in shows in the window's count at once.
 #include "data/program_settings.h"
 #include "lists/checkin_window.h"
+#include "lists/sign_in_wall.h"
 #include "phones/phone_service.h"
 #include "runtime/gbk.h"
 #include "support/fakes.h"
@@ -12,6 +13,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QtTest>
 
@@ -68,6 +71,20 @@ private slots:
         QCOMPARE(window.count()->text(), QStringLiteral("已签到 1 / 2"));
         QCOMPARE(window.answer()->text(), QStringLiteral("✓ 李娜已签到"));
 
+        // The wall in the hall: the code while phones check in, the names
+        // masked as they arrive (from the door or a phone), the newest first.
+        SignInWall* wall = window.OpenWall();
+        QVERIFY(wall->isVisible());
+        QVERIFY(!wall->code()->pixmap().isNull());
+        QCOMPARE(wall->count()->text(), QStringLiteral("已签到 1 / 2"));
+        window.input()->setText(QStringLiteral("1001"));
+        window.Submit();
+        QCOMPARE(wall->count()->text(), QStringLiteral("已签到 2 / 2"));
+        QCOMPARE(wall->names()->item(0)->text(), QStringLiteral("张*三"));
+        window.input()->setText(QStringLiteral("1001")); // again: nobody new
+        window.Submit();
+        QCOMPARE(wall->names()->count(), 1);
+
         trial->click();
         QCOMPARE(env.messages.shown.size(), 1);
         QVERIFY(env.messages.lastText().contains(QStringLiteral("AP 隔离")));
@@ -75,6 +92,7 @@ private slots:
         window.phones()->click();
         QVERIFY(!PhoneCheckIn::Current().Running());
         QVERIFY(!window.phoneCode()->isVisible());
+        QVERIFY(!wall->code()->isVisible());
         QCOMPARE(ProgramSettings().Saved(Setting::PhoneCheckIn), std::optional<bool>(false));
         // Off, no port is open.
         Reply after;
