@@ -209,6 +209,8 @@ private slots:
             }
             reply = ReadReply(socket);
         }});
+        qInfo("100 MB announced: %lld bytes sent before the connection was closed, answer %d, peak growth %lld MB",
+              sent, reply.status, memory.measured() ? memory.growthMb() : -1);
         // Answered as soon as the head said how much would follow (the
         // answer may be lost when the rest is still on its way: then the
         // connection was closed on the sender).
