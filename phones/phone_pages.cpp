@@ -117,7 +117,7 @@ QString HtmlEscaped(const QString& text)
     return escaped;
 }
 
-QByteArray CheckInPage(const QString& action, const QString& message, PageTone tone)
+QByteArray CheckInPage(const QString& action, const QString& message, PageTone tone, const AskForm& ask)
 {
     const char* color = tone == PageTone::Good ? "#1b7f2a"
         : tone == PageTone::Kind               ? "#b36b00"
@@ -147,6 +147,12 @@ QByteArray CheckInPage(const QString& action, const QString& message, PageTone t
                              "<input id=\"name\" name=\"name\" maxlength=\"%1\" autocomplete=\"off\" required>"
                              "<button type=\"submit\">签到</button></form>")
                   .arg(kMaxPhoneFieldChars);
+    }
+    if (!ask.action.isEmpty()) {
+        page += QStringLiteral("<form method=\"post\" action=\"") + HtmlEscaped(ask.action)
+            + QStringLiteral("\" accept-charset=\"utf-8\"><input type=\"hidden\" name=\"no\" value=\"")
+            + HtmlEscaped(ask.staffNumber) + QStringLiteral("\"><input type=\"hidden\" name=\"name\" value=\"")
+            + HtmlEscaped(ask.name) + QStringLiteral("\"><button type=\"submit\">我中奖了吗？</button></form>");
     }
     page += QStringLiteral("</body></html>\n");
     return page.toUtf8();

@@ -33,6 +33,13 @@ QString HtmlEscaped(const QString& text);
 enum class PageTone { Ask, Good, Kind, Bad };
 // The check-in page: the form, above it `message` (escaped here) in its
 // tone; `action` is the address the form posts to (escaped here). UTF-8.
-QByteArray CheckInPage(const QString& action, const QString& message, PageTone tone);
+// With `ask`, a guest who is checked in gets the button "我中奖了吗？"
+// instead of the form, which posts their 工号 and 姓名 (escaped here) there.
+struct AskForm {
+    QString action; // empty: no button
+    QString staffNumber;
+    QString name;
+};
+QByteArray CheckInPage(const QString& action, const QString& message, PageTone tone, const AskForm& ask = {});
 
 } // namespace xl

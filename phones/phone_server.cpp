@@ -50,9 +50,15 @@ QHttpServerResponse Plain(const QString& message, Status status)
     return Framed("text/plain; charset=utf-8", message.toUtf8() + '\n', status);
 }
 
-QHttpServerResponse Page(const QString& action, const QString& message, PageTone tone, Status status = Status::Ok)
+QHttpServerResponse Page(const QString& action, const QString& message, PageTone tone, Status status = Status::Ok,
+                         const AskForm& ask = {})
 {
-    return Framed("text/html; charset=utf-8", CheckInPage(action, message, tone), status);
+    return Framed("text/html; charset=utf-8", CheckInPage(action, message, tone, ask), status);
+}
+
+QHttpServerResponse Page(const QString& action, const QString& message, PageTone tone, const AskForm& ask)
+{
+    return Page(action, message, tone, Status::Ok, ask);
 }
 
 // The 工号 typed names this staff number as the door takes it: the same in
@@ -126,17 +132,22 @@ QHttpServerResponse PhoneServer::Answer(const QHttpServerRequest& request)
     // The secret compared in constant time, then the one page under it.
     if (path.size() < own.size() || sodium_memcmp(path.constData(), own.constData(), size_t(own.size())) != 0)
         return Plain(QStringLiteral("地址不对：请重新扫描签到二维码"), Status::Forbidden);
-    if (path.size() != own.size())
+    const QByteArray rest = path.mid(own.size());
+    if (rest == "won")
+        return request.method() == QHttpServerRequest::Method::Post
+            ? CheckIn(request, true)
+            : Plain(QStringLiteral("不支持这种请求"), Status::MethodNotAllowed);
+    if (!rest.isEmpty())
         return Plain(QStringLiteral("没有这个页面"), Status::NotFound);
     switch (request.method()) {
     case QHttpServerRequest::Method::Get:
         return Page(QString::fromLatin1(own), QStringLiteral("请输入工号和姓名"), PageTone::Ask);
-    case QHttpServerRequest::Method::Post: return CheckIn(request);
+    case QHttpServerRequest::Method::Post: return CheckIn(request, false);
     default: return Plain(QStringLiteral("不支持这种请求"), Status::MethodNotAllowed);
     }
 }
 
-QHttpServerResponse PhoneServer::CheckIn(const QHttpServerRequest& request)
+QHttpServerResponse PhoneServer::CheckIn(const QHttpServerRequest& request, bool asking)
 {
     const QString action = QLatin1Char('/') + secret_ + QLatin1Char('/');
     const QByteArray type = request.value("Content-Type").trimmed().toLower();
@@ -158,13 +169,23 @@ QHttpServerResponse PhoneServer::CheckIn(const QHttpServerRequest& request)
     if (person < 0 || !SameNumber(number, store_.People()[person].staffNumber) || store_.People()[person].name != name)
         return Page(action, QStringLiteral("工号和姓名对不上，请检查后再试；仍不行请到签到台签到"), PageTone::Bad);
     const QString who = FromGbk(masked_ ? MaskName(store_.People()[person].name) : store_.People()[person].name);
+    const AskForm ask{action + QStringLiteral("won"), form.staffNumber, form.name};
+    if (asking) {
+        if (!store_.IsPresent(person))
+            return Page(action, who + QStringLiteral("，请先签到"), PageTone::Bad);
+        if (!winCheck_)
+            return Page(action, QStringLiteral("现在查不到中奖情况，请稍后再试"), PageTone::Kind, ask);
+        if (winCheck_(store_.Shown()[person]))
+            return Page(action, who + QStringLiteral("，恭喜你中奖了！请凭工号到领奖处领奖"), PageTone::Good, ask);
+        return Page(action, who + QStringLiteral("，还没有抽到你，下一轮也许就是你！"), PageTone::Kind, ask);
+    }
     const CheckInStore::Result marked = store_.Mark(person);
     switch (marked.answer) {
     case CheckInStore::Answer::CheckedIn:
         emit checkedIn(person);
-        return Page(action, who + QStringLiteral("，签到成功"), PageTone::Good);
+        return Page(action, who + QStringLiteral("，签到成功"), PageTone::Good, ask);
     case CheckInStore::Answer::Already:
-        return Page(action, who + QStringLiteral("，你已经签到过了，不用再签，祝你好运！"), PageTone::Kind);
+        return Page(action, who + QStringLiteral("，你已经签到过了，不用再签，祝你好运！"), PageTone::Kind, ask);
     default:
         return Page(action, QStringLiteral("签到没有记下，请到签到台签到"), PageTone::Bad, Status::ServiceUnavailable);
     }

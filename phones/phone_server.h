@@ -5,7 +5,8 @@
 // check-in page (GET) and the check-in itself (POST of 工号 and 姓名). A
 // check-in goes through the check-in store of the check-in window, written
 // and synced before the phone is answered; the phone learns only whether
-// its own 工号 and 姓名 name one person of the list, never the list.
+// its own 工号 and 姓名 name one person of the list, never the list. A guest
+// checked in may ask "我中奖了吗？" (POST of the same two to .../won).
 // The server runs on the thread that made it, which must be the one the
 // store lives on: its handlers run there, one after the other.
 #include "data/checkin.h"
@@ -16,6 +17,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 
 class QHttpServer;
@@ -42,6 +44,11 @@ public:
     const PhoneGuard& Guard() const { return *guard_; }
     // Answers name the guest masked ("张*三，签到成功").
     void SetMaskNames(bool masked) { masked_ = masked; }
+    // "我中奖了吗？": whether a guest, by the name the stage shows them
+    // under, won in this event. Unset: the phones are told it cannot be
+    // looked up now.
+    using WinCheck = std::function<bool(const Text& shown)>;
+    void SetWinCheck(WinCheck check) { winCheck_ = std::move(check); }
 
 signals:
     // A guest checked in from a phone (its place in the people list).
@@ -49,7 +56,8 @@ signals:
 
 private:
     QHttpServerResponse Answer(const QHttpServerRequest& request);
-    QHttpServerResponse CheckIn(const QHttpServerRequest& request);
+    // The check-in (`asking` false) or "我中奖了吗？" of a checked-in guest.
+    QHttpServerResponse CheckIn(const QHttpServerRequest& request, bool asking);
 
     CheckInStore& store_;
     PhoneLimits limits_;
@@ -57,6 +65,7 @@ private:
     PhoneGuard* guard_ = nullptr;
     QString secret_;
     bool masked_ = true;
+    WinCheck winCheck_;
 };
 
 } // namespace xl

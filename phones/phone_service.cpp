@@ -50,6 +50,7 @@ QString PhoneCheckIn::Start(std::shared_ptr<CheckInStore> store, const QHostAddr
         if (!why.isEmpty())
             return why;
     }
+    running->server->SetWinCheck(winCheck_);
     connect(running->server.get(), &PhoneServer::checkedIn, this, &PhoneCheckIn::checkedIn);
     connect(&ProgramSettings::Current(), &ProgramSettings::changed, running->server.get(), [this](Setting which) {
         if (which == Setting::HideDetails && running_)
@@ -58,6 +59,13 @@ QString PhoneCheckIn::Start(std::shared_ptr<CheckInStore> store, const QHostAddr
     running_ = std::move(running);
     emit runningChanged(true);
     return {};
+}
+
+void PhoneCheckIn::SetWinCheck(std::function<bool(const Text& shown)> check)
+{
+    winCheck_ = std::move(check);
+    if (running_)
+        running_->server->SetWinCheck(winCheck_);
 }
 
 void PhoneCheckIn::Stop()

@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace xl {
@@ -38,6 +39,9 @@ public:
     // The address phones open ("http://192.168.1.20:8765/…/"), and its QR code.
     QString PageAddress() const;
     QImage Code(int modulePixels = 6) const;
+    // "我中奖了吗？" from the guests' phones: whether the one the stage
+    // shows as `shown` won in this event (the program's draws tell).
+    void SetWinCheck(std::function<bool(const Text& shown)> check);
 
 signals:
     void checkedIn(qsizetype person);
@@ -47,6 +51,7 @@ private:
     PhoneCheckIn();
     struct Running;
     std::unique_ptr<struct Running> running_;
+    std::function<bool(const Text&)> winCheck_;
 };
 
 // What "用手机试一试" tells the organiser.

@@ -120,6 +120,31 @@ private slots:
         QCOMPARE(venue.Lines().size(), 3);
     }
 
+    void checkedInGuestAsksWhetherTheyWon()
+    {
+        Venue venue;
+        QVERIFY(venue.ready);
+        const QByteArray won = venue.path + "won";
+        const auto ask = [&](const char* number, const QString& name) {
+            return Text8(venue.Ask(Post(won, Form(QString::fromLatin1(number), name))).body);
+        };
+        QVERIFY(ask("1002", QStringLiteral("李娜")).contains(QStringLiteral("李*，请先签到")));
+        QVERIFY(venue.Lines().isEmpty()); // asking checks nobody in
+        QVERIFY(Text8(venue.Ask(Post(venue.path, Form("1002", QStringLiteral("李娜")))).body)
+                    .contains(QStringLiteral("我中奖了吗？")));
+        QVERIFY(ask("1002", QStringLiteral("李娜")).contains(QStringLiteral("现在查不到")));
+        venue.server.SetWinCheck([](const Text& shown) { return shown == gbk("李娜"); });
+        QVERIFY(ask("1002", QStringLiteral("李娜")).contains(QStringLiteral("李*，恭喜你中奖了")));
+        QVERIFY(ask("1002", QStringLiteral("张小三")).contains(QStringLiteral("对不上")));
+        venue.Ask(Post(venue.path, Form("1001", QStringLiteral("张小三"))));
+        QVERIFY(ask("1001", QStringLiteral("张小三")).contains(QStringLiteral("张*三，还没有抽到你")));
+        // What the phone typed goes back into the button's form escaped.
+        const QString odd = Text8(venue.Ask(Post(venue.path, Form("1003", QStringLiteral("<i>王&\"五")))).body);
+        QVERIFY2(odd.contains(QStringLiteral("value=\"&lt;i&gt;王&amp;&quot;五\"")), qPrintable(odd));
+        QCOMPARE(venue.Ask(Get(won)).status, 405);
+        QCOMPARE(venue.Lines().size(), 3);
+    }
+
     void refusedRequestsWriteNothing_data()
     {
         QTest::addColumn<QByteArray>("request"); // "{s}" stands for the secret path
