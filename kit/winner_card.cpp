@@ -335,7 +335,8 @@ void WinnerCard::Arrange()
             // With photos unless they would make the names much smaller, or
             // smaller than the hall reads.
             const Option withPhotos = best(true);
-            if (withPhotos.pixels * 40 >= h && (withPhotos.pixels >= chosen.pixels * 0.7 || withPhotos.pixels * 22 >= h))
+            if (withPhotos.pixels * 40 >= h
+                && (withPhotos.pixels >= chosen.pixels * 0.7 || withPhotos.pixels * 22 >= h))
                 chosen = withPhotos;
         }
         return chosen;
