@@ -329,7 +329,7 @@ void DrawRecord::Finish()
 
 QString RecordJournalPath(DrawKind kind, const QString& commitment)
 {
-    return RunDirectory() + QStringLiteral("/record-") + QLatin1String(DrawKindName(kind)) + QLatin1Char('-')
+    return WorkFolder() + QStringLiteral("/record-") + QLatin1String(DrawKindName(kind)) + QLatin1Char('-')
         + commitment.left(16) + QStringLiteral(".jsonl");
 }
 
@@ -463,7 +463,7 @@ namespace xl {
 
 int RecoverInterruptedRecords(const std::function<void(const QString& path, const QString& reason)>& failed)
 {
-    QDir folder(RunDirectory());
+    QDir folder(WorkFolder());
     // A record whose results journal is still waiting (kept for the next
     // start) is filed with those results, under the same name.
     QSet<QString> waiting;

@@ -1,8 +1,10 @@
 #include "kit/draw_session.h"
 
+#include "data/rehearsal.h"
 #include "journal/results_save.h"
 #include "kit/commitment_label.h"
 #include "kit/presenter_keys.h"
+#include "kit/rehearsal_mark.h"
 #include "kit/save_dialogs.h"
 #include "kit/stage_projection.h"
 #include "kit/winner_card.h"
@@ -37,6 +39,9 @@ DrawSession::DrawSession(DrawKind kind, QWidget* window, const QByteArray& root)
     // A clock set back behind the last saved draw is told before drawing.
     WarnIfClockBehind();
     projection_ = new StageProjection(window);
+    // A rehearsal's draws are marked on the stage, and on the console below.
+    if (InRehearsal())
+        new RehearsalMark(window, card_);
 }
 
 DrawSession::~DrawSession()
@@ -73,7 +78,12 @@ void DrawSession::OpenOnScreens(ConsoleFacts facts)
         facts.key = [this](DrawKey key) { draw_->HandleKey(key); };
     projection_->SetFacts({.rolling = std::move(facts.rolling),
                            .details = std::move(facts.details),
-                           .code = [this] { return CommitmentLabel::Caption(record_.shortCommitment()); },
+                           .code =
+                               [this, rehearsal = InRehearsal()] {
+                                   const QString code = CommitmentLabel::Caption(record_.shortCommitment());
+                                   return rehearsal ? RehearsalMark::Caption() + QStringLiteral("（结果不计入）　") + code
+                                                    : code;
+                               },
                            .stops = [this] { return stops_; },
                            .menu = std::move(facts.menu),
                            .mainKey = !facts.key ? std::function<void()>() : [this, key = std::move(facts.key)] {
