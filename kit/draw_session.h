@@ -39,6 +39,7 @@ class QWidget;
 namespace xl {
 
 class CommitmentLabel;
+class HallNumbersBox;
 class WinnerCard;
 
 class DrawSession {
@@ -111,6 +112,8 @@ public:
     // projector when one is there and chosen (see StageProjection).
     void OpenOnScreens(ConsoleFacts facts);
     StageProjection* projection() const { return projection_; }
+    // The box of the hall's numbers on the stage; none when not asked for.
+    HallNumbersBox* hallNumbers() const { return hall_; }
 
     // The window's context menu: the winner card's switch, then what
     // `addEntries` adds, then the screens to show the stage on. On the
@@ -138,6 +141,7 @@ private:
     WinnerCard* card_ = nullptr;
     QPointer<StageProjection> projection_;
     CommitmentLabel* code_ = nullptr;
+    HallNumbersBox* hall_ = nullptr; // "现场随机数", when asked for
     Steps steps_;
     QPointer<DrawModel> draw_;
     std::unique_ptr<DrawTimers> timers_; // the window's children, gone with the session
