@@ -16,6 +16,22 @@ std::vector<std::pair<std::string, BenchFn>>& Registry()
     static std::vector<std::pair<std::string, BenchFn>> all;
     return all;
 }
+// Whether `name` contains one of the comma-separated parts of `only`.
+bool Selected(const std::string& name, const char* only)
+{
+    const std::string parts = only;
+    size_t from = 0;
+    for (;;) {
+        const size_t comma = parts.find(',', from);
+        const std::string part = parts.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+        if (!part.empty() && name.find(part) != std::string::npos)
+            return true;
+        if (comma == std::string::npos)
+            return false;
+        from = comma + 1;
+    }
+}
+
 } // namespace
 
 bool Register(const char* name, BenchFn fn)
@@ -49,7 +65,7 @@ int RunAll(const char* only)
     auto all = Registry();
     std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [name, fn] : all) {
-        if (only && std::strstr(name.c_str(), only) == nullptr)
+        if (only && !Selected(name, only))
             continue;
         const Figure f = fn();
         std::printf("%-22s %10.3f  ratio %.3f%s%s\n", f.name.empty() ? name.c_str() : f.name.c_str(), f.medianMs,

@@ -19,6 +19,8 @@ using BenchFn = std::function<Figure()>;
 
 // Registers a figure; use through XL_BENCH below.
 bool Register(const char* name, BenchFn fn);
+// Runs the figures whose names contain one of the comma-separated parts of
+// `only` (all of them when it is null).
 int RunAll(const char* only);
 
 // Median wall time in ms of `repeats` runs of fn (after one warm-up run).

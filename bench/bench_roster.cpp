@@ -17,9 +17,11 @@
 #include "runtime/gbk.h"
 #include "runtime/services.h"
 #include "runtime/random.h"
+#include "runtime/working_set.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -129,6 +131,31 @@ BenchView& TheView()
 
 } // namespace
 
+namespace {
+
+// The memory one step holds at its peak and after it, in KB above what was
+// resident before it (the system's figures, page by page).
+struct MemoryUse {
+    long peakKb = -1;
+    long keptKb = -1;
+};
+
+MemoryUse MeasureMemory(const std::function<void()>& step)
+{
+    xl::TrimWorkingSet();
+    xl::ResetPeakMemory();
+    const long before = xl::ResidentMemoryKb();
+    step();
+    const long peak = xl::PeakMemoryKb();
+    xl::TrimWorkingSet();
+    const long after = xl::ResidentMemoryKb();
+    if (before < 0 || peak < 0 || after < 0)
+        return {};
+    return {peak - before, after - before};
+}
+
+} // namespace
+
 XL_BENCH("roster_open_1m")
 {
     const QString path = TheSetup().folder + QStringLiteral("/奖品名单/姓名抽奖名单.txt");
@@ -139,10 +166,53 @@ XL_BENCH("roster_open_1m")
     xl::RosterDraw draw(BenchState(), &TheView());
     const double ms = xl::bench::MedianMs([&] { draw.Open(); });
     const double ratio = ms / base;
-    char note[120];
-    std::snprintf(note, sizeof note, "%lld names; %s", static_cast<long long>(BenchState().roster.nameList.size()),
-                  Goal("ratio <= 1.3", ratio <= 1.3).c_str());
+    // The peak of one opening from nothing, against the baseline's.
+    kept.clear();
+    BenchState().roster = xl::RosterState();
+    const MemoryUse basePeak = MeasureMemory([&] { kept = xl::SplitText(xl::ReadFileText(path), "\r\n"); });
+    kept.clear();
+    const MemoryUse openPeak = MeasureMemory([&] { draw.Open(); });
+    char note[200];
+    std::snprintf(note, sizeof note, "%lld names; peak memory %.1f MB (baseline %.1f MB); %s",
+                  static_cast<long long>(BenchState().roster.nameList.size()), openPeak.peakKb / 1024.0,
+                  basePeak.peakKb / 1024.0, Goal("ratio <= 1.3", ratio <= 1.3).c_str());
     return {"roster_open_1m", ms, ratio, note};
+}
+
+// What an opening keeps for a list of 1,000,000 names, in bytes per entry,
+// against the plain way to keep it: the file's bytes in one block and a
+// 4-byte offset per line.
+XL_BENCH("roster_memory_1m")
+{
+    const QString path = TheSetup().folder + QStringLiteral("/奖品名单/姓名抽奖名单.txt");
+    BenchState().roster = xl::RosterState();
+    xl::RosterDraw draw(BenchState(), &TheView());
+    const MemoryUse opened = MeasureMemory([&] { draw.Open(); });
+    const qsizetype entries = BenchState().roster.nameList.size();
+    BenchState().roster = xl::RosterState();
+    std::vector<char> bytes;
+    std::vector<quint32> offsets;
+    const MemoryUse plain = MeasureMemory([&] {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        bytes.resize(size_t(file.size()));
+        file.read(bytes.data(), qint64(bytes.size()));
+        offsets.reserve(size_t(std::count(bytes.begin(), bytes.end(), '\n')));
+        for (size_t i = 0, start = 0; i < bytes.size(); ++i)
+            if (bytes[i] == '\n') {
+                offsets.push_back(quint32(start));
+                start = i + 1;
+            }
+    });
+    if (opened.keptKb < 0 || entries == 0)
+        return {"roster_memory_1m", 0, 0, "the system does not tell the memory in use"};
+    const double perEntry = opened.keptKb * 1024.0 / double(entries);
+    const double plainPerEntry = plain.keptKb * 1024.0 / double(offsets.size());
+    char note[200];
+    std::snprintf(note, sizeof note, "bytes per entry (plain: %.1f); %lld names, %.1f MB kept, %.1f MB at the peak; %s",
+                  plainPerEntry, static_cast<long long>(entries), opened.keptKb / 1024.0, opened.peakKb / 1024.0,
+                  Goal("<= 32 bytes", perEntry <= 32).c_str());
+    return {"roster_memory_1m", perEntry, perEntry / plainPerEntry, note};
 }
 
 XL_BENCH("roster_multi_10k")
@@ -177,6 +247,9 @@ XL_BENCH("numbering_1m")
     // Baseline: building the same text alone, without the box and the file.
     const double base =
         xl::bench::MedianMs([] { (void)xl::ListToolsPage::NumberingText(1000000, "A", xl::G("号")); }, 3);
+    // The numbers it wrote would be read by every later opening of the
+    // name draw in this folder: the folder keeps its name list alone.
+    QFile::remove(xl::RunPathU8(xl::datafile::kNumberList));
     return {"numbering_1m", ms, ms / base, Goal("< 1000 ms", ms < 1000)};
 }
 

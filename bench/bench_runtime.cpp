@@ -149,6 +149,35 @@ XL_BENCH("read_list_1m")
     return {"read_list_1m", ours, ours / base, "against std::fread plus a memchr split"};
 }
 
+// The same list saved by an editor in UTF-8 (no mark): detected, checked
+// and converted to the program's GB18030 as it is read.
+XL_BENCH("read_list_utf8_1m")
+{
+    const QString path = QString::fromStdString(bench::TempFolder()) + "/list1m-utf8.txt";
+    const QByteArray utf8 = FromGbk(MillionLines()).toUtf8();
+    {
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(utf8);
+    }
+    const QByteArray native = path.toLocal8Bit();
+    qsizetype n = 0;
+    const double ours = bench::MedianMs([&] { n = ReadListFile(path).size(); });
+    const double base = bench::MedianMs([&] {
+        std::FILE* f = std::fopen(native.constData(), "rb");
+        std::fseek(f, 0, SEEK_END);
+        const long size = std::ftell(f);
+        std::fseek(f, 0, SEEK_SET);
+        QByteArray buffer(size, Qt::Uninitialized);
+        const size_t got = std::fread(buffer.data(), 1, static_cast<size_t>(size), f);
+        std::fclose(f);
+        buffer.truncate(static_cast<qsizetype>(got));
+        (void)MemchrSplit(buffer).size();
+    });
+    return {"read_list_utf8_1m", ours, ours / base,
+            "against std::fread plus a memchr split; entries " + std::to_string(n)};
+}
+
 XL_BENCH("ini_read")
 {
     const QString path = QString::fromStdString(bench::TempFolder()) + "/big.ini";

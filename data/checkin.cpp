@@ -247,6 +247,7 @@ QStringList CheckInStore::Open(const QString& path)
 {
     QStringList problems;
     file_.close();
+    writable_ = false;
     file_.setFileName(path);
     const bool existed = QFileInfo::exists(path);
     bool endsInLineBreak = true;
@@ -272,30 +273,34 @@ QStringList CheckInStore::Open(const QString& path)
     if (!existed)
         SyncFolderToDisk(QFileInfo(path).absolutePath());
     written_ = file_.size();
+    writable_ = true;
+    file_.close();
     return problems;
 }
 
-void CheckInStore::FollowRewrite()
+bool CheckInStore::OpenToAppend()
 {
     // Saved by another program meanwhile (Excel writes the whole file, in
-    // place or as a new file under the name): opened again, so that the
+    // place or as a new file under the name): read again, so that the
     // check-ins go into the file under the name, in its encoding and on a
     // line of their own.
-    const QFileInfo now(file_.fileName());
-    if (now.exists() && now.size() == written_ && file_.size() == written_)
-        return;
     const QString path = file_.fileName();
-    file_.close();
-    const Bytes bytes = ReadFileBytes(path);
-    utf8_ = !bytes.isEmpty() && DetectTextEncoding(bytes) == TextEncoding::Utf8;
+    const QFileInfo now(path);
+    const bool rewritten = !now.exists() || now.size() != written_;
+    Bytes bytes;
+    if (rewritten) {
+        bytes = ReadFileBytes(path);
+        utf8_ = !bytes.isEmpty() && DetectTextEncoding(bytes) == TextEncoding::Utf8;
+    }
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Append))
-        return;
-    const Text start = bytes.isEmpty()                 ? TitleLine()
+        return false;
+    const Text start = !rewritten                      ? Text()
+        : bytes.isEmpty()                              ? TitleLine()
         : bytes.endsWith('\n') || bytes.endsWith('\r') ? Text()
                                                        : Text("\r\n");
     if (!start.isEmpty())
         file_.write(start);
-    written_ = file_.size();
+    return true;
 }
 
 CheckInStore::Result CheckInStore::Find(const Text& typed) const
@@ -374,17 +379,18 @@ CheckInStore::Result CheckInStore::Write(qsizetype person, bool present)
         + CsvField(who.staffNumber.isEmpty() ? shown_[person] : who.name) + "\r\n";
     // Appended in the file's own encoding: a file Excel saved as UTF-8 stays
     // UTF-8, so that every line of it reads back.
-    if (file_.isOpen())
-        FollowRewrite();
-    const Bytes line = utf8_ ? FromGbk(text).toUtf8() : text;
     ClearSystemError();
-    if (!file_.isOpen() || file_.write(line) != line.size() || !SyncFileToDisk(file_)) {
+    const bool opened = writable_ && OpenToAppend();
+    const Bytes line = utf8_ ? FromGbk(text).toUtf8() : text;
+    if (!opened || file_.write(line) != line.size() || !SyncFileToDisk(file_)) {
         result.answer = Answer::NotWritten;
-        result.reason = file_.isOpen() ? SystemErrorReason(LastSystemError(), file_.errorString())
-                                       : QStringLiteral("签到记录文件没有打开");
+        result.reason = writable_ ? SystemErrorReason(LastSystemError(), file_.errorString())
+                                  : QStringLiteral("签到记录文件没有打开");
+        file_.close();
         return result;
     }
     written_ = file_.size();
+    file_.close();
     present_[size_t(person)] = present;
     presentCount_ += present ? 1 : -1;
     return result;

@@ -71,8 +71,9 @@ public:
 
 private:
     Result Write(qsizetype person, bool present);
-    // Before an append: the file as another program may have saved it since.
-    void FollowRewrite();
+    // Before an append: opens the file, as another program may have saved it
+    // since; false when it cannot be opened.
+    bool OpenToAppend();
     // The key of a person in the file: the staff number, or the shown name.
     qsizetype FindKey(const Text& staffNumber, const Text& name) const;
 
@@ -87,7 +88,10 @@ private:
     QHash<Text, QList<qsizetype>> byNumberDigits_; // the digits after a number's leading letters
     std::vector<bool> present_;
     qsizetype presentCount_ = 0;
+    // Closed between appends: Windows lets no other program (Excel saving the
+    // file as a new one under its name) replace a file that is held open.
     QFile file_;
+    bool writable_ = false; // Open could open the file for appending
     qint64 written_ = 0; // the file's size after the last append
 };
 

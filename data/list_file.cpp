@@ -9,6 +9,8 @@
 #include <QCursor>
 #include <QGuiApplication>
 
+#include <future>
+
 namespace xl {
 
 QString EntryCellProblem(const Text& cell)
@@ -36,6 +38,36 @@ QString ZeroByteProblem(qsizetype line)
     return QStringLiteral("第 %1 行有空字符，文件可能已损坏；请用 Excel 打开检查后另存，或重新导入").arg(line);
 }
 
+namespace {
+
+// The lines of a list file's bytes, longer ones left out, found without
+// writing to the bytes.
+struct FoundEntries {
+    TextList::Ranges ranges;
+    QList<qsizetype> refused;
+};
+
+FoundEntries FindEntries(const QByteArray& fileBytes)
+{
+    FoundEntries found;
+    found.ranges = FindLines(DecodeTextFile(fileBytes));
+    QList<TextList::Span>& spans = found.ranges.spans;
+    const auto tooLong = [](const TextList::Span& span) { return span.size > kMaxListEntryBytes; };
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < spans.size(); ++i) {
+        if (tooLong(spans.at(i)))
+            found.refused.append(i + 1);
+        else if (!found.refused.isEmpty())
+            spans[kept++] = spans.at(i);
+        else
+            ++kept;
+    }
+    spans.resize(kept);
+    return found;
+}
+
+} // namespace
+
 ListFileRead ReadListEntries(const QString& path)
 {
     return ListEntriesIn(ReadFileBytes(path));
@@ -43,16 +75,8 @@ ListFileRead ReadListEntries(const QString& path)
 
 ListFileRead ListEntriesIn(const QByteArray& fileBytes)
 {
-    ListFileRead read;
-    TextList lines = SplitLines(DecodeTextFile(fileBytes));
-    read.entries.reserve(lines.size());
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (lines[i].size() > kMaxListEntryBytes)
-            read.refused.append(i + 1);
-        else
-            read.entries.append(std::move(lines[i]));
-    }
-    return read;
+    FoundEntries found = FindEntries(fileBytes);
+    return ListFileRead{TextList::FromRanges(std::move(found.ranges)), std::move(found.refused)};
 }
 
 Text RefusedEntriesMessage(const QString& path, const ListFileRead& read)
@@ -78,10 +102,21 @@ ListFileRead LoadListFile(const QString& path, QString* sha256Hex)
         QFileInfo(path).size() > kLargeList && qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     if (large)
         QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    const QByteArray bytes = ReadFileBytes(path);
-    if (sha256Hex)
+    QByteArray bytes = ReadFileBytes(path);
+    // The digest of a long file is made on a thread of its own while the
+    // lines are found; both only read the bytes.
+    constexpr qsizetype kDigestApart = 256 * 1024;
+    std::future<QString> digest;
+    if (sha256Hex && bytes.size() >= kDigestApart)
+        digest = std::async(std::launch::async, [&bytes] { return Sha256Hex(bytes); });
+    else if (sha256Hex)
         *sha256Hex = Sha256Hex(bytes);
-    ListFileRead read = ListEntriesIn(bytes);
+    FoundEntries found = FindEntries(bytes);
+    if (digest.valid())
+        *sha256Hex = digest.get();
+    // The entries become the bytes themselves once nobody else reads them.
+    bytes = QByteArray();
+    ListFileRead read{TextList::FromRanges(std::move(found.ranges)), std::move(found.refused)};
     if (large)
         QGuiApplication::restoreOverrideCursor();
     return read;

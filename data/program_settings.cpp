@@ -16,7 +16,7 @@ constexpr const char* kUpdateFile = "\\update.ini";
 
 // Every setting of the program, once.
 constexpr std::array<SettingDeclaration, kSettingCount> kDeclarations{{
-    {Setting::WinnerCard, kProgramFile, "大屏", "显示中奖者", SettingType::Switch, "", true},
+    {Setting::WinnerCard, kProgramFile, "大屏", "显示中奖者", SettingType::Switch, "1", true},
     {Setting::LeaveOutEarlierWinners, kProgramFile, "姓名号码抽奖", "排除已中奖", SettingType::Switch, "", true},
     {Setting::DrawByPlan, kProgramFile, "姓名号码抽奖", "按计划抽奖", SettingType::Switch, "", true},
     {Setting::DrawFromPeople, kProgramFile, "姓名号码抽奖", "按人员名单抽", SettingType::Switch, "", true},
@@ -80,7 +80,9 @@ void ProgramSettings::Follow()
             readPath = path;
             content = ReadFileText(path);
         }
-        const Text raw = IniValueIn(content, G(declared.section), G(declared.key), G(declared.byDefault));
+        // A switch never saved stays "never saved"; its default is On's.
+        const Text raw = IniValueIn(content, G(declared.section), G(declared.key),
+                                    declared.type == SettingType::Switch ? Text() : G(declared.byDefault));
         raw_[size_t(declared.setting)] = raw;
         switches_[size_t(declared.setting)] = SwitchFrom(raw);
     }
@@ -91,6 +93,11 @@ std::optional<bool> ProgramSettings::Saved(Setting which)
     Q_ASSERT(DeclarationOf(which).type == SettingType::Switch);
     Follow();
     return switches_[size_t(which)];
+}
+
+bool ProgramSettings::On(Setting which)
+{
+    return Saved(which).value_or(qstrcmp(DeclarationOf(which).byDefault, "1") == 0);
 }
 
 Text ProgramSettings::TextOf(Setting which)

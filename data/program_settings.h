@@ -20,7 +20,7 @@
 namespace xl {
 
 enum class Setting {
-    WinnerCard, // "大屏" / "显示中奖者": the winner card after a stop
+    WinnerCard, // "大屏" / "显示中奖者": the winner card after every stop (on unless saved off)
     LeaveOutEarlierWinners, // "姓名号码抽奖" / "排除已中奖": today's winners stay out of the draw
     DrawByPlan, // "姓名号码抽奖" / "按计划抽奖": the draw walks through the prize plan
     DrawFromPeople, // "姓名号码抽奖" / "按人员名单抽": the name draw takes the people list
@@ -45,7 +45,8 @@ struct SettingDeclaration {
     const char* key;
     SettingType type;
     // What a missing file or key reads as: for a switch "" (never saved,
-    // which reads as off), for a text the text.
+    // which reads as off) or "1" (never saved, which reads as on), for a
+    // text the text.
     const char* byDefault;
     bool saved; // the program writes it (otherwise only ever read)
 };
@@ -66,8 +67,9 @@ public:
     // A switch as saved: empty when it was never saved (for choices whose
     // default depends on the moment).
     std::optional<bool> Saved(Setting which);
-    // Saved on; never saved reads as off.
-    bool On(Setting which) { return Saved(which).value_or(false); }
+    // Saved on; never saved reads as the switch's default (off unless
+    // declared on).
+    bool On(Setting which);
     // A text setting; its default when the file does not hold it.
     Text TextOf(Setting which);
 

@@ -129,7 +129,7 @@ GridFrame GridDraw::frame(int cell) const
     return cell >= 1 && cell <= int(frames_.size()) ? frames_[cell - 1] : GridFrame::Yellow;
 }
 
-const Text& GridDraw::prizeOf(int cell) const
+Text GridDraw::prizeOf(int cell) const
 {
     return cell >= 1 && cell <= prizes_.size() ? prizes_[cell - 1] : EmptyText();
 }

@@ -82,7 +82,7 @@ public:
     QRect cellRect(int cell) const;
     QRect frameRect(int cell) const;
     GridFrame frame(int cell) const;
-    const Text& prizeOf(int cell) const;
+    Text prizeOf(int cell) const;
 
     const Text& headline() const { return headline_; } // `透明标签1`
     const Text& prizeLine() const { return prizeLine_; } // `透明标签2`

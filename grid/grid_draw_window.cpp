@@ -106,12 +106,9 @@ GridDrawWindow::GridDrawWindow(ProgramState& state, QWidget* parent)
 
     connect(CommandOf(startButton_), &QAction::triggered, this, &GridDrawWindow::Start);
     connect(CommandOf(stopButton_), &QAction::triggered, this, &GridDrawWindow::Stop);
-    // Shown once the session has journaled and recorded it. " 再来一次!"
-    // names no cell and wins nothing: no card for it.
-    connect(&draw_, &DrawModel::stopped, this, [this](const DrawStop& stop) {
-        if (stop.outcome && stop.outcome->cell > 0)
-            ShowWinnerCard();
-    });
+    // The card shows the cell's picture.
+    session_.SetCardFacts(
+        {.prizePicture = [this](const StopOutcome& stop) { return stage_->cellPicture(stop.cell); }, .masked = {}});
 
     LoadPictures();
     ShowLabels();
@@ -269,6 +266,8 @@ void GridDrawWindow::showEvent(QShowEvent* event)
 
 void GridDrawWindow::Start()
 {
+    // A run started with a button takes the card away (a key only closes it).
+    session_.card()->Dismiss();
     draw_.Start();
     if (draw_.running())
         stopButton_->setFocus();
@@ -283,13 +282,6 @@ void GridDrawWindow::ShowFilling()
 {
     FillScreen(this);
     session_.OpenOnScreens({});
-}
-
-void GridDrawWindow::ShowWinnerCard()
-{
-    if (!session_.card()->isOn())
-        return;
-    session_.card()->ShowWinners(FromGbk(draw_.headline()), {FromGbk(draw_.prizeLine()).trimmed()}, QString());
 }
 
 void GridDrawWindow::contextMenuEvent(QContextMenuEvent* event)

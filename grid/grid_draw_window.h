@@ -55,7 +55,6 @@ private:
     // The draw keys; true when the key was one of them.
     bool HandleStageKey(QKeyEvent* event);
     // A draw key the session read (from the keyboard or the console).
-    void ShowWinnerCard();
     void Layout();
     void KeepLabelsOffTheRing();
     // Moves the ring below the valance when the stage has room for it;

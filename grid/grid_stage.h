@@ -25,6 +25,11 @@ public:
     void SetBackground(const QImage& image);
     // The cell pictures in cell order; fitted into the cells when painted.
     void SetCellPictures(std::vector<CellSource> pictures);
+    // The picture of cell `cell` (from 1); null when it has none.
+    QImage cellPicture(int cell) const
+    {
+        return cell >= 1 && cell <= int(sources_.size()) ? sources_[size_t(cell - 1)].picture : QImage();
+    }
     int backgroundScalings() const { return scalings_; }
 
 protected:

@@ -19,10 +19,13 @@ namespace xl {
 
 // One stop as a draw's stop rule decided it. A stop without an outcome won
 // nothing and shows no line (a spin cut off before it was announced); one
-// without an entry goes into the record with the next stop's entry.
+// without an entry goes into the record with the next stop's entry (a
+// forfeit), and what that entry will carry of it is kept with the opening
+// meanwhile (`pending`, DrawRecord::SetPending).
 struct DrawStop {
     std::optional<StopOutcome> outcome; // journaled and saved with the results
     QJsonObject entry; // the record's entry (the time, the choices and the key are added by the record)
+    QJsonObject pending{}; // without an entry: the changes the next stop's entry carries
 };
 
 // A timer a draw asks for: its control name (UTF-8) and whether it keeps a

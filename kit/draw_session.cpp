@@ -10,14 +10,19 @@
 #include "kit/save_dialogs.h"
 #include "kit/stage_projection.h"
 #include "kit/winner_card.h"
+#include "kit/winner_photos.h"
 #include "runtime/gbk.h"
 #include "runtime/services.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace xl {
 
@@ -50,6 +55,12 @@ DrawSession::DrawSession(DrawKind kind, QWidget* window, const QByteArray& root)
     // chose so.
     if (SwitchOn(ProgramSwitch::HallNumbers))
         hall_ = new HallNumbersBox(window, [this](const QByteArray& digits) { return record_.SetHallDigits(digits); });
+    // Turned on while a result stands, the card shows it at once.
+    QObject::connect(card_, &WinnerCard::switched, window, [this](bool on) {
+        const bool busy = draw_ ? draw_->busy() : rolling_ && rolling_();
+        if (on && lastCard_ && !busy)
+            card_->Show(*lastCard_);
+    });
 }
 
 DrawSession::~DrawSession()
@@ -72,16 +83,34 @@ void DrawSession::Attach(DrawModel& draw)
 void DrawSession::Take(const DrawStop& stop)
 {
     // Journaled before anything shows it; recorded next, with its key.
-    if (stop.outcome)
-        Stopped(*stop.outcome);
+    if (stop.outcome) {
+        journal_.Log(*stop.outcome);
+        stops_.append(*stop.outcome);
+    }
     if (!stop.entry.isEmpty())
         record_.AddStop(stop.entry);
+    else
+        record_.SetPending(stop.pending);
+    if (stop.outcome)
+        ShowCard(*stop.outcome);
+}
+
+void DrawSession::ShowCard(const StopOutcome& stop)
+{
+    // Shown once it is kept: every stop that won something, while the card is on.
+    std::optional<CardContent> content = CardOf(stop);
+    if (!content)
+        return;
+    lastCard_ = std::make_unique<CardContent>(*content);
+    if (card_->isOn())
+        card_->Show(std::move(*content));
 }
 
 void DrawSession::OpenOnScreens(ConsoleFacts facts)
 {
     if (!facts.rolling)
         facts.rolling = [this] { return draw_ && draw_->busy(); };
+    rolling_ = facts.rolling;
     if (!facts.key && draw_)
         facts.key = [this](DrawKey key) { draw_->HandleKey(key); };
     projection_->SetFacts({.rolling = std::move(facts.rolling),
@@ -184,10 +213,80 @@ void DrawSession::ShowMenu(const QPoint& globalPos, const std::function<void(QMe
     menu.exec(globalPos);
 }
 
-void DrawSession::Stopped(const StopOutcome& stop)
+void DrawSession::UsePeople(const QList<Person>& people)
 {
-    journal_.Log(stop);
-    stops_.append(stop);
+    if (!photos_) {
+        photos_ = new WinnerPhotos(window_);
+        card_->SetPhotos(photos_);
+    }
+    // As large as a lone winner's photo on the screen the stage is on.
+    const QScreen* screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen();
+    const double height = screen ? screen->geometry().height() * screen->devicePixelRatio() : 1080;
+    photos_->Open(people, std::clamp(int(height * 0.45), 128, 720));
+}
+
+std::optional<CardContent> DrawSession::CardOf(const StopOutcome& stop) const
+{
+    // A forfeit, a spin cut off and the grid's " 再来一次!" win nothing.
+    if (stop.forfeit)
+        return std::nullopt;
+    if (stop.kind == DrawKind::Grid && stop.cell <= 0)
+        return std::nullopt;
+    if (stop.kind == DrawKind::Wheel && stop.wheelLevel <= 0)
+        return std::nullopt;
+    if (stop.kind == DrawKind::Roster && stop.winners.isEmpty())
+        return std::nullopt;
+    CardContent content;
+    content.headline = QStringLiteral("恭喜中奖！");
+    content.level = FromGbk(stop.level).trimmed();
+    content.prize = FromGbk(stop.prize).trimmed();
+    if (stop.kind == DrawKind::Wheel && !stop.winners.isEmpty())
+        content.level = FromGbk(stop.winners.first()).trimmed(); // the level's name, "一等奖"
+    if (cardFacts_.prizePicture)
+        content.prizePicture = cardFacts_.prizePicture(stop);
+    if (stop.kind != DrawKind::Roster) {
+        // "谢谢参与" (the wheel's empty level, the grid's filler) won nothing to congratulate on.
+        if (content.prize == QStringLiteral("谢谢参与"))
+            content.headline.clear();
+        return content;
+    }
+    // Masked as the stage is, even when the choice could not be saved.
+    const bool masked = cardFacts_.masked ? cardFacts_.masked() : SwitchOn(ProgramSwitch::HideDetails);
+    static const PhotoBook nobody;
+    const PhotoBook& book = photos_ ? photos_->book() : nobody;
+    for (qsizetype i = 0; i < stop.winners.size(); ++i) {
+        const Text& winner = stop.winners[i];
+        const Text staffNumber = stop.staffNumbers.value(i).trimmed();
+        qsizetype place = staffNumber.isEmpty() ? -1 : book.PersonOf(staffNumber);
+        if (place < 0)
+            place = book.PersonOf(winner);
+        CardWinner shown;
+        Text name = winner;
+        Text group = stop.groups.value(i).trimmed();
+        if (place >= 0) {
+            const Person& person = book.people()[place];
+            if (group.isEmpty())
+                group = person.group.trimmed();
+            shown.photo = book.FileOfPerson(place);
+            shown.portrait = true;
+        } else {
+            shown.photo = book.FileOf(winner);
+            shown.portrait = !shown.photo.isEmpty();
+        }
+        // The department stands under the name: the name as the list shows
+        // it loses the department it carries ("张伟（销售部）").
+        const Text carried = G("（") + group + G("）");
+        if (!group.isEmpty() && name.endsWith(carried) && name.size() > carried.size())
+            name.chop(carried.size());
+        if (masked) {
+            name = MaskShownName(name);
+            shown.photo.clear(); // a face is a personal detail too
+        }
+        shown.name = FromGbk(name);
+        shown.group = FromGbk(group);
+        content.winners << shown;
+    }
+    return content;
 }
 
 bool DrawSession::Close()
@@ -199,8 +298,6 @@ bool DrawSession::Close()
     timers_->Pause();
     if (draw_)
         draw_->Settle();
-    if (steps_.pause)
-        steps_.pause();
     const Text fileName = WinnersFileName(kind_);
     const SaveOutcome outcome = SaveDrawResults(stops_, fileName, &journal_, &record_);
     if (outcome == SaveOutcome::Failed || outcome == SaveOutcome::Kept) {
@@ -208,8 +305,6 @@ bool DrawSession::Close()
         if (draw_)
             draw_->Resume();
         timers_->Resume();
-        if (steps_.stay)
-            steps_.stay();
         return false;
     }
     // Not saved: the record still tells that this opening drew.

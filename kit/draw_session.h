@@ -14,10 +14,9 @@
 // timerChanged(), passes the draw keys to it (HandleKey), and closes it:
 // the window's done() asks Close(), the one way a draw window closes (the
 // close box, "退出", the program's close); no question is ever asked from a
-// destructor. A window whose draw does not report through DrawModel yet
-// hands each stop to Take() (outcome and record entry at once), and its
-// timers are its own, held by its Steps.
+// destructor.
 #include "data/draw_key.h"
+#include "data/people.h"
 #include "data/stop_outcome.h"
 #include "data/winners.h"
 #include "journal/draw_model.h"
@@ -26,11 +25,13 @@
 #include "kit/draw_timers.h"
 #include "kit/stage_projection.h"
 
+#include <QImage>
 #include <QPoint>
 #include <QPointer>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QKeyEvent;
 class QMenu;
@@ -41,19 +42,11 @@ namespace xl {
 class CommitmentLabel;
 class HallNumbersBox;
 class WinnerCard;
+class WinnerPhotos;
+struct CardContent;
 
 class DrawSession {
 public:
-    // What the window does around the close beyond what the session does
-    // for an attached draw (its timers held, DrawModel::Settle and Resume):
-    // `pause` stops whatever may change the results while the question is
-    // open, `stay` takes the draw up again when the window stays open (the
-    // organiser went back to the draw, or the results could not be saved).
-    struct Steps {
-        std::function<void()> pause;
-        std::function<void()> stay;
-    };
-
     // Opens the journal and the record of a draw of `kind` in `window`,
     // and puts the winner card on the window. `root` is the secret root of
     // the record's key chain (DrawRecord).
@@ -65,7 +58,6 @@ public:
     ResultsJournal& journal() { return journal_; }
     DrawRecord& record() { return record_; }
     WinnerCard* card() const { return card_; }
-    void SetSteps(Steps steps) { steps_ = std::move(steps); }
 
     // The window's draw: every choice of its stops comes from the record's
     // keyed stream, its stops are taken here, its timers run here and the
@@ -74,12 +66,24 @@ public:
     void Attach(DrawModel& draw);
     DrawTimers& timers() { return *timers_; }
 
-    // A stop: its outcome journaled at once and kept for the close's save
-    // (which writes the text file and the workbook's rows from these
-    // values), then its entry added to the record.
-    void Take(const DrawStop& stop);
-    // The outcome alone (a forfeit, whose entry goes with the next stop).
-    void Stopped(const StopOutcome& stop);
+    // What the winner card shows of a stop beside its outcome: the picture
+    // the stage shows for the stop's prize (none: no picture), and
+    // `masked`: whether the stage hides personal details now (none: as
+    // "隐藏个人信息" is saved).
+    struct CardFacts {
+        std::function<QImage(const StopOutcome&)> prizePicture;
+        std::function<bool()> masked;
+    };
+    void SetCardFacts(CardFacts facts) { cardFacts_ = std::move(facts); }
+    // The people of the opening: the card names each winner's department
+    // and shows their photo (read ahead from now on, never at a stop).
+    void UsePeople(const QList<Person>& people);
+    WinnerPhotos* photos() const { return photos_; }
+    // The card of a stop (its 奖项, prize and picture, and each winner with
+    // department and photo, masked while "隐藏个人信息" is on); nothing
+    // when the stop won nothing. Every stop shows it while the card is on.
+    std::optional<CardContent> CardOf(const StopOutcome& stop) const;
+    // The outcomes of the stops taken so far.
     const QList<StopOutcome>& stops() const { return stops_; }
 
     // Shows the code the record commits to, in the window's corner, and
@@ -121,7 +125,7 @@ public:
     void ShowMenu(const QPoint& globalPos, const std::function<void(QMenu*)>& addEntries = {});
 
     // The close: the draw's timers are held and a stop it has decided is
-    // announced (DrawModel::Settle), the window's steps pause it, the results are offered
+    // announced (DrawModel::Settle), the results are offered
     // for saving under one file name (the record's too, even across
     // midnight), and the journal and record end. False when the organiser
     // went back to the draw or the results could not be saved: the window
@@ -131,6 +135,14 @@ public:
     bool Close();
 
 private:
+    // A stop of the attached draw: its outcome journaled at once and kept
+    // for the close's save (which writes the text file and the workbook's
+    // rows from these values), then its entry, when it has one, added to
+    // the record; without one (a forfeit's goes with the next stop), what is
+    // pending is kept with the opening.
+    void Take(const DrawStop& stop);
+    // The stop's winner card, when it won something and the card is on.
+    void ShowCard(const StopOutcome& stop);
     // A winner card on show takes the key, which only clears it.
     bool CardTakes(DrawKey key, bool cardTakesAnyKey, bool autoRepeat);
 
@@ -142,12 +154,15 @@ private:
     QPointer<StageProjection> projection_;
     CommitmentLabel* code_ = nullptr;
     HallNumbersBox* hall_ = nullptr; // "现场随机数", when asked for
-    Steps steps_;
     QPointer<DrawModel> draw_;
     std::unique_ptr<DrawTimers> timers_; // the window's children, gone with the session
     QMetaObject::Connection stopsTaken_;
     QList<StopOutcome> stops_;
     bool closed_ = false;
+    CardFacts cardFacts_;
+    WinnerPhotos* photos_ = nullptr; // the window's child
+    std::function<bool()> rolling_;
+    std::unique_ptr<CardContent> lastCard_; // the last stop's, shown again when the card is turned on
 };
 
 } // namespace xl

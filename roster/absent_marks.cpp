@@ -13,23 +13,15 @@
 
 namespace xl {
 
-QString CardPrizeLine(const StopOutcome& stop)
-{
-    QString line = stop.prize.isEmpty() ? QString() : QStringLiteral("奖品为：") + FromGbk(stop.prize).trimmed();
-    if (!stop.level.isEmpty())
-        line = FromGbk(stop.level).trimmed() + QStringLiteral("  ") + line;
-    return line;
-}
-
-void AbsentMarks::StopRecorded(const StopOutcome& stop)
+void AbsentMarks::StopRecorded(const StopOutcome&)
 {
     // The stop's lines join the column after this, at its end: the empty
     // line after the last line ended (an earlier count took them for
-    // already there, and marked a winner of the stop before).
+    // already there, and marked a winner of the stop before), whatever
+    // order the column gives a stop's lines.
     const QTextDocument* document = ui_.column->document();
     const QTextBlock last = document->lastBlock();
     stopFirstBlock_ = last.text().isEmpty() ? last.blockNumber() : document->blockCount();
-    cardPrize_ = CardPrizeLine(stop);
     Show();
 }
 
@@ -90,13 +82,10 @@ void AbsentMarks::Show()
         ++index;
     }
     ui_.column->setExtraSelections(marks);
-    if (card_->isVisible() && !amends_.lastWinners().isEmpty()) {
-        QStringList winners;
-        for (qsizetype i = 0; i < amends_.lastWinners().size(); ++i)
-            winners << FromGbk(amends_.lastWinners()[i])
-                    + (amends_.isAbsent(i) ? QStringLiteral("（未到场）") : QString());
-        card_->ShowWinners(QStringLiteral("恭喜中奖！"), winners, cardPrize_);
-    }
+    QList<bool> absentOnCard;
+    for (qsizetype i = 0; i < amends_.lastWinners().size(); ++i)
+        absentOnCard << amends_.isAbsent(i);
+    card_->SetAbsent(absentOnCard);
     QStringList absent;
     for (qsizetype i = 0; i < amends_.lastWinners().size(); ++i)
         if (amends_.isAbsent(i))

@@ -14,10 +14,6 @@ namespace xl {
 
 class WinnerCard;
 
-// The winner card's prize line of a stop: "奖品为：…", after the round's
-// 奖项 when drawn by the prize plan; empty without either.
-QString CardPrizeLine(const StopOutcome& stop);
-
 class AbsentMarks {
 public:
     // The column and redraw button of `ui`, which may be made later.
@@ -45,7 +41,6 @@ private:
     RosterAmends& amends_;
     WinnerCard* card_;
     int stopFirstBlock_ = 0; // the column's first line of the last stop
-    QString cardPrize_; // the prize line of the last stop's card
 };
 
 } // namespace xl

@@ -6,6 +6,7 @@
 #include "data/starter_lists.h"
 #include "kit/fonts.h"
 #include "kit/stage_command.h"
+#include "roster/roster_lines.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
 #include "runtime/seeded_random.h"
@@ -206,12 +207,29 @@ void PeopleStage::ShowColumn(QPlainTextEdit* column, const Text& results)
 {
     if (masking() != shownMasked_ || results.size() < shownResults_) {
         column->clear();
+        if (results.size() < shownResults_)
+            stopEnds_.clear();
         shownResults_ = 0;
         shownMasked_ = masking();
     }
     if (results.size() == shownResults_)
         return;
-    Text added = results.mid(shownResults_);
+    // The prize line above its winners, one stop at a time.
+    Text added;
+    if (shownResults_ == 0 && !stopEnds_.isEmpty()) {
+        qsizetype from = 0;
+        for (qsizetype end : std::as_const(stopEnds_)) {
+            if (end > results.size())
+                break;
+            added += RosterStageLines(results.mid(from, end - from));
+            from = end;
+        }
+        added += RosterStageLines(results.mid(from));
+    } else {
+        added = RosterStageLines(results.mid(shownResults_));
+    }
+    if (stopEnds_.isEmpty() || stopEnds_.last() < results.size())
+        stopEnds_ << results.size();
     if (shownMasked_) {
         TextList lines = SplitText(added, "\r\n");
         for (Text& line : lines)

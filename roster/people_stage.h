@@ -79,6 +79,7 @@ private:
     QLabel* sampleLabel_ = nullptr; // "示例名单" before the first draw
     std::function<QSet<Text>()> leavingOut_;
     qsizetype shownResults_ = 0;
+    QList<qsizetype> stopEnds_; // where each stop's lines end in the results, kept apart when shown again
     bool shownMasked_ = false;
 };
 

@@ -52,9 +52,13 @@ void PlanRun::Recount(const QHash<Text, qint64>& given)
         return;
     const int at = current();
     const bool wasFinished = finished(at);
+    if (elsewhere_.size() != rounds_.size())
+        elsewhere_ = QList<int>(rounds_.size(), 0);
     for (int i = 0; i < rounds_.size(); ++i) {
         const PlanRound& r = rounds_.at(i);
+        const int before = drawn(i);
         progress_.drawn[i] = int(std::clamp<qint64>(given.value(PlanRoundKey(r.level, r.prize)), 0, r.count));
+        elsewhere_[i] += drawn(i) - before;
     }
     if (wasFinished || !finished(at))
         return;

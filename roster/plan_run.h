@@ -37,7 +37,9 @@ public:
     void Resume(const QHash<Text, qint64>& given);
     // The same before a draw, while the window is open: the counts follow
     // `given` (another copy may have drawn since), and the round on show
-    // stays unless it is now full, when it gives way as after Drew.
+    // stays unless it is now full, when it gives way as after Drew. What
+    // changed was drawn (or given back) elsewhere: this opening's own stops
+    // were counted already.
     void Recount(const QHash<Text, qint64>& given);
     const QString& problem() const { return problem_; }
     bool empty() const { return rounds_.isEmpty(); }
@@ -82,6 +84,9 @@ public:
     // The rounds (from 1) stepped past with places left since the last
     // call: the next stop's record carries them.
     QList<int> TakeSkipped() { return std::exchange(skipped_, {}); }
+    // The places each round gave in another copy of the program since the
+    // last call, as Recount found them: the next stop's record carries them.
+    QList<int> TakeElsewhere() { return std::exchange(elsewhere_, {}); }
     // The question asked before stepping past the round on show unfinished.
     Text UnfinishedQuestion() const;
 
@@ -111,6 +116,7 @@ private:
     int shortfallTold_ = -1; // the round whose shortfall was told
     Text announcement_;
     QList<int> skipped_;
+    QList<int> elsewhere_; // per round
 };
 
 } // namespace xl

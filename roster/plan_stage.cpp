@@ -142,16 +142,7 @@ void PlanStage::Recount()
     QHash<Text, qint64> given = PlanPlacesToday(RecordJournalPath(DrawKind::Roster, record_.commitment()));
     for (const PlanPlaceChange& change : PlanPlaceChanges(record_.Opening(false)))
         given[change.round] += change.places;
-    QList<int> before;
-    for (int i = 0; i < run_.rounds().size(); ++i)
-        before << run_.drawn(i);
     run_.Recount(given);
-    // What changed was drawn (or given back) elsewhere: this opening's own
-    // stops were counted already.
-    if (elsewhere_.size() != before.size())
-        elsewhere_ = QList<int>(before.size(), 0);
-    for (int i = 0; i < before.size(); ++i)
-        elsewhere_[i] += run_.drawn(i) - before[i];
 }
 
 void PlanStage::BeforeStop(RosterDraw& draw)

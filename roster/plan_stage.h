@@ -68,10 +68,6 @@ public:
     // Down and Up step to the next and previous round, never while a draw
     // rolls (`drawing`). True when the key was one of them.
     bool HandleKey(const QKeyEvent* event, bool drawing);
-    // The places each round gave in another copy of the program since the
-    // last call, as counted again before the draws: the next stop's record
-    // carries them.
-    QList<int> TakeElsewhere() { return std::exchange(elsewhere_, {}); }
 
     // Places the switch under the exclude box and the panel on the left of
     // the central column (both in design units).
@@ -111,7 +107,6 @@ private:
     Text shownPicture_;
     bool shownPictureValid_ = false;
     QSize shownBox_;
-    QList<int> elsewhere_; // per round
     std::unique_ptr<FileLock> lock_; // from BeforeStop to AfterStop
 };
 

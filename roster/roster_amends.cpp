@@ -6,6 +6,20 @@
 
 namespace xl {
 
+RosterAmends::RosterAmends(RosterDraw& draw, ProgramState& state) : draw_(draw), state_(state)
+{
+    // Only what a stop drew; a forfeit's absent winners cannot be redrawn twice.
+    follows_ = QObject::connect(&draw, &DrawModel::stopped, [this](const DrawStop& stop) {
+        if (stop.outcome && !stop.outcome->forfeit)
+            Remember(*stop.outcome);
+    });
+}
+
+RosterAmends::~RosterAmends()
+{
+    QObject::disconnect(follows_);
+}
+
 qsizetype RosterAmends::LeaveOutEarlierWinners(const QString& journalPath)
 {
     // The lists only lose entries while the window is open, so the winners
@@ -43,7 +57,7 @@ const QSet<Text>& RosterAmends::PendingEarlierWinners(const QString& journalPath
     return counted_;
 }
 
-bool RosterAmends::Remember(const StopOutcome& stop)
+void RosterAmends::Remember(const StopOutcome& stop)
 {
     lastWinners_ = stop.winners;
     absent_.clear();
@@ -53,7 +67,6 @@ bool RosterAmends::Remember(const StopOutcome& stop)
     lastRound_ = stop.round;
     lastPrize_ = stop.prizePlace >= 0 ? stop.prize : Text();
     lastPrizeIndex_ = stop.prizePlace;
-    return !lastWinners_.isEmpty();
 }
 
 bool RosterAmends::ToggleAbsent(qsizetype index)

@@ -14,7 +14,12 @@ namespace xl {
 
 class RosterAmends {
 public:
-    RosterAmends(RosterDraw& draw, ProgramState& state) : draw_(draw), state_(state) {}
+    // Follows the stops of `draw` (its stopped() signal): the winners of
+    // each are the ones a redraw would replace.
+    RosterAmends(RosterDraw& draw, ProgramState& state);
+    ~RosterAmends();
+    RosterAmends(const RosterAmends&) = delete;
+    RosterAmends& operator=(const RosterAmends&) = delete;
 
     // Today's earlier winners leave both lists before a draw takes its pool.
     // Returns how many entries were left out since the window opened.
@@ -25,17 +30,14 @@ public:
     // The earlier winners the next start leaves out (as far as they are
     // still in a list). Changes no list.
     const QSet<Text>& PendingEarlierWinners(const QString& journalPath);
-    // The winners of a stop, and the prize it took from the list (with its
-    // place there), for a redraw should they be absent. True when the stop
-    // had winners, so that a redraw is possible.
-    bool Remember(const StopOutcome& stop);
     // A new draw starts: the last stop's winners can no longer be redrawn.
     void Forget()
     {
         lastWinners_.clear();
         absent_.clear();
     }
-    // The last stop's winners, in the order of its result lines.
+    // The last stop's winners, in the order of its result lines: a redraw
+    // is possible when there are any.
     const TextList& lastWinners() const { return lastWinners_; }
     // The organiser marks (or unmarks) the last stop's winner `index` (from
     // 0) as absent; false when there is no such winner.
@@ -51,6 +53,9 @@ public:
     bool RedrawForAbsentWinners(const std::function<void()>& beforeRedraw = {});
 
 private:
+    // The winners of a stop, and the prize it took from the list (with its
+    // place there), for a redraw should they be absent.
+    void Remember(const StopOutcome& stop);
     // The forfeit of `absent` of the last stop (see RosterForfeit).
     StopOutcome Forfeit(const TextList& absent, const Text& prize, int redrawn) const;
 
@@ -67,6 +72,7 @@ private:
     Text lastPrize_;
     qsizetype lastPrizeIndex_ = -1;
     qsizetype excluded_ = 0;
+    QMetaObject::Connection follows_;
 };
 
 } // namespace xl

@@ -4,6 +4,8 @@
 #include "data/list_file.h"
 #include "data/paths.h"
 #include "data/winners.h"
+#include "roster/earlier_winners.h"
+#include "roster/plan_progress.h"
 #include "roster/plan_run.h"
 #include "roster/remaining_entries.h"
 #include "roster/roster_lines.h"
@@ -13,6 +15,7 @@
 #include "runtime/random.h"
 #include "runtime/seeded_random.h"
 #include "runtime/timetext.h"
+#include "runtime/working_set.h"
 
 #include <QFileInfo>
 
@@ -145,7 +148,34 @@ void RosterDraw::Open()
     checkInSize_ = -1;
     checkInProblems_.clear();
     roster.fromPeople = roster.fromPeople && !roster.people.isEmpty();
+    emit timerChanged(kTrimTimer, kTrimMs);
     view_->Changed();
+}
+
+void RosterDraw::SetRolling(bool on)
+{
+    if (on == rolling_)
+        return;
+    rolling_ = on;
+    emit timerChanged(kRollTimer, on ? kRollMs : 0);
+}
+
+void RosterDraw::SetPrizeRolling(bool on)
+{
+    if (on == prizeRolling_)
+        return;
+    prizeRolling_ = on;
+    emit timerChanged(kPrizeTimer, on ? kPrizeMs : 0);
+}
+
+void RosterDraw::Tick(int timer)
+{
+    switch (timer) {
+    case kRollTimer: RollTick(); break;
+    case kPrizeTimer: PrizeRollTick(); break;
+    case kTrimTimer: TrimWorkingSet(); break;
+    default: break;
+    }
 }
 
 void RosterDraw::UsePeople(bool on)
@@ -338,24 +368,24 @@ void RosterDraw::StartDraw(RosterMode mode)
     caption_ = mode == RosterMode::Number ? numberCaption : nameCaption;
     StopSound();
     ShowPicture(RosterPicture::Empty);
-    rolling_ = true;
+    SetRolling(true);
     if (planned()) {
-        prizeRolling_ = false;
+        SetPrizeRolling(false);
         state_.currentPrize = planPrize_;
         if (!planPrize_.isEmpty())
             ShowPicture(RosterPicture::Prize, planPrize_);
     } else if (noPicture_) {
-        prizeRolling_ = false;
+        SetPrizeRolling(false);
         state_.currentPrize.clear();
     } else if (fixedPrize_) {
-        prizeRolling_ = false;
+        SetPrizeRolling(false);
         // The prize is the item on show in the fixed-prize box, never one
         // left over from an earlier rolled draw.
         state_.currentPrize = comboText_;
         if (!comboText_.isEmpty())
             ShowPicture(RosterPicture::Prize, comboText_);
     } else {
-        prizeRolling_ = true;
+        SetPrizeRolling(true);
         // A stop before the first prize tick must not award the prize of the
         // previous stop again.
         state_.currentPrize.clear();
@@ -425,6 +455,10 @@ void RosterDraw::Stop(const Text& countText)
 {
     if (!stopEnabled_)
         return;
+    // Both rolls stand before anything else, so no tick can change the
+    // label or the picture while a message of the stop is open.
+    emit timerChanged(kRollTimer, 0);
+    emit timerChanged(kPrizeTimer, 0);
     view_->Stopping();
     // Who is present is read at each stop: check-ins go on all evening.
     ReadPresence();
@@ -432,12 +466,14 @@ void RosterDraw::Stop(const Text& countText)
     view_->StopOver();
 }
 
-bool RosterDraw::HandleKey(DrawKey key, const Text& countText)
+bool RosterDraw::Step()
 {
-    if (key != DrawKey::Enter && key != DrawKey::Space && key != DrawKey::Main)
-        return false;
-    stopEnabled_ ? Stop(countText) : Start(keyMode_);
-    return true;
+    if (stopEnabled_) {
+        Stop();
+        return true;
+    }
+    Start(keyMode_);
+    return rolling_;
 }
 
 void RosterDraw::StartRedraw(RosterMode mode, int count, const Text& prize)
@@ -446,7 +482,7 @@ void RosterDraw::StartRedraw(RosterMode mode, int count, const Text& prize)
     redrawCount_ = std::max(1, count);
     redrawPrize_ = prize;
     // The prize is known: it does not roll.
-    prizeRolling_ = false;
+    SetPrizeRolling(false);
     state_.currentPrize = prize;
     ShowPicture(prize.isEmpty() ? RosterPicture::Empty : RosterPicture::Prize, prize);
     view_->Changed();
@@ -526,8 +562,8 @@ void RosterDraw::StopDraw(const Text& countText)
     const bool prizeWasRolling = prizeRolling_;
     const int redrawCount = redrawCount_;
     redrawCount_ = 0;
-    rolling_ = false;
-    prizeRolling_ = false;
+    SetRolling(false);
+    SetPrizeRolling(false);
     stopEnabled_ = false;
     // The roll is over: the pool lets go of the entries it shares with the
     // list, so taking a winner out of a long list does not copy it first.
@@ -614,12 +650,16 @@ void RosterDraw::StopDraw(const Text& countText)
     } else if (outcome_.prizePlace >= 0) {
         state.prizeList.removeAt(outcome_.prizePlace);
     }
-    // The winners count for the plan's round; the view journals the stop
-    // before its lines show; the messages come after, over the recorded
-    // winners.
+    // The winners count for the plan's round; the session journals and
+    // records the stop before its lines show; the messages come after, over
+    // the recorded winners.
     if (plan_)
         plan_->Stopped(outcome_);
-    view_->Stopped(outcome_, decision.entry);
+    // The event this stop belongs to holds past midnight.
+    KeepEvent();
+    // With the places another copy of the program gave meanwhile.
+    emit stopped({.outcome = outcome_,
+                  .entry = plan_ ? WithPlanElsewhere(decision.entry, plan_->TakeElsewhere()) : decision.entry});
     AddResults(outcome_.lines);
     if (outcome_.allDrawn)
         Say(narrow ? G("本轮可中奖的人员全部抽取完毕！恭喜中奖人员！") : G("所有人员全部抽取完毕！恭喜中奖人员！"));
@@ -648,7 +688,10 @@ void RosterDraw::Forfeit(const StopOutcome& forfeit)
     }
     if (plan_)
         plan_->Stopped(given);
-    view_->Stopped(given, QJsonObject());
+    KeepEvent();
+    // The changes noted with it are kept with the opening until the next
+    // stop's entry carries them.
+    emit stopped({.outcome = given, .entry = {}, .pending = changes_.Pending()});
     AddResults(given.lines);
 }
 
@@ -686,8 +729,9 @@ void RosterDraw::ToggleNoPicture(bool checked)
 
 void RosterDraw::Close()
 {
-    rolling_ = false;
-    prizeRolling_ = false;
+    SetRolling(false);
+    SetPrizeRolling(false);
+    emit timerChanged(kTrimTimer, 0);
     stopEnabled_ = false;
     view_->Changed();
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The number and name draw without its window: the lists, the rolling
 // display, the prize roll and the stops. The window shows what this object
-// holds and forwards its events here; tests drive the ticks directly.
+// holds and forwards its clicks here; its session takes the stops, runs the
+// timers and passes the draw keys (DrawModel). Tests drive the ticks
+// directly.
 //
 // The lists, roll positions and mode live in the program-wide state's roster,
 // the prize under way in its currentPrize and the shared prizes in its
@@ -10,6 +12,7 @@
 #include "data/program_state.h"
 #include "data/stop_outcome.h"
 #include "data/winners.h"
+#include "journal/draw_model.h"
 #include "roster/roster_stop.h"
 #include "runtime/random.h"
 #include "runtime/text.h"
@@ -33,8 +36,8 @@ class PlanRun;
 // What the prize picture box shows.
 enum class RosterPicture { Welcome, Empty, Prize };
 
-// What the draw tells its window. Every member has an empty default, so a
-// partial view (or none) is fine.
+// What the draw tells its window. Every member but Ask has an empty
+// default, so a partial view is fine.
 class RosterView {
 public:
     virtual ~RosterView() = default;
@@ -48,14 +51,9 @@ public:
     // any message box or journal write, so every message is seen over the
     // recorded winner and prize.
     virtual void Changed() {}
-    // The end of every stop of a draw under way that drew somebody, and
-    // every forfeit (RosterDraw::Forfeit): called before its lines join
-    // results() and before any message of the stop, so the view journals it
-    // first. `entry` is the stop's entry for the draw record, as the stop
-    // rule made it (empty for a forfeit, which the next stop's entry
-    // carries). A press that draws nobody is not a stop: the results, the
-    // journal and the record stay as they were.
-    virtual void Stopped(const StopOutcome& /*stop*/, const QJsonObject& /*entry*/) {}
+    // The text of the winners-per-stop box, which a stop by the draw's step
+    // reads (see RosterDraw::StopDraw); "1" without one.
+    virtual Text WinnersPerStop() const { return "1"; }
     // A draw button or key is about to start a draw of `mode` (Start): the
     // view may change the lists before the draw takes its pool, and set the
     // draw for the prize plan's round. False: nothing starts (the view told
@@ -72,17 +70,35 @@ public:
     virtual int Ask(const Text& text, int buttons, const Text& title) = 0;
 };
 
-class RosterDraw {
+// The draw's stopped() signal comes at the end of every stop of a draw
+// under way that drew somebody, and for every forfeit (Forfeit): before its
+// lines join results() and before any message of the stop, so the session
+// journals it first. Its entry is the stop's entry for the draw record, as
+// the stop rule made it (empty for a forfeit, which the next stop's entry
+// carries). A press that draws nobody is not a stop: the results, the
+// journal and the record stay as they were. Its timers run while the
+// window is open: the roll and the prize roll while they roll, the
+// working-set trim from the opening on.
+class RosterDraw final : public DrawModel {
+    Q_OBJECT
 public:
+    static constexpr int kRollTimer = 0; // `时钟13`
+    static constexpr int kPrizeTimer = 1; // `时钟14`
+    static constexpr int kTrimTimer = 2; // `时钟优化`
+    static constexpr int kRollMs = 5;
+    static constexpr int kPrizeMs = 100;
+    static constexpr int kTrimMs = 500;
+
     // Draws on the roster state, the prize list and the prize under way of
     // `state`, and tells `view` what changed (it must outlive the draw).
     RosterDraw(ProgramState& state, RosterView* view);
-    ~RosterDraw();
+    ~RosterDraw() override;
     RosterDraw(const RosterDraw&) = delete;
     RosterDraw& operator=(const RosterDraw&) = delete;
 
     // The window's creation: reads the number, name and fixed-prize lists
-    // (blank entries dropped from the first two) and shows the welcome picture.
+    // (blank entries dropped from the first two), shows the welcome picture
+    // and starts the working-set trim.
     void Open();
     // A draw button. Copies the list of `mode` into the draw pool, starts the
     // roll (and the prize roll unless a fixed prize or no prize is chosen).
@@ -119,14 +135,23 @@ public:
     // Without effect for the name draw while the prizes have run out
     // (nameButtonEnabled()).
     void Start(RosterMode mode);
-    // "停止": the view's Stopping, then who is present is read again, then
-    // StopDraw. Without effect unless stopEnabled().
+    // "停止": the rolls' timers stop, then the view's Stopping, then who is
+    // present is read again, then StopDraw with `countText`, or the view's
+    // WinnersPerStop, then the view's StopOver. Without effect unless
+    // stopEnabled().
     void Stop(const Text& countText);
-    // Enter, Space and the presenter's "next" stop a draw under way, and
-    // otherwise start one in the mode a draw button started last (names
-    // first), as that button would. `countText` is the text of the
-    // winners-per-stop box. Returns whether the key was one of them.
-    bool HandleKey(DrawKey key, const Text& countText);
+    void Stop() { Stop(view_->WinnersPerStop()); }
+
+    // DrawModel. The step (Enter, Space and the presenter's "next") stops a
+    // draw under way, and otherwise starts one in the mode a draw button
+    // started last (names first), as that button would.
+    bool Step() override;
+    std::vector<DrawTimerSpec> Timers() const override { return {{"时钟13"}, {"时钟14"}, {"时钟优化"}}; }
+    void Tick(int timer) override;
+    bool busy() const override { return rolling_; }
+    // Where the stops take their random choices from (FairRandom() unless
+    // set; the source must outlive the draw).
+    void SetRandom(RandomSource* source) override { random_ = source ? source : &FairRandom(); }
     // The name draw takes the people list (when the data folder holds one)
     // instead of the name list; both keep their winners out.
     void UsePeople(bool on);
@@ -177,7 +202,7 @@ public:
     // "停止": `countText` is the text of the winners-per-stop box. The stop
     // rule (DecideRosterStop) draws the stop; asked for at least as many as
     // may win, the organiser is asked first whether to draw them all. A
-    // stop that draws nobody tells why and is no stop (RosterView::Stopped).
+    // stop that draws nobody tells why and is no stop (no stopped()).
     void StopDraw(const Text& countText);
     // The fixed-prize box and the two check boxes.
     void ChooseFixedPrize(const Text& item);
@@ -185,8 +210,8 @@ public:
     void ToggleNoPicture(bool checked);
     // The window closes: the rolls stop and nothing more is drawn.
     void Close();
-    // A redraw for absent winners (roster_lines.h, RosterForfeit): told to
-    // the view and added to the results as a stop is.
+    // A redraw for absent winners (roster_lines.h, RosterForfeit): reported
+    // and added to the results as a stop is.
     void Forfeit(const StopOutcome& forfeit);
     // The changes of the lists since the last stop ("排除已中奖", "弃奖重抽"),
     // which the next stop's record entry carries.
@@ -200,10 +225,6 @@ public:
     // its place in the prize list (at < 0: it never left it) and the name
     // draw, closed when the prizes ran out, opens again.
     void ReturnPrize(const Text& prize, qsizetype at);
-
-    // Where the stops take their random choices from (FairRandom() unless
-    // set; the source must outlive the draw).
-    void SetRandom(RandomSource* source) { random_ = source ? source : &FairRandom(); }
 
     // What the window shows.
     const Text& label() const { return label_; }
@@ -242,6 +263,9 @@ private:
     RosterStopRequest Request(int count, StopOutcome::PrizeSource source) const;
     // Reads who is present from the check-in file, when it changed.
     void ReadPresence();
+    // The rolls and their timers.
+    void SetRolling(bool on);
+    void SetPrizeRolling(bool on);
     void AddResults(const Text& lines);
     void ShowPicture(RosterPicture kind, const Text& name = {});
     void ShowNow();

@@ -2,7 +2,6 @@
 
 #include "data/program_settings.h"
 #include "data/winners.h"
-#include "runtime/working_set.h"
 #include "journal/journal.h"
 #include "roster/plan_progress.h"
 #include "roster/plan_record.h"
@@ -32,7 +31,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QTimer>
 
 namespace xl {
 
@@ -64,44 +62,23 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
         }
     });
 
-    rollTimer_ = new QTimer(this);
-    rollTimer_->setObjectName(QStringLiteral("时钟13"));
-    rollTimer_->setInterval(5);
-    rollTimer_->setTimerType(Qt::PreciseTimer);
-    prizeTimer_ = new QTimer(this);
-    prizeTimer_->setObjectName(QStringLiteral("时钟14"));
-    prizeTimer_->setInterval(100);
-    trimTimer_ = new QTimer(this);
-    trimTimer_->setObjectName(QStringLiteral("时钟优化"));
-    trimTimer_->setInterval(500);
-    connect(trimTimer_, &QTimer::timeout, this, [] { TrimWorkingSet(); });
-    trimTimer_->start();
-
-    // Every choice of a stop comes from that stop's key of the record's
-    // chain, and every stop goes into the record.
-    draw_.SetRandom(&session_.record().random());
-    session_.SetSteps({.pause =
-                           [this] {
-                               rollTimer_->stop();
-                               prizeTimer_->stop();
-                               trimTimer_->stop();
-                           },
-                       .stay =
-                           [this] {
-                               // A roll under way goes on, so it can be stopped.
-                               if (draw_.rolling())
-                                   rollTimer_->start();
-                               if (draw_.prizeRolling())
-                                   prizeTimer_->start();
-                               trimTimer_->start();
-                           }});
-
-    connect(rollTimer_, &QTimer::timeout, this, [this] { draw_.RollTick(); });
-    connect(prizeTimer_, &QTimer::timeout, this, [this] { draw_.PrizeRollTick(); });
+    // The session takes every stop (its choices from that stop's key of the
+    // record's chain), runs the draw's timers and passes it the draw keys.
+    session_.Attach(draw_);
+    // Shown once the session has journaled and recorded it; the round's
+    // places are free for other copies of the program from then on.
+    connect(&draw_, &DrawModel::stopped, this, [this](const DrawStop& stop) {
+        plan_->AfterStop();
+        plan_->Show();
+        if (!stop.outcome || stop.outcome->forfeit)
+            return;
+        CommandOf(ui_.redrawButton)->setEnabled(!amends_.lastWinners().isEmpty());
+        marks_.StopRecorded(*stop.outcome);
+    });
     // A draw button starts its draw, and the keys start that mode from then on.
     connect(CommandOf(ui_.numberButton), &QAction::triggered, this, [this] { draw_.Start(RosterMode::Number); });
     connect(CommandOf(ui_.nameButton), &QAction::triggered, this, [this] { draw_.Start(RosterMode::Name); });
-    connect(CommandOf(ui_.stopButton), &QAction::triggered, this, [this] { draw_.Stop(ToGbk(ui_.countBox->text())); });
+    connect(CommandOf(ui_.stopButton), &QAction::triggered, this, [this] { draw_.Stop(); });
     connect(ChoiceOf(ui_.combo), &QAction::triggered, this,
             [this] { draw_.ChooseFixedPrize(ToGbk(ui_.combo->currentText())); });
     // The boxes act on their state, however it was changed (mouse, keyboard,
@@ -133,6 +110,11 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
     // RosterOpen: the picture box, the welcome picture and the lists.
     png_->Attach(ui_.pictureBox);
     draw_.Open();
+    session_.UsePeople(state_.roster.people);
+    session_.SetCardFacts(
+        {.prizePicture =
+             [this](const StopOutcome&) { return draw_.picture() == RosterPicture::Prize ? png_->image() : QImage(); },
+         .masked = [this] { return people_ && people_->masking(); }});
     ShowScaledPictures();
     RecordRosterLists(session_.record(), state_);
     RecordPeople(session_.record(), state_);
@@ -206,6 +188,8 @@ bool RosterDrawWindow::Starting(RosterMode mode)
         return false;
     // The winners of the last stop can no longer be redrawn.
     CommandOf(ui_.redrawButton)->setEnabled(false);
+    // A draw started with a button takes the card away (a key only closes it).
+    session_.card()->Dismiss();
     return true;
 }
 
@@ -226,10 +210,6 @@ int RosterDrawWindow::Ask(const Text& text, int buttons, const Text& title)
 
 void RosterDrawWindow::Stopping()
 {
-    // Both rolls stop before anything else, so no tick can change the
-    // label or the picture while a message of the stop is open.
-    rollTimer_->stop();
-    prizeTimer_->stop();
     // A round's places are counted again as the stop draws them.
     plan_->BeforeStop(draw_);
     // A stop with winners makes them the ones a redraw would replace.
@@ -237,23 +217,9 @@ void RosterDrawWindow::Stopping()
     CommandOf(ui_.redrawButton)->setEnabled(false);
 }
 
-void RosterDrawWindow::Stopped(const StopOutcome& stop, const QJsonObject& entry)
+Text RosterDrawWindow::WinnersPerStop() const
 {
-    // The event this stop belongs to holds past midnight.
-    KeepEvent();
-    // Journaled, then recorded (a forfeit's entry goes with the next stop),
-    // with the places another copy of the program gave meanwhile.
-    session_.Take({stop, stop.forfeit ? entry : WithPlanElsewhere(entry, plan_->TakeElsewhere())});
-    plan_->AfterStop();
-    plan_->Show();
-    if (stop.forfeit) {
-        // Kept with the opening until a stop carries it.
-        session_.record().SetPending(draw_.changes().Pending());
-        return;
-    }
-    CommandOf(ui_.redrawButton)->setEnabled(amends_.Remember(stop));
-    marks_.StopRecorded(stop);
-    ShowWinnerCard(stop);
+    return ToGbk(ui_.countBox->text());
 }
 
 void RosterDrawWindow::StopOver()
@@ -281,10 +247,6 @@ void RosterDrawWindow::Changed()
         ruled->setVisible(!plan_->on());
     plan_->Show();
     CommandOf(ui_.nameButton)->setEnabled(draw_.nameButtonEnabled());
-    if (draw_.rolling() != rollTimer_->isActive())
-        draw_.rolling() ? rollTimer_->start() : rollTimer_->stop();
-    if (draw_.prizeRolling() != prizeTimer_->isActive())
-        draw_.prizeRolling() ? prizeTimer_->start() : prizeTimer_->stop();
     if (draw_.comboItems() != shownComboItems_) {
         shownComboItems_ = draw_.comboItems();
         ui_.combo->clear();
@@ -338,24 +300,13 @@ void RosterDrawWindow::ShowScaledPictures()
         PictureChanged();
 }
 
-void RosterDrawWindow::ShowWinnerCard(const StopOutcome& stop)
-{
-    if (stop.winners.isEmpty() || !session_.card()->ShowsFor(int(stop.winners.size())))
-        return;
-    QStringList winners;
-    winners.reserve(stop.winners.size());
-    for (const Text& winner : stop.winners)
-        winners << FromGbk(people_->Shown(winner));
-    session_.card()->ShowWinners(QStringLiteral("恭喜中奖！"), winners, CardPrizeLine(stop));
-}
-
 void RosterDrawWindow::ShowFilling()
 {
     FillScreen(this);
-    session_.OpenOnScreens({.rolling = [this] { return draw_.rolling(); },
+    session_.OpenOnScreens({.rolling = {},
                             .details = [this] { return plan_->ConsoleLines() + people_->ConsoleLines(); },
                             .menu = {},
-                            .key = [this](DrawKey key) { RunDrawKey(key); }});
+                            .key = {}});
 }
 
 void RosterDrawWindow::contextMenuEvent(QContextMenuEvent* event)
@@ -381,17 +332,12 @@ bool RosterDrawWindow::HandleStageKey(QKeyEvent* event)
     }
     if (plan_->HandleKey(event, draw_.rolling()))
         return true;
-    const DrawKey key = session_.Read(event);
-    if (key == DrawKey::None)
+    if (!session_.HandleKey(event))
         return false;
-    RunDrawKey(key);
-    return true;
-}
-
-void RosterDrawWindow::RunDrawKey(DrawKey key)
-{
-    if (draw_.HandleKey(key, ToGbk(ui_.countBox->text())) && focusWidget() == ui_.countBox)
+    // A draw key takes the keyboard from the count box.
+    if (focusWidget() == ui_.countBox)
         setFocus();
+    return true;
 }
 
 bool RosterDrawWindow::eventFilter(QObject* watched, QEvent* event)

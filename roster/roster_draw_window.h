@@ -21,7 +21,6 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
-class QTimer;
 
 namespace xl {
 
@@ -52,9 +51,9 @@ public:
     void PictureChanged() override;
     // Brings every control up to date with the draw's state.
     void Changed() override;
-    void Stopped(const StopOutcome& stop, const QJsonObject& entry) override;
     bool Starting(RosterMode mode) override;
     void Stopping() override;
+    Text WinnersPerStop() const override;
     void StopOver() override;
     // The draw's questions, as message boxes.
     int Ask(const Text& text, int buttons, const Text& title) override;
@@ -73,9 +72,6 @@ private:
     void ShowScaledPictures();
     // The draw keys and Delete ("弃奖重抽"); true when the key was one of them.
     bool HandleStageKey(QKeyEvent* event);
-    // A draw key the session read (from the keyboard or the console).
-    void RunDrawKey(DrawKey key);
-    void ShowWinnerCard(const StopOutcome& stop);
     // The label's text on the stage, names and numbers masked as asked.
     void ShowLabel();
     // "排除已中奖": with the box checked, today's earlier winners leave the
@@ -93,9 +89,6 @@ private:
     DrawSession session_{DrawKind::Roster, this};
     PngControl* png_ = nullptr;
     RosterControls ui_;
-    QTimer* rollTimer_ = nullptr;
-    QTimer* prizeTimer_ = nullptr;
-    QTimer* trimTimer_ = nullptr;
     // "排除已中奖" and "弃奖重抽", and what they add to the record.
     RosterAmends amends_{draw_, state_};
     AbsentMarks marks_{ui_, amends_, session_.card()};

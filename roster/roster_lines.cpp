@@ -98,13 +98,52 @@ Text RosterPrizeLine(const Text& prize, const Text& level)
     return PrizeBefore() + prize + G("  ☆\r\n");
 }
 
+namespace {
+
+bool HasPrizeLine(const Text& prize, const Text& level)
+{
+    return !prize.isEmpty() || !level.isEmpty();
+}
+
+} // namespace
+
 Text RosterStopLines(const TextList& winners, const Text& prize, const Text& level)
 {
-    const Text prizeLine = prize.isEmpty() && level.isEmpty() ? Text() : RosterPrizeLine(prize, level);
+    const Text prizeLine = HasPrizeLine(prize, level) ? RosterPrizeLine(prize, level) : Text();
     Text lines;
     for (const Text& winner : winners)
         lines += RosterWinnerLine(winner) + prizeLine;
     return lines;
+}
+
+Text RosterStageLines(const Text& lines)
+{
+    // Each line with its "\r\n"; a last line without one stays so.
+    QList<Text> split;
+    for (qsizetype at = 0; at < lines.size();) {
+        const qsizetype end = lines.indexOf("\r\n", at);
+        const qsizetype next = end < 0 ? lines.size() : end + 2;
+        split << lines.mid(at, next - at);
+        at = next;
+    }
+    auto isWinner = [](const Text& line) { return line.startsWith(WinnerBefore()); };
+    auto isPrize = [](const Text& line) { return line.startsWith(PrizeBefore()) || line.startsWith(LevelBefore()); };
+    Text shown;
+    shown.reserve(lines.size());
+    for (qsizetype i = 0; i < split.size();) {
+        if (!(i + 1 < split.size() && isWinner(split[i]) && isPrize(split[i + 1]))) {
+            shown += split[i++];
+            continue;
+        }
+        const Text& prize = split[i + 1];
+        Text winners;
+        while (i + 1 < split.size() && isWinner(split[i]) && split[i + 1] == prize) {
+            winners += split[i];
+            i += 2;
+        }
+        shown += prize + winners;
+    }
+    return shown;
 }
 
 Text AbsentNames(const TextList& absent)
@@ -161,6 +200,34 @@ void AddPlanPlaces(const Text& results, QHash<Text, qint64>* places)
         qint64& given = (*places)[PlanRoundKey(stop.level, stop.prize)];
         given += stop.forfeit ? -qint64(stop.count) : qint64(stop.winners.size());
     }
+}
+
+Text RosterShownResult(const Text& winner, const Text& prize, const Text& level)
+{
+    if (!HasPrizeLine(prize, level))
+        return winner;
+    Text line = RosterPrizeLine(prize, level);
+    line.chop(2); // "\r\n"
+    return winner + ' ' + line;
+}
+
+TextList RosterShownResultsIn(const Text& results)
+{
+    TextList found;
+    bool underWinner = false;
+    for (const Text& line : SplitLines(results)) {
+        Text winner;
+        // A winner line whose last blank was lost still counts.
+        if (WinnerOf(line, &winner) || WinnerOf(line + ' ', &winner)) {
+            found.append(winner);
+            underWinner = true;
+            continue;
+        }
+        if (underWinner && (line.startsWith(PrizeBefore()) || line.startsWith(LevelBefore())))
+            found.last() += ' ' + line;
+        underWinner = false;
+    }
+    return found;
 }
 
 QSet<Text> WinnersIn(const Text& results)

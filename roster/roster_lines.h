@@ -27,6 +27,14 @@ Text RosterPrizeLine(const Text& prize, const Text& level = {});
 // is a prize (or a plan's round).
 Text RosterStopLines(const TextList& winners, const Text& prize, const Text& level = {});
 
+// Result lines as the stage's column shows them, read from the top: the
+// prize line of each stop first, then its winners; the stored text keeps a
+// prize line after each winner line. A run of winner lines each followed by
+// the same prize line becomes that prize line, then the winners; every
+// other line stays where it is. (Given one stop's lines at a time, two
+// stops of one prize stay apart.)
+Text RosterStageLines(const Text& lines);
+
 // A forfeit ("弃奖重抽") of `absent` at `when`, its line included: the
 // line names the first ten and how many there were. `redrawn` > 0 is a
 // partial forfeit: only the absent are drawn again, the others keep the
@@ -49,6 +57,16 @@ void AddPlanPlaces(const Text& results, QHash<Text, qint64>* places);
 // The names a forfeit's question and line give: the first ten, then
 // " 等 N 人".
 Text AbsentNames(const TextList& absent);
+
+// What the results file shows of one winner of a stop: the winner, and
+// when the stop has a prize (or a plan's round) a blank and its prize line
+// as written under the winner line, without its line end
+// ("张三 ☆ 奖品为： 电视  ☆"). The check compares these with
+// RosterShownResultsIn.
+Text RosterShownResult(const Text& winner, const Text& prize, const Text& level = {});
+// The same read from the lines of a results text, one per winner line in
+// their order (a prize line counts only right under its winner line).
+TextList RosterShownResultsIn(const Text& results);
 
 // The winners named by the winner lines of a results text.
 QSet<Text> WinnersIn(const Text& results);

@@ -796,23 +796,19 @@ public:
         return QStringLiteral("中奖者 %1，%2")
             .arg(winners.isEmpty() ? QStringLiteral("无") : JoinedShort(winners), PrizeSaid(stop));
     }
-    // Each winner is a line of the results file.
+    // Each winner is a line of the results file, with the prize line under
+    // it: a prize the replay takes as recorded (a fixed one, or none) is
+    // held to what the file shows.
     TextList Results(const QJsonObject& stop) const override
     {
-        return FromRecordTexts(stop.value("winners").toArray());
+        const Text prize = FromRecordText(stop.value("prize").toString());
+        const Text level = FromRecordText(stop.value("level").toString());
+        TextList results;
+        for (const Text& winner : FromRecordTexts(stop.value("winners").toArray()))
+            results.append(RosterShownResult(winner, prize, level));
+        return results;
     }
-    TextList ResultsIn(const Text& text) const override
-    {
-        TextList found;
-        static const Text winnerBefore = G("□  恭喜， ");
-        static const Text winnerAfter = G(" 中奖啦！ □");
-        for (const Text& raw : SplitLines(text)) {
-            const Text line = raw.endsWith(' ') ? raw.left(raw.size() - 1) : raw;
-            if (line.startsWith(winnerBefore) && line.endsWith(winnerAfter))
-                found.append(line.mid(winnerBefore.size(), line.size() - winnerBefore.size() - winnerAfter.size()));
-        }
-        return found;
-    }
+    TextList ResultsIn(const Text& text) const override { return RosterShownResultsIn(text); }
 
 private:
     RecordedWinners earlier_;

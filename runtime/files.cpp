@@ -73,10 +73,34 @@ Bytes ReadFileBytes(const QString& path)
         TellTooLargeOnce(path, info.size());
         return {};
     }
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return {};
-    // Read up to the limit at most, even from a file that grows meanwhile.
-    return file.read(kMaxReadableFileBytes);
+    // Into a buffer of the file's size (the lists keep it as their entries'
+    // bytes, so it holds no slack); a file that grows meanwhile is read on up
+    // to the limit, one that shrinks is read to its end.
+    qint64 expected = std::min(file.size(), kMaxReadableFileBytes);
+    Bytes bytes(qsizetype(expected), Qt::Uninitialized);
+    qint64 done = 0;
+    for (;;) {
+        if (done == expected) {
+            // At the expected end: a file that grew (or one whose size the
+            // system does not tell, as under /proc) goes on in steps.
+            char next = 0;
+            if (expected >= kMaxReadableFileBytes || file.read(&next, 1) != 1)
+                break;
+            expected = std::min(std::max<qint64>(expected * 2, 64 * 1024), kMaxReadableFileBytes);
+            bytes.resize(qsizetype(expected));
+            bytes[done++] = next;
+        }
+        const qint64 got = file.read(bytes.data() + done, expected - done);
+        if (got <= 0)
+            break;
+        done += got;
+    }
+    bytes.truncate(qsizetype(done));
+    if (bytes.capacity() - bytes.size() > 64 * 1024)
+        bytes.squeeze();
+    return bytes;
 }
 
 Text ReadFileText(const QString& path)

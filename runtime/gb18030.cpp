@@ -1,6 +1,7 @@
 #include "runtime/gb18030.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace xl::gb18030 {
 
@@ -153,6 +154,76 @@ QByteArray Encode(QStringView text)
     if (out.capacity() - out.size() > kSlack)
         out.squeeze();
     return out;
+}
+
+bool FromUtf8(QByteArrayView utf8, QByteArray& gb)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto* const end = p + utf8.size();
+    // A GB18030 code takes at most twice the bytes of its UTF-8 sequence
+    // (two-byte sequences with a four-byte code).
+    QByteArray out(utf8.size() * 2, Qt::Uninitialized);
+    char* o = out.data();
+    char* const start = o;
+    const auto continuation = [](unsigned char c) { return (c & 0xC0) == 0x80; };
+    while (p < end) {
+        // ASCII eight bytes at a time.
+        while (end - p >= 8) {
+            std::uint64_t w;
+            std::memcpy(&w, p, sizeof w);
+            if (w & 0x8080808080808080ull)
+                break;
+            std::memcpy(o, &w, sizeof w);
+            o += 8;
+            p += 8;
+        }
+        if (p == end)
+            break;
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            *o++ = char(c);
+            ++p;
+            continue;
+        }
+        char32_t cp;
+        if (c >= 0xC2 && c <= 0xDF) {
+            if (end - p < 2 || !continuation(p[1]))
+                return false;
+            cp = char32_t(c & 0x1F) << 6 | (p[1] & 0x3F);
+            p += 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            // No overlong form (E0 below A0), no surrogate (ED above 9F).
+            const unsigned char low = c == 0xE0 ? 0xA0 : 0x80;
+            const unsigned char high = c == 0xED ? 0x9F : 0xBF;
+            if (end - p < 3 || p[1] < low || p[1] > high || !continuation(p[2]))
+                return false;
+            cp = char32_t(c & 0x0F) << 12 | char32_t(p[1] & 0x3F) << 6 | (p[2] & 0x3F);
+            p += 3;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            // No overlong form (F0 below 90), nothing beyond U+10FFFF (F4 above 8F).
+            const unsigned char low = c == 0xF0 ? 0x90 : 0x80;
+            const unsigned char high = c == 0xF4 ? 0x8F : 0xBF;
+            if (end - p < 4 || p[1] < low || p[1] > high || !continuation(p[2]) || !continuation(p[3]))
+                return false;
+            cp = char32_t(c & 0x07) << 18 | char32_t(p[1] & 0x3F) << 12 | char32_t(p[2] & 0x3F) << 6 | (p[3] & 0x3F);
+            p += 4;
+        } else {
+            return false;
+        }
+        if (cp >= 0x10000) {
+            o = PutFourByteCode(o, kSupplementaryLinear + (cp - 0x10000));
+        } else if (const std::uint16_t code = kUnicodeToCode[cp]) {
+            *o++ = char(code >> 8);
+            *o++ = char(code & 0xFF);
+        } else {
+            o = PutFourByteCode(o, ToLinear(char16_t(cp)));
+        }
+    }
+    out.truncate(o - start);
+    if (out.capacity() - out.size() > kSlack)
+        out.squeeze();
+    gb = std::move(out);
+    return true;
 }
 
 } // namespace xl::gb18030

@@ -16,6 +16,13 @@ namespace xl::gb18030 {
 
 QString Decode(QByteArrayView bytes);
 QByteArray Encode(QStringView text);
+// UTF-8 straight to GB18030, without a QString between: the bytes
+// Encode(QStringDecoder(Utf8, Stateless).decode(utf8)) gives, in one pass
+// (a mark at the start is a character here: the caller drops it). False,
+// and `gb` untouched, when the bytes are not valid UTF-8 (a byte that starts
+// no sequence, an overlong form, a surrogate, beyond U+10FFFF, a sequence
+// cut off by the end).
+bool FromUtf8(QByteArrayView utf8, QByteArray& gb);
 
 // The tables. A two-byte code lead, trail (lead 0x81..0xFE, trail
 // 0x40..0xFE but 0x7F) is kTwoByteToUnicode[(lead - 0x81) * kTrails + trail - 0x40].

@@ -7,6 +7,7 @@
 #include <uchardet/uchardet.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace xl {
@@ -215,29 +216,78 @@ Text Utf8ToGbk(const QByteArray& bytes)
     return ToGbk(QString::fromUtf8(body));
 }
 
+namespace {
+
+// The first byte of 0x80 or more in [p, end), eight bytes at a time.
+const char* FirstNonAscii(const char* p, const char* end)
+{
+    constexpr quint64 kHigh = 0x8080808080808080ull;
+    for (; end - p >= 8; p += 8) {
+        quint64 w;
+        std::memcpy(&w, p, sizeof w);
+        if (w & kHigh)
+            break;
+    }
+    for (; p < end; ++p)
+        if (static_cast<unsigned char>(*p) >= 0x80)
+            return p;
+    return end;
+}
+
+// What the detection looks at: the lines that hold other than ASCII bytes,
+// wherever they are in the file, up to kDetectionSample bytes of them. Lines
+// of ASCII alone read the same in both encodings and tell nothing, so a file
+// whose first other bytes come late, or are few and far apart, still gives
+// a full sample of them. Whole lines are taken, so that no character is cut
+// but at the very end (`cut`).
+struct Sample {
+    QByteArray bytes;
+    bool cut = false;
+};
+
+Sample TakeSample(const QByteArray& text)
+{
+    Sample sample;
+    const char* const data = text.constData();
+    const char* const end = data + text.size();
+    const char* pos = data;
+    while (sample.bytes.size() < kDetectionSample) {
+        const char* first = FirstNonAscii(pos, end);
+        if (first == end)
+            break;
+        // From the start of its line, unless that is far back (a long ASCII
+        // run before the first other byte): every byte from `pos` to `first`
+        // is a character of its own, so any of them starts one.
+        const char* start = first;
+        while (start > pos && first - start < 256 && start[-1] != '\n')
+            --start;
+        const void* newline = std::memchr(first, '\n', size_t(end - first));
+        const char* stop = newline ? static_cast<const char*>(newline) + 1 : end;
+        const qsizetype room = kDetectionSample - sample.bytes.size();
+        if (stop - start > room) {
+            stop = start + room;
+            sample.cut = true;
+        }
+        sample.bytes.append(start, stop - start);
+        pos = stop;
+    }
+    return sample;
+}
+
+} // namespace
+
 TextEncoding DetectTextEncoding(const QByteArray& bytes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return TextEncoding::Utf8;
-    const bool cut = bytes.size() > kDetectionSample;
-    const QByteArray sample = cut ? bytes.left(kDetectionSample) : bytes;
+    const Sample taken = TakeSample(bytes);
+    if (taken.bytes.isEmpty())
+        return TextEncoding::Ascii;
+    const QByteArray& sample = taken.bytes;
+    const bool cut = taken.cut;
     const Utf8Check check = CheckUtf8(sample, cut);
     if (!check.valid)
         return TextEncoding::Gb18030;
-    if (check.nonAsciiBytes == 0) {
-        // An ASCII start: the sample that matters begins at the line of the
-        // first other byte.
-        const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
-        const auto* end = data + bytes.size();
-        const auto* first = std::find_if(data + sample.size(), end, [](unsigned char c) { return c >= 0x80; });
-        if (first == end)
-            return TextEncoding::Ascii;
-        qsizetype from = first - data;
-        const qsizetype lineStart = bytes.lastIndexOf('\n', from);
-        from = lineStart >= 0 && from - lineStart < kDetectionSample / 2 ? lineStart + 1 : from;
-        const TextEncoding rest = DetectTextEncoding(bytes.mid(from, kDetectionSample + 1));
-        return rest == TextEncoding::Ascii ? TextEncoding::Gb18030 : rest;
-    }
     // Valid both ways. Text that reads well as UTF-8 in any script is UTF-8
     // when the GB18030 reading has characters Chinese text does not use
     // (UTF-8 "Дмитрий" or "Αλέξης" reads as rare hanzi and symbols).
@@ -269,8 +319,15 @@ Text DecodeTextFile(const QByteArray& bytes)
     if (encoding != TextEncoding::Utf8)
         return text;
     const bool marked = text.startsWith("\xEF\xBB\xBF");
+    const QByteArrayView afterMark = marked ? QByteArrayView(text).sliced(3) : QByteArrayView(text);
+    // Qt's UTF-8 decoder drops a mark at the start of what it reads: so does
+    // the direct conversion.
+    const QByteArrayView body = afterMark.startsWith("\xEF\xBB\xBF") ? afterMark.sliced(3) : afterMark;
+    if (Text converted; gb18030::FromUtf8(body, converted))
+        return converted;
+    // Not UTF-8 throughout: a marked file keeps what reads, with U+FFFD for the rest.
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString decoded = decoder.decode(marked ? QByteArrayView(text).sliced(3) : QByteArrayView(text));
+    const QString decoded = decoder.decode(afterMark);
     // Past the sample the bytes turned out not to be UTF-8: the file is GB18030.
     if (decoder.hasError() && !marked)
         return text;

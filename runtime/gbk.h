@@ -22,11 +22,14 @@ Text Utf8ToGbk(const QByteArray& bytes);
 
 // How the bytes of a text file are to be read.
 enum class TextEncoding { Ascii, Utf8, Gb18030 };
-// A byte-order mark means UTF-8. Otherwise the first kDetectionSample bytes
-// decide between UTF-8 and GB18030: bytes that are not valid UTF-8 are
-// GB18030; a long sample that is valid in both goes by the character-set
-// detector, a short one by which reading gives characters more common in
-// Chinese text (a GBK name such as 韦唯 is also valid UTF-8, as "ΤΨ").
+// A byte-order mark means UTF-8. Otherwise a sample of kDetectionSample
+// bytes decides between UTF-8 and GB18030: the lines that hold bytes other
+// than ASCII, wherever they are (lines of ASCII alone read alike either
+// way). Bytes that are not valid UTF-8 are GB18030; a long sample that is
+// valid in both goes by the character-set detector, a short one by which
+// reading gives characters more common in Chinese text (a GBK name such as
+// 韦唯 is also valid UTF-8, as "ΤΨ"). DecodeTextFile still checks the whole
+// of a file taken for UTF-8 as it converts it.
 TextEncoding DetectTextEncoding(const QByteArray& bytes);
 inline constexpr qsizetype kDetectionSample = 64 * 1024;
 // The content of a text file as a text: UTF-8 converted, GB18030 and ASCII

@@ -1,6 +1,7 @@
 #include "runtime/text.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -42,86 +43,188 @@ Text MidText(const Text& text, int start, int count)
     return text.mid(start - 1, count);
 }
 
-TextList SplitTextMax(const Text& text, const Text& separator, int maxCount)
+namespace {
+
+// Eight bytes at a time: the high bit of each byte of the result is set
+// exactly where the byte of `w` is zero.
+constexpr quint64 kOnes = 0x0101010101010101ull;
+constexpr quint64 kLow7 = 0x7F7F7F7F7F7F7F7Full;
+constexpr bool kWordScan = std::endian::native == std::endian::little;
+
+inline quint64 ZeroBytes(quint64 w)
 {
-    TextList items;
+    return ~(((w & kLow7) + kLow7) | w | kLow7);
+}
+
+inline quint64 Load(const char* p)
+{
+    quint64 w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+// The first byte from p that is a or b; `end` when there is none.
+const char* FindEither(const char* p, const char* end, char a, char b)
+{
+    if constexpr (kWordScan) {
+        const quint64 wa = kOnes * static_cast<unsigned char>(a);
+        const quint64 wb = kOnes * static_cast<unsigned char>(b);
+        while (end - p >= 8) {
+            const quint64 w = Load(p);
+            if (const quint64 hit = ZeroBytes(w ^ wa) | ZeroBytes(w ^ wb))
+                return p + (std::countr_zero(hit) >> 3);
+            p += 8;
+        }
+    }
+    for (; p < end; ++p)
+        if (*p == a || *p == b)
+            return p;
+    return end;
+}
+
+// How often byte c occurs in [p, end).
+qsizetype CountByte(const char* p, const char* end, char c)
+{
+    qsizetype found = 0;
+    if constexpr (kWordScan) {
+        // Each byte lane counts its hits, up to 255 words at a time; the
+        // lanes are then summed in 16-bit pairs.
+        const quint64 wc = kOnes * static_cast<unsigned char>(c);
+        constexpr quint64 kPairs = 0x00FF00FF00FF00FFull;
+        while (end - p >= 8) {
+            quint64 lanes = 0;
+            for (int k = 0; k < 255 && end - p >= 8; ++k, p += 8)
+                lanes += ZeroBytes(Load(p) ^ wc) >> 7;
+            const quint64 pairs = (lanes & kPairs) + ((lanes >> 8) & kPairs);
+            found += qsizetype((pairs * 0x0001000100010001ull) >> 48);
+        }
+    }
+    for (; p < end; ++p)
+        found += *p == c;
+    return found;
+}
+
+// Room for the entries of a long text, counted instead of grown into, so
+// that the table holds no slack.
+void ReserveFor(QList<TextList::Span>& spans, const char* p, const char* end, char separator, qsizetype maxCount)
+{
+    if (end - p < 4096)
+        return;
+    spans.reserve(std::min<qsizetype>(CountByte(p, end, separator) + 1, maxCount));
+}
+
+// Whether position p (after `from`, a character start) starts a character:
+// the bytes of 0x80 or more right before it pair up. The byte before such a
+// run ends a character (a one-byte one, or the trail of a pair), so the run
+// starts one.
+bool AtCharacterStart(const char* from, const char* p)
+{
+    const char* q = p;
+    while (q > from && static_cast<unsigned char>(q[-1]) >= 0x80)
+        --q;
+    return ((p - q) & 1) == 0;
+}
+
+} // namespace
+
+TextList SplitTextMax(Text text, const Text& separator, int maxCount)
+{
+    TextList::Ranges ranges;
     if (maxCount < 0)
         maxCount = 0;
-    if (text.isEmpty() || maxCount == 0)
-        return items;
+    const qsizetype n = text.size();
+    if (n == 0 || maxCount == 0)
+        return {};
     if (separator.isEmpty()) {
-        items.append(text);
-        return items;
+        ranges.spans.append({0, quint32(n)});
+        ranges.bytes = std::move(text);
+        return TextList::FromRanges(std::move(ranges));
     }
     const char* data = text.constData();
-    const qsizetype n = text.size();
+    const char* const end = data + n;
     const qsizetype m = separator.size();
     const char first = separator[0];
+    QList<TextList::Span>& spans = ranges.spans;
+    const auto cutAt = [&](qsizetype from, qsizetype to) { spans.append({quint32(from), quint32(to - from)}); };
     qsizetype cut = 0;
-    qsizetype i = 0;
-    while (i < n) {
-        const unsigned char c = static_cast<unsigned char>(data[i]);
-        if (data[i] == first && i + m <= n
-            && std::memcmp(data + i, separator.constData(), static_cast<size_t>(m)) == 0) {
-            items.append(Text(data + cut, i - cut));
-            i += m;
-            cut = i;
-            if (items.size() >= maxCount)
-                return items;
-            continue;
-        }
-        if (IsLeadByte(c)) {
-            i += 2;
-            continue;
-        }
-        // Plain ASCII run: jump straight to the next candidate byte. A byte
-        // of 0x80 or more must still be stepped over in pairs, so stop there.
-        ++i;
-        while (i < n) {
-            const unsigned char d = static_cast<unsigned char>(data[i]);
-            if (d >= 0x80 || data[i] == first)
+    if (static_cast<unsigned char>(first) < 0x80) {
+        // Jump from one candidate byte to the next; a candidate counts only
+        // at a character start.
+        ReserveFor(spans, data, end, first, maxCount);
+        const char* p = data;
+        for (;;) {
+            p = FindEither(p, end, first, first);
+            if (p == end)
                 break;
-            ++i;
+            if (end - p >= m && AtCharacterStart(data + cut, p)
+                && std::memcmp(p, separator.constData(), static_cast<size_t>(m)) == 0) {
+                cutAt(cut, p - data);
+                p += m;
+                cut = p - data;
+                if (spans.size() >= maxCount)
+                    return TextList::FromRanges({std::move(text), std::move(spans)});
+                continue;
+            }
+            ++p;
+        }
+    } else {
+        // A separator that begins with a lead byte: walk character by character.
+        qsizetype i = 0;
+        while (i < n) {
+            if (data[i] == first && i + m <= n
+                && std::memcmp(data + i, separator.constData(), static_cast<size_t>(m)) == 0) {
+                cutAt(cut, i);
+                i += m;
+                cut = i;
+                if (spans.size() >= maxCount)
+                    return TextList::FromRanges({std::move(text), std::move(spans)});
+                continue;
+            }
+            i += IsLeadByte(static_cast<unsigned char>(data[i])) ? 2 : 1;
         }
     }
     if (cut < n)
-        items.append(Text(data + cut, n - cut));
-    return items;
+        cutAt(cut, n);
+    ranges.bytes = std::move(text);
+    return TextList::FromRanges(std::move(ranges));
 }
 
-TextList SplitText(const Text& text, const Text& separator)
+TextList SplitText(Text text, const Text& separator)
 {
-    return SplitTextMax(text, separator, std::numeric_limits<int>::max());
+    return SplitTextMax(std::move(text), separator, std::numeric_limits<int>::max());
 }
 
-TextList SplitLines(const Text& text)
+TextList::Ranges FindLines(Text text)
 {
-    TextList lines;
+    TextList::Ranges ranges;
     const char* data = text.constData();
     const qsizetype n = text.size();
+    const char* const end = data + n;
+    ReserveFor(ranges.spans, data, end, '\n', std::numeric_limits<qsizetype>::max());
     qsizetype start = 0;
-    qsizetype i = 0;
-    while (i < n) {
-        const char c = data[i];
-        if (c != '\n' && c != '\r') {
-            const void* hit = std::memchr(data + i, '\n', static_cast<size_t>(n - i));
-            const qsizetype nl = hit ? static_cast<const char*>(hit) - data : n;
-            const void* cr = std::memchr(data + i, '\r', static_cast<size_t>(nl - i));
-            i = cr ? static_cast<const char*>(cr) - data : nl;
-            continue;
-        }
-        lines.append(Text(data + start, i - start));
-        i += (c == '\r' && i + 1 < n && data[i + 1] == '\n') ? 2 : 1;
-        start = i;
+    const char* p = data;
+    for (;;) {
+        p = FindEither(p, end, '\n', '\r');
+        if (p == end)
+            break;
+        ranges.spans.append({quint32(start), quint32(p - data - start)});
+        p += (*p == '\r' && p + 1 < end && p[1] == '\n') ? 2 : 1;
+        start = p - data;
     }
     if (start < n)
-        lines.append(Text(data + start, n - start));
-    return lines;
+        ranges.spans.append({quint32(start), quint32(n - start)});
+    ranges.bytes = std::move(text);
+    return ranges;
+}
+
+TextList SplitLines(Text text)
+{
+    return TextList::FromRanges(FindLines(std::move(text)));
 }
 
 void RemoveBlankEntries(TextList& list)
 {
-    list.removeIf([](const Text& entry) {
+    list.removeIfBytes([](QByteArrayView entry) {
         for (char c : entry)
             if (static_cast<unsigned char>(c) > 32)
                 return false;

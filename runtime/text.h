@@ -3,6 +3,8 @@
 // bytes (a Chinese character is two), positions are 1-based, and an absent
 // text equals the empty text. Conversion to QString happens only at the
 // widget boundary (see gbk.h).
+#include "runtime/text_list.h"
+
 #include <QByteArray>
 #include <QList>
 
@@ -10,13 +12,12 @@ namespace xl {
 
 using Text = QByteArray;
 using Bytes = QByteArray;
-// An ordered list of texts. The program's own rules speak of entries 1..count;
-// in code, entry i is list[i - 1] (see At()).
-using TextList = QList<QByteArray>;
+// TextList (text_list.h) is an ordered list of texts. The program's own rules
+// speak of entries 1..count; in code, entry i is list[i - 1] (see At()).
 
-inline const Text& At(const TextList& list, qsizetype oneBased)
+inline Text At(const TextList& list, qsizetype oneBased)
 {
-    return list[oneBased - 1];
+    return list.at(oneBased - 1);
 }
 
 // True for a byte that starts a double-byte GBK character.
@@ -33,13 +34,20 @@ Text MidText(const Text& text, int start, int count);
 // Splits on the separator, never inside a double-byte character. A final
 // separator adds no empty entry. maxCount < 0 in the call means "no limit";
 // use SplitTextMax for an explicit maximum (negative counts as 0).
-TextList SplitText(const Text& text, const Text& separator = ",");
-TextList SplitTextMax(const Text& text, const Text& separator, int maxCount);
+// The entries share one buffer (see TextList): a text passed in by std::move
+// (or a temporary) that nobody else holds becomes that buffer, any other is
+// copied once.
+TextList SplitText(Text text, const Text& separator = ",");
+TextList SplitTextMax(Text text, const Text& separator, int maxCount);
 // Splits a list file's text into lines at "\r\n", "\n" or a lone "\r"; a
 // final line break adds no entry, blank lines inside give empty entries (as
 // SplitText on "\r\n" does). No GB18030 trail byte is a line-end byte, so the
 // split is safe on bytes.
-TextList SplitLines(const Text& text);
+TextList SplitLines(Text text);
+// The ranges SplitLines makes its list of, found without writing to the
+// bytes (for a caller that still reads them on another thread); the list is
+// TextList::FromRanges of them.
+TextList::Ranges FindLines(Text text);
 // Removes entries that are empty or consist only of blanks (bytes <= 32).
 void RemoveBlankEntries(TextList& list);
 

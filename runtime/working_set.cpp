@@ -15,16 +15,32 @@ void TrimWorkingSet()
 #endif
 }
 
-long PeakMemoryKb()
+namespace {
+
+// A figure of Linux's /proc/self/status, in KB.
+long StatusFieldKb(const char* name)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
+    const qsizetype length = qsizetype(qstrlen(name));
     for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
+        if (line.startsWith(name))
+            return line.mid(length).trimmed().split(' ').value(0).toLong();
     }
     return -1;
+}
+
+} // namespace
+
+long PeakMemoryKb()
+{
+    return StatusFieldKb("VmHWM:");
+}
+
+long ResidentMemoryKb()
+{
+    return StatusFieldKb("VmRSS:");
 }
 
 void ResetPeakMemory()

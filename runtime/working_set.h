@@ -9,4 +9,7 @@ long PeakMemoryKb();
 // Starts the peak of PeakMemoryKb over from what is resident now, where the
 // system allows it (for measuring one piece of work).
 void ResetPeakMemory();
+// The memory the program holds resident now, in KB; -1 where the system
+// does not tell.
+long ResidentMemoryKb();
 } // namespace xl

@@ -126,11 +126,6 @@ WheelDrawWindow::WheelDrawWindow(ProgramState& state, QWidget* owner) : QDialog(
     menu_ = new SideMenu(BuiltinImage("menu_side.bmp"), this);
     menu_->setObjectName(QStringLiteral("转盘抽奖菜单"));
     session_.card()->AddMenuEntry(menu_);
-    // Turned on while a result stands, the card shows it at once.
-    connect(session_.card(), &WinnerCard::switched, this, [this](bool on) {
-        if (on && draw_ && draw_->phase() == WheelPhase::Idle)
-            ShowWinnerCard(state_.wheel.currentLevel, state_.wheel.prizeName);
-    });
     QAction* quit = menu_->addAction(QStringLiteral("退出"));
     connect(quit, &QAction::triggered, this, &QWidget::close);
     session_.projection()->KeepMenuEntries(menu_, quit);
@@ -147,14 +142,12 @@ WheelDrawWindow::WheelDrawWindow(ProgramState& state, QWidget* owner) : QDialog(
     // Every spin draws from its own key of the record's chain, and every
     // announcement goes into the record; the session runs the engine's timers.
     session_.Attach(*draw_);
+    // The card shows the prize's picture as the stage shows it.
+    session_.SetCardFacts(
+        {.prizePicture = [this](const StopOutcome&) { return pictures_->prize().image(); }, .masked = {}});
     draw_->Open();
     RecordWheelLists(session_.record(), draw_->levelPrizes());
     session_.ShowCommitment();
-    // Shown once the session has journaled and recorded it.
-    connect(draw_.get(), &DrawModel::stopped, this, [this](const DrawStop& stop) {
-        if (stop.outcome)
-            ShowWinnerCard(stop.outcome->wheelLevel, stop.outcome->prize);
-    });
     label_->setText(FromGbk(WheelDraw::IdleAnnouncement()));
     FitAnnouncement();
     CanvasChanged();
@@ -254,15 +247,6 @@ void WheelDrawWindow::AppendResultLine(const Text& line)
     log_->moveCursor(QTextCursor::End);
     log_->insertPlainText(shown);
     log_->ensureCursorVisible();
-}
-
-void WheelDrawWindow::ShowWinnerCard(int level, const Text& prize)
-{
-    if (!session_.card()->isOn() || level < 1 || level > 8)
-        return;
-    session_.card()->ShowWinners(QStringLiteral("恭喜中奖！"),
-                                 {FromGbk(LevelCharacter(level)) + QStringLiteral("等奖")},
-                                 QStringLiteral("奖品为：") + FromGbk(prize));
 }
 
 void WheelDrawWindow::SetStartButtonEnabled(bool enabled)

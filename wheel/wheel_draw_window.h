@@ -82,7 +82,6 @@ private:
     void ShowScaledPictures();
     // The draw keys; true when the key was one of them.
     bool HandleKey(QKeyEvent* event);
-    void ShowWinnerCard(int level, const Text& prize);
 
     DrawSession session_{DrawKind::Wheel, this};
     ProgramState& state_;

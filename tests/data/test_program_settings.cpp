@@ -124,7 +124,7 @@ private slots:
             env.writeRunFile("update.ini", update);
         ProgramSettings settings;
         QVERIFY(AllDefault(settings));
-        QVERIFY(!SwitchOn(Setting::WinnerCard));
+        QVERIFY(SwitchOn(Setting::WinnerCard)); // on until saved off
         QVERIFY(!SwitchOn(Setting::LeaveOutEarlierWinners));
         QCOMPARE(SavedStageScreen(), QString());
     }

@@ -197,6 +197,11 @@ void GridWindowTest::keysStartAndStopOnce()
     QVERIFY(!w.draw().running());
     // The key is the whole action: the focused button does not stop once more.
     QCOMPARE(FromGbk(w.draw().resultLog()), QStringLiteral("1  奖品为： p1!\r\n"));
+    // The winner card stands: the next key only closes it, the one after starts.
+    QVERIFY(w.winnerCard()->isVisible());
+    QTest::keyClick(w.stage(), Qt::Key_Enter);
+    QVERIFY(w.winnerCard()->isHidden());
+    QVERIFY(!w.draw().running());
     QTest::keyClick(w.stage(), Qt::Key_Enter);
     QVERIFY(w.draw().running());
     env.messages.answers = {1, 1};
@@ -288,6 +293,8 @@ void GridWindowTest::keysOnAStandingGridAddNoResult()
     // The grid stands: the 停止 button adds nothing, and the key starts the next run.
     w.findChild<QPushButton*>(QStringLiteral("按钮停止"))->click();
     QCOMPARE(w.draw().resultCounter(), 1);
+    QTest::keyClick(w.stage(), Qt::Key(key)); // closes the winner card
+    QVERIFY(!w.draw().running());
     QTest::keyClick(w.stage(), Qt::Key(key));
     QVERIFY(w.draw().running());
     QCOMPARE(w.draw().resultCounter(), 1);
@@ -473,7 +480,7 @@ void GridWindowTest::theWinnerCardShowsWhatWasWon()
     Prepare(env, "2", "0", 4);
     GridDrawWindow w(env.state);
     w.show();
-    w.winnerCard()->SetOn(true);
+    QVERIFY(w.winnerCard()->isOn());
     w.Start();
     w.timer()->stop();
     w.draw().Tick();
@@ -481,6 +488,9 @@ void GridWindowTest::theWinnerCardShowsWhatWasWon()
     while (w.draw().running())
         w.draw().Tick();
     QVERIFY(w.winnerCard()->isVisible());
+    const QString prize = w.winnerCard()->content().prize;
+    QVERIFY(!prize.isEmpty() && FromGbk(w.draw().prizeLine()).contains(prize));
+    QVERIFY(w.winnerCard()->content().winners.isEmpty());
     w.winnerCard()->Dismiss();
     const QString won = FromGbk(w.draw().prizeLine());
     w.Stop();

@@ -158,9 +158,8 @@ private slots:
         }
         QCOMPARE(opening.value("hall").toObject().value("digits").toString(), QStringLiteral("385912"));
         const auto verify = [](const QJsonObject& one) {
-            const QJsonObject root{{"format", QStringLiteral("xinglan-draw-record")},
-                                   {"version", 4},
-                                   {"openings", QJsonArray{one}}};
+            const QJsonObject root{
+                {"format", QStringLiteral("xinglan-draw-record")}, {"version", 4}, {"openings", QJsonArray{one}}};
             return VerifyRecord(QJsonDocument(root).toJson(), QString());
         };
         const RecordVerdict fine = verify(opening);
@@ -181,18 +180,20 @@ private slots:
         changed.insert("stops", stops);
         const RecordVerdict wrong = verify(changed);
         QCOMPARE(wrong.exitCode, 1);
-        QVERIFY2(wrong.lines.join('\n').contains(QStringLiteral("不一致：随机数不符")), qPrintable(wrong.lines.join('\n')));
+        QVERIFY2(wrong.lines.join('\n').contains(QStringLiteral("不一致：随机数不符")),
+                 qPrintable(wrong.lines.join('\n')));
 
         // The digits entered after the stops were drawn.
         QJsonObject late = opening;
         hall = late.value("hall").toObject();
-        hall.insert("time", QDateTime::fromString(hall.value("time").toString(), Qt::ISODate)
-                                .addSecs(60)
-                                .toString(Qt::ISODate));
+        hall.insert(
+            "time",
+            QDateTime::fromString(hall.value("time").toString(), Qt::ISODate).addSecs(60).toString(Qt::ISODate));
         late.insert("hall", hall);
         const RecordVerdict before = verify(late);
         QCOMPARE(before.exitCode, 1);
-        QVERIFY2(before.lines.join('\n').contains(QStringLiteral("第 1 次：不一致：本次在现场随机数 385912 输入之前就已抽取")),
+        QVERIFY2(before.lines.join('\n').contains(
+                     QStringLiteral("第 1 次：不一致：本次在现场随机数 385912 输入之前就已抽取")),
                  qPrintable(before.lines.join('\n')));
 
         // The opening's digits dropped: its stops name digits it never took.

@@ -104,11 +104,8 @@ private slots:
     void designStageScalesUniformly_data();
     void designStageScalesUniformly();
     void scaledBoxDrawsNaturalPicturesLarger();
-    void winnerCardSwitchTurnsByKeyAndMenu();
     void aSwitchTurnedOnAnyViewIsTurnedOnAll_data();
     void aSwitchTurnedOnAnyViewIsTurnedOnAll();
-    void winnerCardFillsBalancedRowsInOrder_data();
-    void winnerCardFillsBalancedRowsInOrder();
 };
 
 void KitTest::backTypes_data()
@@ -536,103 +533,6 @@ void KitTest::scaledBoxDrawsNaturalPicturesLarger()
 }
 
 QTEST_MAIN(KitTest)
-// The switch every draw window shares: F9 and the menu entry turn the same
-// switch, the entry follows it, the choice is saved, and off dismisses.
-void KitTest::winnerCardSwitchTurnsByKeyAndMenu()
-{
-    xl::testing::TestEnvironment env;
-    QWidget window;
-    window.resize(400, 300);
-    WinnerCard card(&window);
-    QVERIFY(!card.isOn()); // off unless saved on
-    // Never turned: a stop with several winners shows the card, one winner does not.
-    QVERIFY(card.ShowsFor(2) && !card.ShowsFor(1));
-    QMenu menu;
-    QAction* entry = card.AddMenuEntry(&menu);
-    QCOMPARE(entry->text(), QStringLiteral("大屏显示中奖者"));
-    QVERIFY(entry->isCheckable() && !entry->isChecked());
-
-    QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
-    QVERIFY(HandleSwitchKey(&f9, ClassifyStageKey(&f9), &window, &card));
-    QVERIFY(card.isOn() && entry->isChecked() && WinnerCard::Enabled());
-    QKeyEvent held(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier, QString(), true);
-    QVERIFY(HandleSwitchKey(&held, ClassifyStageKey(&held), &window, &card));
-    QVERIFY(card.isOn()); // a held key does not turn it again
-    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
-    QVERIFY(!HandleSwitchKey(&space, ClassifyStageKey(&space), &window, &card));
-
-    // Escape closes the card on show, or else ends full screen.
-    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    card.ShowWinners(QStringLiteral("恭喜中奖！"), {QStringLiteral("张三")}, QString());
-    window.setWindowState(Qt::WindowFullScreen);
-    QVERIFY(HandleSwitchKey(&escape, ClassifyStageKey(&escape), &window, &card));
-    QVERIFY(!card.isVisibleTo(&window));
-    QVERIFY(window.windowState() & Qt::WindowFullScreen);
-    QVERIFY(HandleSwitchKey(&escape, ClassifyStageKey(&escape), &window, &card));
-    QCOMPARE(window.windowState(), Qt::WindowMaximized);
-
-    card.ShowWinners(QStringLiteral("恭喜中奖！"), {QStringLiteral("张三")}, QString());
-    QVERIFY(card.isVisibleTo(&window));
-    entry->trigger();
-    QVERIFY(!card.isOn() && !entry->isChecked() && !WinnerCard::Enabled());
-    QVERIFY(!card.isVisibleTo(&window)); // off dismisses the card
-    // Turned off, it stays off for many winners too, in the next window as well.
-    QVERIFY(!card.ShowsFor(10));
-    QVERIFY(!WinnerCard(&window).ShowsFor(10));
-    card.SetOn(true);
-    QVERIFY(card.ShowsFor(1) && WinnerCard(&window).ShowsFor(1));
-    QVERIFY(env.messages.shown.isEmpty());
-}
-
-// Names fill rows left to right in the order drawn, the rows as even as they
-// go, the longer ones first, each centred: never one name alone at the top.
-void KitTest::winnerCardFillsBalancedRowsInOrder_data()
-{
-    QTest::addColumn<int>("count");
-    QTest::addColumn<QList<int>>("rows");
-    QTest::newRow("one") << 1 << QList<int>{1};
-    QTest::newRow("five") << 5 << QList<int>{3, 2};
-    QTest::newRow("ten") << 10 << QList<int>{4, 3, 3};
-    QTest::newRow("thirteen") << 13 << QList<int>();
-    QTest::newRow("hundred") << 100 << QList<int>();
-}
-
-void KitTest::winnerCardFillsBalancedRowsInOrder()
-{
-    QFETCH(int, count);
-    QFETCH(QList<int>, rows);
-    xl::testing::TestEnvironment env;
-    QWidget window;
-    window.resize(1920, 1080);
-    WinnerCard card(&window);
-    QStringList names;
-    for (int i = 0; i < count; ++i)
-        names << QStringLiteral("王%1").arg(QChar(u'一' + i % 20)) + (i % 3 == 0 ? QStringLiteral("明") : QString());
-    card.ShowWinners(QStringLiteral("恭喜中奖！"), names, QStringLiteral("奖品为：电视"));
-    if (!rows.isEmpty())
-        QCOMPARE(card.rowCounts(), rows);
-    const QList<int> counts = card.rowCounts();
-    QCOMPARE(std::accumulate(counts.begin(), counts.end(), 0), count);
-    QVERIFY(*std::max_element(counts.begin(), counts.end()) - *std::min_element(counts.begin(), counts.end()) <= 1);
-    QVERIFY(std::is_sorted(counts.rbegin(), counts.rend())); // longer rows first
-    // Reading order: left to right along a row, then the next row down.
-    for (int i = 1; i < count; ++i) {
-        const QRectF before = card.nameCell(i - 1);
-        const QRectF cell = card.nameCell(i);
-        QVERIFY2(cell.top() > before.top() || (cell.top() == before.top() && cell.left() > before.left()),
-                 qPrintable(QString::number(i)));
-    }
-    // Every row centred on the card's names.
-    int first = 0;
-    const double middle = card.nameCell(0).center().x() + (counts.first() - 1) * card.nameCell(0).width() / 2;
-    for (int inRow : counts) {
-        const double centre = (card.nameCell(first).left() + card.nameCell(first + inRow - 1).right()) / 2;
-        QVERIFY(qAbs(centre - middle) < 1.0);
-        first += inRow;
-    }
-    QVERIFY(card.winnerPixels() >= (count <= 10 ? 0.08 * 1080 : 20));
-}
-
 // A switch of the stage and its twin are views of one command: a turn on
 // either turns both and the command, and a turn the window refuses (setting
 // its box back with the box's signals blocked) leaves all three off,

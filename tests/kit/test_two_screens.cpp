@@ -224,6 +224,7 @@ private slots:
     void drawRunFromTheConsoleShowsOnTheStage()
     {
         TestEnvironment env;
+        SaveSwitch(ProgramSwitch::WinnerCard, false); // every key press draws
         TestScreens screens;
         ScopedScreenList scope(&screens);
         Roster roster(env);
@@ -408,6 +409,7 @@ private slots:
     void projectorUnpluggedAndBackKeepsTheResults()
     {
         TestEnvironment env;
+        SaveSwitch(ProgramSwitch::WinnerCard, false); // every key press draws
         TestScreens screens;
         ScopedScreenList scope(&screens);
         env.writeRunFile("奖品名单/姓名抽奖名单.txt", gbk("张三\r\n李四\r\n王五\r\n赵六\r\n"));

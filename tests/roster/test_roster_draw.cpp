@@ -356,11 +356,11 @@ private slots:
                 QCOMPARE(Lines(onDisk), draw->results());
                 ++checks;
             }
-            void Stopped(const StopOutcome& stop, const QJsonObject& /*entry*/) override { journal->Log(stop); }
         } view;
         RosterDraw draw(env.state, &view);
         view.draw = &draw;
         view.journal = &journal;
+        QObject::connect(&draw, &DrawModel::stopped, [&](const DrawStop& stop) { journal.Log(*stop.outcome); });
         draw.Open();
         draw.StartDraw(RosterMode::Name);
         draw.RollTick();
@@ -376,17 +376,16 @@ private slots:
         env.writeRunFile(kNames, "A\r\nB\r\n");
         const QString file = QStringLiteral("2013年3月24日姓名号码抽奖中奖人员名单.txt");
         // The roster window's session around the draw: every stop goes to
-        // the session; its close stops the rolls, then offers the results.
+        // the session; its close holds the rolls, then offers the results.
         struct SessionDraw : testing::AskingRosterView {
             QWidget window;
             DrawSession session{DrawKind::Roster, &window};
             RosterDraw draw;
             explicit SessionDraw(ProgramState& state) : draw(state, this)
             {
-                session.SetSteps({.pause = [this] { draw.Close(); }});
+                session.Attach(draw);
                 draw.Open();
             }
-            void Stopped(const StopOutcome& stop, const QJsonObject& entry) override { session.Take({stop, entry}); }
         };
         {
             SessionDraw opening(env.state);
@@ -599,6 +598,35 @@ private slots:
         QVERIFY2(low > 4700 && low < 5300, qPrintable(QString::number(low)));
         QVERIFY2(high > 4700 && high < 5300, qPrintable(QString::number(high)));
         QVERIFY2(lastThousand > 20, qPrintable(QString::number(lastThousand)));
+    }
+
+    // The stage's column, read from the top: each prize line above its
+    // winners; lines that are not a stop's winners stay where they are.
+    void theStageShowsThePrizeAboveItsWinners_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QByteArray>("shown");
+        const QByteArray a = RosterWinnerLine(gbk("张三"));
+        const QByteArray b = RosterWinnerLine(gbk("李四"));
+        const QByteArray c = RosterWinnerLine(gbk("王五"));
+        const QByteArray tv = RosterPrizeLine(gbk("电视"));
+        const QByteArray planned = RosterPrizeLine(gbk("耳机"), gbk("三等奖"));
+        const QByteArray forfeit = gbk("△ 弃奖重抽： 张三 未到场，奖品 电视 重新抽取 △\r\n");
+        QTest::newRow("one winner") << a + tv << tv + a;
+        QTest::newRow("three winners") << a + tv + b + tv + c + tv << tv + a + b + c;
+        QTest::newRow("by the plan") << a + planned + b + planned << planned + a + b;
+        QTest::newRow("no prize") << a + b << a + b;
+        QTest::newRow("a forfeit stays") << forfeit + b + tv << forfeit + tv + b;
+        QTest::newRow("two prizes") << a + tv + b + planned << tv + a + planned + b;
+        QTest::newRow("a lone prize line") << tv << tv;
+        QTest::newRow("empty") << QByteArray() << QByteArray();
+    }
+
+    void theStageShowsThePrizeAboveItsWinners()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QByteArray, shown);
+        QCOMPARE(RosterStageLines(stored), shown);
     }
 };
 

@@ -62,13 +62,13 @@ private:
 };
 
 // One opening of the draw window without its widgets: what the window
-// does around the draw, in the same calls.
+// does around the draw, in the same calls; the session takes the stops.
 class Opening final : public testing::AskingRosterView {
 public:
     Opening(ProgramState& state, const QByteArray& root, bool plan)
         : session(DrawKind::Roster, &window, root), draw(state, this), amends(draw, state), run(state.roster.plan)
     {
-        draw.SetRandom(&session.record().random());
+        session.Attach(draw);
         draw.Open();
         RecordRosterLists(session.record(), state);
         RecordPeople(session.record(), state);
@@ -82,13 +82,6 @@ public:
         planOn ? RecordPlan(session.record(), run) : RecordNoPlan(session.record());
     }
 
-    void Stopped(const StopOutcome& stop, const QJsonObject& entry) override
-    {
-        session.Take({stop, entry});
-        if (stop.forfeit)
-            return;
-        amends.Remember(stop);
-    }
     bool Starting(RosterMode mode) override
     {
         if (planOn)
@@ -279,8 +272,46 @@ QByteArray EditFirst(const QByteArray& record, const std::function<bool(const QJ
     return QJsonDocument(document).toJson();
 }
 
+// Changes of a stop's prize that its replay alone cannot tell, since the
+// replay takes a fixed prize (or none) as the record says: the results
+// file's prize lines must.
+struct Forgery {
+    const char* what;
+    std::function<bool(const QJsonObject&)> wanted;
+    std::function<void(QJsonObject&)> edit;
+};
+
+bool Fixed(const QJsonObject& stop)
+{
+    return stop.value("prizeMode") == QLatin1String("fixed") && !stop.value("prize").toString().isEmpty();
+}
+
+const std::vector<Forgery> kForgeries{
+    {"a fixed prize changed to another one offered", Fixed,
+     [](QJsonObject& stop) {
+         stop.insert("prize",
+                     stop.value("prize") == QStringLiteral("纪念品") ? QStringLiteral("购物卡")
+                                                                     : QStringLiteral("纪念品"));
+     }},
+    {"a fixed prize taken away", Fixed,
+     [](QJsonObject& stop) {
+         stop.insert("prizeMode", QStringLiteral("none"));
+         stop.insert("prize", QString());
+     }},
+    {"a stop without a prize given a fixed one",
+     [](const QJsonObject& stop) {
+         return stop.value("prizeMode") == QLatin1String("none") && !stop.contains("round");
+     },
+     [](QJsonObject& stop) {
+         stop.insert("prizeMode", QStringLiteral("fixed"));
+         stop.insert("prize", QStringLiteral("购物卡"));
+     }},
+};
+
 struct Tally {
     int evenings = 0, checked = 0, winnersChanged = 0, prizesChanged = 0, checkInsChanged = 0;
+    std::vector<int> forged = std::vector<int>(kForgeries.size());
+    int linesChanged = 0;
     // What the checked stops held.
     QHash<QString, int> seen;
     void Count(const QByteArray& record)
@@ -358,6 +389,23 @@ private slots:
                 &found);
             fails(prize, "a prize");
             ++tally.prizesChanged;
+            for (size_t f = 0; f < kForgeries.size(); ++f) {
+                const QByteArray forged = EditFirst(record, kForgeries[f].wanted, kForgeries[f].edit, &found);
+                if (!found)
+                    continue;
+                fails(forged, kForgeries[f].what);
+                ++tally.forged[f];
+            }
+            // A prize line of the results file changed to another fixed prize.
+            if (const qsizetype at = results.indexOf(gbk("☆ 奖品为： 纪念品  ☆")); at >= 0) {
+                Text edited = results;
+                edited.replace(at, gbk("☆ 奖品为： 纪念品  ☆").size(), gbk("☆ 奖品为： 购物卡  ☆"));
+                QVERIFY2(
+                    VerifyRecord(record, folder, &edited).exitCode != 0,
+                    qPrintable(
+                        QStringLiteral("evening %1: a prize line of the results changed, yet it checks").arg(seed)));
+                ++tally.linesChanged;
+            }
             // One byte of the check-in lines a stop read.
             if (record.contains("\"checkIn\"")) {
                 const QByteArray honest = env.readRunFile(kCheckIns);
@@ -371,8 +419,11 @@ private slots:
                 ++tally.checkInsChanged;
             }
         }
-        qInfo("%d evenings, %d saved and checked; changed: %d winners, %d prizes, %d check-in files", tally.evenings,
-              tally.checked, tally.winnersChanged, tally.prizesChanged, tally.checkInsChanged);
+        qInfo(
+            "%d evenings, %d saved and checked; changed: %d winners, %d prizes, %d check-in files; forged: %d, %d, %d; "
+            "prize lines changed: %d",
+            tally.evenings, tally.checked, tally.winnersChanged, tally.prizesChanged, tally.checkInsChanged,
+            tally.forged[0], tally.forged[1], tally.forged[2], tally.linesChanged);
         QStringList seen;
         for (auto it = tally.seen.cbegin(); it != tally.seen.cend(); ++it)
             seen << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
@@ -381,6 +432,9 @@ private slots:
         // The evenings reach what they are made for.
         QVERIFY(tally.checked >= evenings / 2);
         QVERIFY(tally.checkInsChanged >= evenings / 10);
+        for (size_t f = 0; f < kForgeries.size(); ++f)
+            QVERIFY2(tally.forged[f] >= evenings / 20, kForgeries[f].what);
+        QVERIFY(tally.linesChanged >= evenings / 20);
     }
 };
 

@@ -5,6 +5,7 @@
 #include "data/winners.h"
 #include "journal/journal.h"
 #include "journal/results_save.h"
+#include "data/program_settings.h"
 #include "kit/winner_card.h"
 #include "roster/roster_controls.h"
 #include "data/program_settings.h"
@@ -20,6 +21,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -115,7 +118,7 @@ private slots:
         QVERIFY(results.startsWith(RosterWinnerLine(ToGbk(Find<QLabel>(window, "透明标签1")->text()))));
         QVERIFY(results.contains(gbk("☆ 奖品为： ")));
         QPlainTextEdit* column = Find<QPlainTextEdit>(window, "编辑框_号码姓名抽奖品栏");
-        QCOMPARE(ToGbk(column->toPlainText()).replace("\n", "\r\n"), results);
+        QCOMPARE(ToGbk(column->toPlainText()).replace("\n", "\r\n"), RosterStageLines(results));
 
         // The fixed-prize box appears with its items, none chosen yet.
         Find<QCheckBox>(window, "选择框2")->click();
@@ -129,6 +132,50 @@ private slots:
         window.close();
         QCOMPARE(env.messages.shown[env.messages.shown.size() - 2].text, QStringLiteral("是否保存抽奖信息？"));
         QCOMPARE(env.readDesktopFile(QStringLiteral("2013年3月24日姓名号码抽奖中奖人员名单.txt")), results);
+    }
+
+    // The keys take the count from the box, through the session to the
+    // record; a close the organiser goes back from holds the roll while
+    // the question is open and lets it run on after.
+    void theKeysTakeTheBoxsCountAndAClosedBackRollsOn()
+    {
+        TestEnvironment env;
+        env.writeRunFile("奖品名单/姓名抽奖名单.txt", gbk("张三\r\n李四\r\n王五\r\n赵六\r\n钱七\r\n"));
+        RosterDrawWindow window(env.state);
+        window.show();
+        QLineEdit* count = Find<QLineEdit>(window, "编辑框抽奖次数");
+        QTimer* roll = Find<QTimer>(window, "时钟13");
+        count->setText(QStringLiteral("2"));
+        count->setFocus();
+        QTest::keyClick(count, Qt::Key_Space);
+        QVERIFY(roll->isActive() && roll->interval() == 5);
+        QVERIFY(!count->hasFocus());
+        QTest::keyClick(&window, Qt::Key_Space);
+        QVERIFY(!roll->isActive());
+        QCOMPARE(window.draw().results().count(gbk("中奖啦")), 2);
+        const QJsonArray stops = window.record().Opening(false).value("stops").toArray();
+        QCOMPARE(stops.size(), 1);
+        QCOMPARE(stops[0].toObject().value("winners").toArray().size(), 2);
+        QCOMPARE(env.state.roster.nameList.size(), 3);
+        // Two winners: their card is up, and the next key only clears it.
+        QVERIFY(window.winnerCard()->isVisible());
+        QTest::keyClick(&window, Qt::Key_Return);
+        QVERIFY(!window.winnerCard()->isVisible() && !roll->isActive());
+        QTest::keyClick(&window, Qt::Key_Return);
+        QVERIFY(roll->isActive());
+        bool heldWhileAsked = false;
+        env.messages.onShow = [&] { heldWhileAsked = !roll->isActive(); };
+        env.messages.answers = {2}; // "返回"
+        window.close();
+        env.messages.onShow = nullptr;
+        QVERIFY(heldWhileAsked);
+        QVERIFY(window.isVisible());
+        QVERIFY(roll->isActive());
+        QVERIFY(Find<QTimer>(window, "时钟优化")->isActive());
+        QTest::keyClick(&window, Qt::Key_Space);
+        QCOMPARE(window.record().Opening(false).value("stops").toArray().size(), 2);
+        QCOMPARE(window.draw().results().count(gbk("中奖啦")), 4);
+        env.messages.answers = {1, 1};
     }
 
     // The drain-all question and the message after it are seen with the
@@ -285,6 +332,7 @@ private slots:
     void keysRunTheDrawOnceEach()
     {
         TestEnvironment env;
+        SaveSwitch(ProgramSwitch::WinnerCard, false); // every key press draws
         env.writeRunFile("奖品名单/姓名抽奖名单.txt", gbk("张三\r\n李四\r\n王五\r\n赵六\r\n"));
         env.writeRunFile("奖品名单/号码抽奖名单.txt", gbk("001\r\n002\r\n003\r\n"));
         RosterDrawWindow window(env.state);
@@ -321,13 +369,64 @@ private slots:
         env.messages.answers = {1};
     }
 
-    // Never switched, the card shows a stop of several winners, not a stop of one.
-    void winnerCardByDefaultAfterSeveralWinners()
+    // The column reads downwards: each stop's prize line, then its winners.
+    // The saved file keeps a prize line after every winner line.
+    void theColumnShowsEachPrizeAboveItsWinners()
+    {
+        TestEnvironment env;
+        SaveSwitch(ProgramSwitch::WinnerCard, false);
+        QByteArray list;
+        for (int i = 1; i <= 10; ++i)
+            list += gbk("人员") + QByteArray::number(i) + "\r\n";
+        env.writeRunFile("奖品名单/姓名抽奖名单.txt", list);
+        env.writeRunFile("奖品名单/固定抽奖名单.txt", gbk("音箱\r\n"));
+        RosterDrawWindow window(env.state);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        Find<QCheckBox>(window, "选择框2")->click();
+        Find<QComboBox>(window, "组合框1")->setCurrentIndex(0);
+        emit Find<QComboBox>(window, "组合框1")->activated(0);
+        Find<QLineEdit>(window, "编辑框抽奖次数")->setText(QStringLiteral("3"));
+        QStringList winners;
+        for (int stop = 0; stop < 2; ++stop) {
+            QTest::keyClick(&window, Qt::Key_Return);
+            QTRY_VERIFY(!window.draw().label().isEmpty());
+            QTest::keyClick(&window, Qt::Key_Return);
+            QVERIFY(!window.draw().rolling());
+        }
+        const QByteArray results = window.draw().results();
+        const TextList lines = SplitText(results, "\r\n");
+        QCOMPARE(lines.size(), 12);
+        QString shown;
+        for (int stop = 0; stop < 2; ++stop) {
+            shown += QStringLiteral("☆ 奖品为： 音箱  ☆\n");
+            for (int i = 0; i < 3; ++i) {
+                // Stored: each winner line, then the prize line.
+                QVERIFY(lines[stop * 6 + 2 * i].startsWith(gbk("□  恭喜， ")));
+                QCOMPARE(lines[stop * 6 + 2 * i + 1], gbk("☆ 奖品为： 音箱  ☆"));
+                shown += FromGbk(lines[stop * 6 + 2 * i]) + QLatin1Char('\n');
+            }
+        }
+        QPlainTextEdit* column = Find<QPlainTextEdit>(window, "编辑框_号码姓名抽奖品栏");
+        QCOMPARE(column->toPlainText(), shown);
+        // Shown again (names masked, then not), the two stops stay apart.
+        QCheckBox* mask = Find<QCheckBox>(window, "选择框_隐藏个人信息");
+        mask->click();
+        mask->click();
+        QCOMPARE(column->toPlainText(), shown);
+        env.messages.answers = {0};
+        window.close();
+        QCOMPARE(env.readDesktopFile(FromGbk(WinnersFileName(DrawKind::Roster))), results);
+    }
+
+    // Never switched, the card shows every stop, of one winner too: the key
+    // after a stop only closes it, the one after that draws.
+    void winnerCardByDefaultAfterEveryStop()
     {
         TestEnvironment env;
         QByteArray list;
-        for (int i = 1; i <= 20; ++i)
-            list += gbk("人员") + QByteArray::number(i) + "\r\n";
+        for (int i = 0; i < 20; ++i)
+            list += ToGbk(QStringLiteral("张") + QChar(u'一' + i) + QStringLiteral("明")) + "\r\n";
         env.writeRunFile("奖品名单/姓名抽奖名单.txt", list);
         RosterDrawWindow window(env.state);
         window.resize(1366, 768);
@@ -337,14 +436,27 @@ private slots:
         QTest::keyClick(&window, Qt::Key_Return);
         QTRY_VERIFY(!window.draw().label().isEmpty());
         QTest::keyClick(&window, Qt::Key_Return);
+        QVERIFY(card->isVisible());
+        QCOMPARE(card->winners(), QStringList{FromGbk(window.draw().label())});
+        QTest::keyClick(&window, Qt::Key_Return);
         QVERIFY(card->isHidden());
+        QVERIFY(!window.draw().rolling());
+        // With personal details hidden on the stage, the card hides them too.
+        Find<QCheckBox>(window, "选择框_隐藏个人信息")->click();
         Find<QLineEdit>(window, "编辑框抽奖次数")->setText(QStringLiteral("10"));
         QTest::keyClick(&window, Qt::Key_Return);
+        QVERIFY(window.draw().rolling());
         QTest::keyClick(&window, Qt::Key_Return);
         QVERIFY(card->isVisible());
         QCOMPARE(card->winners().size(), 10);
+        for (const QString& name : card->winners())
+            QVERIFY2(name.startsWith(QStringLiteral("张*")), qPrintable(name));
         QVERIFY(card->rowCounts().size() > 1);
         QVERIFY(card->rowCounts().first() - card->rowCounts().last() <= 1);
+        // A draw started with a button (or its twin on the console) takes the card away.
+        Find<QPushButton>(window, "按钮姓名抽奖")->click();
+        QVERIFY(window.draw().rolling());
+        QVERIFY(card->isHidden());
         env.messages.answers = {1};
     }
 
@@ -357,7 +469,6 @@ private slots:
             list += gbk("人员") + QByteArray::number(i) + "\r\n";
         env.writeRunFile("奖品名单/姓名抽奖名单.txt", list);
         env.state.prizeList = {gbk("电视"), gbk("手机"), gbk("冰箱")};
-        QVERIFY(WinnerCard::SetEnabled(true));
         QVERIFY(WinnerCard::Enabled());
         RosterDrawWindow window(env.state);
         window.resize(1920, 1080);
@@ -504,7 +615,7 @@ private slots:
         QCOMPARE(env.state.roster.nameList.size(), 3);
         QVERIFY(!redraw->isEnabled());
         QCOMPARE(ToGbk(Find<QPlainTextEdit>(window, "编辑框_号码姓名抽奖品栏")->toPlainText()).replace("\n", "\r\n"),
-                 window.draw().results());
+                 RosterStageLines(window.draw().results()));
         QCOMPARE(JournalFiles().size(), 1);
         QFile journal(JournalFiles().first());
         QVERIFY(journal.open(QIODevice::ReadOnly));
@@ -650,17 +761,18 @@ private slots:
             QTRY_VERIFY(!env.state.currentPrize.isEmpty());
             Find<QPushButton>(window, "按钮姓名抽停止")->click();
         }
-        // Lines 0..3 are the first stop's; 4 and 6 the second's winners.
-        const QString second = column->document()->findBlockByNumber(6).text();
+        // Lines 0..2 are the first stop's (its prize line, then its
+        // winners); 4 and 5 the second's winners.
+        const QString second = column->document()->findBlockByNumber(5).text();
         QVERIFY2(second.startsWith(QStringLiteral("□  恭喜， ")), qPrintable(second));
         if (byKey) {
             QTest::keyClick(&window, Qt::Key_2);
         } else {
-            const QRect line = column->cursorRect(QTextCursor(column->document()->findBlockByNumber(6)));
+            const QRect line = column->cursorRect(QTextCursor(column->document()->findBlockByNumber(5)));
             QTest::mouseClick(column->viewport(), Qt::LeftButton, {}, line.center() + QPoint(40, 0));
         }
         QCOMPARE(column->extraSelections().size(), 1);
-        QCOMPARE(column->extraSelections()[0].cursor.blockNumber(), 6);
+        QCOMPARE(column->extraSelections()[0].cursor.blockNumber(), 5);
         const QString head = QStringLiteral("□  恭喜， ");
         const QString name = second.mid(head.size(), second.indexOf(QStringLiteral(" 中奖啦")) - head.size());
         QCOMPARE(Find<QPushButton>(window, "按钮弃奖重抽")->accessibleDescription(), QStringLiteral("未到场：") + name);

@@ -3,12 +3,15 @@
 #include "data/paths.h"
 #include "lists/generators.h"
 #include "runtime/files.h"
+#include "runtime/gb18030.h"
 #include "runtime/gbk.h"
 #include "runtime/ini.h"
 #include "runtime/text.h"
 #include "support/fakes.h"
 
 #include <QtTest>
+
+#include <random>
 
 using namespace xl;
 using xl::testing::gbk;
@@ -129,6 +132,71 @@ private slots:
         // UTF-8 in the sample but not after it: the file is GB18030.
         const QByteArray mixed = utf8List + QByteArray("\xB0\x0D\x0A");
         QCOMPARE(DecodeTextFile(mixed), mixed);
+    }
+
+    void otherBytesFarApartAreAllSampled()
+    {
+        // A long number list with a few names in UTF-8, far apart: the first
+        // ("мама", which reads as four common hanzi in GB18030 too) cannot
+        // tell on its own, the ones after it can. The sample holds them all,
+        // however far apart they are.
+        const QByteArray numbers = QByteArray("12345678\r\n").repeated(20000);
+        QByteArray file = numbers + utf8("мама\r\n");
+        QByteArray expected = numbers + ToGbk(QStringLiteral("мама\r\n"));
+        for (const char* name : {"张伟", "王芳", "李娜", "刘洋", "陈静"}) {
+            file += numbers + utf8(name) + "\r\n";
+            expected += numbers + gbk(name) + "\r\n";
+        }
+        QCOMPARE(DecodeTextFile(file), expected);
+        // The same in GB18030 stays as it is.
+        const QByteArray gb = numbers + gbk("韦唯\r\n") + numbers + gbk("袁泉\r\n");
+        QCOMPARE(DecodeTextFile(gb), gb);
+    }
+
+    void utf8ConvertsAsQtsDecoderThenTheEncoderDo()
+    {
+        // The direct conversion against Qt's decoder followed by the GB18030
+        // encoder, on valid text of every plane and on broken sequences.
+        std::mt19937 rng(18030);
+        const auto put = [](QByteArray& out, char32_t cp) { out += QString::fromUcs4(&cp, 1).toUtf8(); };
+        const QList<QByteArray> broken = {"\x80",
+                                          "\xC0\xAF",
+                                          "\xC1\xBF",
+                                          "\xE0\x9F\xBF",
+                                          "\xED\xA0\x80",
+                                          "\xF0\x8F\xBF\xBF",
+                                          "\xF4\x90\x80\x80",
+                                          "\xF5\x80\x80\x80",
+                                          "\xFF",
+                                          "\xE4\xB8",
+                                          "\xC3",
+                                          "\xF0\x9F\x98"};
+        for (int round = 0; round < 3000; ++round) {
+            QByteArray utf8 = "a"; // a mark first would be dropped by the decoder alone
+            const int count = int(rng() % 24);
+            for (int i = 0; i < count; ++i) {
+                switch (rng() % 6) {
+                case 0: utf8 += char('0' + rng() % 10); break;
+                case 1: put(utf8, char32_t(0x80 + rng() % 0x780)); break;
+                case 2: put(utf8, char32_t(0x4E00 + rng() % 0x5200)); break;
+                case 3: put(utf8, char32_t(0x800 + rng() % (0xD800 - 0x800))); break;
+                case 4: put(utf8, char32_t(0xE000 + rng() % 0x2000)); break;
+                default: put(utf8, char32_t(0x10000 + rng() % 0x100000)); break;
+                }
+            }
+            if (round % 4 == 0)
+                utf8.insert(qsizetype(rng() % utf8.size()), broken[rng() % broken.size()]);
+            QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            const QString decoded = decoder.decode(utf8);
+            Text direct = "untouched";
+            const bool converted = gb18030::FromUtf8(utf8, direct);
+            QCOMPARE(converted, !decoder.hasError());
+            QCOMPARE(direct, converted ? gb18030::Encode(decoded) : Text("untouched"));
+        }
+        // Marks: one at the start goes, one after it too (as the decoder
+        // drops it), one inside stays.
+        QCOMPARE(DecodeTextFile("\xEF\xBB\xBF\xEF\xBB\xBF" + utf8("张伟")), gbk("张伟"));
+        QCOMPARE(DecodeTextFile(utf8("张\uFEFF伟")), ToGbk(QStringLiteral("张\uFEFF伟")));
     }
 
     void charactersBeyondGbkSurvive()

@@ -96,7 +96,7 @@ private slots:
         QCOMPARE(window.popupMenu()->objectName(), QStringLiteral("转盘抽奖菜单"));
         QCOMPARE(window.popupMenu()->actions().size(), 2);
         QCOMPARE(window.popupMenu()->actions().first()->text(), QStringLiteral("大屏显示中奖者"));
-        QVERIFY(!window.popupMenu()->actions().first()->isChecked()); // off by default
+        QVERIFY(window.popupMenu()->actions().first()->isChecked()); // on by default
         QCOMPARE(window.popupMenu()->actions().last()->text(), QStringLiteral("退出"));
         // The canvas's right edge 40 pixels from the client area's, the wheel over it.
         QCOMPARE(window.canvasBox()->geometry().right() + 1, window.width() - 40);
@@ -215,25 +215,31 @@ private slots:
         QTest::keyClick(&window, Qt::Key_PageDown);
         QCOMPARE(window.draw().phase(), WheelPhase::WindingUp);
         finish();
-        QVERIFY(window.winnerCard()->isHidden()); // off by default
-        // Switched on by its key (and remembered), the card shows the result
-        // that stands: the level and the prize, large.
-        QTest::keyClick(&window, Qt::Key_F9);
-        QVERIFY(WinnerCard::Enabled());
+        // On by default: the level, the prize and its picture, large.
         QVERIFY(window.winnerCard()->isVisible());
         QVERIFY(env.state.wheel.currentLevel >= 1);
-        QCOMPARE(window.winnerCard()->winners(),
-                 QStringList{FromGbk(LevelCharacter(env.state.wheel.currentLevel)) + QStringLiteral("等奖")});
+        const CardContent& card = window.winnerCard()->content();
+        QCOMPARE(card.level, FromGbk(LevelCharacter(env.state.wheel.currentLevel)) + QStringLiteral("等奖"));
+        QCOMPARE(card.prize, FromGbk(env.state.wheel.prizeName));
+        QVERIFY(card.winners.isEmpty());
+        // Large whether the level has a prize or not.
+        QVERIFY(window.winnerCard()->levelPixels() >= 0.08 * window.height());
         QTest::keyClick(&window, Qt::Key_Right); // clears it
         QVERIFY(window.winnerCard()->isHidden());
         QCOMPARE(window.draw().phase(), WheelPhase::Idle);
+        // Turned off by its key (and remembered), then on again: the result
+        // that stands shows at once.
+        QTest::keyClick(&window, Qt::Key_F9);
+        QVERIFY(!WinnerCard::Enabled());
+        QTest::keyClick(&window, Qt::Key_F9);
+        QVERIFY(WinnerCard::Enabled());
+        QVERIFY(window.winnerCard()->isVisible());
+        QTest::keyClick(&window, Qt::Key_Right);
+        QVERIFY(window.winnerCard()->isHidden());
         QTest::keyClick(&window, Qt::Key_Right);
         QCOMPARE(window.draw().phase(), WheelPhase::WindingUp);
         finish();
         QVERIFY(window.winnerCard()->isVisible());
-        QCOMPARE(window.winnerCard()->winners().size(), 1);
-        QVERIFY(window.winnerCard()->winners().first().endsWith(QStringLiteral("等奖")));
-        QVERIFY(window.winnerCard()->winnerPixels() >= 0.08 * 1080);
         // The next key clears the card and does nothing else.
         QTest::keyClick(&window, Qt::Key_Space);
         QVERIFY(window.winnerCard()->isHidden());

@@ -6,7 +6,9 @@
 ; The program keeps the user's lists, settings and results in its data folder
 ; (%LOCALAPPDATA%\xinglan-draw, filled from the starter data at the first
 ; start) and on the desktop; the uninstaller removes the program and leaves those.
-Unicode true
+; A 64-bit installer for the 64-bit program (Unicode): it also runs under
+; Debian's 64-bit Wine alone, where CI tests it (tools/windows/installer-test.sh).
+Target amd64-unicode
 RequestExecutionLevel user
 SetCompressor /SOLID lzma
 
@@ -22,6 +24,7 @@ InstallDirRegKey HKCU "${KEY}" "InstallLocation"
 ShowInstDetails show
 
 !include "MUI2.nsh"
+!include "LogicLib.nsh"
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_FINISHPAGE_RUN "$INSTDIR\bin\xinglan-draw.exe"
@@ -34,8 +37,13 @@ ShowInstDetails show
 
 Section "Install"
   SetShellVarContext current
-  ; The program files are replaced as a whole; the data folders live elsewhere.
-  RMDir /r "$INSTDIR\bin"
+  ; The program files are replaced as a whole (an update leaves no file of
+  ; the older build); the data folders live elsewhere. Only a folder that
+  ; holds the program is cleared: a chosen folder may have a bin of its own.
+  ${If} ${FileExists} "$INSTDIR\bin\xinglan-draw.exe"
+    RMDir /r "$INSTDIR\bin"
+    RMDir /r "$INSTDIR\share\xinglan-draw"
+  ${EndIf}
   SetOutPath "$INSTDIR\bin"
   File "${SOURCE}/xinglan-draw.exe"
   File "${SOURCE}/qt.conf"
@@ -44,7 +52,6 @@ Section "Install"
   File /r "${SOURCE}/translations"
   File "/oname=xinglan-draw.ico" "${ICON}"
   ; The starter data: copied into the user's data folder at the first start.
-  RMDir /r "$INSTDIR\share"
   SetOutPath "$INSTDIR\share\xinglan-draw"
   File /r /x "*.exe" /x "*.dll" /x "qt.conf" /x "plugins" /x "translations" "${SOURCE}/*"
   SetOutPath "$INSTDIR\bin"
@@ -72,7 +79,8 @@ Section "Uninstall"
   Delete "$DESKTOP\${NAME}.lnk"
   RMDir /r "$SMPROGRAMS\${NAME}"
   RMDir /r "$INSTDIR\bin"
-  RMDir /r "$INSTDIR\share"
+  RMDir /r "$INSTDIR\share\xinglan-draw"
+  RMDir "$INSTDIR\share"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   DeleteRegKey HKCU "${KEY}"

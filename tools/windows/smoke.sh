@@ -6,7 +6,7 @@
 # build checks the record the Windows program wrote (--verify). Screenshots
 # of the main window, the draw and the save question are kept in
 # dist-win/smoke/ to be looked at.
-#   bash tools/windows/smoke.sh    (after build.sh)
+#   bash tools/windows/smoke.sh [ZIP]    (after build.sh; ZIP: the built one)
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -15,7 +15,8 @@ version=$(sed -n 's/^project(XinglanDraw VERSION \([0-9.]*\).*/\1/p' "$root/CMak
 dist=${XL_WIN_DIST_DIR:-$root/dist-win}
 host=${XINGLAN_BUILD_DIR:-$root/build}
 name=xinglan-draw-$version-win64
-[ -f "$dist/$name.zip" ] || { echo "No $dist/$name.zip: run bash tools/windows/build.sh" >&2; exit 1; }
+zip=${1:-$dist/$name.zip}
+[ -f "$zip" ] || { echo "No $zip: run bash tools/windows/build.sh" >&2; exit 1; }
 start=$(date +%s)
 work=$(mktemp -d /tmp/xinglan-smoke.XXXXXX)
 export WINEPREFIX=$work/wine WINEDEBUG=-all
@@ -25,7 +26,7 @@ folder="$work/星澜 抽奖"
 desk="$work/桌面"
 shots=$dist/smoke
 mkdir -p "$folder" "$desk" "$shots"
-unzip -q "$dist/$name.zip" -d "$folder"
+unzip -q "$zip" -d "$folder"
 wineboot -i >/dev/null 2>&1
 # The prefix's first processes (its server, its desktop) were started without
 # a display: ended here, so that the program under Xvfb starts them anew
@@ -33,29 +34,9 @@ wineboot -i >/dev/null 2>&1
 wineserver -k >/dev/null 2>&1 || true
 wineserver -w >/dev/null 2>&1 || true
 
-cat >"$work/session.sh" <<SESSION
-set -u
-wait_for() { for _ in \$(seq 90); do w=\$(xdotool search --name "\$1" 2>/dev/null | tail -1); [ -n "\$w" ] && { echo "\$w"; return 0; }; sleep 1; done; return 1; }
 cd "$folder/$name"
-XINGLAN_DESKTOP_DIR='Z:${desk//\//\\}' wine xinglan-draw.exe >"$work/program.log" 2>&1 &
-main=\$(wait_for 星澜转盘抽奖软件) || { echo "the main window did not come up"; exit 1; }
-sleep 3
-import -window root "$shots/main.png"
-eval \$(xdotool getwindowgeometry --shell "\$main")
-# The name draw's button in the toolbar.
-xdotool mousemove \$((X + 150)) \$((Y + 114)) click 1
-draw=\$(wait_for 姓名号码抽奖) || { echo "the name draw did not open"; exit 1; }
-sleep 3
-xdotool windowfocus "\$draw"; sleep 0.5
-xdotool key space; sleep 3; xdotool key space; sleep 3
-import -window root "$shots/draw.png"
-xdotool key alt+F4; sleep 3
-import -window root "$shots/save.png"
-# 保存, then the message naming where the results went.
-xdotool key Return; sleep 3
-xdotool key Return; sleep 2
-SESSION
-xvfb-run -a -s "-screen 0 1366x768x24" bash "$work/session.sh"
+xvfb-run -a -s "-screen 0 1366x768x24" bash "$here/draw-session.sh" "$shots" \
+  env XINGLAN_DESKTOP_DIR="Z:${desk//\//\\}" wine xinglan-draw.exe
 record=$(find "$desk" -name '*.record.json' | head -1)
 [ -n "$record" ] || { echo "The Windows program saved no record in the desktop folder" >&2; ls -la "$desk" >&2; exit 1; }
 echo "Saved by the Windows program: $(cd "$desk" && ls | tr '\n' ' ')"
