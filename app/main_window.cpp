@@ -3,6 +3,7 @@
 #include "data/program_state.h"
 #include "app/draw_windows.h"
 #include "app/help_page.h"
+#include "app/record_check_window.h"
 #include "app/toolbar.h"
 #include "data/list_file.h"
 #include "data/paths.h"
@@ -251,6 +252,20 @@ MainWindow::MainWindow(ProgramState& state, QWidget* parent) : QWidget(parent), 
     impl_->rehearsalButton->setFont(UiFont(13, QFont::Bold));
     impl_->rehearsalButton->setGeometry(466, 90, 126, 34);
     connect(impl_->rehearsalButton, &QPushButton::clicked, this, [this](bool on) { SetRehearsal(on); });
+    // "核对抽奖记录…": the check of --verify in a window.
+    auto* checkButton = new QPushButton(QStringLiteral("核对抽奖记录…"), this);
+    checkButton->setObjectName(QStringLiteral("按钮_核对抽奖记录"));
+    checkButton->setAccessibleName(checkButton->text());
+    checkButton->setCursor(Qt::PointingHandCursor);
+    checkButton->setFont(UiFont(12));
+    checkButton->setGeometry(400, 126, 156, 24);
+    connect(checkButton, &QPushButton::clicked, this, [this] {
+        RecordCheckWindow window(this);
+        if (window.ChooseRecord()) {
+            window.Check();
+            window.exec();
+        }
+    });
     ShowRehearsal();
     ShowEvent();
 

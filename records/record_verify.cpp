@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
@@ -694,16 +695,8 @@ RecordVerdict VerifyRecord(const QByteArray& content, const QString& listsFolder
     return verdict;
 }
 
-int RunVerifyCommand(const QStringList& arguments)
+RecordVerdict VerifyRecordFile(const QString& file, const QString& lists)
 {
-    QString file;
-    QString lists;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        if (arguments[i] == QLatin1String("--verify") && i + 1 < arguments.size())
-            file = arguments[++i];
-        else if (arguments[i] == QLatin1String("--lists") && i + 1 < arguments.size())
-            lists = arguments[++i];
-    }
     RecordVerdict verdict;
     const QFileInfo info(file);
     if (file.isEmpty()) {
@@ -729,6 +722,40 @@ int RunVerifyCommand(const QStringList& arguments)
             verdict = VerifyRecord(ReadFileBytes(file), lists, nullptr, info.absolutePath());
         }
     }
+    return verdict;
+}
+
+VerdictRow ReadVerdictLine(const QString& line)
+{
+    static const QRegularExpression form(QStringLiteral("^第 (\\d+) 次打开(?: 第 (\\d+) 次)?：?(.*)$"));
+    VerdictRow row;
+    row.text = line;
+    const QRegularExpressionMatch m = form.match(line);
+    if (m.hasMatch()) {
+        row.opening = m.captured(1).toInt();
+        row.stop = m.captured(2).isEmpty() ? 0 : m.captured(2).toInt();
+        row.text = m.captured(3);
+    }
+    if (row.text.startsWith(QStringLiteral("不一致")) || row.text.contains(QStringLiteral("：不一致")))
+        row.says = VerdictRow::Says::Disagrees;
+    else if (row.stop > 0 && row.text.contains(QStringLiteral("未能按名单核对")))
+        row.says = VerdictRow::Says::Unchecked;
+    else if (row.stop > 0 && row.text.startsWith(QStringLiteral("一致")))
+        row.says = VerdictRow::Says::Agrees;
+    return row;
+}
+
+int RunVerifyCommand(const QStringList& arguments)
+{
+    QString file;
+    QString lists;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--verify") && i + 1 < arguments.size())
+            file = arguments[++i];
+        else if (arguments[i] == QLatin1String("--lists") && i + 1 < arguments.size())
+            lists = arguments[++i];
+    }
+    const RecordVerdict verdict = VerifyRecordFile(file, lists);
     for (const QString& line : verdict.lines)
         std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stdout);
     std::fflush(stdout);
