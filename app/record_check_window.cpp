@@ -105,9 +105,8 @@ void RecordCheckWindow::SetListsFolder(const QString& folder)
 
 void RecordCheckWindow::Check()
 {
-    const RecordVerdict verdict =
-        VerifyRecordFile(QDir::fromNativeSeparators(record_->text().trimmed()),
-                         QDir::fromNativeSeparators(lists_->text().trimmed()));
+    const RecordVerdict verdict = VerifyRecordFile(QDir::fromNativeSeparators(record_->text().trimmed()),
+                                                   QDir::fromNativeSeparators(lists_->text().trimmed()));
     exitCode_ = verdict.exitCode;
     table_->setRowCount(0);
     QString last;

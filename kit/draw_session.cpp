@@ -5,6 +5,8 @@
 #include "journal/results_save.h"
 #include "kit/commitment_label.h"
 #include "kit/hall_numbers_box.h"
+#include "kit/hall_show.h"
+#include "kit/stage_look.h"
 #include "kit/presenter_keys.h"
 #include "kit/rehearsal_mark.h"
 #include "kit/save_dialogs.h"
@@ -55,6 +57,8 @@ DrawSession::DrawSession(DrawKind kind, QWidget* window, const QByteArray& root)
     // chose so.
     if (SwitchOn(ProgramSwitch::HallNumbers))
         hall_ = new HallNumbersBox(window, [this](const QByteArray& digits) { return record_.SetHallDigits(digits); });
+    // The event's logo in the corner of every stage.
+    new LogoCorner(window);
     // Turned on while a result stands, the card shows it at once.
     QObject::connect(card_, &WinnerCard::switched, window, [this](bool on) {
         const bool busy = draw_ ? draw_->busy() : rolling_ && rolling_();
@@ -210,6 +214,7 @@ void DrawSession::ShowMenu(const QPoint& globalPos, const std::function<void(QMe
     if (addEntries)
         addEntries(&menu);
     projection_->AddMenuEntries(&menu);
+    projection_->hall()->AddMenuEntries(&menu);
     menu.exec(globalPos);
 }
 

@@ -131,7 +131,9 @@ void HallNumbersBox::Place()
     }
     adjustSize();
     const int margin = qMax(6, px / 2);
-    move(window->width() - width() - margin, margin);
+    // On the left, under where a rehearsal's mark stands; the top right
+    // corner holds the event's logo.
+    move(margin, window->height() / 6);
     raise();
 }
 
