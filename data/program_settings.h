@@ -25,6 +25,7 @@ enum class Setting {
     DrawByPlan, // "姓名号码抽奖" / "按计划抽奖": the draw walks through the prize plan
     DrawFromPeople, // "姓名号码抽奖" / "按人员名单抽": the name draw takes the people list
     HideDetails, // "大屏" / "隐藏个人信息": names and numbers are masked on the stage
+    HallNumbers, // "大屏" / "现场随机数": each opening asks the hall for digits before its first stop
     StageScreen, // "大屏" / "放映屏幕": the screen the stage shows on, by its name
     StageShowOnly, // "大屏" / "只显示抽奖": in full screen the stage shows no control (never saved: on)
     StageFullScreen, // "大屏" / "全屏打开": the draw windows open full screen

@@ -179,6 +179,13 @@ public:
     // journaled at once, so that a closing or a kill before the next stop
     // keeps them. The next stop clears them.
     void SetPending(QJsonObject changes);
+    // The hall's numbers (see HallStopKey), before the opening's first stop:
+    // the opening records them and when they were entered ("hall"), every
+    // stop from here on draws from its key and the digits and names them
+    // ("hall", in its stop code too). Journaled at once. False when they
+    // are refused (CheckHallDigits), were set already, or a stop began.
+    bool SetHallDigits(const QByteArray& digits);
+    QByteArray hallDigits() const { return random_.hallDigits(); }
 
     // The opening as it stands; with `closing`, with the closing time.
     QJsonObject Opening(bool closing) const;
@@ -214,6 +221,7 @@ private:
     QJsonObject settings_;
     QJsonArray stops_;
     QJsonObject pending_;
+    QJsonObject hall_;
     QString lastCode_; // the stop code of the last stop that has one
     QString journalPath_;
     QFile journal_;

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
@@ -60,6 +61,7 @@ QString ShapeProblem(const QJsonObject& opening, RecordForm form, const RecordKi
                                      {"journalCut", IsBool, false},
                                      {"form", IsWhole, form == RecordForm::Stops},
                                      {"pending", IsObject, false},
+                                     {"hall", IsObject, false},
                                      {"discarded", IsBool, false},
                                      {"commitment", IsString, true},
                                      {"seed", IsString, seed},
@@ -115,6 +117,7 @@ QString ShapeProblem(const QJsonObject& opening, RecordForm form, const RecordKi
                       {{"time", IsString, true},
                        {"values", IsArray, true},
                        {"key", IsString, false},
+                       {"hall", IsString, false},
                        {"nextCommitment", IsString, false}});
     for (const QJsonValue& v : opening.value("stops").toArray()) {
         if (!v.isObject())
@@ -127,6 +130,13 @@ QString ShapeProblem(const QJsonObject& opening, RecordForm form, const RecordKi
             return QStringLiteral("记录中的某一次有密钥，但这一次打开用的是种子");
     }
     return {};
+}
+
+// The key of a stop's stream: its chain key, with the hall's numbers when
+// the stop names them (HallStopKey, as the live draw keys it).
+QByteArray StreamKey(const QByteArray& key, const QJsonObject& stop)
+{
+    return stop.contains("hall") ? HallStopKey(key, stop.value("hall").toString().toLatin1()) : key;
 }
 
 struct StopCheck {
@@ -146,10 +156,10 @@ public:
     const QStringList& listProblems() const { return replay_->listProblems(); }
     QString Pending(const QJsonObject& changes) { return replay_->Pending(changes); }
     // The choices of the next stop come from the stream of its key.
-    void UseKey(const QByteArray& key)
+    void UseKey(const QByteArray& key, const QJsonObject& stop)
     {
-        random_.Rekey(key);
-        source_ = QStringLiteral("密钥");
+        random_.Rekey(StreamKey(key, stop));
+        source_ = stop.contains("hall") ? QStringLiteral("密钥和现场随机数") : QStringLiteral("密钥");
     }
 
     StopCheck Check(const QJsonObject& stop)
@@ -194,6 +204,26 @@ private:
     QString source_ = QStringLiteral("种子");
     std::unique_ptr<OpeningReplay> replay_;
 };
+
+// What is wrong with a stop's hall's numbers, given the opening's ("hall":
+// the digits and when they were entered; empty when the opening took none).
+// Every stop of an opening that took them must be drawn after they were
+// entered and name them.
+QString HallProblem(const QJsonObject& hall, const QJsonObject& stop)
+{
+    if (hall.isEmpty())
+        return stop.contains("hall") ? QStringLiteral("本次有现场随机数，但这一次打开没有输入现场随机数") : QString();
+    const QString digits = hall.value("digits").toString();
+    if (CheckHallDigits(digits.toLatin1()) != HallDigitsCheck::Fine)
+        return QStringLiteral("现场随机数“%1”无效").arg(digits.left(40));
+    const QDateTime entered = QDateTime::fromString(hall.value("time").toString(), Qt::ISODate);
+    const QDateTime drawn = QDateTime::fromString(stop.value("time").toString(), Qt::ISODate);
+    if (!stop.contains("hall") || (entered.isValid() && drawn.isValid() && drawn < entered))
+        return QStringLiteral("本次在现场随机数 %1 输入之前就已抽取").arg(digits);
+    if (stop.value("hall").toString() != digits)
+        return QStringLiteral("本次所用的现场随机数 %1 不是输入的 %2").arg(stop.value("hall").toString(), digits);
+    return {};
+}
 
 // A key or commitment as the record writes it: 64 hex digits.
 QByteArray KeyFrom(const QJsonValue& value)
@@ -545,7 +575,7 @@ bool CheckCommitment(const QJsonObject& opening, RecordForm form, const QString&
 // Returns the stop code of the last stop that has one (the opening's code
 // when none has; empty without an opening code).
 QString CheckStops(const QJsonArray& stops, const RecordKind& kind, Replay& replay, std::optional<KeyLinks>& links,
-                   const QString& round, const QString& openingCode, Tally& tally)
+                   const QString& round, const QString& openingCode, const QJsonObject& hall, Tally& tally)
 {
     // Each stop code follows the one before, the first the opening's code.
     QString lastCode = openingCode;
@@ -556,8 +586,10 @@ QString CheckStops(const QJsonArray& stops, const RecordKind& kind, Replay& repl
         if (links) {
             QByteArray key;
             linkProblem = links->Follow(stop, &key, &renewed);
-            replay.UseKey(key); // replayed all the same, so later stops see the same lists
+            replay.UseKey(key, stop); // replayed all the same, so later stops see the same lists
         }
+        if (const QString hallProblem = HallProblem(hall, stop); !hallProblem.isEmpty())
+            linkProblem = linkProblem.isEmpty() ? hallProblem : linkProblem + QStringLiteral("；") + hallProblem;
         StopCheck check = replay.Check(stop);
         if (!linkProblem.isEmpty())
             check.problem = check.problem.isEmpty() ? linkProblem : linkProblem + QStringLiteral("；") + check.problem;
@@ -645,6 +677,10 @@ void CheckOpening(const QJsonObject& opening, qsizetype index, int version, cons
     // Drawn and then not saved: the results files hold none of it.
     if (opening.value("discarded").toBool())
         tally.lines.append(round + QStringLiteral("：未保存（抽奖后选择了不保存，结果文件中没有这一次打开的中奖者）"));
+    if (const QJsonObject hall = opening.value("hall").toObject(); !hall.isEmpty())
+        tally.lines.append(round
+                           + QStringLiteral("：现场随机数 %1（%2 输入，此后每一次都由密钥和它算出）")
+                                 .arg(hall.value("digits").toString().left(40), hall.value("time").toString()));
     if (*form >= RecordForm::Bound)
         if (const QString wrong = kind->OpeningProblem(opening); !wrong.isEmpty())
             tally.Disagree(round + QStringLiteral("：不一致：") + wrong);
@@ -653,7 +689,8 @@ void CheckOpening(const QJsonObject& opening, qsizetype index, int version, cons
         tally.Disagree(round + QStringLiteral("：不一致：") + listProblem);
     const QJsonArray stops = opening.value("stops").toArray();
     const QString lastCode =
-        CheckStops(stops, *kind, replay, links, round, *form >= RecordForm::Stops ? openingCode : QString(), tally);
+        CheckStops(stops, *kind, replay, links, round, *form >= RecordForm::Stops ? openingCode : QString(),
+                   opening.value("hall").toObject(), tally);
     if (opening.contains("pending"))
         CheckPending(opening, replay, round, stops.isEmpty() ? QString() : lastCode, tally);
     // Filed from a journal that broke off (a full disk, a crash while
@@ -746,16 +783,8 @@ RecordVerdict VerifyRecord(const QByteArray& content, const QString& listsFolder
     return verdict;
 }
 
-int RunVerifyCommand(const QStringList& arguments)
+RecordVerdict VerifyRecordFile(const QString& file, const QString& lists)
 {
-    QString file;
-    QString lists;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        if (arguments[i] == QLatin1String("--verify") && i + 1 < arguments.size())
-            file = arguments[++i];
-        else if (arguments[i] == QLatin1String("--lists") && i + 1 < arguments.size())
-            lists = arguments[++i];
-    }
     RecordVerdict verdict;
     const QFileInfo info(file);
     if (file.isEmpty()) {
@@ -781,6 +810,40 @@ int RunVerifyCommand(const QStringList& arguments)
             verdict = VerifyRecord(ReadFileBytes(file), lists, nullptr, info.absolutePath());
         }
     }
+    return verdict;
+}
+
+VerdictRow ReadVerdictLine(const QString& line)
+{
+    static const QRegularExpression form(QStringLiteral("^第 (\\d+) 次打开(?: 第 (\\d+) 次)?：?(.*)$"));
+    VerdictRow row;
+    row.text = line;
+    const QRegularExpressionMatch m = form.match(line);
+    if (m.hasMatch()) {
+        row.opening = m.captured(1).toInt();
+        row.stop = m.captured(2).isEmpty() ? 0 : m.captured(2).toInt();
+        row.text = m.captured(3);
+    }
+    if (row.text.startsWith(QStringLiteral("不一致")) || row.text.contains(QStringLiteral("：不一致")))
+        row.says = VerdictRow::Says::Disagrees;
+    else if (row.stop > 0 && row.text.contains(QStringLiteral("未能按名单核对")))
+        row.says = VerdictRow::Says::Unchecked;
+    else if (row.stop > 0 && row.text.startsWith(QStringLiteral("一致")))
+        row.says = VerdictRow::Says::Agrees;
+    return row;
+}
+
+int RunVerifyCommand(const QStringList& arguments)
+{
+    QString file;
+    QString lists;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--verify") && i + 1 < arguments.size())
+            file = arguments[++i];
+        else if (arguments[i] == QLatin1String("--lists") && i + 1 < arguments.size())
+            lists = arguments[++i];
+    }
+    const RecordVerdict verdict = VerifyRecordFile(file, lists);
     for (const QString& line : verdict.lines)
         std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stdout);
     std::fflush(stdout);
