@@ -3,6 +3,7 @@
 #include "data/program_state.h"
 #include "app/draw_windows.h"
 #include "app/help_page.h"
+#include "app/look_page.h"
 #include "app/toolbar.h"
 #include "data/list_file.h"
 #include "data/paths.h"
@@ -53,6 +54,7 @@ constexpr int kRosterPage = 1;
 constexpr int kGridPage = 2;
 constexpr int kAboutPage = 3;
 constexpr int kPlanPage = 4;
+constexpr int kLookPage = 5;
 
 // The main window's own rules, added to the application style sheet (one
 // sheet is far cheaper than sheets on widgets with many controls inside).
@@ -161,6 +163,7 @@ struct MainWindow::Impl {
     GridSettingsPage* gridPage = nullptr;
     HelpPage* helpPage = nullptr;
     PlanPage* planPage = nullptr;
+    LookPage* lookPage = nullptr;
     QPushButton* newEventButton = nullptr; // "新的活动"
     QLabel* eventLabel = nullptr; // when the event in force began
     double factor = 1.0; // the window's scale for its screen
@@ -195,7 +198,7 @@ MainWindow::MainWindow(ProgramState& state, QWidget* parent) : QWidget(parent), 
     // The other pages are made when their tab is first chosen (or a page is
     // asked for): until then their tab holds an empty stand-in, which is
     // never painted, as it is swapped for the page before the tab shows.
-    for (const char* title : {"号码奖设置", "宫格奖设置", "关于", "抽奖计划"})
+    for (const char* title : {"号码奖设置", "宫格奖设置", "关于", "抽奖计划", "活动外观"})
         impl_->tabs->addTab(new QWidget, QString::fromUtf8(title));
     impl_->tabs->setCurrentIndex(kWheelPage);
 
@@ -391,6 +394,11 @@ QWidget* MainWindow::EnsurePage(int index) const
             return impl_->planPage;
         page = impl_->planPage = new PlanPage(PageHolder(impl_->tabs));
         break;
+    case kLookPage:
+        if (impl_->lookPage)
+            return impl_->lookPage;
+        page = impl_->lookPage = new LookPage(PageHolder(impl_->tabs));
+        break;
     default: return nullptr;
     }
     // The designed texts and boxes made to fit the page as it is shown.
@@ -431,6 +439,11 @@ MainToolbar* MainWindow::toolbar() const
 {
     return impl_->toolbar;
 }
+LookPage* MainWindow::lookPage() const
+{
+    return static_cast<LookPage*>(EnsurePage(kLookPage));
+}
+
 PlanPage* MainWindow::planPage() const
 {
     return static_cast<PlanPage*>(EnsurePage(kPlanPage));

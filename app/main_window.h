@@ -12,6 +12,7 @@ class GridSettingsPage;
 class MainToolbar;
 class HelpPage;
 class PlanPage;
+class LookPage;
 
 // The start-up window: skin, toolbar, the tab control with the three settings
 // pages and the help page.
@@ -41,6 +42,7 @@ public:
     GridSettingsPage* gridPage() const;
     MainToolbar* toolbar() const; // `工具条1`
     HelpPage* helpPage() const; // the page "关于"
+    LookPage* lookPage() const;
 
     // "新的活动", after the organiser's OK: the event the plan's progress and
     // "排除已中奖" follow starts now. False when cancelled or not stored.

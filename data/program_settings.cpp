@@ -22,6 +22,16 @@ constexpr std::array<SettingDeclaration, kSettingCount> kDeclarations{{
     {Setting::DrawFromPeople, kProgramFile, "姓名号码抽奖", "按人员名单抽", SettingType::Switch, "", true},
     {Setting::HideDetails, kProgramFile, "大屏", "隐藏个人信息", SettingType::Switch, "", true},
     {Setting::StageScreen, kProgramFile, "大屏", "放映屏幕", SettingType::Text, "", true},
+    {Setting::StageShowOnly, kProgramFile, "大屏", "只显示抽奖", SettingType::Switch, "", true},
+    {Setting::StageFullScreen, kProgramFile, "大屏", "全屏打开", SettingType::Switch, "", true},
+    {Setting::LookTitle, kProgramFile, "活动外观", "标题", SettingType::Text, "", true},
+    {Setting::LookSubtitle, kProgramFile, "活动外观", "副标题", SettingType::Text, "", true},
+    {Setting::LookTheme, kProgramFile, "活动外观", "主题", SettingType::Text, "", true},
+    {Setting::LookLogo, kProgramFile, "活动外观", "标志", SettingType::Text, "", true},
+    {Setting::LookBackground, kProgramFile, "活动外观", "背景", SettingType::Text, "", true},
+    {Setting::LookRolling, kProgramFile, "活动外观", "滚动颜色", SettingType::Text, "", true},
+    {Setting::LookResult, kProgramFile, "活动外观", "结果颜色", SettingType::Text, "", true},
+    {Setting::LookCard, kProgramFile, "活动外观", "卡片颜色", SettingType::Text, "", true},
     {Setting::UpdatePage, kUpdateFile, "更新", "地址", SettingType::Text, "", false},
 }};
 

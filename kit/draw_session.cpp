@@ -2,6 +2,8 @@
 
 #include "journal/results_save.h"
 #include "kit/commitment_label.h"
+#include "kit/hall_show.h"
+#include "kit/stage_look.h"
 #include "kit/presenter_keys.h"
 #include "kit/save_dialogs.h"
 #include "kit/stage_projection.h"
@@ -43,6 +45,8 @@ DrawSession::DrawSession(DrawKind kind, QWidget* window, const QByteArray& root)
     // A clock set back behind the last saved draw is told before drawing.
     WarnIfClockBehind();
     projection_ = new StageProjection(window);
+    // The event's logo in the corner of every stage.
+    new LogoCorner(window);
     // Turned on while a result stands, the card shows it at once.
     QObject::connect(card_, &WinnerCard::switched, window, [this](bool on) {
         const bool busy = draw_ ? draw_->busy() : rolling_ && rolling_();
@@ -177,6 +181,7 @@ void DrawSession::ShowMenu(const QPoint& globalPos, const std::function<void(QMe
     if (addEntries)
         addEntries(&menu);
     projection_->AddMenuEntries(&menu);
+    projection_->hall()->AddMenuEntries(&menu);
     menu.exec(globalPos);
 }
 
