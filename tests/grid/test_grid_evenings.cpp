@@ -74,7 +74,8 @@ int PlayEvening(TestEnvironment& env, int seed)
     EveningScript script{quint64(seed)};
     env.state.gridPrizeList.clear();
     for (int i = script.Pick(1, 18); i > 0; --i)
-        env.state.gridPrizeList.append(script.Chance(20) ? gbk("再来一次") : gbk("奖品") + IntegerToText(script.Pick(1, 9)));
+        env.state.gridPrizeList.append(script.Chance(20) ? gbk("再来一次")
+                                                         : gbk("奖品") + IntegerToText(script.Pick(1, 9)));
     const GridConfig ring{script.Pick(1, 4), script.Pick(0, 3)};
     const int cells = PlayOpening(env, script, ring, false);
     PlayOpening(env, script, ring, true);
@@ -123,7 +124,9 @@ private slots:
             tryAgain += results.count(gbk("再来一次"));
             const QString disagree = xl::testing::ThreeFilesDisagree(
                 record, results, env.desktopDir() + '/' + QString(kResults).replace(".txt", ".xlsx"),
-                [](const QJsonObject&) { return xl::testing::StopTexts{{Text()}, {}}; });
+                [](const QJsonObject&) {
+                    return xl::testing::StopTexts{{Text()}, {}};
+                });
             QVERIFY2(disagree.isEmpty(), qPrintable(QStringLiteral("evening %1: %2").arg(seed).arg(disagree)));
 
             const auto fails = [&](const QByteArray& edited, const Text& lines, const char* what) {

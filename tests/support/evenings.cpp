@@ -85,11 +85,11 @@ QString ThreeFilesDisagree(const QByteArray& record, const Text& results, const 
                 const WinnerRow& r = rows[row++];
                 if (r.winner != winner.trimmed() || r.prize != prize || r.level != level
                     || r.method != DrawMethodText(kind))
-                    return where + QStringLiteral("row %1 reads %2 | %3 | %4 | %5, the record %6 | %7 | %8 | %9")
-                                       .arg(row)
-                                       .arg(FromGbk(r.winner), FromGbk(r.prize), FromGbk(r.level), FromGbk(r.method),
-                                            FromGbk(winner), FromGbk(prize), FromGbk(level),
-                                            FromGbk(DrawMethodText(kind)));
+                    return where
+                        + QStringLiteral("row %1 reads %2 | %3 | %4 | %5, the record %6 | %7 | %8 | %9")
+                              .arg(row)
+                              .arg(FromGbk(r.winner), FromGbk(r.prize), FromGbk(r.level), FromGbk(r.method),
+                                   FromGbk(winner), FromGbk(prize), FromGbk(level), FromGbk(DrawMethodText(kind)));
             }
             if (winners.isEmpty())
                 continue;
@@ -102,8 +102,8 @@ QString ThreeFilesDisagree(const QByteArray& record, const Text& results, const 
                     continue;
                 const qsizetype at = results.indexOf(text.trimmed(), line);
                 if (at < 0)
-                    return where + QStringLiteral("the results file does not say %1 after the stop before")
-                                       .arg(FromGbk(text));
+                    return where
+                        + QStringLiteral("the results file does not say %1 after the stop before").arg(FromGbk(text));
                 first = first < 0 ? at : std::min(first, at);
             }
             if (first >= 0)

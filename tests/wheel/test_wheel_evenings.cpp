@@ -98,8 +98,7 @@ const std::vector<std::pair<const char*, std::function<void(QJsonObject&)>>> kFo
          stop.insert("level", level);
          stop.insert("winners", QJsonArray{QString::number(level)});
      }},
-    {"a prize",
-     [](QJsonObject& stop) { stop.insert("prize", stop.value("prize").toString() + QStringLiteral("乙")); }},
+    {"a prize", [](QJsonObject& stop) { stop.insert("prize", stop.value("prize").toString() + QStringLiteral("乙")); }},
 };
 
 } // namespace
