@@ -2,7 +2,7 @@
 // stop rule and the session's journal, record and save, with a key chain
 // from a fixed root: two openings (the second sometimes not saved, the first
 // sometimes taken back to the draw from its close), runs stopped at once or
-// after laps, cells that say " 再来一次!". Every honest record checks beside
+// after laps, cells whose prize is 再来一次. Every honest record checks beside
 // its results file and agrees with it and the workbook; one cell, prize or
 // result line changed afterwards fails the check.
 // XINGLAN_EVENINGS=<n> plays n evenings instead of the usual 200.
@@ -153,7 +153,7 @@ private slots:
                 ++linesChanged;
             }
         }
-        qInfo("%d evenings, %d saved and checked; changed: %d cells, %d result lines; %d try-again lines", evenings,
+        qInfo("%d evenings, %d saved and checked; changed: %d cells, %d result lines; %d 再来一次 lines", evenings,
               checked, cellsChanged, linesChanged, tryAgain);
         QVERIFY(checked >= evenings / 2);
         QVERIFY(cellsChanged >= evenings / 3);
