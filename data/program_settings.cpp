@@ -32,6 +32,8 @@ constexpr std::array<SettingDeclaration, kSettingCount> kDeclarations{{
     {Setting::LookRolling, kProgramFile, "活动外观", "滚动颜色", SettingType::Text, "", true},
     {Setting::LookResult, kProgramFile, "活动外观", "结果颜色", SettingType::Text, "", true},
     {Setting::LookCard, kProgramFile, "活动外观", "卡片颜色", SettingType::Text, "", true},
+    {Setting::PhoneCheckIn, kProgramFile, "签到", "手机签到", SettingType::Switch, "", true},
+    {Setting::PhoneAddress, kProgramFile, "签到", "手机签到地址", SettingType::Text, "", true},
     {Setting::UpdatePage, kUpdateFile, "更新", "地址", SettingType::Text, "", false},
 }};
 

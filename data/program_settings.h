@@ -36,6 +36,8 @@ enum class Setting {
     LookRolling, // "活动外观" / "滚动颜色": "#rrggbb", empty for the theme's
     LookResult, // "活动外观" / "结果颜色"
     LookCard, // "活动外观" / "卡片颜色"
+    PhoneCheckIn, // "签到" / "手机签到": guests check in from their phones on the venue's Wi-Fi
+    PhoneAddress, // "签到" / "手机签到地址": the laptop's address the phones reach it at
     UpdatePage, // update.ini "更新" / "地址": the update page instead of the built-in one
 };
 inline constexpr int kSettingCount = int(Setting::UpdatePage) + 1;

@@ -149,6 +149,18 @@ QString StopCode(const QString& before, const QString& keyHex, const QJsonObject
     return Sha256Hex(text.toUtf8());
 }
 
+QString ForfeitCode(const QString& before, const QJsonObject& changes)
+{
+    const QJsonObject redraw = changes.value("redraw").toObject();
+    const TextList absent = FromRecordTexts(redraw.value("absent").toArray());
+    const QString text = QStringLiteral("xinglan-draw-forfeit 4\nbefore ") + before + QStringLiteral("\ntime ")
+        + changes.value("time").toString() + QStringLiteral("\nabsent ") + QString::number(absent.size())
+        + QLatin1Char(' ') + Sha256Hex(ItemsBytes(absent)) + QStringLiteral("\nprize ")
+        + Sha256Hex(FromRecordText(redraw.value("prize").toString())) + QLatin1Char(' ')
+        + QString::number(qint64(redraw.value("place").toDouble(0))) + QLatin1Char('\n');
+    return Sha256Hex(text.toUtf8());
+}
+
 DrawRecord::DrawRecord(DrawKind kind, const QByteArray& root)
     : kind_(kind), random_(root), commitment_(random_.commitment()), opened_(Now())
 {}
@@ -257,6 +269,10 @@ void DrawRecord::SetPending(QJsonObject changes)
     changes.insert("time", TimeStamp(Now()));
     pending_ = changes;
     Journal(QJsonObject{{"pending", pending_}});
+    // Shown at once: a forfeit kept after the last stop is bound to what
+    // the hall saw, like the stops before it.
+    if (!lastCode_.isEmpty() && onForfeitCode)
+        onForfeitCode(stops_.size(), ForfeitCode(lastCode_, pending_).left(kStopCodeDigits));
 }
 
 void DrawRecord::Journal(const QJsonObject& line)

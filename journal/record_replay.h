@@ -159,6 +159,11 @@ public:
     virtual TextList Results(const QJsonObject& stop) const = 0;
     // The results in the lines of a results file (GBK).
     virtual TextList ResultsIn(const Text& lines) const = 0;
+    // The forfeit ("弃奖重抽") a stop carries, or the one an opening kept after
+    // its last stop (`changes`: its "pending"), as ForfeitsIn finds it in
+    // the results file; none for a draw without forfeits.
+    virtual TextList Forfeits(const QJsonObject& /*changes*/) const { return {}; }
+    virtual TextList ForfeitsIn(const Text& /*lines*/) const { return {}; }
 };
 
 } // namespace xl

@@ -107,7 +107,7 @@ void DrawSession::OpenOnScreens(ConsoleFacts facts)
         facts.key = [this](DrawKey key) { draw_->HandleKey(key); };
     projection_->SetFacts({.rolling = std::move(facts.rolling),
                            .details = std::move(facts.details),
-                           .code = [this] { return CommitmentLabel::Caption(record_.shortCommitment()); },
+                           .code = [this] { return CommitmentLabel::Shown(record_.shortCommitment(), latestCode_); },
                            .stops = [this] { return stops_; },
                            .menu = std::move(facts.menu),
                            .mainKey = !facts.key ? std::function<void()>() : [this, key = std::move(facts.key)] {
@@ -133,7 +133,14 @@ void DrawSession::ShowCommitment()
     code_ = code;
     code->StayAbove(card_);
     record_.onCommitmentRenewed = [code](const QString& shown) { code->SetCommitment(shown); };
-    record_.onStopCode = [code](qsizetype stop, const QString& shown) { code->SetStopCode(stop, shown); };
+    record_.onStopCode = [this, code](qsizetype stop, const QString& shown) {
+        latestCode_ = CommitmentLabel::StopCaption(stop, shown);
+        code->SetLatestCode(latestCode_);
+    };
+    record_.onForfeitCode = [this, code](qsizetype stop, const QString& shown) {
+        latestCode_ = CommitmentLabel::ForfeitCaption(stop, shown);
+        code->SetLatestCode(latestCode_);
+    };
 }
 
 void DrawSession::RefreshCommitment()

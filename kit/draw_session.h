@@ -150,6 +150,7 @@ private:
     WinnerCard* card_ = nullptr;
     QPointer<StageProjection> projection_;
     CommitmentLabel* code_ = nullptr;
+    QString latestCode_; // the latest code under the opening's, as both screens caption it
     QPointer<DrawModel> draw_;
     std::unique_ptr<DrawTimers> timers_; // the window's children, gone with the session
     QMetaObject::Connection stopsTaken_;

@@ -319,6 +319,61 @@ QStringList CompareWithResults(const QJsonArray& openings, const RecordKinds& ki
     return lines;
 }
 
+// Every forfeit line ("弃奖重抽") of the results file is a forfeit of the
+// record, carried by a stop or kept after an opening's last stop, and every
+// forfeit of the record a line; one line per difference (at most 20 named).
+// Only when every opening of the file's kind that was saved is of version 4:
+// before it a forfeit after the last stop was kept nowhere.
+QStringList CompareForfeits(const QJsonArray& openings, const RecordKinds& kinds, const Text& results, int* differences)
+{
+    *differences = 0;
+    const QString kind = openings.first().toObject().value("kind").toString();
+    const RecordKind* known = kinds.Find(kind);
+    if (!known)
+        return {};
+    QHash<Text, QStringList> recorded; // where each was made
+    for (qsizetype o = 0; o < openings.size(); ++o) {
+        const QJsonObject opening = openings[o].toObject();
+        if (opening.value("kind").toString() != kind || opening.value("discarded").toBool())
+            continue;
+        if (opening.value("form") != QJsonValue(int(RecordForm::Stops)))
+            return {};
+        const QJsonArray stops = opening.value("stops").toArray();
+        for (qsizetype s = 0; s < stops.size(); ++s)
+            for (const Text& forfeit : known->Forfeits(stops[s].toObject()))
+                recorded[forfeit].append(QStringLiteral("第 %1 次打开 第 %2 次之前").arg(o + 1).arg(s + 1));
+        for (const Text& forfeit : known->Forfeits(opening.value("pending").toObject()))
+            recorded[forfeit].append(QStringLiteral("第 %1 次打开 最后一次之后").arg(o + 1));
+    }
+    QStringList lines;
+    constexpr int kNamed = 20;
+    const auto tell = [&](const QString& line) {
+        if ((*differences)++ < kNamed)
+            lines.append(line);
+    };
+    const TextList inFile = known->ForfeitsIn(results);
+    for (const Text& forfeit : inFile) {
+        auto it = recorded.find(forfeit);
+        if (it == recorded.end() || it->isEmpty())
+            tell(QStringLiteral("不一致：结果文件中的“%1”在记录中没有对应的弃奖重抽（结果文件或记录被改过）")
+                     .arg(FromGbk(forfeit)));
+        else
+            it->removeFirst();
+    }
+    QStringList missing;
+    for (auto it = recorded.cbegin(); it != recorded.cend(); ++it)
+        for (const QString& where : *it)
+            missing.append(QStringLiteral("不一致：%1的“%2”不在结果文件中").arg(where, FromGbk(it.key())));
+    missing.sort();
+    for (const QString& line : missing)
+        tell(line);
+    if (*differences > kNamed)
+        lines.append(QStringLiteral("……共 %1 处弃奖重抽不一致").arg(*differences));
+    if (*differences == 0 && !inFile.isEmpty())
+        lines.append(QStringLiteral("一致：结果文件中的 %1 条弃奖重抽与记录逐一对应").arg(inFile.size()));
+    return lines;
+}
+
 RecordVerdict Unreadable(const QString& why)
 {
     RecordVerdict verdict;
@@ -487,8 +542,10 @@ bool CheckCommitment(const QJsonObject& opening, RecordForm form, const QString&
 }
 
 // Each stop of the opening: its key in the chain, its replay, one line.
-void CheckStops(const QJsonArray& stops, const RecordKind& kind, Replay& replay, std::optional<KeyLinks>& links,
-                const QString& round, const QString& openingCode, Tally& tally)
+// Returns the stop code of the last stop that has one (the opening's code
+// when none has; empty without an opening code).
+QString CheckStops(const QJsonArray& stops, const RecordKind& kind, Replay& replay, std::optional<KeyLinks>& links,
+                   const QString& round, const QString& openingCode, Tally& tally)
 {
     // Each stop code follows the one before, the first the opening's code.
     QString lastCode = openingCode;
@@ -525,6 +582,37 @@ void CheckStops(const QJsonArray& stops, const RecordKind& kind, Replay& replay,
         else
             tally.Agree(where + kind.Agreed(stop) + then);
     }
+    return lastCode;
+}
+
+// The forfeit an opening kept after its last stop ("pending"): replayed
+// against that stop, no earlier than it and no later than the closing, and,
+// in an opening with stop codes, with the code it showed (ForfeitCode).
+void CheckPending(const QJsonObject& opening, Replay& replay, const QString& round, const QString& lastCode,
+                  Tally& tally)
+{
+    const QJsonObject pending = opening.value("pending").toObject();
+    QString problem = replay.Pending(pending);
+    const QJsonArray stops = opening.value("stops").toArray();
+    const QDateTime time = QDateTime::fromString(pending.value("time").toString(), Qt::ISODate);
+    const QDateTime last = stops.isEmpty()
+        ? QDateTime()
+        : QDateTime::fromString(stops.last().toObject().value("time").toString(), Qt::ISODate);
+    const QDateTime closed = QDateTime::fromString(opening.value("closed").toString(), Qt::ISODate);
+    if (problem.isEmpty() && !lastCode.isEmpty()
+        && (!time.isValid() || (last.isValid() && time < last) || (closed.isValid() && time > closed)))
+        problem =
+            QStringLiteral("弃奖重抽的时间“%1”不在最后一次抽奖与关闭窗口之间").arg(pending.value("time").toString());
+    const QString shown = lastCode.isEmpty() ? QString()
+                                             : QStringLiteral("（弃奖校验码 %1，须与弃奖后屏幕上显示的相同）")
+                                                   .arg(ForfeitCode(lastCode, pending).left(kStopCodeDigits));
+    const QString where = round + QStringLiteral(" 最后一次之后：");
+    if (!problem.isEmpty())
+        tally.Disagree(where + QStringLiteral("不一致：") + problem + shown);
+    else if (!shown.isEmpty())
+        tally.Agree(where + QStringLiteral("一致：弃奖重抽，未到场者 ")
+                    + JoinedShort(FromRecordTexts(pending.value("redraw").toObject().value("absent").toArray()))
+                    + shown);
 }
 
 // Opening `index` of the record: its form and shape, its code, its lists
@@ -564,12 +652,10 @@ void CheckOpening(const QJsonObject& opening, qsizetype index, int version, cons
     for (const QString& listProblem : replay.listProblems())
         tally.Disagree(round + QStringLiteral("：不一致：") + listProblem);
     const QJsonArray stops = opening.value("stops").toArray();
-    CheckStops(stops, *kind, replay, links, round, *form >= RecordForm::Stops ? openingCode : QString(), tally);
-    if (opening.contains("pending")) {
-        const QString pending = replay.Pending(opening.value("pending").toObject());
-        if (!pending.isEmpty())
-            tally.Disagree(round + QStringLiteral(" 最后一次之后：不一致：") + pending);
-    }
+    const QString lastCode =
+        CheckStops(stops, *kind, replay, links, round, *form >= RecordForm::Stops ? openingCode : QString(), tally);
+    if (opening.contains("pending"))
+        CheckPending(opening, replay, round, stops.isEmpty() ? QString() : lastCode, tally);
     // Filed from a journal that broke off (a full disk, a crash while
     // writing): the draws after the last one kept are not in the record.
     if (opening.value("journalCut").toBool())
@@ -642,6 +728,8 @@ RecordVerdict VerifyRecord(const QByteArray& content, const QString& listsFolder
     if (results) {
         int differences = 0;
         tally.lines.append(CompareWithResults(openings, kinds, *results, &differences));
+        tally.disagreed += differences;
+        tally.lines.append(CompareForfeits(openings, kinds, *results, &differences));
         tally.disagreed += differences;
     } else {
         compared = QStringLiteral("没有找到与记录同名的结果文件，未能与之对照，无法确认记录没有缺少哪一次。");

@@ -2,9 +2,10 @@
 // draw, its stop rule, the plan, the exclusions and forfeits and the
 // session's journal, record and save, with a key chain from a fixed root:
 // every honest record checks beside its results file, and one winner, one
-// prize or one byte of the check-in file changed afterwards fails the check.
-// XINGLAN_EVENINGS=<n> plays n evenings instead of the usual 200. The record, the
-// results file and the workbook tell the same stops.
+// prize or one byte of the check-in file changed afterwards fails the check,
+// and so does a forfeit line cut from the results file or added to it. The
+// record, the results file and the workbook tell the same stops.
+// XINGLAN_EVENINGS=<n> plays n evenings instead of the usual 200.
 #include "data/paths.h"
 #include "data/people.h"
 #include "journal/draw_record.h"
@@ -217,6 +218,10 @@ void PlayOpening(TestEnvironment& env, xl::testing::EveningScript& script, Files
             opening.planOn = !opening.planOn && opening.session.record().hasList(QStringLiteral("plan"));
         }
     }
+    // Now and then the last stop's winners are absent: a forfeit after the
+    // opening's last draw, kept with it.
+    if (script.Chance(35))
+        opening.amends.RedrawForAbsentWinners();
     opening.session.Close();
 }
 
@@ -260,12 +265,14 @@ struct Tally {
     int evenings = 0, checked = 0, winnersChanged = 0, prizesChanged = 0, checkInsChanged = 0;
     std::vector<int> forged = std::vector<int>(kForgeries.size());
     int linesChanged = 0;
+    int forfeitLinesChanged = 0;
     // What the checked stops held.
     QHash<QString, int> seen;
     void Count(const QByteArray& record)
     {
         for (const QJsonValue& opening : xl::testing::RecordDocument(record).value("openings").toArray()) {
             ++seen["openings"];
+            seen["pending"] += opening.toObject().contains("pending") ? 1 : 0;
             for (const QJsonValue& value : opening.toObject().value("stops").toArray()) {
                 const QJsonObject stop = value.toObject();
                 ++seen["stops"];
@@ -360,6 +367,15 @@ private slots:
                         QStringLiteral("evening %1: a prize line of the results changed, yet it checks").arg(seed)));
                 ++tally.linesChanged;
             }
+            // A forfeit line of the results file cut, or written twice.
+            if (const qsizetype at = results.indexOf(gbk("△ 弃奖重抽： ")); at >= 0) {
+                const Text line = results.mid(at, results.indexOf('\n', at) + 1 - at);
+                for (const Text& edited : {Text(results).remove(at, line.size()), results + line})
+                    QVERIFY2(
+                        VerifyRecord(record, folder, &edited).exitCode != 0,
+                        qPrintable(QStringLiteral("evening %1: a forfeit line cut or added, yet it checks").arg(seed)));
+                ++tally.forfeitLinesChanged;
+            }
             // One byte of the check-in lines a stop read.
             if (record.contains("\"checkIn\"")) {
                 const QByteArray honest = env.readRunFile(kCheckIns);
@@ -375,9 +391,9 @@ private slots:
         }
         qInfo(
             "%d evenings, %d saved and checked; changed: %d winners, %d prizes, %d check-in files; forged: %d, %d, %d; "
-            "prize lines changed: %d",
+            "prize lines changed: %d, forfeit lines: %d",
             tally.evenings, tally.checked, tally.winnersChanged, tally.prizesChanged, tally.checkInsChanged,
-            tally.forged[0], tally.forged[1], tally.forged[2], tally.linesChanged);
+            tally.forged[0], tally.forged[1], tally.forged[2], tally.linesChanged, tally.forfeitLinesChanged);
         QStringList seen;
         for (auto it = tally.seen.cbegin(); it != tally.seen.cend(); ++it)
             seen << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
@@ -389,6 +405,8 @@ private slots:
         for (size_t f = 0; f < kForgeries.size(); ++f)
             QVERIFY2(tally.forged[f] >= evenings / 20, kForgeries[f].what);
         QVERIFY(tally.linesChanged >= evenings / 20);
+        QVERIFY(tally.forfeitLinesChanged >= evenings / 20);
+        QVERIFY(tally.seen.value("pending") >= evenings / 20);
     }
 };
 
