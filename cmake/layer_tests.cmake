@@ -67,14 +67,17 @@ function(xl_source_includes source support_root out)
   set(${out} ${headers} PARENT_SCOPE)
 endfunction()
 
-# For one test or helper source: the libraries it includes (out_links) and
-# the folder it belongs in (out_folder, app for the whole program).
-function(xl_test_layers source support_root out_links out_folder)
+# For one test, helper or support source: the libraries it includes
+# (out_links), the layers they stand for (out_layers: a support library for
+# those it links) and the folder it belongs in (out_folder, app for the
+# whole program).
+function(xl_test_layers source support_root out_links out_layers out_folder)
   xl_source_includes(${source} ${support_root} headers)
   set(used)
   foreach(header IN LISTS headers)
     get_property(layer GLOBAL PROPERTY "XL_HEADER_LAYER:${header}")
-    if(layer)
+    # (A support source's own library, not made yet, is left out.)
+    if(layer AND TARGET ${layer})
       list(APPEND used ${layer})
     endif()
   endforeach()
@@ -111,5 +114,6 @@ function(xl_test_layers source support_root out_links out_folder)
     endif()
   endforeach()
   set(${out_links} ${used} PARENT_SCOPE)
+  set(${out_layers} ${placed} PARENT_SCOPE)
   set(${out_folder} ${folder} PARENT_SCOPE)
 endfunction()

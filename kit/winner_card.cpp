@@ -329,13 +329,33 @@ void WinnerCard::Arrange()
                 return option;
         return options.front();
     };
-    Option chosen = best(false);
-    if (portraits && n > 0) {
-        // With photos unless they would make the names much smaller, or
-        // smaller than the hall reads.
-        const Option withPhotos = best(true);
-        if (withPhotos.pixels * 40 >= h && (withPhotos.pixels >= chosen.pixels * 0.7 || withPhotos.pixels * 22 >= h))
-            chosen = withPhotos;
+    auto choose = [&] {
+        Option chosen = best(false);
+        if (portraits && n > 0) {
+            // With photos unless they would make the names much smaller, or
+            // smaller than the hall reads.
+            const Option withPhotos = best(true);
+            if (withPhotos.pixels * 40 >= h
+                && (withPhotos.pixels >= chosen.pixels * 0.7 || withPhotos.pixels * 22 >= h))
+                chosen = withPhotos;
+        }
+        return chosen;
+    };
+    Option chosen = choose();
+    // Text does not grow quite in proportion to its size (hinting rounds
+    // each glyph's advance): measured at the size chosen, a wider text
+    // chooses again, so the fit below seldom has to shrink the names.
+    double widestThere = widest;
+    const QFont nameThere = UiFont(chosen.pixels, QFont::Bold);
+    const QFont groupThere = UiFont(std::max(6, int(chosen.pixels * kGroupShare)));
+    for (int i = 0; i < n; ++i) {
+        widestThere = std::max(widestThere, double(Advance(nameThere, ShownName(i))) / chosen.pixels);
+        const QString group = content_.winners[i].absent ? QStringLiteral("未到场") : content_.winners[i].group;
+        widestThere = std::max(widestThere, double(Advance(groupThere, group)) / chosen.pixels);
+    }
+    if (widestThere > widest) {
+        widest = widestThere;
+        chosen = choose();
     }
     l.rows = chosen.rows;
     l.columns = chosen.columns;
