@@ -32,6 +32,13 @@ constexpr std::array<SettingDeclaration, kSettingCount> kDeclarations{{
     {Setting::LookRolling, kProgramFile, "活动外观", "滚动颜色", SettingType::Text, "", true},
     {Setting::LookResult, kProgramFile, "活动外观", "结果颜色", SettingType::Text, "", true},
     {Setting::LookCard, kProgramFile, "活动外观", "卡片颜色", SettingType::Text, "", true},
+    {Setting::MusicWaiting, kProgramFile, "音乐", "等待", SettingType::Text, "", true},
+    {Setting::MusicRolling, kProgramFile, "音乐", "滚动", SettingType::Text, "", true},
+    {Setting::MusicReveal, kProgramFile, "音乐", "揭晓", SettingType::Text, "", true},
+    {Setting::MusicWaitingVolume, kProgramFile, "音乐", "等待音量", SettingType::Text, "", true},
+    {Setting::MusicRollingVolume, kProgramFile, "音乐", "滚动音量", SettingType::Text, "", true},
+    {Setting::MusicRevealVolume, kProgramFile, "音乐", "揭晓音量", SettingType::Text, "", true},
+    {Setting::MusicRounds, kProgramFile, "音乐", "轮次", SettingType::Text, "", true},
     {Setting::UpdatePage, kUpdateFile, "更新", "地址", SettingType::Text, "", false},
 }};
 
