@@ -323,7 +323,9 @@ QWidget* LookPage::MakeMusicSection()
             SaveChoice(phase, choice);
         });
     }
-    auto* hint = new QLabel(QStringLiteral("MP3、WAV 或 OGG，最大 %1 MB。不选就放程序自带的声音。").arg(kMaxMusicBytes / (1024 * 1024)), box);
+    auto* hint = new QLabel(
+        QStringLiteral("MP3、WAV 或 OGG，最大 %1 MB。不选就放程序自带的声音。").arg(kMaxMusicBytes / (1024 * 1024)),
+        box);
     hint->setAccessibleName(hint->text());
     hint->setWordWrap(true);
     grid->addWidget(hint, kMusicPhaseCount + 1, 0, 1, 6);
@@ -374,8 +376,8 @@ void LookPage::SaveChoice(MusicPhase phase, const MusicChoice& choice)
 
 void LookPage::ChooseMusic(MusicPhase phase)
 {
-    const QString path = OpenFileDialog(QStringLiteral("选择%1").arg(MusicPhaseName(phase)),
-                                        QStringLiteral("音乐 (*.mp3 *.wav *.ogg)"));
+    const QString path =
+        OpenFileDialog(QStringLiteral("选择%1").arg(MusicPhaseName(phase)), QStringLiteral("音乐 (*.mp3 *.wav *.ogg)"));
     if (path.isEmpty())
         return;
     QString error;
@@ -395,8 +397,8 @@ void LookPage::RemoveMusic(MusicPhase phase)
 
 void LookPage::PreviewMusic(MusicPhase phase)
 {
-    const MusicChoice choice = musicRound().isEmpty() || phase == MusicPhase::Waiting ? SavedMusic(phase)
-                                                                                        : ShownChoice(phase);
+    const MusicChoice choice =
+        musicRound().isEmpty() || phase == MusicPhase::Waiting ? SavedMusic(phase) : ShownChoice(phase);
     if (!choice.chosen())
         return;
     const QString path = MusicFolder() + QLatin1Char('/') + choice.file;

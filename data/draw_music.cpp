@@ -284,8 +284,8 @@ QString CheckWav(QFile& file, qint64 size, const QString& shown)
             const int channels = Le16(head, at + 10);
             const quint32 rate = Le32(head, at + 12);
             const int bits = Le16(head, at + 22);
-            format = Le16(head, at + 8) != 0 && channels >= 1 && channels <= 8 && rate >= 1000 && rate <= 384000
-                && bits > 0;
+            format =
+                Le16(head, at + 8) != 0 && channels >= 1 && channels <= 8 && rate >= 1000 && rate <= 384000 && bits > 0;
             if (!format)
                 return QStringLiteral("这个 WAV 文件的格式读不出来：%1").arg(shown);
         } else if (id == "data") {
@@ -490,7 +490,8 @@ void DrawMusic::Play(DrawCue cue, const Text& round)
         }
         if (!told_.contains(path)) {
             told_.insert(path);
-            emit fellBack(QStringLiteral("%1放不了，改放程序自带的声音。%2").arg(MusicPhaseName(sound.phase), check.problem));
+            emit fellBack(
+                QStringLiteral("%1放不了，改放程序自带的声音。%2").arg(MusicPhaseName(sound.phase), check.problem));
         }
     }
     playing_.clear();

@@ -57,9 +57,8 @@ private:
             channel.player->setAudioOutput(channel.output);
         }
         // The organiser's volume as the ear hears it, not as the samples scale.
-        channel.output->setVolume(float(QAudio::convertVolume(std::clamp(volume, 0, 100) / 100.0,
-                                                              QAudio::LogarithmicVolumeScale,
-                                                              QAudio::LinearVolumeScale)));
+        channel.output->setVolume(float(QAudio::convertVolume(
+            std::clamp(volume, 0, 100) / 100.0, QAudio::LogarithmicVolumeScale, QAudio::LinearVolumeScale)));
         channel.player->setSource(QUrl::fromLocalFile(path));
         channel.player->setLoops(loops);
         channel.player->play();

@@ -55,8 +55,7 @@ public:
         open_ = true;
         left_ = count < 0 ? -1 : count - 1;
         // MCI's volume runs from 0 to 1000.
-        const std::wstring level =
-            L"setaudio xl_music volume to " + std::to_wstring(std::clamp(volume, 0, 100) * 10);
+        const std::wstring level = L"setaudio xl_music volume to " + std::to_wstring(std::clamp(volume, 0, 100) * 10);
         mciSendStringW(level.c_str(), nullptr, 0, nullptr);
         mciSendStringW(L"play xl_music from 0", nullptr, 0, nullptr);
         poll_.start();

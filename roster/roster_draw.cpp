@@ -100,8 +100,7 @@ private:
 
 } // namespace
 
-RosterDraw::RosterDraw(ProgramState& state, RosterView* view)
-    : state_(state), view_(view)
+RosterDraw::RosterDraw(ProgramState& state, RosterView* view) : state_(state), view_(view)
 {
     connect(&music_, &DrawMusic::fellBack, this, &DrawModel::note);
 }

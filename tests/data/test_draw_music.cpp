@@ -51,21 +51,21 @@ QByteArray Le(quint32 value, int bytes)
 QByteArray Wav(int dataBytes, quint32 claimed)
 {
     QByteArray fmt = Le(1, 2) + Le(1, 2) + Le(8000, 4) + Le(16000, 4) + Le(2, 2) + Le(16, 2);
-    QByteArray body = "WAVE" + QByteArray("fmt ") + Le(16, 4) + fmt + "data" + Le(claimed, 4)
-        + QByteArray(dataBytes, '\0');
+    QByteArray body =
+        "WAVE" + QByteArray("fmt ") + Le(16, 4) + fmt + "data" + Le(claimed, 4) + QByteArray(dataBytes, '\0');
     return "RIFF" + Le(quint32(body.size()), 4) + body;
 }
 
 QByteArray OggPage(quint8 type, const QByteArray& payload)
 {
-    return QByteArray("OggS\0", 5) + char(type) + QByteArray(8 + 4 + 4 + 4, '\0') + char(1)
-        + char(payload.size()) + payload;
+    return QByteArray("OggS\0", 5) + char(type) + QByteArray(8 + 4 + 4 + 4, '\0') + char(1) + char(payload.size())
+        + payload;
 }
 
 QByteArray Ogg(bool ended)
 {
-    return OggPage(0x02, QByteArray("\x01vorbis", 7) + QByteArray(23, '\0'))
-        + OggPage(0x00, QByteArray(200, 'a')) + OggPage(ended ? 0x04 : 0x00, QByteArray(100, 'b'));
+    return OggPage(0x02, QByteArray("\x01vorbis", 7) + QByteArray(23, '\0')) + OggPage(0x00, QByteArray(200, 'a'))
+        + OggPage(ended ? 0x04 : 0x00, QByteArray(100, 'b'));
 }
 
 void WriteMusic(const TestEnvironment& env, const QString& name, const QByteArray& bytes)
@@ -101,7 +101,8 @@ private slots:
         const QString rolling = QStringLiteral("mp3:-1:滚.ogg");
         const QString reveal = QStringLiteral("mp3:1:揭.wav@70");
         QTest::newRow("wheel opening") << DrawCue::WheelOpening << QStringList{"wave:dong.wav"} << QStringList{waiting};
-        QTest::newRow("wheel wind-up") << DrawCue::WheelWindUp << QStringList{"mp3:2:音效3.mp3"} << QStringList{rolling};
+        QTest::newRow("wheel wind-up") << DrawCue::WheelWindUp << QStringList{"mp3:2:音效3.mp3"}
+                                       << QStringList{rolling};
         QTest::newRow("wheel run") << DrawCue::WheelRun << QStringList{"stop", "mp3:2:音效13.mp3"}
                                    << QStringList{"stop", rolling};
         QTest::newRow("wheel announce") << DrawCue::WheelAnnounce << QStringList{"wave:dong.wav"}
@@ -163,8 +164,9 @@ private slots:
         music.Play(DrawCue::RosterRoll, G("一等奖"));
         music.Play(DrawCue::RosterRoll);
         music.Play(DrawCue::RosterOpening, ToGbk(round)); // waiting is every round's
-        QCOMPARE(env.sound.events, (QStringList{"mp3:-1:鼓.mp3@90", "mp3:1:鼓.mp3", "mp3:-1:滚.ogg", "mp3:-1:滚.ogg",
-                                                "mp3:-1:等.mp3@40"}));
+        QCOMPARE(
+            env.sound.events,
+            (QStringList{"mp3:-1:鼓.mp3@90", "mp3:1:鼓.mp3", "mp3:-1:滚.ogg", "mp3:-1:滚.ogg", "mp3:-1:等.mp3@40"}));
         // Taken back, the round plays every draw's again.
         QVERIFY(SaveRoundMusic(round, MusicPhase::Rolling, {}));
         env.sound.events.clear();
@@ -227,13 +229,13 @@ private slots:
         QTest::newRow("empty") << QByteArray() << QStringLiteral("是空的");
         QTest::newRow("mp3 cut in a frame") << Mp3Frames(10).left(417 * 9 + 100) << QStringLiteral("不完整");
         QTest::newRow("mp3 tag only") << Id3(5000) + QByteArray(300, '\0') << QStringLiteral("不完整");
-        QTest::newRow("mp3 header then noise") << Mp3Frames(1).left(4) + QByteArray(3000, 'x')
-                                               << QStringLiteral("不是能播放的 MP3");
+        QTest::newRow("mp3 header then noise")
+            << Mp3Frames(1).left(4) + QByteArray(3000, 'x') << QStringLiteral("不是能播放的 MP3");
         QTest::newRow("wav cut short") << Wav(1000, 50000) << QStringLiteral("不完整");
         QTest::newRow("wav without data") << Wav(0, 0) << QStringLiteral("没有声音");
         QTest::newRow("ogg cut short") << Ogg(false) << QStringLiteral("不完整");
-        QTest::newRow("ogg of another codec") << OggPage(0x02, QByteArray(30, 'z')) + OggPage(0x04, "x")
-                                              << QStringLiteral("不是 Vorbis");
+        QTest::newRow("ogg of another codec")
+            << OggPage(0x02, QByteArray(30, 'z')) + OggPage(0x04, "x") << QStringLiteral("不是 Vorbis");
     }
     void theFileCheck()
     {
