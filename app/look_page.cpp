@@ -151,6 +151,7 @@ LookPage::LookPage(QWidget* parent) : QWidget(parent)
         theme_->addItem(ThemeName(LookTheme(i)));
 
     auto* form = new QGridLayout;
+    form->setVerticalSpacing(3);
     form->addWidget(Caption("活动标题", this), 0, 0);
     form->addWidget(title_, 0, 1, 1, 3);
     form->addWidget(Caption("副标题", this), 1, 0);
@@ -264,6 +265,8 @@ QWidget* LookPage::MakeMusicSection()
     box->setObjectName(QStringLiteral("分组_音乐"));
     box->setAccessibleName(box->title());
     auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(6, 2, 6, 2);
+    grid->setVerticalSpacing(2);
     musicRound_ = new QComboBox(box);
     musicRound_->setObjectName(QStringLiteral("组合框_音乐轮次"));
     musicRound_->setAccessibleName(QStringLiteral("适用于"));
@@ -323,12 +326,8 @@ QWidget* LookPage::MakeMusicSection()
             SaveChoice(phase, choice);
         });
     }
-    auto* hint = new QLabel(
-        QStringLiteral("MP3、WAV 或 OGG，最大 %1 MB。不选就放程序自带的声音。").arg(kMaxMusicBytes / (1024 * 1024)),
-        box);
-    hint->setAccessibleName(hint->text());
-    hint->setWordWrap(true);
-    grid->addWidget(hint, kMusicPhaseCount + 1, 0, 1, 6);
+    box->setToolTip(
+        QStringLiteral("MP3、WAV 或 OGG，最大 %1 MB。不选就放程序自带的声音。").arg(kMaxMusicBytes / (1024 * 1024)));
     return box;
 }
 
