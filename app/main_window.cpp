@@ -4,9 +4,11 @@
 #include "app/draw_windows.h"
 #include "app/help_page.h"
 #include "app/look_page.h"
+#include "app/record_check_window.h"
 #include "app/toolbar.h"
 #include "data/list_file.h"
 #include "data/paths.h"
+#include "data/rehearsal.h"
 #include "grid/grid_settings_page.h"
 #include "kit/control_look.h"
 #include "kit/design_stage.h"
@@ -165,6 +167,7 @@ struct MainWindow::Impl {
     PlanPage* planPage = nullptr;
     LookPage* lookPage = nullptr;
     QPushButton* newEventButton = nullptr; // "新的活动"
+    QPushButton* rehearsalButton = nullptr; // "彩排" / "结束彩排"
     QLabel* eventLabel = nullptr; // when the event in force began
     double factor = 1.0; // the window's scale for its screen
 };
@@ -243,6 +246,30 @@ MainWindow::MainWindow(ProgramState& state, QWidget* parent) : QWidget(parent), 
     impl_->eventLabel->setFont(UiFont(11));
     impl_->eventLabel->setGeometry(560, 126, 170, 22);
     connect(impl_->newEventButton, &QPushButton::clicked, this, &MainWindow::StartNewEvent);
+    // "彩排": the draws opened from here on write to a folder of their own,
+    // which "结束彩排" throws away.
+    impl_->rehearsalButton = new QPushButton(this);
+    impl_->rehearsalButton->setObjectName(QStringLiteral("按钮_彩排"));
+    impl_->rehearsalButton->setCheckable(true);
+    impl_->rehearsalButton->setCursor(Qt::PointingHandCursor);
+    impl_->rehearsalButton->setFont(UiFont(13, QFont::Bold));
+    impl_->rehearsalButton->setGeometry(466, 90, 126, 34);
+    connect(impl_->rehearsalButton, &QPushButton::clicked, this, [this](bool on) { SetRehearsal(on); });
+    // "核对抽奖记录…": the check of --verify in a window.
+    auto* checkButton = new QPushButton(QStringLiteral("核对抽奖记录…"), this);
+    checkButton->setObjectName(QStringLiteral("按钮_核对抽奖记录"));
+    checkButton->setAccessibleName(checkButton->text());
+    checkButton->setCursor(Qt::PointingHandCursor);
+    checkButton->setFont(UiFont(12));
+    checkButton->setGeometry(400, 126, 156, 24);
+    connect(checkButton, &QPushButton::clicked, this, [this] {
+        RecordCheckWindow window(this);
+        if (window.ChooseRecord()) {
+            window.Check();
+            window.exec();
+        }
+    });
+    ShowRehearsal();
     ShowEvent();
 
     RunCreationSteps();
@@ -305,6 +332,36 @@ void MainWindow::RunCreationSteps()
         state.gridPrizeList = std::move(gridPrizes);
 }
 
+void MainWindow::ShowRehearsal()
+{
+    const bool on = InRehearsal();
+    QPushButton* button = impl_->rehearsalButton;
+    button->setChecked(on);
+    button->setText(on ? QStringLiteral("结束彩排") : QStringLiteral("彩排"));
+    button->setAccessibleName(button->text());
+    button->setToolTip(on ? QStringLiteral("结束彩排：彩排的中奖名单和记录全部删除，晚会的文件和计划进度原样不动。")
+                          : QStringLiteral("彩排：抽奖窗口标出“彩排”，中奖名单和记录另存在彩排文件夹，"
+                                           "不计入当天的中奖名单、抽奖计划和“排除已中奖”；点“结束彩排”全部丢弃。"));
+    // Yellow while on, as the mark on the stage; the face keeps its size.
+    const int px = button->font().pixelSize() > 0 ? button->font().pixelSize() : 13;
+    button->setStyleSheet(
+        on ? QStringLiteral("QPushButton { background: #ffd600; color: #1a1a1a; font: bold %1px; }").arg(px)
+           : QString());
+    // A new event would move the evening's check-in aside: not in a rehearsal.
+    impl_->newEventButton->setEnabled(!on);
+}
+
+bool MainWindow::SetRehearsal(bool on)
+{
+    QString problem;
+    const bool done = on ? StartRehearsal(&problem) : EndRehearsal(&problem);
+    ShowRehearsal();
+    ShowEvent();
+    if (!done)
+        ShowMessage((on ? G("无法开始彩排：") : G("彩排已结束，但")) + ToGbk(problem), 0, G("彩排"));
+    return done && InRehearsal() == on;
+}
+
 void MainWindow::ShowEvent()
 {
     const QDateTime start = CurrentEvent().start;
@@ -323,8 +380,9 @@ void MainWindow::ShowEvent()
     QFont font = impl_->eventLabel->font();
     font.setBold(days >= 2);
     impl_->eventLabel->setFont(font);
-    impl_->eventLabel->setText(text);
-    impl_->eventLabel->setAccessibleName(text);
+    const QString shown = InRehearsal() ? QStringLiteral("彩排中：结果不计入本次活动") : text;
+    impl_->eventLabel->setText(shown);
+    impl_->eventLabel->setAccessibleName(shown);
 }
 
 bool MainWindow::StartNewEvent()

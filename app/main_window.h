@@ -49,6 +49,10 @@ public:
     bool StartNewEvent();
     PlanPage* planPage() const; // the page "抽奖计划"
 
+    // "彩排" (on) and "结束彩排" (off), see data/rehearsal.h. False when the
+    // rehearsal could not be started, or its files not all deleted (told).
+    bool SetRehearsal(bool on);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
@@ -56,6 +60,8 @@ private:
     void RunCreationSteps();
     // When the event in force began, under "新的活动".
     void ShowEvent();
+    // The switch "彩排" as the rehearsal stands.
+    void ShowRehearsal();
     // The page of tab `index`, made and put in its tab if it is not yet.
     QWidget* EnsurePage(int index) const;
     struct Impl;

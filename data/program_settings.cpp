@@ -21,6 +21,7 @@ constexpr std::array<SettingDeclaration, kSettingCount> kDeclarations{{
     {Setting::DrawByPlan, kProgramFile, "姓名号码抽奖", "按计划抽奖", SettingType::Switch, "", true},
     {Setting::DrawFromPeople, kProgramFile, "姓名号码抽奖", "按人员名单抽", SettingType::Switch, "", true},
     {Setting::HideDetails, kProgramFile, "大屏", "隐藏个人信息", SettingType::Switch, "", true},
+    {Setting::HallNumbers, kProgramFile, "大屏", "现场随机数", SettingType::Switch, "", true},
     {Setting::StageScreen, kProgramFile, "大屏", "放映屏幕", SettingType::Text, "", true},
     {Setting::StageShowOnly, kProgramFile, "大屏", "只显示抽奖", SettingType::Switch, "", true},
     {Setting::StageFullScreen, kProgramFile, "大屏", "全屏打开", SettingType::Switch, "", true},
@@ -39,6 +40,8 @@ constexpr std::array<SettingDeclaration, kSettingCount> kDeclarations{{
     {Setting::MusicRollingVolume, kProgramFile, "音乐", "滚动音量", SettingType::Text, "", true},
     {Setting::MusicRevealVolume, kProgramFile, "音乐", "揭晓音量", SettingType::Text, "", true},
     {Setting::MusicRounds, kProgramFile, "音乐", "轮次", SettingType::Text, "", true},
+    {Setting::PhoneCheckIn, kProgramFile, "签到", "手机签到", SettingType::Switch, "", true},
+    {Setting::PhoneAddress, kProgramFile, "签到", "手机签到地址", SettingType::Text, "", true},
     {Setting::UpdatePage, kUpdateFile, "更新", "地址", SettingType::Text, "", false},
 }};
 

@@ -25,6 +25,7 @@ enum class Setting {
     DrawByPlan, // "姓名号码抽奖" / "按计划抽奖": the draw walks through the prize plan
     DrawFromPeople, // "姓名号码抽奖" / "按人员名单抽": the name draw takes the people list
     HideDetails, // "大屏" / "隐藏个人信息": names and numbers are masked on the stage
+    HallNumbers, // "大屏" / "现场随机数": each opening asks the hall for digits before its first stop
     StageScreen, // "大屏" / "放映屏幕": the screen the stage shows on, by its name
     StageShowOnly, // "大屏" / "只显示抽奖": in full screen the stage shows no control (never saved: on)
     StageFullScreen, // "大屏" / "全屏打开": the draw windows open full screen
@@ -43,6 +44,8 @@ enum class Setting {
     MusicRollingVolume, // "音乐" / "滚动音量"
     MusicRevealVolume, // "音乐" / "揭晓音量"
     MusicRounds, // "音乐" / "轮次": the rounds' own music, see data/draw_music.h
+    PhoneCheckIn, // "签到" / "手机签到": guests check in from their phones on the venue's Wi-Fi
+    PhoneAddress, // "签到" / "手机签到地址": the laptop's address the phones reach it at
     UpdatePage, // update.ini "更新" / "地址": the update page instead of the built-in one
 };
 inline constexpr int kSettingCount = int(Setting::UpdatePage) + 1;

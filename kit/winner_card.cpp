@@ -320,18 +320,42 @@ void WinnerCard::Arrange()
             options.push_back({rows, columns, std::max(1, pixels), withPortraits});
             largest = std::max(largest, options.back().pixels);
         }
+        // Fewer rows may cost a tenth of the size, but never the size the
+        // hall reads (a fortieth of the stage) when a layout reaches it.
+        const int legible = (h + 39) / 40;
+        const double enough = largest >= legible ? std::max(largest * 0.9, double(legible)) : largest * 0.9;
         for (const Option& option : options)
-            if (option.pixels >= largest * 0.9)
+            if (option.pixels >= enough)
                 return option;
         return options.front();
     };
-    Option chosen = best(false);
-    if (portraits && n > 0) {
-        // With photos unless they would make the names much smaller, or
-        // smaller than the hall reads.
-        const Option withPhotos = best(true);
-        if (withPhotos.pixels * 40 >= h && (withPhotos.pixels >= chosen.pixels * 0.7 || withPhotos.pixels * 22 >= h))
-            chosen = withPhotos;
+    auto choose = [&] {
+        Option chosen = best(false);
+        if (portraits && n > 0) {
+            // With photos unless they would make the names much smaller, or
+            // smaller than the hall reads.
+            const Option withPhotos = best(true);
+            if (withPhotos.pixels * 40 >= h
+                && (withPhotos.pixels >= chosen.pixels * 0.7 || withPhotos.pixels * 22 >= h))
+                chosen = withPhotos;
+        }
+        return chosen;
+    };
+    Option chosen = choose();
+    // Text does not grow quite in proportion to its size (hinting rounds
+    // each glyph's advance): measured at the size chosen, a wider text
+    // chooses again, so the fit below seldom has to shrink the names.
+    double widestThere = widest;
+    const QFont nameThere = UiFont(chosen.pixels, QFont::Bold);
+    const QFont groupThere = UiFont(std::max(6, int(chosen.pixels * kGroupShare)));
+    for (int i = 0; i < n; ++i) {
+        widestThere = std::max(widestThere, double(Advance(nameThere, ShownName(i))) / chosen.pixels);
+        const QString group = content_.winners[i].absent ? QStringLiteral("未到场") : content_.winners[i].group;
+        widestThere = std::max(widestThere, double(Advance(groupThere, group)) / chosen.pixels);
+    }
+    if (widestThere > widest) {
+        widest = widestThere;
+        chosen = choose();
     }
     l.rows = chosen.rows;
     l.columns = chosen.columns;

@@ -305,6 +305,17 @@ private slots:
         QVERIFY(!first.isEmpty());
         QVERIFY(console->winnersBox()->toPlainText().contains(first));
         QVERIFY(!console->twinOf(QStringLiteral("按钮姓名抽停止"))->isEnabled());
+        // The codes the stage shows, the stop's under the opening's, are the console's.
+        const QString codes = xl::testing::FindControl<QLabel>(window, "透明标签_本轮校验码")->text();
+        QVERIFY2(codes.section('\n', 1).startsWith(QStringLiteral("第 1 次校验码：")), qPrintable(codes));
+        QCOMPARE(console->codeLabel()->text(), codes);
+        // So is a forfeit's code, shown as soon as it is made.
+        env.messages.answers = {0};
+        QTest::keyClick(console, Qt::Key_Delete);
+        console->Refresh();
+        const QString forfeit = xl::testing::FindControl<QLabel>(window, "透明标签_本轮校验码")->text();
+        QVERIFY2(forfeit.section('\n', 1).startsWith(QStringLiteral("第 1 次弃奖校验码：")), qPrintable(forfeit));
+        QCOMPARE(console->codeLabel()->text(), forfeit);
 
         // The count box's twin keeps its typing and passes the draw keys on.
         auto* count = qobject_cast<QLineEdit*>(console->twinOf(QStringLiteral("编辑框抽奖次数")));
