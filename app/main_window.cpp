@@ -3,9 +3,12 @@
 #include "data/program_state.h"
 #include "app/draw_windows.h"
 #include "app/help_page.h"
+#include "app/look_page.h"
+#include "app/record_check_window.h"
 #include "app/toolbar.h"
 #include "data/list_file.h"
 #include "data/paths.h"
+#include "data/rehearsal.h"
 #include "grid/grid_settings_page.h"
 #include "kit/control_look.h"
 #include "kit/design_stage.h"
@@ -53,6 +56,7 @@ constexpr int kRosterPage = 1;
 constexpr int kGridPage = 2;
 constexpr int kAboutPage = 3;
 constexpr int kPlanPage = 4;
+constexpr int kLookPage = 5;
 
 // The main window's own rules, added to the application style sheet (one
 // sheet is far cheaper than sheets on widgets with many controls inside).
@@ -161,7 +165,9 @@ struct MainWindow::Impl {
     GridSettingsPage* gridPage = nullptr;
     HelpPage* helpPage = nullptr;
     PlanPage* planPage = nullptr;
+    LookPage* lookPage = nullptr;
     QPushButton* newEventButton = nullptr; // "新的活动"
+    QPushButton* rehearsalButton = nullptr; // "彩排" / "结束彩排"
     QLabel* eventLabel = nullptr; // when the event in force began
     double factor = 1.0; // the window's scale for its screen
 };
@@ -195,7 +201,7 @@ MainWindow::MainWindow(ProgramState& state, QWidget* parent) : QWidget(parent), 
     // The other pages are made when their tab is first chosen (or a page is
     // asked for): until then their tab holds an empty stand-in, which is
     // never painted, as it is swapped for the page before the tab shows.
-    for (const char* title : {"号码奖设置", "宫格奖设置", "关于", "抽奖计划"})
+    for (const char* title : {"号码奖设置", "宫格奖设置", "关于", "抽奖计划", "活动外观"})
         impl_->tabs->addTab(new QWidget, QString::fromUtf8(title));
     impl_->tabs->setCurrentIndex(kWheelPage);
 
@@ -240,6 +246,30 @@ MainWindow::MainWindow(ProgramState& state, QWidget* parent) : QWidget(parent), 
     impl_->eventLabel->setFont(UiFont(11));
     impl_->eventLabel->setGeometry(560, 126, 170, 22);
     connect(impl_->newEventButton, &QPushButton::clicked, this, &MainWindow::StartNewEvent);
+    // "彩排": the draws opened from here on write to a folder of their own,
+    // which "结束彩排" throws away.
+    impl_->rehearsalButton = new QPushButton(this);
+    impl_->rehearsalButton->setObjectName(QStringLiteral("按钮_彩排"));
+    impl_->rehearsalButton->setCheckable(true);
+    impl_->rehearsalButton->setCursor(Qt::PointingHandCursor);
+    impl_->rehearsalButton->setFont(UiFont(13, QFont::Bold));
+    impl_->rehearsalButton->setGeometry(466, 90, 126, 34);
+    connect(impl_->rehearsalButton, &QPushButton::clicked, this, [this](bool on) { SetRehearsal(on); });
+    // "核对抽奖记录…": the check of --verify in a window.
+    auto* checkButton = new QPushButton(QStringLiteral("核对抽奖记录…"), this);
+    checkButton->setObjectName(QStringLiteral("按钮_核对抽奖记录"));
+    checkButton->setAccessibleName(checkButton->text());
+    checkButton->setCursor(Qt::PointingHandCursor);
+    checkButton->setFont(UiFont(12));
+    checkButton->setGeometry(400, 126, 156, 24);
+    connect(checkButton, &QPushButton::clicked, this, [this] {
+        RecordCheckWindow window(this);
+        if (window.ChooseRecord()) {
+            window.Check();
+            window.exec();
+        }
+    });
+    ShowRehearsal();
     ShowEvent();
 
     RunCreationSteps();
@@ -302,6 +332,36 @@ void MainWindow::RunCreationSteps()
         state.gridPrizeList = std::move(gridPrizes);
 }
 
+void MainWindow::ShowRehearsal()
+{
+    const bool on = InRehearsal();
+    QPushButton* button = impl_->rehearsalButton;
+    button->setChecked(on);
+    button->setText(on ? QStringLiteral("结束彩排") : QStringLiteral("彩排"));
+    button->setAccessibleName(button->text());
+    button->setToolTip(on ? QStringLiteral("结束彩排：彩排的中奖名单和记录全部删除，晚会的文件和计划进度原样不动。")
+                          : QStringLiteral("彩排：抽奖窗口标出“彩排”，中奖名单和记录另存在彩排文件夹，"
+                                           "不计入当天的中奖名单、抽奖计划和“排除已中奖”；点“结束彩排”全部丢弃。"));
+    // Yellow while on, as the mark on the stage; the face keeps its size.
+    const int px = button->font().pixelSize() > 0 ? button->font().pixelSize() : 13;
+    button->setStyleSheet(
+        on ? QStringLiteral("QPushButton { background: #ffd600; color: #1a1a1a; font: bold %1px; }").arg(px)
+           : QString());
+    // A new event would move the evening's check-in aside: not in a rehearsal.
+    impl_->newEventButton->setEnabled(!on);
+}
+
+bool MainWindow::SetRehearsal(bool on)
+{
+    QString problem;
+    const bool done = on ? StartRehearsal(&problem) : EndRehearsal(&problem);
+    ShowRehearsal();
+    ShowEvent();
+    if (!done)
+        ShowMessage((on ? G("无法开始彩排：") : G("彩排已结束，但")) + ToGbk(problem), 0, G("彩排"));
+    return done && InRehearsal() == on;
+}
+
 void MainWindow::ShowEvent()
 {
     const QDateTime start = CurrentEvent().start;
@@ -320,8 +380,9 @@ void MainWindow::ShowEvent()
     QFont font = impl_->eventLabel->font();
     font.setBold(days >= 2);
     impl_->eventLabel->setFont(font);
-    impl_->eventLabel->setText(text);
-    impl_->eventLabel->setAccessibleName(text);
+    const QString shown = InRehearsal() ? QStringLiteral("彩排中：结果不计入本次活动") : text;
+    impl_->eventLabel->setText(shown);
+    impl_->eventLabel->setAccessibleName(shown);
 }
 
 bool MainWindow::StartNewEvent()
@@ -391,6 +452,11 @@ QWidget* MainWindow::EnsurePage(int index) const
             return impl_->planPage;
         page = impl_->planPage = new PlanPage(PageHolder(impl_->tabs));
         break;
+    case kLookPage:
+        if (impl_->lookPage)
+            return impl_->lookPage;
+        page = impl_->lookPage = new LookPage(PageHolder(impl_->tabs));
+        break;
     default: return nullptr;
     }
     // The designed texts and boxes made to fit the page as it is shown.
@@ -431,6 +497,11 @@ MainToolbar* MainWindow::toolbar() const
 {
     return impl_->toolbar;
 }
+LookPage* MainWindow::lookPage() const
+{
+    return static_cast<LookPage*>(EnsurePage(kLookPage));
+}
+
 PlanPage* MainWindow::planPage() const
 {
     return static_cast<PlanPage*>(EnsurePage(kPlanPage));

@@ -12,6 +12,7 @@ class GridSettingsPage;
 class MainToolbar;
 class HelpPage;
 class PlanPage;
+class LookPage;
 
 // The start-up window: skin, toolbar, the tab control with the three settings
 // pages and the help page.
@@ -41,11 +42,16 @@ public:
     GridSettingsPage* gridPage() const;
     MainToolbar* toolbar() const; // `工具条1`
     HelpPage* helpPage() const; // the page "关于"
+    LookPage* lookPage() const;
 
     // "新的活动", after the organiser's OK: the event the plan's progress and
     // "排除已中奖" follow starts now. False when cancelled or not stored.
     bool StartNewEvent();
     PlanPage* planPage() const; // the page "抽奖计划"
+
+    // "彩排" (on) and "结束彩排" (off), see data/rehearsal.h. False when the
+    // rehearsal could not be started, or its files not all deleted (told).
+    bool SetRehearsal(bool on);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -54,6 +60,8 @@ private:
     void RunCreationSteps();
     // When the event in force began, under "新的活动".
     void ShowEvent();
+    // The switch "彩排" as the rehearsal stands.
+    void ShowRehearsal();
     // The page of tab `index`, made and put in its tab if it is not yet.
     QWidget* EnsurePage(int index) const;
     struct Impl;

@@ -12,7 +12,10 @@
 #include "kit/control_look.h"
 #include "kit/fonts.h"
 #include "kit/save_dialogs.h"
+#include "lists/checkin_window.h"
 #include "lists/generators.h"
+#include "phones/phone_service.h"
+#include "roster/earlier_winners.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
 #include "runtime/services.h"
@@ -241,6 +244,13 @@ int RunProgram(QApplication& app)
         QApplication::setWindowIcon(QIcon(QPixmap::fromImage(BuiltinImage("app_icon.png"))));
         RecoverInterruptedDrawsAsking(StopsFromResultLines);
         RecoverInterruptedRecordsTelling();
+        // Check-in from phones, when the organiser left it on; "我中奖了吗？"
+        // answered from the event's results of the name draw.
+        PhoneCheckIn::Current().SetWinCheck([winners = std::make_shared<EarlierWinners>()](const Text& shown) {
+            winners->NewToday(Text());
+            return winners->known().contains(shown);
+        });
+        ResumePhoneCheckIn();
     });
     return app.exec();
 }

@@ -6,6 +6,9 @@
 #           -> records (the record check), kit, update, list tools, settings
 #              pages and draw windows -> app
 #
+# phones (check-in from the guests' phones) sits on data, beside journal; the
+# list tools' check-in window links it.
+#
 # platform holds the real services behind runtime's interfaces (dialogs,
 # sound, clock, HTTP, shell, desktop). Only the program links it, whole, so
 # that it puts them in place before main; nothing includes its header.
@@ -15,7 +18,7 @@
 # includes as part of the build (cmake/check_includes.cmake), so an include
 # of a higher layer stops the build with the file and the header named.
 
-set(XL_LAYER_FOLDERS runtime platform pictures data journal kit update wheel grid roster records lists app)
+set(XL_LAYER_FOLDERS runtime platform pictures data phones journal kit update wheel grid roster records lists app)
 
 # xl_add_layer(<name> SOURCES <files relative to this folder>...
 #              [PUBLIC <libraries>...] [PRIVATE <libraries>...]

@@ -3,6 +3,7 @@
 #include "data/paths.h"
 #include "runtime/gbk.h"
 #include "runtime/ini.h"
+#include "runtime/services.h"
 #include "runtime/text.h"
 #include "runtime/timetext.h"
 
@@ -23,6 +24,9 @@ const Text& Section()
 
 QString EventMarkPath()
 {
+    // A rehearsal keeps an event of its own.
+    if (!RehearsalFolder().isEmpty())
+        return WorkFolder() + QStringLiteral("/当前活动.ini");
     return RunPathU8(datafile::kEventMark);
 }
 

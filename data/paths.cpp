@@ -1,5 +1,7 @@
 #include "data/paths.h"
 
+#include "runtime/services.h"
+
 #include "runtime/gbk.h"
 #include "runtime/platform_system.h"
 
@@ -131,6 +133,12 @@ QString RunDirectory()
 void SetRunDirectory(const QString& folder)
 {
     Override() = folder;
+}
+
+QString WorkFolder()
+{
+    const QString rehearsal = RehearsalFolder();
+    return rehearsal.isEmpty() ? RunDirectory() : rehearsal;
 }
 
 QString NativeName(const Text& gbkRelative)

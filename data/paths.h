@@ -60,6 +60,10 @@ bool HoldsDataFolders(const QString& folder);
 QString RunDirectory();
 // Overrides RunDirectory for the rest of the run (tests). Empty restores the default.
 void SetRunDirectory(const QString& folder);
+// Where the draws keep what they write while they run (the results journals,
+// the record journals and the event mark): RunDirectory, or during a
+// rehearsal the rehearsal's folder (RehearsalFolder, runtime/services.h).
+QString WorkFolder();
 
 // A GBK relative path ("\奖品\jiangpi.ini" or "Music\dong.wav") as a file
 // system path: "\" and "/" become the platform separator, GBK becomes UTF-8.

@@ -25,7 +25,20 @@ enum class Setting {
     DrawByPlan, // "姓名号码抽奖" / "按计划抽奖": the draw walks through the prize plan
     DrawFromPeople, // "姓名号码抽奖" / "按人员名单抽": the name draw takes the people list
     HideDetails, // "大屏" / "隐藏个人信息": names and numbers are masked on the stage
+    HallNumbers, // "大屏" / "现场随机数": each opening asks the hall for digits before its first stop
     StageScreen, // "大屏" / "放映屏幕": the screen the stage shows on, by its name
+    StageShowOnly, // "大屏" / "只显示抽奖": in full screen the stage shows no control (never saved: on)
+    StageFullScreen, // "大屏" / "全屏打开": the draw windows open full screen
+    LookTitle, // "活动外观" / "标题": the event's title on the stages
+    LookSubtitle, // "活动外观" / "副标题"
+    LookTheme, // "活动外观" / "主题": "新春红" (also when empty), "科技蓝" or "典雅金"
+    LookLogo, // "活动外观" / "标志": the logo's file in the look folder
+    LookBackground, // "活动外观" / "背景": the organiser's backdrop in the look folder
+    LookRolling, // "活动外观" / "滚动颜色": "#rrggbb", empty for the theme's
+    LookResult, // "活动外观" / "结果颜色"
+    LookCard, // "活动外观" / "卡片颜色"
+    PhoneCheckIn, // "签到" / "手机签到": guests check in from their phones on the venue's Wi-Fi
+    PhoneAddress, // "签到" / "手机签到地址": the laptop's address the phones reach it at
     UpdatePage, // update.ini "更新" / "地址": the update page instead of the built-in one
 };
 inline constexpr int kSettingCount = int(Setting::UpdatePage) + 1;

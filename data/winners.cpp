@@ -56,7 +56,10 @@ namespace {
 QHash<Text, QString>& SavedPaths()
 {
     static QHash<Text, QString> paths;
-    return paths;
+    // A rehearsal's places are its own: its results never go where the
+    // evening's went, and the evening's never count in it.
+    static QHash<Text, QString> rehearsal;
+    return RehearsalFolder().isEmpty() ? paths : rehearsal;
 }
 
 } // namespace
@@ -69,6 +72,11 @@ QString SavedResultsPath(const Text& fileName)
 void SetSavedResultsPath(const Text& fileName, const QString& path)
 {
     SavedPaths().insert(fileName, path);
+}
+
+void ForgetSavedResults()
+{
+    SavedPaths().clear();
 }
 
 QDateTime LatestSavedDraw(const Text& nameEnd)

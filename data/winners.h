@@ -44,6 +44,9 @@ enum class SaveOutcome {
 // they were not saved. Files that belong with the results go beside it.
 QString SavedResultsPath(const Text& fileName);
 void SetSavedResultsPath(const Text& fileName, const QString& path);
+// Forgets every place saved to in this run; in a rehearsal, the rehearsal's
+// (which are kept apart from the evening's).
+void ForgetSavedResults();
 
 // The latest draw the results files on the desktop tell of, by their names
 // (the day; the grid's also the time of day): of every draw, or of the draw

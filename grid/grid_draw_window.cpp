@@ -8,6 +8,7 @@
 #include "kit/fonts.h"
 #include "kit/presenter_keys.h"
 #include "kit/stage_command.h"
+#include "kit/stage_look.h"
 #include "kit/winner_card.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
@@ -28,6 +29,11 @@
 namespace xl {
 
 namespace {
+
+// The headline and the prize: 34 of the 768 design pixels.
+constexpr int kResultPixels = 34;
+// And never below 4 % of its height (on 4:3 the width sets the scale).
+constexpr double kResultShare = 0.04;
 
 constexpr int kLabelWidth = 448;
 constexpr int kLabelHeight = 48;
@@ -81,8 +87,11 @@ GridDrawWindow::GridDrawWindow(ProgramState& state, QWidget* parent)
     prizeLabel_ = new GlowLabel(stage_);
     prizeLabel_->setObjectName(QStringLiteral("透明标签2"));
     design_.Place(prizeLabel_, QRect(226, kPrizeLabelTop, kLabelWidth, kLabelHeight));
-    design_.SetFont(headline_, UiFont(27));
-    design_.SetFont(prizeLabel_, UiFont(27));
+    if (EventTitle::Wanted())
+        title_ = new EventTitle(stage_);
+    // Read from the back of the hall: 4.4 % of the stage's height.
+    design_.SetLegibleFont(headline_, UiFont(kResultPixels), kResultShare);
+    design_.SetLegibleFont(prizeLabel_, UiFont(kResultPixels), kResultShare);
 
     startButton_ = new QPushButton(QStringLiteral("开始"), stage_);
     startButton_->setObjectName(QStringLiteral("按钮开始"));
@@ -119,10 +128,14 @@ GridDrawWindow::GridDrawWindow(ProgramState& state, QWidget* parent)
 
 void GridDrawWindow::LoadPictures()
 {
-    QImage background;
+    // The event's own picture, else the one chosen for the grid, else the
+    // event's theme, else the built-in backdrop.
+    QImage background = LookBackground(ShownLook());
     const Text path = draw_.backgroundPath();
-    if (!path.isEmpty())
+    if (background.isNull() && !path.isEmpty())
         background = QImage::fromData(ReadFileBytes(FromGbk(path)));
+    if (background.isNull())
+        background = StageBackdrop(DrawKind::Grid, QSize(1920, 1080));
     if (background.isNull())
         background = BuiltinImage("grid_background.jpg");
     stage_->SetBackground(background);
@@ -182,7 +195,24 @@ void GridDrawWindow::Layout()
     design_.Move(prizeLabel_, QPoint(int(std::trunc((cw - prize.width()) / 2.0)), kPrizeLabelTop + shift));
     design_.Move(headline_, QPoint(design_.Design(prizeLabel_).x(), kPrizeLabelTop + shift - prize.height() - 5));
     KeepLabelsOffTheRing();
+    PlaceTitle();
     stage_->update();
+}
+
+void GridDrawWindow::PlaceTitle()
+{
+    if (!title_)
+        return;
+    // Beside the ring where there is room on its left, else above the
+    // labels inside it.
+    QRect ring;
+    for (int cell = 1; draw_.ringBuilt() && cell <= draw_.cellCount(); ++cell)
+        ring |= draw_.frameRect(cell);
+    const QRect headline = design_.Design(headline_);
+    if (ring.isValid() && ring.left() >= 300)
+        design_.Place(title_, QRect(16, ring.center().y() - 80, ring.left() - 32, 160));
+    else
+        design_.Place(title_, QRect(headline.x(), std::max(0, headline.y() - 96), headline.width(), 90));
 }
 
 int GridDrawWindow::KeepRingOffTheValance(int designWidth, int designHeight, int buttonsTop)

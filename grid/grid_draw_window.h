@@ -57,6 +57,8 @@ private:
     // A draw key the session read (from the keyboard or the console).
     void Layout();
     void KeepLabelsOffTheRing();
+    // The event's title on the stage, where it covers no cell.
+    void PlaceTitle();
     // Moves the ring below the valance when the stage has room for it;
     // returns how far down (design units).
     int KeepRingOffTheValance(int designWidth, int designHeight, int buttonsTop);
@@ -67,6 +69,7 @@ private:
     DesignStage design_{this};
     DrawSession session_{DrawKind::Grid, this};
     GridStage* stage_ = nullptr;
+    QWidget* title_ = nullptr;
     GlowLabel* headline_ = nullptr;
     GlowLabel* prizeLabel_ = nullptr;
     QPushButton* startButton_ = nullptr;

@@ -145,7 +145,21 @@ QString StopCode(const QString& before, const QString& keyHex, const QJsonObject
         + QStringLiteral("\ncount ") + QString::number(qint64(stop.value("count").toDouble()))
         + QStringLiteral("\nwinners ") + QString::number(winners.size()) + QLatin1Char(' ')
         + Sha256Hex(ItemsBytes(winners)) + QStringLiteral("\nprize ")
-        + Sha256Hex(FromRecordText(stop.value("prize").toString())) + QLatin1Char('\n');
+        + Sha256Hex(FromRecordText(stop.value("prize").toString())) + QLatin1Char('\n')
+        + (stop.contains("hall") ? QStringLiteral("hall ") + stop.value("hall").toString() + QLatin1Char('\n')
+                                 : QString());
+    return Sha256Hex(text.toUtf8());
+}
+
+QString ForfeitCode(const QString& before, const QJsonObject& changes)
+{
+    const QJsonObject redraw = changes.value("redraw").toObject();
+    const TextList absent = FromRecordTexts(redraw.value("absent").toArray());
+    const QString text = QStringLiteral("xinglan-draw-forfeit 4\nbefore ") + before + QStringLiteral("\ntime ")
+        + changes.value("time").toString() + QStringLiteral("\nabsent ") + QString::number(absent.size())
+        + QLatin1Char(' ') + Sha256Hex(ItemsBytes(absent)) + QStringLiteral("\nprize ")
+        + Sha256Hex(FromRecordText(redraw.value("prize").toString())) + QLatin1Char(' ')
+        + QString::number(qint64(redraw.value("place").toDouble(0))) + QLatin1Char('\n');
     return Sha256Hex(text.toUtf8());
 }
 
@@ -224,6 +238,8 @@ QJsonObject DrawRecord::Opening(bool closing) const
                         {"stops", stops_}};
     if (!pending_.isEmpty())
         opening.insert("pending", pending_);
+    if (!hall_.isEmpty())
+        opening.insert("hall", hall_);
     if (closing)
         opening.insert("closed", TimeStamp(Now()));
     return opening;
@@ -233,6 +249,8 @@ void DrawRecord::AddStop(QJsonObject stop)
 {
     stop.insert("time", TimeStamp(Now()));
     stop.insert("values", RecordDraws(random_.TakeDraws()));
+    if (!random_.hallDigits().isEmpty())
+        stop.insert("hall", QString::fromLatin1(random_.hallDigits()));
     const StopKeyedRandom::Revealed revealed = random_.EndStop();
     stop.insert("key", QString::fromLatin1(revealed.key.toHex()));
     if (!revealed.nextCommitment.isEmpty())
@@ -257,6 +275,19 @@ void DrawRecord::SetPending(QJsonObject changes)
     changes.insert("time", TimeStamp(Now()));
     pending_ = changes;
     Journal(QJsonObject{{"pending", pending_}});
+    // Shown at once: a forfeit kept after the last stop is bound to what
+    // the hall saw, like the stops before it.
+    if (!lastCode_.isEmpty() && onForfeitCode)
+        onForfeitCode(stops_.size(), ForfeitCode(lastCode_, pending_).left(kStopCodeDigits));
+}
+
+bool DrawRecord::SetHallDigits(const QByteArray& digits)
+{
+    if (started() || !random_.SetHallDigits(digits))
+        return false;
+    hall_ = QJsonObject{{"digits", QString::fromLatin1(digits)}, {"time", TimeStamp(Now())}};
+    Journal(QJsonObject{{"hall", hall_}});
+    return true;
 }
 
 void DrawRecord::Journal(const QJsonObject& line)
@@ -329,7 +360,7 @@ void DrawRecord::Finish()
 
 QString RecordJournalPath(DrawKind kind, const QString& commitment)
 {
-    return RunDirectory() + QStringLiteral("/record-") + QLatin1String(DrawKindName(kind)) + QLatin1Char('-')
+    return WorkFolder() + QStringLiteral("/record-") + QLatin1String(DrawKindName(kind)) + QLatin1Char('-')
         + commitment.left(16) + QStringLiteral(".jsonl");
 }
 
@@ -442,6 +473,8 @@ QJsonObject OpeningFromJournal(const QByteArray& content)
         const QJsonDocument stop = QJsonDocument::fromJson(lines[i]);
         if (stop.isObject() && stop.object().contains("pending") && stop.object().size() == 1) {
             pending = stop.object().value("pending").toObject();
+        } else if (stop.isObject() && stop.object().contains("hall") && stop.object().size() == 1) {
+            opening.insert("hall", stop.object().value("hall"));
         } else if (stop.isObject()) {
             stops.append(stop.object());
             pending = QJsonObject(); // carried by this stop
@@ -463,7 +496,7 @@ namespace xl {
 
 int RecoverInterruptedRecords(const std::function<void(const QString& path, const QString& reason)>& failed)
 {
-    QDir folder(RunDirectory());
+    QDir folder(WorkFolder());
     // A record whose results journal is still waiting (kept for the next
     // start) is filed with those results, under the same name.
     QSet<QString> waiting;

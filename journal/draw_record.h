@@ -106,6 +106,19 @@ inline constexpr int kStopCodeDigits = 12;
 // Whether a stop has a stop code: it records a pool.
 bool HasStopCode(const QJsonObject& stop);
 
+// The code of a forfeit ("弃奖重抽") of an opening of version 4, in hex,
+// shown as soon as it is made: SHA-256 of these lines (UTF-8, each ended by
+// LF), in this order:
+//   xinglan-draw-forfeit 4
+//   before <the stop code of the opening's last stop, 64 hex digits>
+//   time <the forfeit's time, as recorded>
+//   absent <number> <sha256 of the absent, each followed by CR LF (GBK)>
+//   prize <sha256 of the prize given back (GBK; the empty text for none)> <its place, 0 for none>
+// `changes` holds the forfeit as the opening keeps it ("pending": "redraw"
+// and "time"). The next stop's code commits to the forfeit it carries
+// through its pool; its first kStopCodeDigits digits are shown meanwhile.
+QString ForfeitCode(const QString& before, const QJsonObject& changes);
+
 class DrawRecord {
 public:
     // `root`: the secret root of the opening's key chain.
@@ -130,6 +143,9 @@ public:
     // Called with the stop's number in the opening (from 1) and its short
     // stop code, for every stop that has one (HasStopCode).
     std::function<void(qsizetype stop, const QString& shortCode)> onStopCode;
+    // Called with the number of the opening's last stop and the short code
+    // of a forfeit of its winners (ForfeitCode), once it is kept pending.
+    std::function<void(qsizetype stop, const QString& shortCode)> onForfeitCode;
     // Called the first time the record's journal cannot be written (unless
     // the results journal told of it first), for the window to tell the user.
     std::function<void()> onJournalTrouble;
@@ -163,6 +179,13 @@ public:
     // journaled at once, so that a closing or a kill before the next stop
     // keeps them. The next stop clears them.
     void SetPending(QJsonObject changes);
+    // The hall's numbers (see HallStopKey), before the opening's first stop:
+    // the opening records them and when they were entered ("hall"), every
+    // stop from here on draws from its key and the digits and names them
+    // ("hall", in its stop code too). Journaled at once. False when they
+    // are refused (CheckHallDigits), were set already, or a stop began.
+    bool SetHallDigits(const QByteArray& digits);
+    QByteArray hallDigits() const { return random_.hallDigits(); }
 
     // The opening as it stands; with `closing`, with the closing time.
     QJsonObject Opening(bool closing) const;
@@ -198,6 +221,7 @@ private:
     QJsonObject settings_;
     QJsonArray stops_;
     QJsonObject pending_;
+    QJsonObject hall_;
     QString lastCode_; // the stop code of the last stop that has one
     QString journalPath_;
     QFile journal_;

@@ -349,7 +349,7 @@ namespace {
 
 QStringList JournalFilesOf(const DrawKind* only)
 {
-    QDir folder(RunDirectory());
+    QDir folder(WorkFolder());
     const QStringList names =
         folder.entryList({QStringLiteral("journal-*.log")}, QDir::Files | QDir::Hidden, QDir::Name);
     QStringList paths;
@@ -384,7 +384,7 @@ struct ResultsJournal::Impl {
 
     bool Open()
     {
-        const QString folder = RunDirectory();
+        const QString folder = WorkFolder();
         const QString base = QStringLiteral("journal-") + QLatin1String(KindName(kind));
         // An existing journal belongs to an interrupted draw or to another
         // running copy: it is never overwritten, a new file is taken instead.

@@ -105,6 +105,9 @@ struct ReplayedStop {
     Text prize;
     bool compareWinners = true; // false: the winners' names are not at hand
     QString problem; // the stop cannot be replayed as recorded (empty: it can)
+    // What else of the outcome (the grid's cell, the wheel's level) differs
+    // from the record; told once the random values and the prize agree.
+    QString mismatch;
 };
 
 // The replay of one opening of a draw, stop after stop.
@@ -159,6 +162,11 @@ public:
     virtual TextList Results(const QJsonObject& stop) const = 0;
     // The results in the lines of a results file (GBK).
     virtual TextList ResultsIn(const Text& lines) const = 0;
+    // The forfeit ("弃奖重抽") a stop carries, or the one an opening kept after
+    // its last stop (`changes`: its "pending"), as ForfeitsIn finds it in
+    // the results file; none for a draw without forfeits.
+    virtual TextList Forfeits(const QJsonObject& /*changes*/) const { return {}; }
+    virtual TextList ForfeitsIn(const Text& /*lines*/) const { return {}; }
 };
 
 } // namespace xl

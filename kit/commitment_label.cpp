@@ -28,21 +28,32 @@ QString CommitmentLabel::StopCaption(qsizetype stop, const QString& shortCode)
     return QStringLiteral("第 %1 次校验码：").arg(stop) + shortCode;
 }
 
+QString CommitmentLabel::ForfeitCaption(qsizetype stop, const QString& shortCode)
+{
+    return QStringLiteral("第 %1 次弃奖校验码：").arg(stop) + shortCode;
+}
+
+QString CommitmentLabel::Shown(const QString& shortCommitment, const QString& latestCaption)
+{
+    return latestCaption.isEmpty() ? Caption(shortCommitment)
+                                   : Caption(shortCommitment) + QLatin1Char('\n') + latestCaption;
+}
+
 void CommitmentLabel::SetCommitment(const QString& shortCommitment)
 {
-    commitment_ = Caption(shortCommitment);
+    commitment_ = shortCommitment;
     Show();
 }
 
-void CommitmentLabel::SetStopCode(qsizetype stop, const QString& shortCode)
+void CommitmentLabel::SetLatestCode(const QString& caption)
 {
-    stopCode_ = StopCaption(stop, shortCode);
+    latest_ = caption;
     Show();
 }
 
 void CommitmentLabel::Show()
 {
-    setText(stopCode_.isEmpty() ? commitment_ : commitment_ + QLatin1Char('\n') + stopCode_);
+    setText(Shown(commitment_, latest_));
     setAccessibleName(text());
     Place();
 }

@@ -2,7 +2,8 @@
 // "本轮校验码：" and the first 16 hex digits of the opening's commitment,
 // small and legible in the bottom-right corner of a draw window, where it
 // covers nothing of the draw; under it, once a stop has one, the last stop's
-// code ("第 3 次校验码：…"). It follows the window's size by itself.
+// code ("第 3 次校验码：…"), or of a forfeit made since ("第 3 次弃奖校验码：…").
+// It follows the window's size by itself.
 #include <QLabel>
 
 namespace xl {
@@ -14,9 +15,17 @@ public:
     static QString Caption(const QString& shortCommitment);
     // A new commitment (the draw's key chain was spent and renewed).
     void SetCommitment(const QString& shortCommitment);
-    // The stop code of the opening's stop `stop` (from 1), shown with its result.
-    void SetStopCode(qsizetype stop, const QString& shortCode);
+    // The caption of the stop code of the opening's stop `stop` (from 1),
+    // shown with its result.
     static QString StopCaption(qsizetype stop, const QString& shortCode);
+    // The caption of the code of a "弃奖重抽" of the winners of stop `stop`,
+    // shown once it is made.
+    static QString ForfeitCaption(qsizetype stop, const QString& shortCode);
+    // The latest code under the opening's ("第 3 次校验码：…"), as captioned.
+    void SetLatestCode(const QString& caption);
+    // What the label shows: the code on screen and, under it, the latest
+    // code (none when empty). The console shows the same.
+    static QString Shown(const QString& shortCommitment, const QString& latestCaption);
     // `cover` (the winner card over the window) never hides the codes.
     void StayAbove(QWidget* cover);
 
@@ -27,8 +36,8 @@ private:
     void Place();
     void Show();
 
-    QString commitment_;
-    QString stopCode_;
+    QString commitment_; // the code on screen, in hex
+    QString latest_;
 };
 
 } // namespace xl

@@ -134,8 +134,10 @@ bool DesignStage::Fit()
     const bool changed = factor != factor_;
     factor_ = factor;
     window_->setProperty(kDesignFactorProperty, factor_);
-    if (changed) {
-        for (Entry& entry : entries_)
+    const bool taller = window_->height() != height_;
+    height_ = window_->height();
+    for (Entry& entry : entries_) {
+        if (changed || (taller && entry.share > 0))
             Apply(entry);
     }
     return changed;
@@ -186,7 +188,8 @@ void DesignStage::Apply(Entry& entry) const
     if (entry.hasFont) {
         QFont font = entry.font;
         if (entry.font.pixelSize() > 0)
-            font.setPixelSize(std::max(1, int(std::lround(entry.font.pixelSize() * factor_))));
+            font.setPixelSize(std::max({1, int(std::lround(entry.font.pixelSize() * factor_)),
+                                        int(std::ceil(entry.share * window_->height()))}));
         else if (entry.font.pointSizeF() > 0)
             font.setPointSizeF(entry.font.pointSizeF() * factor_);
         entry.control->setFont(font);
@@ -224,6 +227,12 @@ void DesignStage::SetFont(QWidget* control, const QFont& designFont)
     entry.font = designFont;
     entry.hasFont = true;
     Apply(entry);
+}
+
+void DesignStage::SetLegibleFont(QWidget* control, const QFont& designFont, double heightShare)
+{
+    Take(control).share = heightShare;
+    SetFont(control, designFont);
 }
 
 int DesignStage::ToWindow(int designLength) const

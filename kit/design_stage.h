@@ -58,6 +58,10 @@ public:
     QRect Design(const QWidget* control) const;
     // Gives a control a font whose pixel size is in design units.
     void SetFont(QWidget* control, const QFont& designFont);
+    // The same, and never smaller than `heightShare` of the window's height:
+    // on a 4:3 screen, whose width sets the factor, text read from the back of
+    // the hall keeps its share of the height.
+    void SetLegibleFont(QWidget* control, const QFont& designFont, double heightShare);
 
     // Design units to window pixels. Edges are rounded, so controls that
     // touch in the design touch on the screen.
@@ -72,6 +76,7 @@ private:
         bool placed = false;
         bool hasFont = false;
         QFont font;
+        double share = 0; // of the window's height, at least
     };
     Entry* Find(const QWidget* control);
     const Entry* Find(const QWidget* control) const;
@@ -80,6 +85,7 @@ private:
 
     QWidget* window_;
     double factor_ = 1.0;
+    int height_ = -1; // the window's height the fonts were applied for
     std::vector<Entry> entries_;
 };
 

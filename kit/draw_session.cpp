@@ -1,18 +1,25 @@
 #include "kit/draw_session.h"
 
+#include "data/program_settings.h"
+#include "data/rehearsal.h"
 #include "journal/results_save.h"
 #include "kit/commitment_label.h"
+#include "kit/hall_numbers_box.h"
+#include "kit/hall_show.h"
+#include "kit/stage_look.h"
 #include "kit/presenter_keys.h"
+#include "kit/rehearsal_mark.h"
 #include "kit/save_dialogs.h"
 #include "kit/stage_projection.h"
 #include "kit/winner_card.h"
 #include "kit/winner_photos.h"
-#include "data/program_settings.h"
 #include "runtime/gbk.h"
 #include "runtime/services.h"
 
+#include <QAction>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
 #include <QWidget>
@@ -43,6 +50,15 @@ DrawSession::DrawSession(DrawKind kind, QWidget* window, const QByteArray& root)
     // A clock set back behind the last saved draw is told before drawing.
     WarnIfClockBehind();
     projection_ = new StageProjection(window);
+    // A rehearsal's draws are marked on the stage, and on the console below.
+    if (InRehearsal())
+        new RehearsalMark(window, card_);
+    // The hall's numbers, asked for before the first stop when the organiser
+    // chose so.
+    if (SwitchOn(ProgramSwitch::HallNumbers))
+        hall_ = new HallNumbersBox(window, [this](const QByteArray& digits) { return record_.SetHallDigits(digits); });
+    // The event's logo in the corner of every stage.
+    new LogoCorner(window);
     // Turned on while a result stands, the card shows it at once.
     QObject::connect(card_, &WinnerCard::switched, window, [this](bool on) {
         const bool busy = draw_ ? draw_->busy() : rolling_ && rolling_();
@@ -103,7 +119,14 @@ void DrawSession::OpenOnScreens(ConsoleFacts facts)
         facts.key = [this](DrawKey key) { draw_->HandleKey(key); };
     projection_->SetFacts({.rolling = std::move(facts.rolling),
                            .details = std::move(facts.details),
-                           .code = [this] { return CommitmentLabel::Caption(record_.shortCommitment()); },
+                           .code =
+                               [this, rehearsal = InRehearsal()] {
+                                   QString code = CommitmentLabel::Shown(record_.shortCommitment(), latestCode_);
+                                   if (hall_ && hall_->taken())
+                                       code += QStringLiteral("　") + hall_->shownLine();
+                                   return rehearsal ? RehearsalMark::Caption() + QStringLiteral("（结果不计入）　") + code
+                                                    : code;
+                               },
                            .stops = [this] { return stops_; },
                            .menu = std::move(facts.menu),
                            .mainKey = !facts.key ? std::function<void()>() : [this, key = std::move(facts.key)] {
@@ -129,7 +152,14 @@ void DrawSession::ShowCommitment()
     code_ = code;
     code->StayAbove(card_);
     record_.onCommitmentRenewed = [code](const QString& shown) { code->SetCommitment(shown); };
-    record_.onStopCode = [code](qsizetype stop, const QString& shown) { code->SetStopCode(stop, shown); };
+    record_.onStopCode = [this, code](qsizetype stop, const QString& shown) {
+        latestCode_ = CommitmentLabel::StopCaption(stop, shown);
+        code->SetLatestCode(latestCode_);
+    };
+    record_.onForfeitCode = [this, code](qsizetype stop, const QString& shown) {
+        latestCode_ = CommitmentLabel::ForfeitCaption(stop, shown);
+        code->SetLatestCode(latestCode_);
+    };
 }
 
 void DrawSession::RefreshCommitment()
@@ -154,6 +184,14 @@ DrawKey DrawSession::Read(const QKeyEvent* event, bool cardTakesAnyKey)
     }
     if (CardTakes(key, cardTakesAnyKey, event->isAutoRepeat()))
         return DrawKey::Taken;
+    // No draw before the hall's numbers: the key puts the cursor in their box.
+    // In the box itself, Enter takes the digits.
+    if (hall_ && !hall_->taken() && key != DrawKey::None && key != DrawKey::Back) {
+        if (hall_->field()->hasFocus())
+            return DrawKey::None;
+        hall_->Ask();
+        return DrawKey::Taken;
+    }
     // A key held down does not repeat its action.
     if (event->isAutoRepeat() && key != DrawKey::None)
         return DrawKey::Taken;
@@ -174,9 +212,16 @@ void DrawSession::ShowMenu(const QPoint& globalPos, const std::function<void(QMe
 {
     QMenu menu(projection_->owner());
     card_->AddMenuEntry(&menu);
+    // From the next opening on: each asks the hall for digits first.
+    QAction* hall = menu.addAction(QStringLiteral("开抽前请来宾报数（现场随机数）"));
+    hall->setObjectName(QStringLiteral("菜单_现场随机数"));
+    hall->setCheckable(true);
+    hall->setChecked(SwitchOn(ProgramSwitch::HallNumbers));
+    QObject::connect(hall, &QAction::toggled, [](bool on) { SaveSwitch(ProgramSwitch::HallNumbers, on); });
     if (addEntries)
         addEntries(&menu);
     projection_->AddMenuEntries(&menu);
+    projection_->hall()->AddMenuEntries(&menu);
     menu.exec(globalPos);
 }
 

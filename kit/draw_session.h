@@ -40,6 +40,7 @@ class QWidget;
 namespace xl {
 
 class CommitmentLabel;
+class HallNumbersBox;
 class WinnerCard;
 class WinnerPhotos;
 struct CardContent;
@@ -115,6 +116,8 @@ public:
     // projector when one is there and chosen (see StageProjection).
     void OpenOnScreens(ConsoleFacts facts);
     StageProjection* projection() const { return projection_; }
+    // The box of the hall's numbers on the stage; none when not asked for.
+    HallNumbersBox* hallNumbers() const { return hall_; }
 
     // The window's context menu: the winner card's switch, then what
     // `addEntries` adds, then the screens to show the stage on. On the
@@ -150,6 +153,8 @@ private:
     WinnerCard* card_ = nullptr;
     QPointer<StageProjection> projection_;
     CommitmentLabel* code_ = nullptr;
+    QString latestCode_; // the latest code under the opening's, as both screens caption it
+    HallNumbersBox* hall_ = nullptr; // "现场随机数", when asked for
     QPointer<DrawModel> draw_;
     std::unique_ptr<DrawTimers> timers_; // the window's children, gone with the session
     QMetaObject::Connection stopsTaken_;

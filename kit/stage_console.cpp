@@ -1,6 +1,7 @@
 #include "kit/stage_console.h"
 
 #include "kit/design_stage.h"
+#include "kit/hall_show.h"
 #include "kit/stage_command.h"
 #include "runtime/gbk.h"
 #include "runtime/services.h"
@@ -72,25 +73,6 @@ QString CaptionOf(const QWidget* source, const QWidget* stage)
     return caption;
 }
 
-// A control of the stage the console offers a twin of: a button, a list
-// box or a text box of the window's own (not a part of another control).
-bool Offered(const QWidget* widget, const QWidget* stage)
-{
-    // The stage's own controls, not those of a window over it (the console).
-    if (widget->window() != stage)
-        return false;
-    if (widget->objectName().isEmpty() || widget->objectName().startsWith(QLatin1String("qt_")))
-        return false;
-    if (!qobject_cast<const QAbstractButton*>(widget) && !qobject_cast<const QComboBox*>(widget)
-        && !qobject_cast<const QLineEdit*>(widget))
-        return false;
-    for (const QWidget* up = widget->parentWidget(); up && !up->isWindow(); up = up->parentWidget()) {
-        if (qobject_cast<const QComboBox*>(up))
-            return false;
-    }
-    return true;
-}
-
 QString StopLine(const StopOutcome& stop)
 {
     QStringList winners;
@@ -106,6 +88,61 @@ QString StopLine(const StopOutcome& stop)
 }
 
 } // namespace
+
+bool StageTwins::Offered(const QWidget* widget, const QWidget* stage)
+{
+    // The stage's own controls, not those of a window over it (the console)
+    // nor of the hall bar.
+    if (widget->window() != stage || InHallBar(widget))
+        return false;
+    if (widget->objectName().isEmpty() || widget->objectName().startsWith(QLatin1String("qt_")))
+        return false;
+    if (!qobject_cast<const QAbstractButton*>(widget) && !qobject_cast<const QComboBox*>(widget)
+        && !qobject_cast<const QLineEdit*>(widget))
+        return false;
+    for (const QWidget* up = widget->parentWidget(); up && !up->isWindow(); up = up->parentWidget()) {
+        if (qobject_cast<const QComboBox*>(up))
+            return false;
+    }
+    return true;
+}
+
+StageTwins::StageTwins(QWidget* stage, QWidget* parent, QHBoxLayout* buttons, QHBoxLayout* options)
+    : QObject(parent), stage_(stage)
+{
+    for (QWidget* source : stage_->findChildren<QWidget*>()) {
+        if (!Offered(source, stage_))
+            continue;
+        QWidget* twin = MakeTwin(source);
+        twin->setParent(parent);
+        const bool isOption = qobject_cast<QCheckBox*>(twin) || !qobject_cast<QAbstractButton*>(twin);
+        if (auto* edit = qobject_cast<QLineEdit*>(twin)) {
+            // A text box keeps the name of its label before it.
+            auto* caption = NewLabel(parent, "");
+            caption->setWordWrap(false);
+            SetShownText(caption, twin->accessibleName());
+            options->addWidget(caption);
+            edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000000")));
+        }
+        (isOption ? options : buttons)->addWidget(twin);
+        twins_.append(Twin{source, twin});
+        source->installEventFilter(this);
+        Place(twins_.last());
+    }
+}
+
+bool StageTwins::eventFilter(QObject* watched, QEvent* event)
+{
+    // A control of the stage enabled, disabled, shown or hidden.
+    if (event->type() == QEvent::EnabledChange || event->type() == QEvent::ShowToParent
+        || event->type() == QEvent::HideToParent) {
+        for (const Twin& t : std::as_const(twins_)) {
+            if (t.source == watched)
+                Place(t);
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
 
 StageConsole::StageConsole(QWidget* stage, Facts facts)
     : QWidget(stage, Qt::Window), stage_(stage), facts_(std::move(facts))
@@ -182,25 +219,7 @@ void StageConsole::MakeTwins(QWidget* row)
     ShowCommand(key, mainKey_);
     buttons->addWidget(key);
 
-    for (QWidget* source : stage_->findChildren<QWidget*>()) {
-        if (!Offered(source, stage_))
-            continue;
-        QWidget* twin = MakeTwin(source);
-        twin->setParent(row);
-        const bool isOption = qobject_cast<QCheckBox*>(twin) || !qobject_cast<QAbstractButton*>(twin);
-        if (auto* edit = qobject_cast<QLineEdit*>(twin)) {
-            // A text box keeps the name of its label before it.
-            auto* caption = NewLabel(row, "");
-            caption->setWordWrap(false);
-            SetShownText(caption, twin->accessibleName());
-            options->addWidget(caption);
-            edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000000")));
-        }
-        (isOption ? options : buttons)->addWidget(twin);
-        twins_.append(Twin{source, twin});
-        source->installEventFilter(this);
-        Place(twins_.last());
-    }
+    twins_ = new StageTwins(stage_, row, buttons, options);
     buttons->addStretch(1);
     options->addStretch(1);
 
@@ -213,7 +232,7 @@ void StageConsole::MakeTwins(QWidget* row)
     buttons->addWidget(menu);
 }
 
-QWidget* StageConsole::MakeTwin(QWidget* source)
+QWidget* StageTwins::MakeTwin(QWidget* source)
 {
     const QString caption = CaptionOf(source, stage_);
     QWidget* twin = nullptr;
@@ -261,18 +280,23 @@ QWidget* StageConsole::MakeTwin(QWidget* source)
     return twin;
 }
 
-void StageConsole::Place(const Twin& t)
+void StageTwins::Place(const Twin& t)
 {
     if (!t.source)
         return;
     // Where the control shows is the stage's layout; a list box or text box
     // is enabled with its control (a command's views follow the command).
-    t.twin->setVisible(!t.source->isHidden());
+    t.twin->setVisible(ShownOnStage(t.source));
     if (!qobject_cast<QAbstractButton*>(t.twin))
         t.twin->setEnabled(t.source->isEnabled());
 }
 
 QWidget* StageConsole::twinOf(const QString& stageControlName) const
+{
+    return twins_->twinOf(stageControlName);
+}
+
+QWidget* StageTwins::twinOf(const QString& stageControlName) const
 {
     for (const Twin& t : twins_) {
         if (t.twin->objectName() == stageControlName)
@@ -368,14 +392,6 @@ bool StageConsole::eventFilter(QObject* watched, QEvent* event)
             QCoreApplication::sendEvent(stage_, key);
             Refresh();
             return true;
-        }
-    }
-    // A control of the stage enabled, disabled, shown or hidden.
-    if (event->type() == QEvent::EnabledChange || event->type() == QEvent::ShowToParent
-        || event->type() == QEvent::HideToParent) {
-        for (const Twin& t : std::as_const(twins_)) {
-            if (t.source == watched)
-                Place(t);
         }
     }
     return QWidget::eventFilter(watched, event);

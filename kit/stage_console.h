@@ -20,9 +20,37 @@ class QAction;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QHBoxLayout;
 class QTimer;
 
 namespace xl {
+
+// The twins of a stage's controls (buttons, switches, list and text boxes of
+// the window's own), made into two rows of another widget: buttons in one,
+// options in the other. Each shows while the stage's layout shows its
+// control (see kit/hall_show.h), and a list or text box is enabled with it.
+class StageTwins : public QObject {
+    Q_OBJECT
+public:
+    StageTwins(QWidget* stage, QWidget* parent, QHBoxLayout* buttons, QHBoxLayout* options);
+    QWidget* twinOf(const QString& stageControlName) const;
+    // A control of the stage the twins offer a twin of.
+    static bool Offered(const QWidget* widget, const QWidget* stage);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Twin {
+        QPointer<QWidget> source;
+        QWidget* twin = nullptr;
+    };
+    QWidget* MakeTwin(QWidget* source);
+    void Place(const Twin& t);
+
+    QWidget* stage_;
+    QList<Twin> twins_;
+};
 
 class StageConsole : public QWidget {
     Q_OBJECT
@@ -75,15 +103,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    struct Twin {
-        QPointer<QWidget> source;
-        QWidget* twin = nullptr;
-    };
     void MakeTwins(QWidget* row);
-    QWidget* MakeTwin(QWidget* source);
-    // Shows or hides the twin with its control (and enables a list or text
-    // box with it).
-    void Place(const Twin& t);
     // True when a key pressed in `watched` goes to the stage window's keys.
     bool GoesToStage(const QObject* watched, const QKeyEvent* key) const;
     void ShowMenuAt(QPoint globalPos);
@@ -97,7 +117,7 @@ private:
     QPlainTextEdit* winners_ = nullptr;
     QTimer* timer_ = nullptr;
     QAction* mainKey_ = nullptr;
-    QList<Twin> twins_;
+    StageTwins* twins_ = nullptr;
     qsizetype shownStops_ = -1;
 };
 

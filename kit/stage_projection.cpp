@@ -1,6 +1,7 @@
 #include "kit/stage_projection.h"
 
 #include "data/program_settings.h"
+#include "kit/hall_show.h"
 #include "kit/presenter_keys.h"
 #include "kit/screen_list.h"
 #include "runtime/gbk.h"
@@ -49,6 +50,13 @@ StageProjection::StageProjection(QWidget* stage) : QObject(stage), stage_(stage)
     connect(&CurrentScreens(), &ScreenList::Added, this, &StageProjection::ScreenAdded);
     connect(&CurrentScreens(), &ScreenList::Removed, this, &StageProjection::ScreenRemoved);
     stage_->installEventFilter(this);
+    hall_ = new HallShow(stage_, this);
+}
+
+void StageProjection::SetFacts(StageConsole::Facts facts)
+{
+    facts_ = std::move(facts);
+    hall_->SetMenu(facts_.menu);
 }
 
 StageProjection::~StageProjection()
@@ -66,6 +74,14 @@ QWidget* StageProjection::owner() const
 }
 
 void StageProjection::Open()
+{
+    OpenOnScreens();
+    if (!projecting() && SwitchOn(ProgramSwitch::StageFullScreen))
+        stage_->setWindowState(stage_->windowState() | Qt::WindowFullScreen);
+    hall_->Follow();
+}
+
+void StageProjection::OpenOnScreens()
 {
     const QList<QScreen*> screens = CurrentScreens().Screens();
     if (screens.size() < 2)
@@ -127,6 +143,7 @@ void StageProjection::ProjectTo(QScreen* screen)
     SetDialogOwner(console_);
     if (stage_->isVisible())
         ShowConsole();
+    hall_->Follow();
 }
 
 void StageProjection::ShowConsole()
@@ -161,6 +178,7 @@ void StageProjection::Gather()
     FillScreen(stage_);
     if (stage_->isVisible())
         stage_->activateWindow();
+    hall_->Follow();
 }
 
 void StageProjection::AddMenuEntries(QMenu* menu)
@@ -201,6 +219,7 @@ void StageProjection::KeepMenuEntries(QMenu* menu, QAction* before)
         }
         QMenu fresh;
         AddMenuEntries(&fresh);
+        hall_->AddMenuEntries(&fresh);
         for (QAction* entry : fresh.actions()) {
             entry->setParent(menu);
             entry->setProperty("xlScreenEntry", true);

@@ -19,6 +19,8 @@ class QWidget;
 
 namespace xl {
 
+class HallShow;
+
 class StageProjection : public QObject {
     Q_OBJECT
 public:
@@ -26,11 +28,12 @@ public:
     ~StageProjection() override;
 
     // What the console shows; set before Open.
-    void SetFacts(StageConsole::Facts facts) { facts_ = std::move(facts); }
+    void SetFacts(StageConsole::Facts facts);
 
     // At the opening, once the window fills the laptop's screen: the
     // remembered screen when it is there, else the question when a second
-    // screen is there and none was chosen yet.
+    // screen is there and none was chosen yet. Kept on the laptop, the stage
+    // goes full screen when the organiser chose "打开时全屏".
     void Open();
     // The menu's entries: one "放映到：" per screen, the laptop's own first;
     // none with one screen (unless the stage is still projected).
@@ -47,6 +50,8 @@ public:
     bool projecting() const { return screen_ != nullptr; }
     QScreen* stageScreen() const { return screen_; }
     StageConsole* console() const { return console_; }
+    // What the hall sees of the stage (kit/hall_show.h).
+    HallShow* hall() const { return hall_; }
     // Where the window's menus and boxes open: the console while projecting.
     QWidget* owner() const;
 
@@ -59,10 +64,12 @@ private:
     // Asks whether the stage goes to `screen`; remembers the answer.
     void Offer(QScreen* screen, const char* question, const char* yes, const char* no);
     void ShowConsole();
+    void OpenOnScreens();
 
     QWidget* stage_;
     StageConsole::Facts facts_;
     QPointer<StageConsole> console_;
+    HallShow* hall_ = nullptr;
     QPointer<QScreen> screen_;
     QString lost_; // the projector's name while it is unplugged
     QPointer<QObject> earlierOwner_;

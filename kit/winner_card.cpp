@@ -1,6 +1,7 @@
 #include "kit/winner_card.h"
 
 #include "data/program_settings.h"
+#include "kit/event_look.h"
 #include "kit/fonts.h"
 #include "kit/winner_photos.h"
 #include "runtime/services.h"
@@ -319,18 +320,42 @@ void WinnerCard::Arrange()
             options.push_back({rows, columns, std::max(1, pixels), withPortraits});
             largest = std::max(largest, options.back().pixels);
         }
+        // Fewer rows may cost a tenth of the size, but never the size the
+        // hall reads (a fortieth of the stage) when a layout reaches it.
+        const int legible = (h + 39) / 40;
+        const double enough = largest >= legible ? std::max(largest * 0.9, double(legible)) : largest * 0.9;
         for (const Option& option : options)
-            if (option.pixels >= largest * 0.9)
+            if (option.pixels >= enough)
                 return option;
         return options.front();
     };
-    Option chosen = best(false);
-    if (portraits && n > 0) {
-        // With photos unless they would make the names much smaller, or
-        // smaller than the hall reads.
-        const Option withPhotos = best(true);
-        if (withPhotos.pixels * 40 >= h && (withPhotos.pixels >= chosen.pixels * 0.7 || withPhotos.pixels * 22 >= h))
-            chosen = withPhotos;
+    auto choose = [&] {
+        Option chosen = best(false);
+        if (portraits && n > 0) {
+            // With photos unless they would make the names much smaller, or
+            // smaller than the hall reads.
+            const Option withPhotos = best(true);
+            if (withPhotos.pixels * 40 >= h
+                && (withPhotos.pixels >= chosen.pixels * 0.7 || withPhotos.pixels * 22 >= h))
+                chosen = withPhotos;
+        }
+        return chosen;
+    };
+    Option chosen = choose();
+    // Text does not grow quite in proportion to its size (hinting rounds
+    // each glyph's advance): measured at the size chosen, a wider text
+    // chooses again, so the fit below seldom has to shrink the names.
+    double widestThere = widest;
+    const QFont nameThere = UiFont(chosen.pixels, QFont::Bold);
+    const QFont groupThere = UiFont(std::max(6, int(chosen.pixels * kGroupShare)));
+    for (int i = 0; i < n; ++i) {
+        widestThere = std::max(widestThere, double(Advance(nameThere, ShownName(i))) / chosen.pixels);
+        const QString group = content_.winners[i].absent ? QStringLiteral("未到场") : content_.winners[i].group;
+        widestThere = std::max(widestThere, double(Advance(groupThere, group)) / chosen.pixels);
+    }
+    if (widestThere > widest) {
+        widest = widestThere;
+        chosen = choose();
     }
     l.rows = chosen.rows;
     l.columns = chosen.columns;
@@ -447,15 +472,20 @@ void WinnerCard::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     const Layout& l = layout_;
+    // The event's card colours, or the red card with gold.
+    const EventLook& look = ShownLook();
+    const bool classic = look.theme == LookTheme::Red && !look.card;
+    const ThemeColours colours = look.colours();
+    const QColor gold = classic ? kGold : colours.cardText;
     // The stage dims behind the card.
     p.fillRect(rect(), QColor(20, 0, 0, 170));
 
     // The card: deep red with a warm light from above and a gold rim.
     const double radius = std::max(6.0, l.card.height() * 0.035);
     QLinearGradient fill(l.card.topLeft(), l.card.bottomLeft());
-    fill.setColorAt(0, QColor(200, 24, 24));
-    fill.setColorAt(0.55, QColor(150, 10, 16));
-    fill.setColorAt(1, kDeepRed);
+    fill.setColorAt(0, classic ? QColor(200, 24, 24) : colours.card.lighter(125));
+    fill.setColorAt(0.55, classic ? QColor(150, 10, 16) : colours.card);
+    fill.setColorAt(1, classic ? kDeepRed : colours.card.darker(170));
     QPainterPath shape;
     shape.addRoundedRect(l.card, radius, radius);
     p.fillPath(shape, fill);
@@ -482,7 +512,7 @@ void WinnerCard::paintEvent(QPaintEvent*)
     p.restore();
     const double rim = std::max(2.0, height() * 0.005);
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(kGold, rim));
+    p.setPen(QPen(gold, rim));
     p.drawRoundedRect(QRectF(l.card).adjusted(rim / 2, rim / 2, -rim / 2, -rim / 2), radius, radius);
     p.setPen(QPen(QColor(255, 230, 160, 120), std::max(1.0, rim / 2.5)));
     const double inset = rim * 2.5;
@@ -494,17 +524,17 @@ void WinnerCard::paintEvent(QPaintEvent*)
     const QString headline = content_.headline;
     p.setPen(QColor(60, 0, 0, 160));
     p.drawText(QRectF(l.headline).translated(0, l.headlinePixels * 0.06), Qt::AlignCenter, headline);
-    QLinearGradient gold(0, l.headline.top(), 0, l.headline.bottom());
-    gold.setColorAt(0, QColor(255, 244, 190));
-    gold.setColorAt(0.6, kGold);
-    gold.setColorAt(1, QColor(230, 160, 40));
-    p.setPen(QPen(QBrush(gold), 1));
+    QLinearGradient shine(0, l.headline.top(), 0, l.headline.bottom());
+    shine.setColorAt(0, classic ? QColor(255, 244, 190) : gold.lighter(125));
+    shine.setColorAt(0.6, gold);
+    shine.setColorAt(1, classic ? QColor(230, 160, 40) : gold.darker(120));
+    p.setPen(QPen(QBrush(shine), 1));
     p.drawText(l.headline, Qt::AlignCenter, headline);
 
     // The prize: its picture on a light plate, the 奖项 in gold, the prize in white.
     if (!l.picture.isEmpty() && !content_.prizePicture.isNull()) {
         const QRectF plate = QRectF(l.picture).adjusted(-rim, -rim, rim, rim);
-        p.setPen(QPen(kGold, rim));
+        p.setPen(QPen(gold, rim));
         p.setBrush(QColor(255, 250, 240));
         p.drawRoundedRect(plate, plate.width() * 0.08, plate.width() * 0.08);
         const double dpr = devicePixelRatioF();
@@ -521,7 +551,7 @@ void WinnerCard::paintEvent(QPaintEvent*)
     }
     if (l.levelPixels > 0) {
         p.setFont(UiFont(l.levelPixels, QFont::Bold));
-        p.setPen(kGold);
+        p.setPen(gold);
         p.drawText(l.levelLine, Qt::AlignLeft | Qt::AlignVCenter, content_.level);
     }
     if (l.prizePixels > 0) {
@@ -562,7 +592,7 @@ void WinnerCard::paintEvent(QPaintEvent*)
             if (side > 2) {
                 p.drawPixmap(photo.topLeft(), PortraitOf(i, side));
                 p.setBrush(Qt::NoBrush);
-                p.setPen(QPen(kGold, std::max(1.5, side * 0.035)));
+                p.setPen(QPen(gold, std::max(1.5, side * 0.035)));
                 p.drawEllipse(photo);
             }
         }

@@ -1,10 +1,17 @@
 #include "lists/checkin_window.h"
 
+#include "lists/sign_in_wall.h"
+
 #include "data/paths.h"
+#include "data/program_settings.h"
+#include "phones/phone_service.h"
 #include "runtime/gbk.h"
 #include "runtime/services.h"
 
 #include <QAbstractListModel>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
 #include <QDir>
 #include <QFont>
 #include <QHBoxLayout>
@@ -90,7 +97,9 @@ CheckInWindow::CheckInWindow(CheckInStore& store, QWidget* parent)
     setWindowTitle(QStringLiteral("签到"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     resize(960, 640);
-    auto* layout = new QVBoxLayout(this);
+    outer_ = new QHBoxLayout(this);
+    auto* layout = new QVBoxLayout;
+    outer_->addLayout(layout, 1);
 
     count_ = new QLabel(this);
     count_->setObjectName(QStringLiteral("签到人数"));
@@ -122,6 +131,10 @@ CheckInWindow::CheckInWindow(CheckInStore& store, QWidget* parent)
     // Read at the door, at arm's length: as large as the rest of the window.
     for (QWidget* w : std::initializer_list<QWidget*>{searchLabel, search_})
         w->setFont(Sized(font(), 18));
+    auto* wallButton = Named(new QPushButton(QStringLiteral("签到墙"), this), "签到墙");
+    wallButton->setFont(Sized(font(), 16));
+    searchRow->addWidget(wallButton);
+    connect(wallButton, &QPushButton::clicked, this, &CheckInWindow::OpenWall);
     layout->addLayout(searchRow);
 
     filter_ = new QSortFilterProxyModel(this);
@@ -138,6 +151,132 @@ CheckInWindow::CheckInWindow(CheckInStore& store, QWidget* parent)
     count_->setText(FromGbk(store_.CountText()));
     count_->setAccessibleName(count_->text());
     input_->setFocus();
+}
+
+void CheckInWindow::OfferPhones(std::shared_ptr<CheckInStore> shared)
+{
+    if (!PhoneCheckIn::Available() || phones_ || !shared || shared.get() != &store_)
+        return;
+    shared_ = std::move(shared);
+    auto* panel = new QVBoxLayout;
+    phones_ = Named(new QCheckBox(QStringLiteral("手机签到"), this), "手机签到");
+    phones_->setFont(Sized(font(), 16));
+    phones_->setToolTip(QStringLiteral("来宾用手机连场地的 Wi-Fi，扫二维码，输入工号和姓名签到"));
+    panel->addWidget(phones_);
+    phoneAddress_ = new QComboBox(this);
+    phoneAddress_->setObjectName(QStringLiteral("手机签到地址"));
+    phoneAddress_->setAccessibleName(QStringLiteral("手机签到地址"));
+    const QString saved = FromGbk(ProgramSettings::Current().TextOf(Setting::PhoneAddress));
+    for (const PhoneAddress& at : PhoneAddresses()) {
+        phoneAddress_->addItem(QStringLiteral("%1（%2）").arg(at.address.toString(), at.interfaceName),
+                               at.address.toString());
+        if (at.address.toString() == saved)
+            phoneAddress_->setCurrentIndex(phoneAddress_->count() - 1);
+    }
+    panel->addWidget(phoneAddress_);
+    phoneWarning_ = new QLabel(
+        QStringLiteral("这台电脑没有连在局域网上：请连上场地的 Wi-Fi，或开热点让手机连上，手机才能签到。"), this);
+    phoneWarning_->setObjectName(QStringLiteral("手机签到提示"));
+    phoneWarning_->setAccessibleName(phoneWarning_->text());
+    phoneWarning_->setWordWrap(true);
+    phoneWarning_->setStyleSheet(QStringLiteral("color: #c0141e;"));
+    panel->addWidget(phoneWarning_);
+    phoneCode_ = new QLabel(this);
+    phoneCode_->setObjectName(QStringLiteral("签到二维码"));
+    phoneCode_->setAccessibleName(QStringLiteral("签到二维码"));
+    phoneCode_->setAlignment(Qt::AlignCenter);
+    phoneCode_->setMinimumSize(260, 260);
+    panel->addWidget(phoneCode_);
+    phoneLink_ = new QLabel(this);
+    phoneLink_->setObjectName(QStringLiteral("签到网址"));
+    phoneLink_->setWordWrap(true);
+    phoneLink_->setAlignment(Qt::AlignCenter);
+    phoneLink_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    phoneLink_->setFont(Sized(font(), 13));
+    panel->addWidget(phoneLink_);
+    phoneTrial_ = Named(new QPushButton(QStringLiteral("用手机试一试"), this), "用手机试一试");
+    phoneTrial_->setFont(Sized(font(), 14));
+    phoneAddress_->setFont(Sized(font(), 14));
+    panel->addWidget(phoneTrial_);
+    panel->addStretch(1);
+    outer_->addLayout(panel);
+
+    PhoneCheckIn& service = PhoneCheckIn::Current();
+    connect(phones_, &QCheckBox::toggled, this, [this](bool on) { SetPhonesOn(on); });
+    connect(phoneAddress_, &QComboBox::currentIndexChanged, this, [this] {
+        if (phones_->isChecked())
+            SetPhonesOn(true); // again, on the address chosen
+    });
+    connect(phoneTrial_, &QPushButton::clicked, this,
+            [] { ShowMessage(ToGbk(PhoneTrialText(PhoneCheckIn::Current().PageAddress())), 0, G("用手机试一试")); });
+    connect(&service, &PhoneCheckIn::checkedIn, this, [this](qsizetype person) {
+        Show(CheckInStore::Result{CheckInStore::Answer::CheckedIn, person, {}, {}, {}});
+    });
+    connect(&service, &PhoneCheckIn::runningChanged, this, &CheckInWindow::ShowPhones);
+    ShowPhones();
+}
+
+bool CheckInWindow::SetPhonesOn(bool on)
+{
+    if (!phones_)
+        return false;
+    PhoneCheckIn& service = PhoneCheckIn::Current();
+    QString why;
+    if (on) {
+        const QHostAddress address(phoneAddress_->currentData().toString());
+        why = phoneAddress_->count() == 0 ? QStringLiteral("这台电脑没有局域网地址") : service.Start(shared_, address);
+        if (why.isEmpty())
+            ProgramSettings::Current().SaveText(Setting::PhoneAddress, ToGbk(address.toString()));
+    } else {
+        service.Stop();
+    }
+    const bool running = service.Running();
+    const WriteResult saved = ProgramSettings::Current().SaveSwitch(Setting::PhoneCheckIn, running);
+    ShowPhones();
+    if (!why.isEmpty())
+        ShowMessage(G("手机签到没有打开：") + ToGbk(why), 0, G("手机签到"));
+    else if (!saved)
+        ShowMessage(G("手机签到的选择没能保存：") + ToGbk(QDir::toNativeSeparators(ProgramSettingsPath())) + G("\r\n")
+                        + ToGbk(saved.reason),
+                    0, G("手机签到"));
+    return running == on;
+}
+
+SignInWall* CheckInWindow::OpenWall()
+{
+    if (!wall_) {
+        wall_ = new SignInWall(store_, this);
+        wall_->setAttribute(Qt::WA_DeleteOnClose);
+        connect(wall_, &QObject::destroyed, this, [this] { wall_ = nullptr; });
+    }
+    wall_->showMaximized();
+    wall_->raise();
+    return wall_;
+}
+
+void CheckInWindow::ShowPhones()
+{
+    if (!phones_)
+        return;
+    const PhoneCheckIn& service = PhoneCheckIn::Current();
+    const bool running = service.Running() && service.Store() == shared_;
+    const QSignalBlocker quiet(phones_);
+    phones_->setChecked(running);
+    phoneWarning_->setVisible(phoneAddress_->count() == 0);
+    phoneCode_->setVisible(running);
+    phoneLink_->setVisible(running);
+    phoneTrial_->setEnabled(running);
+    if (running) {
+        const QImage code = service.Code(6);
+        phoneCode_->setPixmap(QPixmap::fromImage(code));
+        phoneLink_->setText(service.PageAddress());
+    } else {
+        phoneCode_->clear();
+        phoneLink_->clear();
+    }
+    phoneLink_->setAccessibleName(phoneLink_->text());
+    if (wall_)
+        wall_->Refresh();
 }
 
 CheckInWindow::~CheckInWindow()
@@ -174,6 +313,12 @@ void CheckInWindow::Show(const CheckInStore::Result& result)
     answer_->setStyleSheet(QStringLiteral("color: %1;").arg(good ? "#1b7f2a" : warn ? "#b36b00" : "#c0141e"));
     if (result.person >= 0)
         model_->Changed(result.person);
+    if (wall_) {
+        if (result.answer == Answer::CheckedIn)
+            wall_->Arrived(result.person);
+        else
+            wall_->Refresh();
+    }
     count_->setText(FromGbk(store_.CountText()));
     count_->setAccessibleName(count_->text());
 }
@@ -193,16 +338,42 @@ bool OpenCheckIn(QWidget* parent)
                     G("签到"));
         return false;
     }
-    CheckInStore store(read.people);
-    const QString logPath = RunPathU8(datafile::kCheckInLog);
-    const QStringList problems = store.Open(logPath);
-    if (!problems.isEmpty())
-        ShowMessage(G("签到记录：") + ToGbk(QDir::toNativeSeparators(logPath)) + G("\r\n")
-                        + ToGbk(problems.join(QStringLiteral("\r\n"))),
-                    0, G("签到"));
-    CheckInWindow window(store, parent);
+    // The phones' server, when it runs, writes into a store of its own
+    // reading: the window shows that one, so that both count alike.
+    std::shared_ptr<CheckInStore> store = PhoneCheckIn::Current().Store();
+    if (!store || store->People() != read.people) {
+        PhoneCheckIn::Current().Stop(); // a people list imported since
+        store = std::make_shared<CheckInStore>(read.people);
+        const QString logPath = RunPathU8(datafile::kCheckInLog);
+        const QStringList problems = store->Open(logPath);
+        if (!problems.isEmpty())
+            ShowMessage(G("签到记录：") + ToGbk(QDir::toNativeSeparators(logPath)) + G("\r\n")
+                            + ToGbk(problems.join(QStringLiteral("\r\n"))),
+                        0, G("签到"));
+    }
+    CheckInWindow window(*store, parent);
+    window.OfferPhones(store);
     window.exec();
     return true;
+}
+
+void ResumePhoneCheckIn()
+{
+    if (!PhoneCheckIn::Available() || !SwitchOn(Setting::PhoneCheckIn) || PhoneCheckIn::Current().Running())
+        return;
+    const PeopleRead read = ReadPeopleFile(RunPathU8(datafile::kPeopleList));
+    const QList<PhoneAddress> addresses = PhoneAddresses();
+    if (!read.ok || read.people.isEmpty() || addresses.isEmpty())
+        return;
+    QHostAddress address = addresses.first().address;
+    const QString saved = FromGbk(ProgramSettings::Current().TextOf(Setting::PhoneAddress));
+    for (const PhoneAddress& at : addresses) {
+        if (at.address.toString() == saved)
+            address = at.address;
+    }
+    auto store = std::make_shared<CheckInStore>(read.people);
+    store->Open(RunPathU8(datafile::kCheckInLog));
+    PhoneCheckIn::Current().Start(store, address);
 }
 
 } // namespace xl

@@ -9,6 +9,7 @@
 //   menu_side.bmp 20x200
 //   grid_background.jpg 1500x930     frame_yellow.png, frame_passed.png, frame_highlight.png 120x120
 //   roster_background.jpg 1350x955   roster_banner.png 450x80   roster_welcome.png 200x249
+//   theme_blue.jpg, theme_gold.jpg 1920x1080 (the event looks "科技蓝" and "典雅金")
 //   toolbar_wheel.png, toolbar_counter.png, toolbar_grid.png, toolbar_wheel_framed.png,
 //   toolbar_badge.png 48x48
 //   app_icon.png 256x256 (RGBA; the window icon)

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
@@ -60,6 +61,7 @@ QString ShapeProblem(const QJsonObject& opening, RecordForm form, const RecordKi
                                      {"journalCut", IsBool, false},
                                      {"form", IsWhole, form == RecordForm::Stops},
                                      {"pending", IsObject, false},
+                                     {"hall", IsObject, false},
                                      {"discarded", IsBool, false},
                                      {"commitment", IsString, true},
                                      {"seed", IsString, seed},
@@ -115,6 +117,7 @@ QString ShapeProblem(const QJsonObject& opening, RecordForm form, const RecordKi
                       {{"time", IsString, true},
                        {"values", IsArray, true},
                        {"key", IsString, false},
+                       {"hall", IsString, false},
                        {"nextCommitment", IsString, false}});
     for (const QJsonValue& v : opening.value("stops").toArray()) {
         if (!v.isObject())
@@ -127,6 +130,13 @@ QString ShapeProblem(const QJsonObject& opening, RecordForm form, const RecordKi
             return QStringLiteral("记录中的某一次有密钥，但这一次打开用的是种子");
     }
     return {};
+}
+
+// The key of a stop's stream: its chain key, with the hall's numbers when
+// the stop names them (HallStopKey, as the live draw keys it).
+QByteArray StreamKey(const QByteArray& key, const QJsonObject& stop)
+{
+    return stop.contains("hall") ? HallStopKey(key, stop.value("hall").toString().toLatin1()) : key;
 }
 
 struct StopCheck {
@@ -146,10 +156,10 @@ public:
     const QStringList& listProblems() const { return replay_->listProblems(); }
     QString Pending(const QJsonObject& changes) { return replay_->Pending(changes); }
     // The choices of the next stop come from the stream of its key.
-    void UseKey(const QByteArray& key)
+    void UseKey(const QByteArray& key, const QJsonObject& stop)
     {
-        random_.Rekey(key);
-        source_ = QStringLiteral("密钥");
+        random_.Rekey(StreamKey(key, stop));
+        source_ = stop.contains("hall") ? QStringLiteral("密钥和现场随机数") : QStringLiteral("密钥");
     }
 
     StopCheck Check(const QJsonObject& stop)
@@ -174,6 +184,8 @@ public:
         } else if (FromRecordText(stop.value("prize").toString()) != prize) {
             check.problem =
                 QStringLiteral("奖品不符：记录为“%1”，应为“%2”").arg(stop.value("prize").toString(), FromGbk(prize));
+        } else if (!replayed.mismatch.isEmpty()) {
+            check.problem = replayed.mismatch;
         } else {
             const TextList recordedNames = FromRecordTexts(stop.value("winners").toArray());
             if (recordedNames.size() != winners.size())
@@ -194,6 +206,26 @@ private:
     QString source_ = QStringLiteral("种子");
     std::unique_ptr<OpeningReplay> replay_;
 };
+
+// What is wrong with a stop's hall's numbers, given the opening's ("hall":
+// the digits and when they were entered; empty when the opening took none).
+// Every stop of an opening that took them must be drawn after they were
+// entered and name them.
+QString HallProblem(const QJsonObject& hall, const QJsonObject& stop)
+{
+    if (hall.isEmpty())
+        return stop.contains("hall") ? QStringLiteral("本次有现场随机数，但这一次打开没有输入现场随机数") : QString();
+    const QString digits = hall.value("digits").toString();
+    if (CheckHallDigits(digits.toLatin1()) != HallDigitsCheck::Fine)
+        return QStringLiteral("现场随机数“%1”无效").arg(digits.left(40));
+    const QDateTime entered = QDateTime::fromString(hall.value("time").toString(), Qt::ISODate);
+    const QDateTime drawn = QDateTime::fromString(stop.value("time").toString(), Qt::ISODate);
+    if (!stop.contains("hall") || (entered.isValid() && drawn.isValid() && drawn < entered))
+        return QStringLiteral("本次在现场随机数 %1 输入之前就已抽取").arg(digits);
+    if (stop.value("hall").toString() != digits)
+        return QStringLiteral("本次所用的现场随机数 %1 不是输入的 %2").arg(stop.value("hall").toString(), digits);
+    return {};
+}
 
 // A key or commitment as the record writes it: 64 hex digits.
 QByteArray KeyFrom(const QJsonValue& value)
@@ -316,6 +348,61 @@ QStringList CompareWithResults(const QJsonArray& openings, const RecordKinds& ki
     if (*differences == 0)
         lines.append(QStringLiteral("一致：结果文件中的 %1 条中奖结果与记录的各次逐一对应").arg(inFile.size()));
     (void)count;
+    return lines;
+}
+
+// Every forfeit line ("弃奖重抽") of the results file is a forfeit of the
+// record, carried by a stop or kept after an opening's last stop, and every
+// forfeit of the record a line; one line per difference (at most 20 named).
+// Only when every opening of the file's kind that was saved is of version 4:
+// before it a forfeit after the last stop was kept nowhere.
+QStringList CompareForfeits(const QJsonArray& openings, const RecordKinds& kinds, const Text& results, int* differences)
+{
+    *differences = 0;
+    const QString kind = openings.first().toObject().value("kind").toString();
+    const RecordKind* known = kinds.Find(kind);
+    if (!known)
+        return {};
+    QHash<Text, QStringList> recorded; // where each was made
+    for (qsizetype o = 0; o < openings.size(); ++o) {
+        const QJsonObject opening = openings[o].toObject();
+        if (opening.value("kind").toString() != kind || opening.value("discarded").toBool())
+            continue;
+        if (opening.value("form") != QJsonValue(int(RecordForm::Stops)))
+            return {};
+        const QJsonArray stops = opening.value("stops").toArray();
+        for (qsizetype s = 0; s < stops.size(); ++s)
+            for (const Text& forfeit : known->Forfeits(stops[s].toObject()))
+                recorded[forfeit].append(QStringLiteral("第 %1 次打开 第 %2 次之前").arg(o + 1).arg(s + 1));
+        for (const Text& forfeit : known->Forfeits(opening.value("pending").toObject()))
+            recorded[forfeit].append(QStringLiteral("第 %1 次打开 最后一次之后").arg(o + 1));
+    }
+    QStringList lines;
+    constexpr int kNamed = 20;
+    const auto tell = [&](const QString& line) {
+        if ((*differences)++ < kNamed)
+            lines.append(line);
+    };
+    const TextList inFile = known->ForfeitsIn(results);
+    for (const Text& forfeit : inFile) {
+        auto it = recorded.find(forfeit);
+        if (it == recorded.end() || it->isEmpty())
+            tell(QStringLiteral("不一致：结果文件中的“%1”在记录中没有对应的弃奖重抽（结果文件或记录被改过）")
+                     .arg(FromGbk(forfeit)));
+        else
+            it->removeFirst();
+    }
+    QStringList missing;
+    for (auto it = recorded.cbegin(); it != recorded.cend(); ++it)
+        for (const QString& where : *it)
+            missing.append(QStringLiteral("不一致：%1的“%2”不在结果文件中").arg(where, FromGbk(it.key())));
+    missing.sort();
+    for (const QString& line : missing)
+        tell(line);
+    if (*differences > kNamed)
+        lines.append(QStringLiteral("……共 %1 处弃奖重抽不一致").arg(*differences));
+    if (*differences == 0 && !inFile.isEmpty())
+        lines.append(QStringLiteral("一致：结果文件中的 %1 条弃奖重抽与记录逐一对应").arg(inFile.size()));
     return lines;
 }
 
@@ -487,8 +574,10 @@ bool CheckCommitment(const QJsonObject& opening, RecordForm form, const QString&
 }
 
 // Each stop of the opening: its key in the chain, its replay, one line.
-void CheckStops(const QJsonArray& stops, const RecordKind& kind, Replay& replay, std::optional<KeyLinks>& links,
-                const QString& round, const QString& openingCode, Tally& tally)
+// Returns the stop code of the last stop that has one (the opening's code
+// when none has; empty without an opening code).
+QString CheckStops(const QJsonArray& stops, const RecordKind& kind, Replay& replay, std::optional<KeyLinks>& links,
+                   const QString& round, const QString& openingCode, const QJsonObject& hall, Tally& tally)
 {
     // Each stop code follows the one before, the first the opening's code.
     QString lastCode = openingCode;
@@ -499,8 +588,10 @@ void CheckStops(const QJsonArray& stops, const RecordKind& kind, Replay& replay,
         if (links) {
             QByteArray key;
             linkProblem = links->Follow(stop, &key, &renewed);
-            replay.UseKey(key); // replayed all the same, so later stops see the same lists
+            replay.UseKey(key, stop); // replayed all the same, so later stops see the same lists
         }
+        if (const QString hallProblem = HallProblem(hall, stop); !hallProblem.isEmpty())
+            linkProblem = linkProblem.isEmpty() ? hallProblem : linkProblem + QStringLiteral("；") + hallProblem;
         StopCheck check = replay.Check(stop);
         if (!linkProblem.isEmpty())
             check.problem = check.problem.isEmpty() ? linkProblem : linkProblem + QStringLiteral("；") + check.problem;
@@ -525,6 +616,37 @@ void CheckStops(const QJsonArray& stops, const RecordKind& kind, Replay& replay,
         else
             tally.Agree(where + kind.Agreed(stop) + then);
     }
+    return lastCode;
+}
+
+// The forfeit an opening kept after its last stop ("pending"): replayed
+// against that stop, no earlier than it and no later than the closing, and,
+// in an opening with stop codes, with the code it showed (ForfeitCode).
+void CheckPending(const QJsonObject& opening, Replay& replay, const QString& round, const QString& lastCode,
+                  Tally& tally)
+{
+    const QJsonObject pending = opening.value("pending").toObject();
+    QString problem = replay.Pending(pending);
+    const QJsonArray stops = opening.value("stops").toArray();
+    const QDateTime time = QDateTime::fromString(pending.value("time").toString(), Qt::ISODate);
+    const QDateTime last = stops.isEmpty()
+        ? QDateTime()
+        : QDateTime::fromString(stops.last().toObject().value("time").toString(), Qt::ISODate);
+    const QDateTime closed = QDateTime::fromString(opening.value("closed").toString(), Qt::ISODate);
+    if (problem.isEmpty() && !lastCode.isEmpty()
+        && (!time.isValid() || (last.isValid() && time < last) || (closed.isValid() && time > closed)))
+        problem =
+            QStringLiteral("弃奖重抽的时间“%1”不在最后一次抽奖与关闭窗口之间").arg(pending.value("time").toString());
+    const QString shown = lastCode.isEmpty() ? QString()
+                                             : QStringLiteral("（弃奖校验码 %1，须与弃奖后屏幕上显示的相同）")
+                                                   .arg(ForfeitCode(lastCode, pending).left(kStopCodeDigits));
+    const QString where = round + QStringLiteral(" 最后一次之后：");
+    if (!problem.isEmpty())
+        tally.Disagree(where + QStringLiteral("不一致：") + problem + shown);
+    else if (!shown.isEmpty())
+        tally.Agree(where + QStringLiteral("一致：弃奖重抽，未到场者 ")
+                    + JoinedShort(FromRecordTexts(pending.value("redraw").toObject().value("absent").toArray()))
+                    + shown);
 }
 
 // Opening `index` of the record: its form and shape, its code, its lists
@@ -557,6 +679,10 @@ void CheckOpening(const QJsonObject& opening, qsizetype index, int version, cons
     // Drawn and then not saved: the results files hold none of it.
     if (opening.value("discarded").toBool())
         tally.lines.append(round + QStringLiteral("：未保存（抽奖后选择了不保存，结果文件中没有这一次打开的中奖者）"));
+    if (const QJsonObject hall = opening.value("hall").toObject(); !hall.isEmpty())
+        tally.lines.append(round
+                           + QStringLiteral("：现场随机数 %1（%2 输入，此后每一次都由密钥和它算出）")
+                                 .arg(hall.value("digits").toString().left(40), hall.value("time").toString()));
     if (*form >= RecordForm::Bound)
         if (const QString wrong = kind->OpeningProblem(opening); !wrong.isEmpty())
             tally.Disagree(round + QStringLiteral("：不一致：") + wrong);
@@ -564,12 +690,11 @@ void CheckOpening(const QJsonObject& opening, qsizetype index, int version, cons
     for (const QString& listProblem : replay.listProblems())
         tally.Disagree(round + QStringLiteral("：不一致：") + listProblem);
     const QJsonArray stops = opening.value("stops").toArray();
-    CheckStops(stops, *kind, replay, links, round, *form >= RecordForm::Stops ? openingCode : QString(), tally);
-    if (opening.contains("pending")) {
-        const QString pending = replay.Pending(opening.value("pending").toObject());
-        if (!pending.isEmpty())
-            tally.Disagree(round + QStringLiteral(" 最后一次之后：不一致：") + pending);
-    }
+    const QString lastCode =
+        CheckStops(stops, *kind, replay, links, round, *form >= RecordForm::Stops ? openingCode : QString(),
+                   opening.value("hall").toObject(), tally);
+    if (opening.contains("pending"))
+        CheckPending(opening, replay, round, stops.isEmpty() ? QString() : lastCode, tally);
     // Filed from a journal that broke off (a full disk, a crash while
     // writing): the draws after the last one kept are not in the record.
     if (opening.value("journalCut").toBool())
@@ -643,6 +768,8 @@ RecordVerdict VerifyRecord(const QByteArray& content, const QString& listsFolder
         int differences = 0;
         tally.lines.append(CompareWithResults(openings, kinds, *results, &differences));
         tally.disagreed += differences;
+        tally.lines.append(CompareForfeits(openings, kinds, *results, &differences));
+        tally.disagreed += differences;
     } else {
         compared = QStringLiteral("没有找到与记录同名的结果文件，未能与之对照，无法确认记录没有缺少哪一次。");
     }
@@ -658,16 +785,8 @@ RecordVerdict VerifyRecord(const QByteArray& content, const QString& listsFolder
     return verdict;
 }
 
-int RunVerifyCommand(const QStringList& arguments)
+RecordVerdict VerifyRecordFile(const QString& file, const QString& lists)
 {
-    QString file;
-    QString lists;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        if (arguments[i] == QLatin1String("--verify") && i + 1 < arguments.size())
-            file = arguments[++i];
-        else if (arguments[i] == QLatin1String("--lists") && i + 1 < arguments.size())
-            lists = arguments[++i];
-    }
     RecordVerdict verdict;
     const QFileInfo info(file);
     if (file.isEmpty()) {
@@ -693,6 +812,40 @@ int RunVerifyCommand(const QStringList& arguments)
             verdict = VerifyRecord(ReadFileBytes(file), lists, nullptr, info.absolutePath());
         }
     }
+    return verdict;
+}
+
+VerdictRow ReadVerdictLine(const QString& line)
+{
+    static const QRegularExpression form(QStringLiteral("^第 (\\d+) 次打开(?: 第 (\\d+) 次)?：?(.*)$"));
+    VerdictRow row;
+    row.text = line;
+    const QRegularExpressionMatch m = form.match(line);
+    if (m.hasMatch()) {
+        row.opening = m.captured(1).toInt();
+        row.stop = m.captured(2).isEmpty() ? 0 : m.captured(2).toInt();
+        row.text = m.captured(3);
+    }
+    if (row.text.startsWith(QStringLiteral("不一致")) || row.text.contains(QStringLiteral("：不一致")))
+        row.says = VerdictRow::Says::Disagrees;
+    else if (row.stop > 0 && row.text.contains(QStringLiteral("未能按名单核对")))
+        row.says = VerdictRow::Says::Unchecked;
+    else if (row.stop > 0 && row.text.startsWith(QStringLiteral("一致")))
+        row.says = VerdictRow::Says::Agrees;
+    return row;
+}
+
+int RunVerifyCommand(const QStringList& arguments)
+{
+    QString file;
+    QString lists;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--verify") && i + 1 < arguments.size())
+            file = arguments[++i];
+        else if (arguments[i] == QLatin1String("--lists") && i + 1 < arguments.size())
+            lists = arguments[++i];
+    }
+    const RecordVerdict verdict = VerifyRecordFile(file, lists);
     for (const QString& line : verdict.lines)
         std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stdout);
     std::fflush(stdout);

@@ -36,6 +36,24 @@ RecordVerdict VerifyRecord(const QByteArray& content, const QString& listsFolder
 // reading the file sees the first.
 QString DuplicateJsonKey(const QByteArray& json);
 
+// The check of the record file `file` with the list files of `listsFolder`,
+// as both the command line and the window "核对抽奖记录" run it: the results
+// file beside it (same base name, ".txt") is compared when it is there, and
+// the records of the event's earlier days are read beside it.
+RecordVerdict VerifyRecordFile(const QString& file, const QString& listsFolder);
+
+// One line of a verdict as a row: the opening ("第 2 次打开", from 1; 0 for
+// the summary), the stop (from 1; 0 for a line of the opening itself: its
+// code, its hall's numbers, "未保存"), what it says and the rest of the line.
+struct VerdictRow {
+    enum class Says { Note, Agrees, Disagrees, Unchecked };
+    int opening = 0;
+    int stop = 0;
+    Says says = Says::Note;
+    QString text;
+};
+VerdictRow ReadVerdictLine(const QString& line);
+
 // The command line "--verify FILE.record.json [--lists FOLDER]": prints the
 // verdict to standard output and returns the exit status. The results file
 // beside the record (same base name, ".txt") is compared when it is there.

@@ -101,7 +101,7 @@ QHash<Text, qint64> PlanPlacesToday(const QString& ownJournal)
             take(opening.toObject());
     }
     const QString own = ownJournal.isEmpty() ? QString() : QDir::cleanPath(ownJournal);
-    const QDir folder(RunDirectory());
+    const QDir folder(WorkFolder());
     for (const QString& name : folder.entryList({QStringLiteral("record-roster-*.jsonl")}, QDir::Files, QDir::Name)) {
         const QString path = folder.filePath(name);
         if (QDir::cleanPath(path) == own)

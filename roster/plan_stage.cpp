@@ -75,7 +75,8 @@ PlanStage::PlanStage(QWidget* window, DesignStage& stage, ProgramState& state, D
     panel_->setObjectName(QStringLiteral("面板_抽奖计划"));
     panel_->setAttribute(Qt::WA_StyledBackground);
     panel_->setStyleSheet(QStringLiteral("#面板_抽奖计划 { background: rgba(120, 10, 4, 200); border-radius: 12px; }"));
-    stage.Place(panel_, QRect(20, 92, 410, 444));
+    // Below the lanterns that hang from the backdrop's top corners.
+    stage.Place(panel_, QRect(20, 176, 410, 444));
     level_ = MakeLabel("标签_计划奖项", 52, QFont::Bold);
     prize_ = MakeLabel("标签_计划奖品", 30, QFont::Bold);
     picture_ = new QLabel(panel_);

@@ -30,6 +30,10 @@ ButtonText FitButtonText(const QString& text, const QFont& font, QSize button);
 // The rolling number or name: set in its font, at least 8 % of the stage's
 // height, and smaller only when a long entry would not fit its width.
 QFont FitLineFont(const QString& text, const QFont& font, int width);
+// The rolling entry's font is at least this share of the stage's height,
+// a result's (the result line) at least kResultShare.
+inline constexpr double kRollingShare = 0.08;
+inline constexpr double kResultShare = 0.04;
 
 struct RosterControls {
     QLabel* banner = nullptr;

@@ -463,7 +463,6 @@ void RosterDraw::Stop(const Text& countText)
     // Who is present is read at each stop: check-ins go on all evening.
     ReadPresence();
     StopDraw(countText);
-    view_->StopOver();
 }
 
 bool RosterDraw::Step()
@@ -570,9 +569,7 @@ void RosterDraw::StopDraw(const Text& countText)
     state_.roster.drawPool = TextList();
     if (!wasDrawing) {
         // "停止" with no draw under way: nobody is drawn, the prize is kept.
-        Say(G("还没有开始抽奖，无人可抽！\r\n请先点【号码抽奖】或【姓名抽奖】开始抽奖。"));
-        StopSound();
-        view_->Changed();
+        Nobody(G("还没有开始抽奖，无人可抽！\r\n请先点【号码抽奖】或【姓名抽奖】开始抽奖。"));
         return;
     }
     ProgramState& state = state_;
@@ -600,17 +597,17 @@ void RosterDraw::StopDraw(const Text& countText)
     // whether to draw them all (a round of the plan was told so before it
     // started: it draws whoever there is).
     if (planned() && count < 1) {
-        Nobody();
+        Nobody({});
         return;
     }
     if (eligible < 1) {
-        Say(NobodyLeft(narrow, numbers));
-        Nobody();
+        Nobody(NobodyLeft(narrow, numbers));
         return;
     }
+    // Asked only off the plan: nothing of the view is held for the stop.
     if (count > 1 && count >= eligible && !planned()
         && Say(G("剩余人员小于设定人次，是否将剩余人员一次性抽取？"), 1) != 0) {
-        Nobody();
+        Nobody({});
         return;
     }
     request.allOnRequest = true;
@@ -660,6 +657,7 @@ void RosterDraw::StopDraw(const Text& countText)
     // With the places another copy of the program gave meanwhile.
     emit stopped({.outcome = outcome_,
                   .entry = plan_ ? WithPlanElsewhere(decision.entry, plan_->TakeElsewhere()) : decision.entry});
+    view_->StopOver();
     AddResults(outcome_.lines);
     if (outcome_.allDrawn)
         Say(narrow ? G("本轮可中奖的人员全部抽取完毕！恭喜中奖人员！") : G("所有人员全部抽取完毕！恭喜中奖人员！"));
@@ -670,10 +668,15 @@ void RosterDraw::StopDraw(const Text& countText)
     view_->Changed();
 }
 
-void RosterDraw::Nobody()
+void RosterDraw::Nobody(const Text& why)
 {
     // Nobody drawn: no stop. The results, the journal and the record stay
     // as they were, and the changes of the lists wait for the next stop.
+    // The stop is over before it says why, so that nothing the view holds
+    // for it waits on the organiser.
+    view_->StopOver();
+    if (!why.isEmpty())
+        Say(why);
     StopSound();
     view_->Changed();
 }

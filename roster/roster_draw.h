@@ -62,7 +62,9 @@ public:
     // "停止" or a key is about to stop the draw (Stop), before anything of
     // the stop is drawn.
     virtual void Stopping() {}
-    // That stop is over, whether it drew anybody or not.
+    // That stop is over, whether it drew anybody or not: once it is
+    // recorded, or, drawing nobody, before it says why. Before any message
+    // of the stop, so nothing the view holds for it waits on the organiser.
     virtual void StopOver() {}
     // Tells the organiser `text` (buttons 0: OK; 1: OK and Cancel) and
     // returns 0 for OK, 1 for Cancel: the window asks with the program's
@@ -137,7 +139,7 @@ public:
     void Start(RosterMode mode);
     // "停止": the rolls' timers stop, then the view's Stopping, then who is
     // present is read again, then StopDraw with `countText`, or the view's
-    // WinnersPerStop, then the view's StopOver. Without effect unless
+    // WinnersPerStop (which tells the view's StopOver). Without effect unless
     // stopEnabled().
     void Stop(const Text& countText);
     void Stop() { Stop(view_->WinnersPerStop()); }
@@ -270,7 +272,8 @@ private:
     void ShowPicture(RosterPicture kind, const Text& name = {});
     void ShowNow();
     // A press of "停止" that draws nobody.
-    void Nobody();
+    // `why` is told after the view's StopOver (empty: nothing is told).
+    void Nobody(const Text& why);
     int Say(const Text& text, int buttons = 0, const Text& title = {});
 
     Text label_;

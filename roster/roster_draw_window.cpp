@@ -12,6 +12,9 @@
 #include "kit/png_control.h"
 #include "kit/presenter_keys.h"
 #include "kit/stage_command.h"
+#include "kit/hall_show.h"
+#include "kit/stage_look.h"
+#include "kit/stage_projection.h"
 #include "kit/winner_card.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
@@ -50,6 +53,20 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
     setGeometry(50, 50, kDesignWidth, kDesignHeight);
 
     ui_ = MakeRosterControls(this, stage_);
+    EventTitle::CoverBanner(ui_.banner);
+    resultLine_ = new QLabel(this);
+    resultLine_->setObjectName(QStringLiteral("标签_中奖结果"));
+    resultLine_->setTextFormat(Qt::PlainText);
+    resultLine_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    resultLine_->setWordWrap(true);
+    resultLine_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QPalette resultColour = resultLine_->palette();
+    resultColour.setColor(QPalette::WindowText, ShownLook().colours().result);
+    resultLine_->setPalette(resultColour);
+    // A result is read from the back of the hall: 4.4 % of the stage's height.
+    stage_.SetLegibleFont(resultLine_, UiFont(34, QFont::Bold), kResultShare);
+    resultLine_->hide();
+    connect(session_.projection()->hall(), &HallShow::switched, this, [this] { ShowResultLine(); });
     png_ = new PngControl(this);
     connect(CommandOf(ui_.redrawButton), &QAction::triggered, this, [this] {
         // The question opens beside the controls, not over the winners on
@@ -163,8 +180,10 @@ void RosterDrawWindow::ShowLabel()
 void RosterDrawWindow::PictureChanged()
 {
     switch (draw_.picture()) {
-    case RosterPicture::Welcome:
-        png_->SetImage(BuiltinImageFor("roster_welcome.png", stage_.pixelScale()));
+    case RosterPicture::Welcome: {
+        const QImage sign = LookSignPicture(QSize(200, 200), stage_.pixelScale());
+        png_->SetImage(sign.isNull() ? BuiltinImageFor("roster_welcome.png", stage_.pixelScale()) : sign);
+    }
         png_->SetBackType(2);
         break;
     case RosterPicture::Empty: png_->SetImage(QImage()); break;
@@ -238,6 +257,7 @@ void RosterDrawWindow::Changed()
     ui_.caption->setText(FromGbk(draw_.caption()));
     // The names on the stage are masked while "隐藏个人信息" is on.
     people_->ShowColumn(ui_.column, draw_.results());
+    ShowResultLine();
     people_->Show(plan_->on() ? &plan_->run().round() : nullptr, draw_.rolling());
     CommandOf(ui_.stopButton)->setEnabled(draw_.stopEnabled());
     // Drawing by plan, the round rules the count and the exclusion (its
@@ -261,9 +281,30 @@ void RosterDrawWindow::Changed()
         ui_.combo->raise();
 }
 
+void RosterDrawWindow::ShowResultLine()
+{
+    QString line;
+    const QList<StopOutcome>& stops = session_.stops();
+    if (!stops.isEmpty() && !stops.last().forfeit && !stops.last().winners.isEmpty()) {
+        QStringList winners;
+        for (const Text& winner : stops.last().winners)
+            winners << FromGbk(people_ ? people_->Shown(winner) : winner);
+        line = QStringLiteral("恭喜 ") + winners.join(QStringLiteral("、"));
+        if (!stops.last().prize.isEmpty())
+            line += QStringLiteral(" 获得 ") + FromGbk(stops.last().prize);
+    }
+    if (resultLine_->text() != line) {
+        resultLine_->setText(line);
+        resultLine_->setAccessibleName(line);
+    }
+    resultLine_->setVisible(session_.projection()->hall()->on() && !line.isEmpty());
+}
+
 void RosterDrawWindow::RosterRelayout()
 {
     PlaceRosterControls(ui_, stage_);
+    const QRect column = stage_.Design(ui_.column);
+    stage_.Place(resultLine_, QRect(column.x() - 150, column.y() + 4, column.width() + 300, 100));
     plan_->Place(stage_.Design(ui_.column), stage_.Design(ui_.excludeBox));
     if (people_)
         people_->Place(stage_.Design(ui_.column));
@@ -294,7 +335,8 @@ void RosterDrawWindow::ShowScaledPictures()
     QPixmap banner = QPixmap::fromImage(ScaledPixels(BuiltinImageFor("roster_banner.png", stage_.pixelScale()),
                                                      (QSizeF(ui_.banner->size()) * dpr).toSize()));
     banner.setDevicePixelRatio(dpr);
-    ui_.banner->setPixmap(banner);
+    if (!ui_.banner->findChild<EventTitle*>())
+        ui_.banner->setPixmap(banner);
     ScaleCheckBoxes(ui_, stage_);
     if (draw_.picture() == RosterPicture::Welcome)
         PictureChanged();
@@ -379,8 +421,11 @@ void RosterDrawWindow::paintEvent(QPaintEvent* event)
     const double dpr = devicePixelRatioF();
     if (backgroundFor_ != size() || background_.devicePixelRatio() != dpr) {
         // Scaled once per window size, not per paint, at the screen's resolution.
-        background_ = QPixmap::fromImage(ScaledPixels(BuiltinImageFor("roster_background.jpg", stage_.pixelScale()),
-                                                      (QSizeF(size()) * dpr).toSize()));
+        const QSize pixels = (QSizeF(size()) * dpr).toSize();
+        const QImage looked = StageBackdrop(DrawKind::Roster, pixels);
+        background_ = QPixmap::fromImage(
+            looked.isNull() ? ScaledPixels(BuiltinImageFor("roster_background.jpg", stage_.pixelScale()), pixels)
+                            : looked);
         background_.setDevicePixelRatio(dpr);
         backgroundFor_ = size();
     }

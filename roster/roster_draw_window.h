@@ -99,6 +99,10 @@ private:
     QSize backgroundFor_;
     QHash<Text, QImage> prizeImages_;
     Text shownLabel_;
+    // The last stop for the hall, in place of the result column it does not
+    // see while the stage shows the show only.
+    QLabel* resultLine_ = nullptr;
+    void ShowResultLine();
     TextList shownComboItems_;
 };
 

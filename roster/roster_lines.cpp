@@ -230,6 +230,20 @@ TextList RosterShownResultsIn(const Text& results)
     return found;
 }
 
+Text RosterShownForfeit(const TextList& absent)
+{
+    return ForfeitBefore() + AbsentNames(absent) + ForfeitAbsent().chopped(G("，").size());
+}
+
+TextList RosterShownForfeitsIn(const Text& results)
+{
+    TextList found;
+    for (const Text& line : SplitLines(results))
+        if (const qsizetype end = line.indexOf(ForfeitAbsent()); line.startsWith(ForfeitBefore()) && end > 0)
+            found.append(line.left(end + ForfeitAbsent().size() - G("，").size()));
+    return found;
+}
+
 QSet<Text> WinnersIn(const Text& results)
 {
     QSet<Text> winners;

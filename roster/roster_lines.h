@@ -68,6 +68,13 @@ Text RosterShownResult(const Text& winner, const Text& prize, const Text& level 
 // their order (a prize line counts only right under its winner line).
 TextList RosterShownResultsIn(const Text& results);
 
+// What the results file shows of a forfeit of `absent`: its line up to the
+// names and " 未到场" ("△ 弃奖重抽： 张三、李四 未到场"). The check compares
+// these with RosterShownForfeitsIn, both ways.
+Text RosterShownForfeit(const TextList& absent);
+// The same read from the forfeit lines of a results text, in their order.
+TextList RosterShownForfeitsIn(const Text& results);
+
 // The winners named by the winner lines of a results text.
 QSet<Text> WinnersIn(const Text& results);
 

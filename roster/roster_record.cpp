@@ -809,6 +809,14 @@ public:
         return results;
     }
     TextList ResultsIn(const Text& text) const override { return RosterShownResultsIn(text); }
+    // Each forfeit is a line of the results file naming the absent.
+    TextList Forfeits(const QJsonObject& changes) const override
+    {
+        if (!changes.value("redraw").isObject())
+            return {};
+        return {RosterShownForfeit(FromRecordTexts(changes.value("redraw").toObject().value("absent").toArray()))};
+    }
+    TextList ForfeitsIn(const Text& text) const override { return RosterShownForfeitsIn(text); }
 
 private:
     RecordedWinners earlier_;

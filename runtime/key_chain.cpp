@@ -3,6 +3,8 @@
 #include <nettle/sha2.h>
 #include <sodium.h>
 
+#include <QMessageAuthenticationCode>
+
 #include <algorithm>
 
 namespace xl {
@@ -93,6 +95,24 @@ QByteArray KeyChain::Key(int k)
     return QByteArray(reinterpret_cast<const char*>(key->data()), kKeyBytes);
 }
 
+QByteArray HallStopKey(const QByteArray& chainKey, const QByteArray& digits)
+{
+    return QMessageAuthenticationCode::hash(QByteArrayLiteral("xinglan-draw-hall\n") + digits, chainKey,
+                                            QCryptographicHash::Sha256);
+}
+
+HallDigitsCheck CheckHallDigits(const QByteArray& digits)
+{
+    if (digits.isEmpty())
+        return HallDigitsCheck::Empty;
+    if (digits.size() > kMaxHallDigits)
+        return HallDigitsCheck::TooLong;
+    for (char c : digits)
+        if (c < '0' || c > '9')
+            return HallDigitsCheck::NotDigits;
+    return HallDigitsCheck::Fine;
+}
+
 StopKeyedRandom::StopKeyedRandom(const QByteArray& root, int length, int spacing)
     : chain_(std::make_unique<KeyChain>(root, length, spacing)), spacing_(spacing), commitment_(chain_->Key(0)),
       stream_(chain_->Key(1))
@@ -102,7 +122,17 @@ StopKeyedRandom::~StopKeyedRandom() = default;
 
 int StopKeyedRandom::Int(int low, int high)
 {
+    drawn_ = true;
     return stream_.Int(low, high);
+}
+
+bool StopKeyedRandom::SetHallDigits(const QByteArray& digits)
+{
+    if (!hallDigits_.isEmpty() || drawn_ || CheckHallDigits(digits) != HallDigitsCheck::Fine)
+        return false;
+    hallDigits_ = digits;
+    stream_.Rekey(HallStopKey(chain_->Key(stop_), hallDigits_));
+    return true;
 }
 
 QString StopKeyedRandom::commitment() const
@@ -122,7 +152,9 @@ StopKeyedRandom::Revealed StopKeyedRandom::EndStop()
         revealed.nextCommitment = commitment_;
         stop_ = 1;
     }
-    stream_.Rekey(chain_->Key(stop_));
+    const QByteArray key = chain_->Key(stop_);
+    stream_.Rekey(hallDigits_.isEmpty() ? key : HallStopKey(key, hallDigits_));
+    drawn_ = false;
     return revealed;
 }
 

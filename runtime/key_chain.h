@@ -23,6 +23,22 @@ inline constexpr int kKeyBytes = 32;
 // SHA-256 of `bytes`, as 32 raw bytes.
 QByteArray Sha256(const QByteArray& bytes);
 
+// The hall's numbers ("现场随机数"): digits a guest calls out (or dice show)
+// after the code on screen was shown, typed in before the opening's first
+// stop. From then on each stop takes its choices from the stream of
+//   HMAC-SHA256(key: the stop's key of the chain,
+//               message: "xinglan-draw-hall\n" + the digits)
+// so that neither the organiser, who committed to the chain before the
+// digits existed, nor whoever called the digits, who did not know the
+// chain, could choose the outcome. The live draw and the check both take
+// the stop's stream key from here.
+QByteArray HallStopKey(const QByteArray& chainKey, const QByteArray& digits);
+
+// Digits typed for the hall, as ASCII: at most kMaxHallDigits of 0-9.
+inline constexpr int kMaxHallDigits = 32;
+enum class HallDigitsCheck { Fine, Empty, TooLong, NotDigits };
+HallDigitsCheck CheckHallDigits(const QByteArray& digits);
+
 class KeyChain {
 public:
     // Far more stops than any evening holds, while the chain is still built
@@ -70,6 +86,12 @@ public:
     // The choices made since the last call, in order.
     std::vector<RandomDraw> TakeDraws() { return stream_.TakeDraws(); }
 
+    // The hall's digits (CheckHallDigits fine): the stop under way and every
+    // later one draw from HallStopKey(their key, digits). Once only, before
+    // anything was drawn from the stop under way; false otherwise.
+    bool SetHallDigits(const QByteArray& digits);
+    const QByteArray& hallDigits() const { return hallDigits_; }
+
     // Key 0 of the chain in use, in hex.
     QString commitment() const;
     int chainLength() const { return chain_->length(); }
@@ -87,7 +109,9 @@ private:
     int spacing_;
     int stop_ = 1; // the stop now drawing, counted within the chain
     QByteArray commitment_;
+    QByteArray hallDigits_;
     SeededRandom stream_;
+    bool drawn_ = false; // something was drawn since the stop began
 };
 
 } // namespace xl

@@ -124,8 +124,28 @@ void ShellOpen(const QString& target)
     CurrentServices().shell->Open(target);
 }
 
+namespace {
+QString& RehearsalFolderValue()
+{
+    static QString folder;
+    return folder;
+}
+} // namespace
+
+void SetRehearsalFolder(const QString& folder)
+{
+    RehearsalFolderValue() = folder;
+}
+
+QString RehearsalFolder()
+{
+    return RehearsalFolderValue();
+}
+
 QString GetDesktopDirectory()
 {
+    if (const QString rehearsal = RehearsalFolder(); !rehearsal.isEmpty())
+        return rehearsal + QStringLiteral("/桌面/");
     const QString folder = CurrentServices().desktop->DesktopFolder();
     if (folder.isEmpty())
         return {};

@@ -151,7 +151,16 @@ void PlayMp3(int count, const QString& path);
 void StopSound();
 void ShellOpen(const QString& target);
 // Desktop folder followed by a separator; empty when it cannot be determined.
+// During a rehearsal ("彩排") it is the rehearsal's own desktop (below).
 QString GetDesktopDirectory();
+
+// A rehearsal writes nothing where the evening's files are: while a rehearsal
+// folder is set, the desktop the draws save their results and records to (and
+// read earlier results back from) is its "桌面" subfolder, and the draws'
+// journals and the event mark lie in the folder itself (data/paths.h,
+// WorkFolder). Empty: no rehearsal. Set by data/rehearsal.h only.
+void SetRehearsalFolder(const QString& folder);
+QString RehearsalFolder();
 int GetScreenWidth();
 HttpResult HttpGet(const QString& url, int timeoutMs = 10000, qint64 maxBytes = 4 * 1024 * 1024);
 

@@ -43,6 +43,7 @@ set(builtin_names
   menu_side.bmp
   grid_background.jpg frame_yellow.png frame_passed.png frame_highlight.png
   roster_background.jpg roster_banner.png roster_welcome.png
+  theme_blue.jpg theme_gold.jpg
   toolbar_wheel.png toolbar_counter.png toolbar_grid.png toolbar_wheel_framed.png toolbar_badge.png
   app_icon.png arrow_down.png arrow_up.png arrow_down_off.png arrow_up_off.png
   wheel_background@3x.jpg grid_background@3x.jpg roster_background@3x.jpg

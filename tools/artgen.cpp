@@ -71,6 +71,8 @@ std::vector<Picture> BuiltinPictures()
     add("grid_background.jpg", "JPG", 88, 1500, 930, [] { return GridBackground(); });
     add("wheel_background.jpg", "JPG", 88, 1350, 955, [] { return WheelBackground(); });
     add("roster_background.jpg", "JPG", 88, 1350, 955, [] { return RosterBackground(); });
+    add("theme_blue.jpg", "JPG", 90, 1920, 1080, [] { return ThemeBlue(); });
+    add("theme_gold.jpg", "JPG", 90, 1920, 1080, [] { return ThemeGold(); });
     add("wheel_plate.bmp", "BMP", -1, 500, 500, [] { return WheelPlate(); });
     add("canvas_initial.bmp", "BMP", -1, 500, 500, [] { return CanvasInitial(); });
     // Pointer pictures: level, direction (degrees clockwise from up), size.

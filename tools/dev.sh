@@ -13,7 +13,7 @@ packages=(build-essential cmake ccache pkg-config qt6-base-dev qt6-multimedia-de
   xvfb xauth xdotool imagemagick sox libsox-fmt-mp3 lame pulseaudio
   libsodium-dev nettle-dev libuchardet-dev libxlsxwriter-dev libminizip-dev locales
   dpkg-dev fakeroot file lintian desktop-file-utils appstream qt6-svg-dev clang-format
-  qt6-translations-l10n)
+  qt6-translations-l10n qt6-httpserver-dev qt6-websockets-dev libqrencode-dev)
 
 install_missing() {
   local missing=()

@@ -10,6 +10,7 @@
 #include "kit/png_control.h"
 #include "kit/presenter_keys.h"
 #include "kit/stage_command.h"
+#include "kit/event_look.h"
 #include "kit/stage_projection.h"
 #include "kit/winner_card.h"
 #include "runtime/gbk.h"
@@ -44,6 +45,8 @@ constexpr int kLabelHeight = 330;
 constexpr int kLabelGap = 16;
 constexpr int kResultPixels = 62;
 constexpr int kHintPixels = 24;
+// A result never shrinks below 4 % of the stage's height.
+constexpr int kSmallestResultPixels = 31;
 
 QPushButton* HiddenButton(QWidget* parent, DesignStage& stage, const char* name, const char* text, QRect geometry)
 {
@@ -120,7 +123,7 @@ WheelDrawWindow::WheelDrawWindow(ProgramState& state, QWidget* owner) : QDialog(
     label_->setAttribute(Qt::WA_TranslucentBackground);
     label_->setAttribute(Qt::WA_TransparentForMouseEvents);
     QPalette white = label_->palette();
-    white.setColor(QPalette::WindowText, Qt::white);
+    white.setColor(QPalette::WindowText, ShownLook().colours().result);
     label_->setPalette(white);
 
     menu_ = new SideMenu(BuiltinImage("menu_side.bmp"), this);
@@ -189,10 +192,11 @@ void WheelDrawWindow::FitAnnouncement()
             const QRect needed = QFontMetrics(UiFont(px)).boundingRect(room, Qt::AlignLeft | Qt::TextWordWrap, text);
             return needed.width() <= room.width() && needed.height() <= room.height();
         };
-        while (pixels > kHintPixels && !fits(pixels))
+        while (pixels > kSmallestResultPixels && !fits(pixels))
             pixels -= 2;
     }
-    stage_.SetFont(label_, UiFont(pixels));
+    // A result keeps 4 % of the height also where the width sets the scale.
+    stage_.SetLegibleFont(label_, UiFont(pixels), result ? 0.04 : 0.0);
 }
 
 void WheelDrawWindow::ShowScaledPictures()

@@ -31,6 +31,11 @@ public:
             return replayed;
         replayed.winners = FromRecordTexts(decided.stop.entry.value("winners").toArray());
         replayed.prize = FromRecordText(decided.stop.entry.value("prize").toString());
+        // The level the check names is the one drawn, not only its winner.
+        if (stop.value("level").toInt() != decided.level)
+            replayed.mismatch = QStringLiteral("等奖不符：记录为 %1 等奖，应为 %2 等奖")
+                                    .arg(stop.value("level").toVariant().toString())
+                                    .arg(decided.level);
         return replayed;
     }
 

@@ -3,6 +3,7 @@
 #include "kit/design_stage.h"
 #include "kit/fonts.h"
 #include "kit/png_control.h"
+#include "kit/stage_look.h"
 #include "pictures/builtin.h"
 #include "wheel/wheel_draw.h"
 
@@ -37,6 +38,12 @@ QPixmap WheelBackdrop(QSize logical, double devicePixelRatio, double pixelScale)
 {
     // Made at the screen's resolution.
     const QSize size = (QSizeF(logical) * devicePixelRatio).toSize();
+    const QImage looked = StageBackdrop(DrawKind::Wheel, size);
+    if (!looked.isNull()) {
+        QPixmap event = QPixmap::fromImage(looked);
+        event.setDevicePixelRatio(devicePixelRatio);
+        return event;
+    }
     QPixmap pixmap(size);
     QPainter painter(&pixmap);
     // Covers the window keeping the picture's proportions; the ingots and
@@ -152,13 +159,23 @@ WheelPictures::WheelPictures(QWidget* window, const DesignStage& stage, QWidget*
     pointer_->Attach(pointer);
     prize_->Attach(prize);
     banner_->Attach(banner);
+    // The event's title in place of "获奖奖品".
+    titled_ = EventTitle::CoverBanner(banner);
+}
+
+QImage WheelPictures::IdlePicture() const
+{
+    // The event's signboard, or the built-in one.
+    const QImage sign = LookSignPicture(QSize(200, 200), stage_.pixelScale());
+    return sign.isNull() ? ReadyPicture("idle.png", stage_.pixelScale()) : sign;
 }
 
 void WheelPictures::Rescale()
 {
     for (PngControl* control : {face_, pointer_, prize_, banner_})
         control->SetScale(stage_.factor());
-    banner_->SetImage(BuiltinImageFor("wheel_banner.bmp", stage_.pixelScale()));
+    if (!titled_)
+        banner_->SetImage(BuiltinImageFor("wheel_banner.bmp", stage_.pixelScale()));
     // The pointer turns through eight pictures during a spin: each is made
     // for this scale now, not in the middle of the first lap.
     for (int level = 1; level <= 8; ++level)
@@ -166,7 +183,7 @@ void WheelPictures::Rescale()
     if (!shownPointer_.isEmpty())
         pointer_->SetImage(ReadyPicture(shownPointer_.constData(), stage_.pixelScale()));
     if (idleShown_)
-        prize_->SetImage(ReadyPicture("idle.png", stage_.pixelScale()));
+        prize_->SetImage(IdlePicture());
 }
 
 void WheelPictures::ShowPointer(const char* pictureName)
@@ -186,7 +203,7 @@ void WheelPictures::ShowIdle()
 {
     // The signboard is taller than the box: shown whole, scaled to fit.
     idleShown_ = true;
-    prize_->SetImage(ReadyPicture("idle.png", stage_.pixelScale()));
+    prize_->SetImage(IdlePicture());
     prize_->SetBackType(2);
 }
 

@@ -77,7 +77,10 @@ public:
     const PngControl& pointer() const { return *pointer_; }
 
 private:
+    QImage IdlePicture() const;
+
     const DesignStage& stage_;
+    bool titled_ = false;
     QWidget* faceBox_;
     QWidget* pointerBox_;
     PngControl* face_;

@@ -356,9 +356,9 @@ void MainWindowTest::frameAfterSkinning()
     QVERIFY(window.toolbar()->geometry().bottom() < 156); // clear of the tab control
     QCOMPARE(window.tabs()->geometry(), QRect(2, 156, 730, 311));
     QCOMPARE(window.tabs()->objectName(), QStringLiteral("高级选择夹1"));
-    const QStringList pages{"转盘奖设置", "号码奖设置", "宫格奖设置", "关于", "抽奖计划"};
-    QCOMPARE(window.tabs()->count(), 5);
-    for (int i = 0; i < 5; ++i)
+    const QStringList pages{"转盘奖设置", "号码奖设置", "宫格奖设置", "关于", "抽奖计划", "活动外观"};
+    QCOMPARE(window.tabs()->count(), 6);
+    for (int i = 0; i < 6; ++i)
         QCOMPARE(window.tabs()->tabText(i), pages[i]);
     QVERIFY(window.tabs()->geometry().bottom() < 495 - SmartSkin::kStatusHeight);
     const QString status = FromGbk(SmartSkin::StatusText(&window));
@@ -534,9 +534,9 @@ void MainWindowTest::pagesMadeLaterTakeTheirTabQuietly()
     QCOMPARE(tabs->currentWidget(), static_cast<QWidget*>(window.listToolsPage()));
     QTRY_VERIFY(window.listToolsPage()->isVisible());
     QVERIFY(window.listToolsPage()->findChild<QPlainTextEdit*>(QStringLiteral("编辑框编号")));
-    const QStringList titles{"转盘奖设置", "号码奖设置", "宫格奖设置", "关于", "抽奖计划"};
-    QCOMPARE(tabs->count(), 5);
-    for (int i = 0; i < 5; ++i)
+    const QStringList titles{"转盘奖设置", "号码奖设置", "宫格奖设置", "关于", "抽奖计划", "活动外观"};
+    QCOMPARE(tabs->count(), 6);
+    for (int i = 0; i < 6; ++i)
         QCOMPARE(tabs->tabText(i), titles[i]);
 }
 

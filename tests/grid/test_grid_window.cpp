@@ -73,7 +73,8 @@ void GridWindowTest::controlsAndLayout()
         QVERIFY2(w.findChild<QWidget*>(QString::fromUtf8(name)), name);
     QCOMPARE(w.findChild<QPushButton*>(QStringLiteral("按钮开始"))->text(), QStringLiteral("开始"));
     QCOMPARE(w.findChild<QPushButton*>(QStringLiteral("按钮停止"))->text(), QStringLiteral("停止"));
-    QCOMPARE(w.findChild<QLabel*>(QStringLiteral("透明标签2"))->font().pixelSize(), 27);
+    // A result is read from the back of the hall: 34 of 768 design pixels.
+    QCOMPARE(w.findChild<QLabel*>(QStringLiteral("透明标签2"))->font().pixelSize(), 34);
     auto* timer = w.findChild<QTimer*>(QStringLiteral("时钟单"));
     QVERIFY(timer && !timer->isActive());
 
@@ -438,7 +439,7 @@ void GridWindowTest::scalesToTheScreen()
     QCOMPARE(w.stage()->geometry(), QRect(QPoint(0, 0), screen));
     QCOMPARE(w.findChild<QWidget*>(QStringLiteral("按钮开始"))->geometry(), scaled(QRect(606, 726, 57, 34)));
     QCOMPARE(w.findChild<QWidget*>(QStringLiteral("透明标签2"))->geometry(), scaled(QRect(459, 650, 448, 48)));
-    QCOMPARE(w.findChild<QLabel*>(QStringLiteral("透明标签2"))->font().pixelSize(), r(27));
+    QCOMPARE(w.findChild<QLabel*>(QStringLiteral("透明标签2"))->font().pixelSize(), r(34));
     // The ring centred on the screen's width in design units (a 1366 wide screen here).
     QCOMPARE(w.draw().cellRect(1).topLeft(), QPoint(518, 139));
     QCOMPARE(w.designStage().ToWindow(w.draw().frameRect(1)), scaled(QRect(500, 121, 120, 120)));

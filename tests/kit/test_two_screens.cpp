@@ -4,6 +4,7 @@
 // plugs the projector back in.
 #include "data/program_settings.h"
 #include "grid/grid_draw_window.h"
+#include "kit/hall_show.h"
 #include "kit/screen_list.h"
 #include "kit/stage_command.h"
 #include "kit/stage_console.h"
@@ -14,9 +15,13 @@
 #include "support/fakes.h"
 #include "wheel/wheel_draw_window.h"
 
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QAction>
+#include <QComboBox>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMap>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -117,6 +122,53 @@ struct Roster {
     }
     std::unique_ptr<RosterDrawWindow> window;
 };
+
+// The form controls the hall would see on the stage: buttons, switches, list,
+// text and log boxes, and the labels that name them; the hall bar's own
+// strip (hidden unless the mouse is over it) apart.
+QStringList VisibleControls(QWidget& stage)
+{
+    QStringList shown;
+    for (QWidget* w : stage.findChildren<QWidget*>()) {
+        if (w->window() != &stage || !w->isVisible() || InHallBar(w))
+            continue;
+        const auto* label = qobject_cast<QLabel*>(w);
+        if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QLineEdit*>(w)
+            || qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QAbstractScrollArea*>(w) || (label && label->buddy()))
+            shown << w->objectName();
+    }
+    return shown;
+}
+
+// The three stages, as the program opens them.
+std::unique_ptr<QDialog> OpenStage(int kind, TestEnvironment& env)
+{
+    env.writeRunFile("奖品名单/姓名抽奖名单.txt", gbk("张三\r\n李四\r\n王五\r\n赵六\r\n"));
+    env.writeRunFile("奖品名单/固定抽奖名单.txt", gbk("电视机\r\n"));
+    std::unique_ptr<QDialog> window;
+    switch (DrawKind(kind)) {
+    case DrawKind::Wheel: {
+        auto* w = new WheelDrawWindow(env.state);
+        w->ShowFilling();
+        window.reset(w);
+        break;
+    }
+    case DrawKind::Roster: {
+        auto* w = new RosterDrawWindow(env.state);
+        w->ShowFilling();
+        window.reset(w);
+        break;
+    }
+    case DrawKind::Grid: {
+        auto* w = new GridDrawWindow(env.state);
+        w->ShowFilling();
+        window.reset(w);
+        break;
+    }
+    }
+    window->show();
+    return window;
+}
 
 } // namespace
 
@@ -253,6 +305,17 @@ private slots:
         QVERIFY(!first.isEmpty());
         QVERIFY(console->winnersBox()->toPlainText().contains(first));
         QVERIFY(!console->twinOf(QStringLiteral("按钮姓名抽停止"))->isEnabled());
+        // The codes the stage shows, the stop's under the opening's, are the console's.
+        const QString codes = xl::testing::FindControl<QLabel>(window, "透明标签_本轮校验码")->text();
+        QVERIFY2(codes.section('\n', 1).startsWith(QStringLiteral("第 1 次校验码：")), qPrintable(codes));
+        QCOMPARE(console->codeLabel()->text(), codes);
+        // So is a forfeit's code, shown as soon as it is made.
+        env.messages.answers = {0};
+        QTest::keyClick(console, Qt::Key_Delete);
+        console->Refresh();
+        const QString forfeit = xl::testing::FindControl<QLabel>(window, "透明标签_本轮校验码")->text();
+        QVERIFY2(forfeit.section('\n', 1).startsWith(QStringLiteral("第 1 次弃奖校验码：")), qPrintable(forfeit));
+        QCOMPARE(console->codeLabel()->text(), forfeit);
 
         // The count box's twin keeps its typing and passes the draw keys on.
         auto* count = qobject_cast<QLineEdit*>(console->twinOf(QStringLiteral("编辑框抽奖次数")));
@@ -486,6 +549,117 @@ private slots:
         }
         QCOMPARE(texts.size(), 1);
         QCOMPARE(texts.first().count(QStringLiteral("中奖啦")), 2);
+    }
+
+    // On the projector the stage shows the show only: no control, no log
+    // box, none of the labels naming them, whatever the window's layout does
+    // meanwhile; the console keeps the twins as the layout has them. Back on
+    // the laptop, every control is as the layout has it.
+    void projectedStageShowsNoControl_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("wheel") << int(DrawKind::Wheel);
+        QTest::newRow("roster") << int(DrawKind::Roster);
+        QTest::newRow("grid") << int(DrawKind::Grid);
+    }
+    void projectedStageShowsNoControl()
+    {
+        QFETCH(int, kind);
+        TestEnvironment env;
+        TestScreens screens;
+        ScopedScreenList scope(&screens);
+        env.messages.answers = {0};
+        std::unique_ptr<QDialog> window = OpenStage(kind, env);
+        QTRY_VERIFY(OnProjector(*window));
+        QTRY_VERIFY(ConsoleOnLaptop(*window));
+        QCOMPARE(VisibleControls(*window), QStringList());
+        StageConsole* console = ConsoleOf(*window);
+        if (DrawKind(kind) == DrawKind::Roster) {
+            QVERIFY(console->twinOf(QStringLiteral("按钮姓名抽奖"))->isVisible());
+            // "固定奖品抽" on the console: the layout shows the prize box,
+            // which the console offers and the hall does not see.
+            auto* fixed = qobject_cast<QCheckBox*>(console->twinOf(QStringLiteral("选择框2")));
+            QVERIFY(fixed);
+            fixed->click();
+            auto* combo = xl::testing::FindControl<QComboBox>(*window, "组合框1");
+            QVERIFY(ShownOnStage(combo));
+            QVERIFY(console->twinOf(QStringLiteral("组合框1"))->isVisible());
+            QCOMPARE(VisibleControls(*window), QStringList());
+            // Turned off again, the layout hides it: it stays hidden below.
+            fixed->click();
+            QVERIFY(!ShownOnStage(combo));
+            QVERIFY(!console->twinOf(QStringLiteral("组合框1"))->isVisible());
+        }
+        window->findChild<StageProjection*>()->Gather();
+        QTRY_COMPARE(window->screen(), Laptop());
+        const QStringList back = VisibleControls(*window);
+        if (DrawKind(kind) == DrawKind::Roster) {
+            for (const char* name :
+                 {"按钮姓名抽奖", "选择框1", "透明标签4", "编辑框抽奖次数", "编辑框_号码姓名抽奖品栏"})
+                QVERIFY2(back.contains(QString::fromUtf8(name)), name);
+            QVERIFY(!back.contains(QStringLiteral("组合框1")));
+        } else if (DrawKind(kind) == DrawKind::Grid) {
+            QVERIFY(back.contains(QStringLiteral("按钮开始")));
+        }
+        env.messages.answers = {1, 1};
+        window->close();
+    }
+
+    // With one screen, full screen shows the show only unless the organiser
+    // turned "大屏只显示抽奖" off; the controls are in a translucent bar
+    // that shows only while the mouse is over the stage's bottom edge, and
+    // the menu offers the choices. "打开时全屏" opens the next stage full screen.
+    void oneScreenFullScreenShowsTheShow()
+    {
+        TestEnvironment env;
+        TestScreens screens;
+        screens.shown = {Laptop()};
+        ScopedScreenList scope(&screens);
+        QCursor::setPos(Laptop()->geometry().center());
+        std::unique_ptr<QDialog> window = OpenStage(int(DrawKind::Roster), env);
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(!(window->windowState() & Qt::WindowFullScreen));
+        QVERIFY(VisibleControls(*window).contains(QStringLiteral("按钮姓名抽奖")));
+
+        QTest::keyClick(window.get(), Qt::Key_F11);
+        QTRY_VERIFY(window->windowState() & Qt::WindowFullScreen);
+        QCOMPARE(VisibleControls(*window), QStringList());
+        HallBar* bar = window->findChild<StageProjection*>()->hall()->bar();
+        QVERIFY(bar);
+        QVERIFY(!bar->isVisible());
+        // The mouse at the bottom edge: the bar with the twins.
+        QCursor::setPos(window->mapToGlobal(QPoint(window->width() / 2, window->height() - 5)));
+        QTRY_VERIFY(bar->isVisible());
+        QVERIFY(bar->geometry().bottom() == window->height() - 1);
+        auto* name = qobject_cast<QPushButton*>(bar->twinOf(QStringLiteral("按钮姓名抽奖")));
+        QVERIFY(name && name->isVisible());
+        name->click();
+        QVERIFY(static_cast<RosterDrawWindow*>(window.get())->draw().rolling());
+        QCursor::setPos(window->mapToGlobal(QPoint(window->width() / 2, window->height() / 2)));
+        QTRY_VERIFY(!bar->isVisible());
+
+        // The menu's choices, saved.
+        QMenu menu;
+        window->findChild<StageProjection*>()->hall()->AddMenuEntries(&menu);
+        QMap<QString, QAction*> entries;
+        for (QAction* entry : menu.actions())
+            entries.insert(entry->text(), entry);
+        QCOMPARE(entries.value(QStringLiteral("全屏显示（F11）"))->isChecked(), true);
+        QCOMPARE(entries.value(QStringLiteral("大屏只显示抽奖"))->isChecked(), true);
+        entries.value(QStringLiteral("大屏只显示抽奖"))->trigger();
+        QCOMPARE(SavedSwitch(ProgramSwitch::StageShowOnly), std::optional<bool>(false));
+        QVERIFY(VisibleControls(*window).contains(QStringLiteral("按钮姓名抽奖")));
+        QVERIFY(!bar->isVisible());
+        entries.value(QStringLiteral("打开时全屏"))->trigger();
+        QCOMPARE(SavedSwitch(ProgramSwitch::StageFullScreen), std::optional<bool>(true));
+        SaveSwitch(ProgramSwitch::StageShowOnly, true);
+        env.messages.answers = {1, 1};
+        window->close();
+
+        std::unique_ptr<QDialog> next = OpenStage(int(DrawKind::Grid), env);
+        QTRY_VERIFY(next->windowState() & Qt::WindowFullScreen);
+        QCOMPARE(VisibleControls(*next), QStringList());
+        next->close();
     }
 
     // With one screen the window is as it always was: nothing asked, no

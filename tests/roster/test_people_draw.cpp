@@ -15,6 +15,7 @@
 #include "roster/roster_draw.h"
 #include "roster/roster_draw_window.h"
 #include "roster/roster_record.h"
+#include "runtime/files.h"
 #include "runtime/gbk.h"
 #include "runtime/table_read.h"
 #include "support/asking_roster_view.h"
@@ -569,6 +570,39 @@ private slots:
         window.draw().Start(RosterMode::Name);
         QCOMPARE(pool->text(), QStringLiteral("本轮参与：全部 5 人"));
         QCOMPARE(env.state.roster.drawPool.size(), qsizetype(5));
+        env.messages.answers = {1, 0};
+    }
+
+    // A stop of a plan round that finds nobody who may win (the check-in
+    // file was saved over meanwhile, with nobody marked) says so; by then
+    // the lock of the day's results is free, so a second copy of the
+    // program does not wait on the organiser's click.
+    void aPlanStopWithNobodyToDrawTellsWithTheResultsUnlocked()
+    {
+        TestEnvironment env;
+        WritePeople(env);
+        env.writeRunFile(kCheckIns, CheckIns({"1001"}));
+        SaveSwitch(ProgramSwitch::WinnerCard, false);
+        SaveSwitch(ProgramSwitch::DrawFromPeople, true);
+        SaveSwitch(ProgramSwitch::DrawByPlan, true);
+        env.writeRunFile(QStringLiteral("奖品名单/抽奖计划.csv"),
+                         gbk("奖项,奖品,数量,每次抽取,排除已中奖\r\n一等奖,电脑,1,1,是\r\n"));
+        RosterDrawWindow window(env.state);
+        window.show();
+        QVERIFY(window.findChild<QCheckBox*>(QStringLiteral("选择框_只抽已签到"))->isChecked());
+        window.draw().Start(RosterMode::Name);
+        QVERIFY(window.draw().busy());
+        env.writeRunFile(kCheckIns, CheckIns({}));
+        const QString results = env.desktopDir() + QLatin1Char('/') + kResults;
+        QStringList told;
+        env.messages.onShow = [&] {
+            const FileLock second(results, 0);
+            told << env.messages.lastText() + (second.held() ? QString() : QStringLiteral("（结果文件被锁住）"));
+        };
+        window.draw().Stop("1");
+        env.messages.onShow = {};
+        QCOMPARE(told, QStringList{QStringLiteral("本轮可中奖的人员中没有可抽取的人，无人可抽！")});
+        QCOMPARE(RecordedStops(window), qsizetype(0));
         env.messages.answers = {1, 0};
     }
 

@@ -18,6 +18,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace xl;
@@ -62,6 +63,45 @@ QJsonArray Openings(const TestEnvironment& env)
 {
     return QJsonDocument::fromJson(env.readDesktopFile(kRecord)).object().value("openings").toArray();
 }
+
+// The results file's lines, and the file written back from them.
+QList<Text> ResultLines(const TestEnvironment& env)
+{
+    return env.readDesktopFile(kResults).split('\n');
+}
+Text Joined(const QList<Text>& lines)
+{
+    return lines.join('\n');
+}
+bool IsForfeitLine(const Text& line)
+{
+    return line.startsWith(gbk("△ 弃奖重抽： "));
+}
+
+// The record with `edit` applied to its opening `index`.
+QByteArray EditOpening(const QByteArray& record, int index, const std::function<void(QJsonObject&)>& edit)
+{
+    QJsonObject document = QJsonDocument::fromJson(record).object();
+    QJsonArray openings = document.value("openings").toArray();
+    QJsonObject opening = openings[index].toObject();
+    edit(opening);
+    openings[index] = opening;
+    document.insert("openings", openings);
+    return QJsonDocument(document).toJson();
+}
+
+// `object`'s "time" moved by `seconds` from the time `from` holds.
+void MoveTime(QJsonObject& object, const QJsonValue& from, int seconds)
+{
+    object.insert("time", QDateTime::fromString(from.toString(), Qt::ISODate).addSecs(seconds).toString(Qt::ISODate));
+}
+
+// A forgery of an evening's record or results file, and what the check says of it.
+struct ForfeitForgery {
+    const char* name;
+    std::function<void(QByteArray& record, QList<Text>& lines)> edit;
+    QString said;
+};
 
 } // namespace
 
@@ -139,6 +179,135 @@ private slots:
         QVERIFY2(forged.exitCode == 1 && all.contains(QStringLiteral("最后一次之后：不一致"))
                      && all.contains(QStringLiteral("不是上一次的中奖者")),
                  qPrintable(all));
+    }
+
+    // A forfeit after an opening's last draw shows its code at once, and
+    // the check prints the same; every forfeit
+    // line of the results file is a forfeit of the record and the reverse,
+    // so none can be added to the record, or to or from the results file, and
+    // the pending one's fields hold.
+    void forfeitsAreBoundToTheHallAndTheResults()
+    {
+        TestEnvironment env;
+        Prepare(env, {kFirst, kSecond});
+        QStringList shown; // the forfeit codes on screen
+        {
+            // 一等奖 drawn, forfeited and drawn again: the next draw carries it.
+            RosterDrawWindow window(env.state);
+            window.show();
+            Draw(window);
+            env.messages.answers = {0};
+            QTest::keyClick(&window, Qt::Key_Delete);
+            Draw(window);
+            QCOMPARE(Shown(window), QStringLiteral("二等奖 已抽 0 / 1"));
+            env.messages.answers = {0};
+            window.close();
+        }
+        {
+            // 二等奖 drawn and forfeited after the last draw: kept pending.
+            RosterDrawWindow window(env.state);
+            window.show();
+            QCOMPARE(Shown(window), QStringLiteral("二等奖 已抽 0 / 1"));
+            Draw(window);
+            env.messages.answers = {0};
+            QTest::keyClick(&window, Qt::Key_Delete);
+            const QString code = window.findChild<QLabel*>(QStringLiteral("透明标签_本轮校验码"))->text();
+            const QString caption = code.section('\n', 1);
+            QVERIFY2(caption.startsWith(QStringLiteral("第 1 次弃奖校验码：")), qPrintable(code));
+            shown << caption.section(QStringLiteral("："), 1);
+            env.messages.answers = {0};
+            window.close();
+        }
+        const QByteArray record = env.readDesktopFile(kRecord);
+        const QList<Text> lines = ResultLines(env);
+        QCOMPARE(std::count_if(lines.begin(), lines.end(), IsForfeitLine), 2);
+        const auto check = [&](const QByteArray& r, const QList<Text>& l) {
+            const Text results = Joined(l);
+            return VerifyRecord(r, env.runDir() + "/奖品名单", &results);
+        };
+        const RecordVerdict honest = check(record, lines);
+        const QString all = honest.lines.join('\n');
+        QVERIFY2(honest.exitCode == 0, qPrintable(all));
+        static const QRegularExpression printed(
+            QStringLiteral("弃奖校验码 ([0-9a-f]{12})，须与弃奖后屏幕上显示的相同"));
+        QStringList codes;
+        for (auto it = printed.globalMatch(all); it.hasNext();)
+            codes << it.next().captured(1);
+        QCOMPARE(codes, shown);
+        QVERIFY2(all.contains(QStringLiteral("一致：结果文件中的 2 条弃奖重抽与记录逐一对应")), qPrintable(all));
+
+        const QJsonObject first = QJsonDocument::fromJson(record).object().value("openings").toArray()[0].toObject();
+        const QJsonObject firstLast = first.value("stops").toArray().last().toObject();
+        const QJsonValue lastWinners = firstLast.value("winners");
+        const std::vector<ForfeitForgery> forgeries{
+            {"a forfeit added to the first opening, after its last draw",
+             [&](QByteArray& r, QList<Text>&) {
+                 r = EditOpening(r, 0, [&](QJsonObject& opening) {
+                     QJsonObject pending{{"redraw", QJsonObject{{"absent", lastWinners}}}};
+                     MoveTime(pending, firstLast.value("time"), 1);
+                     opening.insert("pending", pending);
+                 });
+             },
+             QStringLiteral("第 1 次打开 最后一次之后的“△ 弃奖重抽： %1 未到场”不在结果文件中")
+                 .arg(lastWinners.toArray()[0].toString())},
+            {"a forfeit line added to the results",
+             [](QByteArray&, QList<Text>& l) { l.append(*std::find_if(l.begin(), l.end(), IsForfeitLine)); },
+             QStringLiteral("在记录中没有对应的弃奖重抽")},
+            {"the pending forfeit's line cut from the results",
+             [](QByteArray&, QList<Text>& l) { l.erase(std::find_if(l.rbegin(), l.rend(), IsForfeitLine).base() - 1); },
+             QStringLiteral("第 2 次打开 最后一次之后的")},
+            {"a carried forfeit's line cut from the results",
+             [](QByteArray&, QList<Text>& l) { l.erase(std::find_if(l.begin(), l.end(), IsForfeitLine)); },
+             QStringLiteral("第 1 次打开 第 2 次之前的")},
+            {"the pending forfeit's absent changed",
+             [](QByteArray& r, QList<Text>&) {
+                 r = EditOpening(r, 1, [](QJsonObject& opening) {
+                     QJsonObject pending = opening.value("pending").toObject();
+                     pending.insert("redraw", QJsonObject{{"absent", QJsonArray{QStringLiteral("员工甲")}}});
+                     opening.insert("pending", pending);
+                 });
+             },
+             QStringLiteral("不是上一次的中奖者")},
+            {"the pending forfeit given a prize back",
+             [](QByteArray& r, QList<Text>&) {
+                 r = EditOpening(r, 1, [](QJsonObject& opening) {
+                     QJsonObject pending = opening.value("pending").toObject();
+                     QJsonObject redraw = pending.value("redraw").toObject();
+                     redraw.insert("prize", QStringLiteral("电视"));
+                     redraw.insert("place", 1);
+                     pending.insert("redraw", redraw);
+                     opening.insert("pending", pending);
+                 });
+             },
+             QStringLiteral("不是上一次从奖品名单中取出的")},
+            {"the pending forfeit moved before the last draw",
+             [](QByteArray& r, QList<Text>&) {
+                 r = EditOpening(r, 1, [](QJsonObject& opening) {
+                     QJsonObject pending = opening.value("pending").toObject();
+                     MoveTime(pending, opening.value("stops").toArray().last().toObject().value("time"), -60);
+                     opening.insert("pending", pending);
+                 });
+             },
+             QStringLiteral("不在最后一次抽奖与关闭窗口之间")},
+            {"the pending forfeit moved after the closing",
+             [](QByteArray& r, QList<Text>&) {
+                 r = EditOpening(r, 1, [](QJsonObject& opening) {
+                     QJsonObject pending = opening.value("pending").toObject();
+                     MoveTime(pending, opening.value("closed"), 60);
+                     opening.insert("pending", pending);
+                 });
+             },
+             QStringLiteral("不在最后一次抽奖与关闭窗口之间")},
+        };
+        for (const ForfeitForgery& forgery : forgeries) {
+            QByteArray r = record;
+            QList<Text> l = lines;
+            forgery.edit(r, l);
+            const RecordVerdict forged = check(r, l);
+            const QString said = forged.lines.join('\n');
+            QVERIFY2(forged.exitCode == 1 && said.contains(forgery.said),
+                     qPrintable(QString::fromUtf8(forgery.name) + '\n' + said));
+        }
     }
 
     // Two copies of the program on one data folder, each with its own state:

@@ -2,7 +2,9 @@
 // draw, its stop rule, the plan, the exclusions and forfeits and the
 // session's journal, record and save, with a key chain from a fixed root:
 // every honest record checks beside its results file, and one winner, one
-// prize or one byte of the check-in file changed afterwards fails the check.
+// prize or one byte of the check-in file changed afterwards fails the check,
+// and so does a forfeit line cut from the results file or added to it. The
+// record, the results file and the workbook tell the same stops.
 // XINGLAN_EVENINGS=<n> plays n evenings instead of the usual 200.
 #include "data/paths.h"
 #include "data/people.h"
@@ -18,6 +20,7 @@
 #include "roster/roster_record.h"
 #include "runtime/gbk.h"
 #include "support/asking_roster_view.h"
+#include "support/evenings.h"
 #include "support/fakes.h"
 
 #include <QJsonArray>
@@ -26,9 +29,8 @@
 #include <QWidget>
 #include <QtTest>
 
-#include <random>
-
 using namespace xl;
+using xl::testing::EditFirstStop;
 using xl::testing::gbk;
 using xl::testing::TestEnvironment;
 
@@ -37,29 +39,6 @@ namespace {
 const QString kRecord = QStringLiteral("2013年3月24日姓名号码抽奖中奖人员名单.record.json");
 const QString kResults = QStringLiteral("2013年3月24日姓名号码抽奖中奖人员名单.txt");
 const QString kCheckIns = QStringLiteral("奖品名单/签到记录.csv");
-
-// The script of one evening: every choice the organiser makes comes from it.
-class Script {
-public:
-    explicit Script(quint64 seed) : gen_(seed) {}
-    int Pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(gen_); }
-    bool Chance(int percent) { return Pick(1, 100) <= percent; }
-    template <typename T>
-    const T& OneOf(const QList<T>& items)
-    {
-        return items[Pick(0, int(items.size()) - 1)];
-    }
-    QByteArray Root()
-    {
-        QByteArray root(kKeyBytes, '\0');
-        for (char& c : root)
-            c = char(Pick(0, 255));
-        return root;
-    }
-
-private:
-    std::mt19937_64 gen_;
-};
 
 // One opening of the draw window without its widgets: what the window
 // does around the draw, in the same calls; the session takes the stops.
@@ -114,7 +93,7 @@ struct Files {
     int checkedIn = 0; // people checked in so far, in the list's order
 };
 
-Files WriteFiles(TestEnvironment& env, Script& script)
+Files WriteFiles(TestEnvironment& env, xl::testing::EveningScript& script)
 {
     Files files;
     Text names;
@@ -160,7 +139,7 @@ Files WriteFiles(TestEnvironment& env, Script& script)
 
 // Someone checks in: a whole line, or now and then only the first part of
 // one (the rest follows at the next check-in).
-void CheckIn(TestEnvironment& env, Script& script, Files& files)
+void CheckIn(TestEnvironment& env, xl::testing::EveningScript& script, Files& files)
 {
     if (files.checkedIn >= files.people.size())
         return;
@@ -176,7 +155,7 @@ void CheckIn(TestEnvironment& env, Script& script, Files& files)
 const QList<QByteArray> kCounts{"1", "1", "1", "2", "3", "", "0", "x", "20"};
 
 // One opening's presses and changes.
-void PlayOpening(TestEnvironment& env, Script& script, Files& files)
+void PlayOpening(TestEnvironment& env, xl::testing::EveningScript& script, Files& files)
 {
     Opening opening(env.state, script.Root(), script.Chance(60));
     RosterDraw& draw = opening.draw;
@@ -239,37 +218,11 @@ void PlayOpening(TestEnvironment& env, Script& script, Files& files)
             opening.planOn = !opening.planOn && opening.session.record().hasList(QStringLiteral("plan"));
         }
     }
+    // Now and then the last stop's winners are absent: a forfeit after the
+    // opening's last draw, kept with it.
+    if (script.Chance(35))
+        opening.amends.RedrawForAbsentWinners();
     opening.session.Close();
-}
-
-QJsonObject Document(const QByteArray& record)
-{
-    return QJsonDocument::fromJson(record).object();
-}
-
-// The record with `edit` applied to the first stop that `wanted` takes.
-QByteArray EditFirst(const QByteArray& record, const std::function<bool(const QJsonObject&)>& wanted,
-                     const std::function<void(QJsonObject&)>& edit, bool* found)
-{
-    QJsonObject document = Document(record);
-    QJsonArray openings = document.value("openings").toArray();
-    *found = false;
-    for (qsizetype o = 0; o < openings.size() && !*found; ++o) {
-        QJsonObject opening = openings[o].toObject();
-        QJsonArray stops = opening.value("stops").toArray();
-        for (qsizetype s = 0; s < stops.size() && !*found; ++s) {
-            QJsonObject stop = stops[s].toObject();
-            if (!wanted(stop))
-                continue;
-            edit(stop);
-            stops[s] = stop;
-            *found = true;
-        }
-        opening.insert("stops", stops);
-        openings[o] = opening;
-    }
-    document.insert("openings", openings);
-    return QJsonDocument(document).toJson();
 }
 
 // Changes of a stop's prize that its replay alone cannot tell, since the
@@ -312,12 +265,14 @@ struct Tally {
     int evenings = 0, checked = 0, winnersChanged = 0, prizesChanged = 0, checkInsChanged = 0;
     std::vector<int> forged = std::vector<int>(kForgeries.size());
     int linesChanged = 0;
+    int forfeitLinesChanged = 0;
     // What the checked stops held.
     QHash<QString, int> seen;
     void Count(const QByteArray& record)
     {
-        for (const QJsonValue& opening : Document(record).value("openings").toArray()) {
+        for (const QJsonValue& opening : xl::testing::RecordDocument(record).value("openings").toArray()) {
             ++seen["openings"];
+            seen["pending"] += opening.toObject().contains("pending") ? 1 : 0;
             for (const QJsonValue& value : opening.toObject().value("stops").toArray()) {
                 const QJsonObject stop = value.toObject();
                 ++seen["stops"];
@@ -339,12 +294,11 @@ class RosterEveningsTest : public QObject {
 private slots:
     void everyHonestEveningChecksAndNoChangedOneDoes()
     {
-        const int evenings =
-            qEnvironmentVariableIsSet("XINGLAN_EVENINGS") ? qEnvironmentVariableIntValue("XINGLAN_EVENINGS") : 200;
+        const int evenings = xl::testing::EveningCount();
         Tally tally;
         for (int seed = 1; seed <= evenings; ++seed) {
             TestEnvironment env;
-            Script script{quint64(seed)};
+            xl::testing::EveningScript script{quint64(seed)};
             Files files = WriteFiles(env, script);
             PlayOpening(env, script, files);
             // The second opening of the evening, after someone came in.
@@ -361,6 +315,13 @@ private slots:
                      qPrintable(QStringLiteral("evening %1:\n%2").arg(seed).arg(verdict.lines.join('\n'))));
             ++tally.checked;
             tally.Count(record);
+            const QString disagree = xl::testing::ThreeFilesDisagree(
+                record, results, env.desktopDir() + '/' + QString(kResults).replace(".txt", ".xlsx"),
+                [](const QJsonObject& stop) {
+                    const TextList winners = FromRecordTexts(stop.value("winners").toArray());
+                    return xl::testing::StopTexts{winners, winners};
+                });
+            QVERIFY2(disagree.isEmpty(), qPrintable(QStringLiteral("evening %1: %2").arg(seed).arg(disagree)));
 
             const auto fails = [&](const QByteArray& edited, const char* what) {
                 const RecordVerdict v = VerifyRecord(edited, folder, &results);
@@ -371,7 +332,7 @@ private slots:
             };
             bool found = false;
             // One winner's name changed by a character.
-            const QByteArray winner = EditFirst(
+            const QByteArray winner = EditFirstStop(
                 record, [](const QJsonObject& stop) { return !stop.value("winners").toArray().isEmpty(); },
                 [](QJsonObject& stop) {
                     QJsonArray winners = stop.value("winners").toArray();
@@ -383,14 +344,14 @@ private slots:
             fails(winner, "a winner");
             ++tally.winnersChanged;
             // One prize changed by a character.
-            const QByteArray prize = EditFirst(
+            const QByteArray prize = EditFirstStop(
                 record, [](const QJsonObject&) { return true; },
                 [](QJsonObject& stop) { stop.insert("prize", stop.value("prize").toString() + QStringLiteral("乙")); },
                 &found);
             fails(prize, "a prize");
             ++tally.prizesChanged;
             for (size_t f = 0; f < kForgeries.size(); ++f) {
-                const QByteArray forged = EditFirst(record, kForgeries[f].wanted, kForgeries[f].edit, &found);
+                const QByteArray forged = EditFirstStop(record, kForgeries[f].wanted, kForgeries[f].edit, &found);
                 if (!found)
                     continue;
                 fails(forged, kForgeries[f].what);
@@ -405,6 +366,15 @@ private slots:
                     qPrintable(
                         QStringLiteral("evening %1: a prize line of the results changed, yet it checks").arg(seed)));
                 ++tally.linesChanged;
+            }
+            // A forfeit line of the results file cut, or written twice.
+            if (const qsizetype at = results.indexOf(gbk("△ 弃奖重抽： ")); at >= 0) {
+                const Text line = results.mid(at, results.indexOf('\n', at) + 1 - at);
+                for (const Text& edited : {Text(results).remove(at, line.size()), results + line})
+                    QVERIFY2(
+                        VerifyRecord(record, folder, &edited).exitCode != 0,
+                        qPrintable(QStringLiteral("evening %1: a forfeit line cut or added, yet it checks").arg(seed)));
+                ++tally.forfeitLinesChanged;
             }
             // One byte of the check-in lines a stop read.
             if (record.contains("\"checkIn\"")) {
@@ -421,9 +391,9 @@ private slots:
         }
         qInfo(
             "%d evenings, %d saved and checked; changed: %d winners, %d prizes, %d check-in files; forged: %d, %d, %d; "
-            "prize lines changed: %d",
+            "prize lines changed: %d, forfeit lines: %d",
             tally.evenings, tally.checked, tally.winnersChanged, tally.prizesChanged, tally.checkInsChanged,
-            tally.forged[0], tally.forged[1], tally.forged[2], tally.linesChanged);
+            tally.forged[0], tally.forged[1], tally.forged[2], tally.linesChanged, tally.forfeitLinesChanged);
         QStringList seen;
         for (auto it = tally.seen.cbegin(); it != tally.seen.cend(); ++it)
             seen << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
@@ -435,6 +405,8 @@ private slots:
         for (size_t f = 0; f < kForgeries.size(); ++f)
             QVERIFY2(tally.forged[f] >= evenings / 20, kForgeries[f].what);
         QVERIFY(tally.linesChanged >= evenings / 20);
+        QVERIFY(tally.forfeitLinesChanged >= evenings / 20);
+        QVERIFY(tally.seen.value("pending") >= evenings / 20);
     }
 };
 

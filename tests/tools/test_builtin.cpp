@@ -59,6 +59,8 @@ const Listed kPictures[] = {
     {"roster_background.jpg", 1350, 955, Kind::Jpeg},
     {"roster_banner.png", 450, 80, Kind::Png},
     {"roster_welcome.png", 200, 249, Kind::PngAlpha},
+    {"theme_blue.jpg", 1920, 1080, Kind::Jpeg},
+    {"theme_gold.jpg", 1920, 1080, Kind::Jpeg},
     {"toolbar_wheel.png", 48, 48, Kind::PngAlpha},
     {"toolbar_counter.png", 48, 48, Kind::PngAlpha},
     {"toolbar_grid.png", 48, 48, Kind::PngAlpha},

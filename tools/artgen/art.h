@@ -27,6 +27,10 @@ QImage RosterBackground(); // 1350x955
 QImage RosterBanner(); // 450x80 RGBA
 QImage RosterWelcome(); // 200x249 RGBA
 
+// The event looks' themes besides the red one.
+QImage ThemeBlue(); // 1920x1080, "科技蓝"
+QImage ThemeGold(); // 1920x1080, "典雅金"
+
 // The arrows of combo and spin boxes in every window: 9x5 RGBA, pointing up or
 // down, olive green (or grey for a disabled box).
 QImage ControlArrow(bool up, bool enabled);

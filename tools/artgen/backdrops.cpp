@@ -306,3 +306,167 @@ QImage GridBackground()
 }
 
 } // namespace art
+
+namespace art {
+
+// The theme "科技蓝": deep night blue, a perspective grid on the floor, lines
+// of a circuit with glowing nodes, and soft light in the middle.
+QImage ThemeBlue()
+{
+    const double W = 1920, H = 1080;
+    QImage image = NewImage(1920, 1080, Qt::black);
+    QPainter painter(&image);
+    Prepare(painter);
+    const QRectF all(0, 0, W, H);
+    QRadialGradient base(QPointF(W / 2, H * 0.42), W * 0.7);
+    base.setColorAt(0, QColor(0x16, 0x4B, 0xA8));
+    base.setColorAt(0.5, QColor(0x0A, 0x23, 0x5C));
+    base.setColorAt(1, QColor(0x02, 0x08, 0x1E));
+    painter.fillRect(all, base);
+    // The floor: lines running to a vanishing point on the horizon.
+    const double horizon = H * 0.68;
+    const QPointF vanish(W / 2, horizon);
+    painter.setPen(QPen(QColor(0x4F, 0xC3, 0xFF, 60), 1.4));
+    for (int i = -24; i <= 24; ++i)
+        painter.drawLine(vanish, QPointF(W / 2 + i * 140, H));
+    for (int k = 1; k <= 10; ++k) {
+        const double t = std::pow(k / 10.0, 2.0);
+        const double y = horizon + (H - horizon) * t;
+        painter.setPen(QPen(QColor(0x4F, 0xC3, 0xFF, int(25 + 60 * t)), 1.2));
+        painter.drawLine(QPointF(0, y), QPointF(W, y));
+    }
+    QLinearGradient glowLine(0, horizon - 6, 0, horizon + 6);
+    glowLine.setColorAt(0, QColor(0x8C, 0xF0, 0xFF, 0));
+    glowLine.setColorAt(0.5, QColor(0x8C, 0xF0, 0xFF, 180));
+    glowLine.setColorAt(1, QColor(0x8C, 0xF0, 0xFF, 0));
+    painter.fillRect(QRectF(0, horizon - 6, W, 12), glowLine);
+    // Circuit lines in the upper corners, each ending in a glowing node.
+    unsigned seed = 7;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return double((seed >> 8) & 0xFFFF) / 65535.0;
+    };
+    for (int side = 0; side < 2; ++side) {
+        for (int n = 0; n < 14; ++n) {
+            double x = side == 0 ? 0 : W;
+            double y = 60 + n * 34 + next() * 10;
+            QPainterPath trace;
+            trace.moveTo(x, y);
+            const double run = 120 + next() * 320;
+            x += side == 0 ? run : -run;
+            trace.lineTo(x, y);
+            const double rise = (next() - 0.5) * 120;
+            x += side == 0 ? std::abs(rise) : -std::abs(rise);
+            y += rise;
+            trace.lineTo(x, y);
+            const double more = 40 + next() * 160;
+            x += side == 0 ? more : -more;
+            trace.lineTo(x, y);
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(QPen(QColor(0x4F, 0xC3, 0xFF, 90), 2.2));
+            painter.drawPath(trace);
+            QRadialGradient node(QPointF(x, y), 12);
+            node.setColorAt(0, QColor(0xDF, 0xFB, 0xFF, 255));
+            node.setColorAt(0.35, QColor(0x6F, 0xDB, 0xFF, 200));
+            node.setColorAt(1, QColor(0x6F, 0xDB, 0xFF, 0));
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(node);
+            painter.drawEllipse(QPointF(x, y), 12, 12);
+        }
+    }
+    // Hexagons drifting in the light.
+    painter.setBrush(Qt::NoBrush);
+    for (int n = 0; n < 26; ++n) {
+        const QPointF c(next() * W, next() * horizon * 0.95);
+        const double r = 14 + next() * 46;
+        QPolygonF hex;
+        for (int k = 0; k < 6; ++k)
+            hex << c + QPointF(r * std::cos(kPi / 3 * k), r * std::sin(kPi / 3 * k));
+        painter.setPen(QPen(QColor(0x8C, 0xF0, 0xFF, int(30 + next() * 60)), 1.6));
+        painter.drawPolygon(hex);
+    }
+    // Points of light.
+    painter.setPen(Qt::NoPen);
+    for (int n = 0; n < 220; ++n) {
+        const QPointF c(next() * W, next() * H);
+        const double r = 0.8 + next() * 2.4;
+        painter.setBrush(QColor(0xC8, 0xF4, 0xFF, int(60 + next() * 150)));
+        painter.drawEllipse(c, r, r);
+    }
+    QRadialGradient halo(QPointF(W / 2, H * 0.4), H * 0.55);
+    halo.setColorAt(0, QColor(0x6F, 0xC8, 0xFF, 70));
+    halo.setColorAt(1, QColor(0x6F, 0xC8, 0xFF, 0));
+    painter.fillRect(all, halo);
+    return image;
+}
+
+// The theme "典雅金": near black with a warm glow, gold art-deco fans
+// rising from the bottom corners, thin gold frames and gold dust.
+QImage ThemeGold()
+{
+    const double W = 1920, H = 1080;
+    QImage image = NewImage(1920, 1080, Qt::black);
+    QPainter painter(&image);
+    Prepare(painter);
+    const QRectF all(0, 0, W, H);
+    QRadialGradient base(QPointF(W / 2, H * 0.4), W * 0.75);
+    base.setColorAt(0, QColor(0x3A, 0x2A, 0x16));
+    base.setColorAt(0.55, QColor(0x1A, 0x12, 0x0A));
+    base.setColorAt(1, QColor(0x07, 0x05, 0x03));
+    painter.fillRect(all, base);
+    // Fans of gold rays from the bottom corners and the bottom middle.
+    const auto fan = [&](QPointF origin, double from, double to, int rays, double reach) {
+        for (int i = 0; i <= rays; ++i) {
+            const double a = (from + (to - from) * i / rays) * kPi / 180;
+            const QPointF end = origin + QPointF(std::cos(a) * reach, -std::sin(a) * reach);
+            QLinearGradient gold(origin, end);
+            gold.setColorAt(0, QColor(0xF3, 0xD3, 0x7E, 150));
+            gold.setColorAt(1, QColor(0xB8, 0x86, 0x2B, 0));
+            painter.setPen(QPen(QBrush(gold), 2.2));
+            painter.drawLine(origin, end);
+        }
+        for (int ring = 1; ring <= 4; ++ring) {
+            const double r = reach * ring / 5.0;
+            painter.setPen(QPen(QColor(0xD9, 0xB0, 0x52, 90 - ring * 15), 2));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawArc(QRectF(origin - QPointF(r, r), QSizeF(2 * r, 2 * r)), int(from * 16),
+                            int((to - from) * 16));
+        }
+    };
+    fan(QPointF(0, H), 0, 90, 18, 620);
+    fan(QPointF(W, H), 90, 180, 18, 620);
+    fan(QPointF(W / 2, H + 40), 30, 150, 30, 420);
+    // Double gold frame with stepped corners.
+    const auto frame = [&](double inset, double width, int alpha) {
+        painter.setPen(QPen(QColor(0xD9, 0xB0, 0x52, alpha), width));
+        painter.setBrush(Qt::NoBrush);
+        const double s = 34;
+        QPolygonF p;
+        p << QPointF(inset + s, inset) << QPointF(W - inset - s, inset) << QPointF(W - inset, inset + s)
+          << QPointF(W - inset, H - inset - s) << QPointF(W - inset - s, H - inset) << QPointF(inset + s, H - inset)
+          << QPointF(inset, H - inset - s) << QPointF(inset, inset + s);
+        painter.drawPolygon(p);
+    };
+    frame(22, 3, 200);
+    frame(34, 1.2, 150);
+    // Gold dust.
+    unsigned seed = 11;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return double((seed >> 8) & 0xFFFF) / 65535.0;
+    };
+    painter.setPen(Qt::NoPen);
+    for (int n = 0; n < 320; ++n) {
+        const QPointF c(next() * W, next() * H);
+        const double r = 0.6 + next() * 2.6;
+        painter.setBrush(QColor(0xF6, 0xD2, 0x7A, int(50 + next() * 170)));
+        painter.drawEllipse(c, r, r);
+    }
+    QRadialGradient halo(QPointF(W / 2, H * 0.38), H * 0.5);
+    halo.setColorAt(0, QColor(0xF3, 0xD3, 0x7E, 45));
+    halo.setColorAt(1, QColor(0xF3, 0xD3, 0x7E, 0));
+    painter.fillRect(all, halo);
+    return image;
+}
+
+} // namespace art

@@ -1,0 +1,74 @@
+#pragma once
+// The page "活动外观": the event's title and subtitle, logo, backdrop (a
+// theme or the organiser's picture) and colours, with a live preview of the
+// stage at 16:9 and 4:3; every change is saved at once (kit/event_look.h) and
+// the draw windows show it at their next opening. A look is exported and
+// imported as one file.
+#include "kit/event_look.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace xl {
+
+// The stage as it will look, painted small: backdrop, title, logo, a rolling
+// name and a result, at the aspect of its own size.
+class LookPreview : public QWidget {
+    Q_OBJECT
+public:
+    LookPreview(QSize aspect, QWidget* parent);
+    void Show(const EventLook& look);
+    QSize sizeHint() const override;
+    const EventLook& look() const { return look_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QSize aspect_;
+    EventLook look_;
+};
+
+class LookPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit LookPage(QWidget* parent = nullptr);
+
+    QLineEdit* titleBox() const { return title_; }
+    QLineEdit* subtitleBox() const { return subtitle_; }
+    QComboBox* themeBox() const { return theme_; }
+    QComboBox* colourBox(int which) const { return colours_[which]; }
+    LookPreview* widePreview() const { return wide_; }
+    LookPreview* squarePreview() const { return square_; }
+    const EventLook& look() const { return look_; }
+
+    // The page's buttons, as the organiser clicks them.
+    void ChooseLogo();
+    void ChooseBackground();
+    void Export();
+    void Import();
+    void Classic();
+
+private:
+    // Saves the look and shows it; tells the organiser when it could not.
+    void Apply(const EventLook& look);
+    void ShowControls();
+    void Tell(const QString& sentence);
+
+    EventLook look_;
+    QLineEdit* title_ = nullptr;
+    QLineEdit* subtitle_ = nullptr;
+    QComboBox* theme_ = nullptr;
+    QComboBox* colours_[3] = {};
+    QLabel* logoName_ = nullptr;
+    QLabel* backgroundName_ = nullptr;
+    LookPreview* wide_ = nullptr;
+    LookPreview* square_ = nullptr;
+    bool showing_ = false;
+};
+
+} // namespace xl

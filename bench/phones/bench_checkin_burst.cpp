@@ -1,0 +1,95 @@
+// Check-in from phones: 1,000 guests at once (20 phones at a time, no pause
+// between them), each opening the page and posting 工号 and 姓名 through the
+// guard and the server, against the same 1,000 check-ins marked in the store
+// directly (each written and synced alike): what the phones' way costs over
+// the door's own.
+#include "bench/bench.h"
+
+#include "data/checkin.h"
+#include "phones/phone_server.h"
+#include "runtime/gbk.h"
+#include "runtime/services.h"
+#include "tests/phones/guest_crowd.h"
+
+#include <QDateTime>
+#include <QDir>
+
+#include <algorithm>
+#include <string>
+
+using namespace xl;
+
+namespace {
+
+class BenchClock final : public Clock {
+public:
+    QDateTime Now() override { return QDateTime::currentDateTime(); }
+    std::uint32_t UptimeMs() override { return 0; }
+};
+
+constexpr int kGuests = 1000;
+
+QList<Person> Crowd()
+{
+    QList<Person> people;
+    for (int i = 0; i < kGuests; ++i)
+        people.append({ToGbk(phones_test::GuestName(i)), ToGbk(phones_test::GuestNumber(i)), G("部门")});
+    return people;
+}
+
+QString FreshLog(int run)
+{
+    const QString folder = QString::fromStdString(bench::TempFolder()) + QStringLiteral("/phones%1").arg(run);
+    QDir().mkpath(folder);
+    return folder + QStringLiteral("/签到记录.csv");
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+XL_BENCH("checkin_burst_1000")
+{
+    BenchClock clock;
+    Services services;
+    services.clock = &clock;
+    ScopedServices scope(services);
+    const QList<Person> people = Crowd();
+    std::vector<double> phones;
+    std::vector<double> plain;
+    double p99 = 0;
+    int welcomed = 0;
+    for (int run = 0; run < 3; ++run) {
+        {
+            CheckInStore store(people);
+            store.Open(FreshLog(2 * run));
+            PhoneLimits limits;
+            limits.requestsPerSecond = 1000000; // the figure is the server's, not the limit's
+            PhoneServer server(store, limits);
+            server.Listen(QHostAddress::LocalHost, 0);
+            const phones_test::CrowdResult crowd =
+                phones_test::RunCrowd(server.Port(), '/' + server.Secret().toLatin1() + '/', kGuests, 0, 20);
+            phones.push_back(crowd.seconds * 1000);
+            p99 = std::max(p99, crowd.Percentile(0.99));
+            welcomed = crowd.welcomed;
+        }
+        CheckInStore store(people);
+        store.Open(FreshLog(2 * run + 1));
+        QElapsedTimer time;
+        time.start();
+        for (qsizetype i = 0; i < kGuests; ++i)
+            store.Mark(i);
+        plain.push_back(double(time.nsecsElapsed()) / 1e6);
+    }
+    const double ms = Median(phones);
+    char note[200];
+    std::snprintf(note, sizeof note,
+                  "1,000 guests at once from 20 phones (page and post each) against 1,000 marks in the store; "
+                  "p99 %.1f ms, %d welcomed",
+                  p99, welcomed);
+    return {"checkin_burst_1000", ms, ms / Median(plain), note};
+}

@@ -1,0 +1,109 @@
+#include "kit/stage_look.h"
+
+#include "pictures/builtin.h"
+
+#include <QEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace xl {
+
+LogoCorner::LogoCorner(QWidget* window) : QWidget(window)
+{
+    setObjectName(QStringLiteral("图片框_活动标志"));
+    setAccessibleName(objectName());
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_TranslucentBackground);
+    window->installEventFilter(this);
+    Place();
+}
+
+void LogoCorner::Place()
+{
+    QWidget* window = parentWidget();
+    const double dpr = window->devicePixelRatioF();
+    const int height = std::max(16, int(window->height() * kHeightShare));
+    const QImage logo = LookLogo(ShownLook(), int(height * dpr));
+    if (logo.isNull()) {
+        hide();
+        return;
+    }
+    const QSize pixels = logo.size().scaled(QSize(int(height * dpr * 4), int(height * dpr)), Qt::KeepAspectRatio);
+    shown_ = ScaledPixels(logo, pixels);
+    shown_.setDevicePixelRatio(dpr);
+    const QSize logical = (QSizeF(pixels) / dpr).toSize();
+    const int margin = std::max(4, int(window->height() * 0.012));
+    setGeometry(window->width() - logical.width() - margin, margin, logical.width(), logical.height());
+    show();
+    raise();
+}
+
+bool LogoCorner::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        Place();
+    return QWidget::eventFilter(watched, event);
+}
+
+void LogoCorner::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.drawImage(QPoint(0, 0), shown_);
+}
+
+EventTitle::EventTitle(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("标签_活动标题"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_TranslucentBackground);
+    const EventLook& look = ShownLook();
+    setAccessibleName(look.subtitle.isEmpty() ? look.title : look.title + QLatin1Char(' ') + look.subtitle);
+}
+
+bool EventTitle::Wanted()
+{
+    return !ShownLook().title.isEmpty();
+}
+
+bool EventTitle::CoverBanner(QWidget* banner)
+{
+    if (!Wanted())
+        return false;
+    auto* title = new EventTitle(banner);
+    title->setGeometry(banner->rect());
+    banner->installEventFilter(title);
+    title->show();
+    return true;
+}
+
+bool EventTitle::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    return QWidget::eventFilter(watched, event);
+}
+
+QImage LookSignPicture(QSize design, double pixelScale)
+{
+    if (!EventTitle::Wanted())
+        return {};
+    const double scale = std::max(1.0, pixelScale);
+    QImage sign = LookSign(ShownLook(), (QSizeF(design) * scale).toSize());
+    sign.setDevicePixelRatio(scale);
+    return sign;
+}
+
+QImage StageBackdrop(DrawKind kind, QSize pixels)
+{
+    return LookBackdrop(ShownLook(), kind, pixels);
+}
+
+void EventTitle::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    PaintLookTitle(painter, QRectF(rect()), ShownLook());
+}
+
+} // namespace xl

@@ -1,0 +1,53 @@
+#pragma once
+// The event's look on a draw window's stage: its logo in the stage's top
+// right corner (every stage), and its title where a stage shows one.
+#include "kit/event_look.h"
+
+#include <QWidget>
+
+namespace xl {
+
+// The logo in the top right corner of `window`, 7 % of its height, or
+// nothing when the look has none. Follows the window's size.
+class LogoCorner : public QWidget {
+    Q_OBJECT
+public:
+    explicit LogoCorner(QWidget* window);
+    static constexpr double kHeightShare = 0.07;
+    void Place();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage shown_;
+};
+
+// The event's title and subtitle, set as large as they fit the widget (the
+// window places it where its banner stands and hides the banner).
+class EventTitle : public QWidget {
+    Q_OBJECT
+public:
+    explicit EventTitle(QWidget* parent);
+    // True when the look has a title to show.
+    static bool Wanted();
+    // Covers a banner box with the title, following its size; false (and
+    // nothing made) when the look has no title. The banner then shows no
+    // picture of its own.
+    static bool CoverBanner(QWidget* banner);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// The stage's signboard in the event's look (the title on a card) for a box
+// of `design` size at `pixelScale` device pixels per design pixel; null when
+// the look has no title (the built-in signboard shows).
+QImage LookSignPicture(QSize design, double pixelScale);
+// The backdrop in the event's look covering a window of `pixels`; null for
+// the draw's classic backdrop.
+QImage StageBackdrop(DrawKind kind, QSize pixels);
+
+} // namespace xl
