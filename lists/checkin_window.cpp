@@ -249,8 +249,7 @@ SignInWall* CheckInWindow::OpenWall()
         wall_->setAttribute(Qt::WA_DeleteOnClose);
         connect(wall_, &QObject::destroyed, this, [this] { wall_ = nullptr; });
     }
-    wall_->showMaximized();
-    wall_->raise();
+    wall_->ShowOnStageScreen();
     return wall_;
 }
 
