@@ -30,9 +30,9 @@ public:
         replayed.winners = FromRecordTexts(decided.stop.entry.value("winners").toArray());
         // The cell the check names is the one drawn, not only its winner.
         if (stop.value("cell").toInt() != decided.cell)
-            replayed.problem = QStringLiteral("格子不符：记录为第 %1 格，应为第 %2 格")
-                                   .arg(stop.value("cell").toVariant().toString())
-                                   .arg(decided.cell);
+            replayed.mismatch = QStringLiteral("格子不符：记录为第 %1 格，应为第 %2 格")
+                                    .arg(stop.value("cell").toVariant().toString())
+                                    .arg(decided.cell);
         return replayed;
     }
 

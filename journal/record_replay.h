@@ -105,6 +105,9 @@ struct ReplayedStop {
     Text prize;
     bool compareWinners = true; // false: the winners' names are not at hand
     QString problem; // the stop cannot be replayed as recorded (empty: it can)
+    // What else of the outcome (the grid's cell, the wheel's level) differs
+    // from the record; told once the random values and the prize agree.
+    QString mismatch;
 };
 
 // The replay of one opening of a draw, stop after stop.

@@ -253,6 +253,10 @@ QImage DecodeLookPicture(const QByteArray& bytes, const QString& shownName, Look
             *error = QStringLiteral("这个 SVG 标志%1，不能使用：%2").arg(why, shownName);
             return {};
         }
+        if (!QImageReader::supportedImageFormats().contains("svg")) {
+            *error = QStringLiteral("这台电脑上的程序读不了 SVG 标志，请改用 PNG 或 JPEG：%1").arg(shownName);
+            return {};
+        }
     }
     QBuffer buffer;
     buffer.setData(bytes);

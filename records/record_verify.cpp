@@ -184,6 +184,8 @@ public:
         } else if (FromRecordText(stop.value("prize").toString()) != prize) {
             check.problem =
                 QStringLiteral("奖品不符：记录为“%1”，应为“%2”").arg(stop.value("prize").toString(), FromGbk(prize));
+        } else if (!replayed.mismatch.isEmpty()) {
+            check.problem = replayed.mismatch;
         } else {
             const TextList recordedNames = FromRecordTexts(stop.value("winners").toArray());
             if (recordedNames.size() != winners.size())

@@ -33,9 +33,9 @@ public:
         replayed.prize = FromRecordText(decided.stop.entry.value("prize").toString());
         // The level the check names is the one drawn, not only its winner.
         if (stop.value("level").toInt() != decided.level)
-            replayed.problem = QStringLiteral("等奖不符：记录为 %1 等奖，应为 %2 等奖")
-                                   .arg(stop.value("level").toVariant().toString())
-                                   .arg(decided.level);
+            replayed.mismatch = QStringLiteral("等奖不符：记录为 %1 等奖，应为 %2 等奖")
+                                    .arg(stop.value("level").toVariant().toString())
+                                    .arg(decided.level);
         return replayed;
     }
 

@@ -27,7 +27,10 @@ Command RunVerify(const QString& record)
                   {QStringLiteral("--verify"), record, QStringLiteral("--lists"), QString()});
     process.waitForFinished(60000);
     Command out;
-    out.lines = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // Lines end in CR LF on Windows' console.
+    out.lines = QString::fromUtf8(process.readAllStandardOutput())
+                    .remove(QLatin1Char('\r'))
+                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     out.exitCode = process.exitCode();
     return out;
 }

@@ -13,6 +13,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -185,11 +186,18 @@ private slots:
         QString error;
         const QString svg = TakeLookPicture(WriteFile(env.runDir(), QStringLiteral("标志.svg"), kSvgLogo),
                                             LookPictureRole::Logo, &error);
-        QCOMPARE(svg, QStringLiteral("标志.svg"));
         EventLook look;
-        look.logo = svg;
-        const QImage logo = LookLogo(look, 100);
-        QCOMPARE(logo.size(), QSize(200, 100));
+        if (QImageReader::supportedImageFormats().contains("svg")) {
+            QCOMPARE(svg, QStringLiteral("标志.svg"));
+            look.logo = svg;
+            const QImage logo = LookLogo(look, 100);
+            QCOMPARE(logo.size(), QSize(200, 100));
+        } else {
+            // Where no SVG reader is at hand, the logo is refused naming it.
+            QVERIFY(svg.isEmpty());
+            QVERIFY2(error.contains(QStringLiteral("SVG")) && error.contains(QStringLiteral("标志.svg")),
+                     qPrintable(error));
+        }
         // 200 x 100: its left quarter red. Covering a square, the picture
         // keeps its shape and its sides are cut: the left edge is blue.
         QImage picture = Filled(QSize(200, 100), Qt::blue);
