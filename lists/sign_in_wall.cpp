@@ -56,8 +56,8 @@ WallLayout LayOutWall(QSize size, qsizetype names, bool code)
     // The logo stands in the top right corner, 7 % of the height.
     const int logoRoom = int(std::lround(h * (LogoCorner::kHeightShare + 0.04)));
     out.title = QRect(margin, margin, int(w * 0.56) - margin, band);
-    out.count = QRect(out.title.right() + 1 + margin, margin, w - logoRoom - margin - out.title.right() - 1 - margin,
-                      band);
+    out.count =
+        QRect(out.title.right() + 1 + margin, margin, w - logoRoom - margin - out.title.right() - 1 - margin, band);
     const int top = margin + band + margin;
     const int bottom = h - margin;
     int right = w - margin;
@@ -95,8 +95,8 @@ WallLayout LayOutWall(QSize size, qsizetype names, bool code)
     out.card.reserve(shown);
     for (qsizetype i = 0; i < shown; ++i) {
         const int row = int(i / columns), column = int(i % columns);
-        out.card.append(QRect(left + column * (grid.cellW + gap), upper + row * (grid.cellH + gap), grid.cellW,
-                              grid.cellH));
+        out.card.append(
+            QRect(left + column * (grid.cellW + gap), upper + row * (grid.cellH + gap), grid.cellW, grid.cellH));
     }
     return out;
 }
@@ -273,7 +273,8 @@ void SignInWall::paintEvent(QPaintEvent*)
     QFont named = font();
     named.setBold(true);
     named.setPixelSize(std::max(1, layout_.textPixels));
-    const double arriving = arrival_->state() == QAbstractAnimation::Running ? arrival_->currentValue().toDouble() : 1.0;
+    const double arriving =
+        arrival_->state() == QAbstractAnimation::Running ? arrival_->currentValue().toDouble() : 1.0;
     for (qsizetype i = 0; i < layout_.card.size(); ++i) {
         QRectF card = layout_.card[i];
         const bool newest = i == 0 && lit_;

@@ -139,7 +139,8 @@ private slots:
             return std::nullopt;
         });
         // What they won, to them only.
-        QVERIFY(ask("1002", QStringLiteral("李娜")).contains(QStringLiteral("恭喜！你抽中了 三等奖 蓝牙耳机，请到台前领奖")));
+        QVERIFY(ask("1002", QStringLiteral("李娜"))
+                    .contains(QStringLiteral("恭喜！你抽中了 三等奖 蓝牙耳机，请到台前领奖")));
         QVERIFY(ask("1002", QStringLiteral("张小三")).contains(QStringLiteral("对不上")));
         venue.Ask(Post(venue.path, Form("1001", QStringLiteral("张小三"))));
         const QString other = ask("1001", QStringLiteral("张小三"));
