@@ -8,6 +8,7 @@
 #include "runtime/gbk.h"
 
 #include <QGuiApplication>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -120,7 +121,6 @@ SignInWall::SignInWall(const CheckInStore& store, QWidget* parent) : QWidget(par
     link_ = new QLabel(this);
     link_->setObjectName(QStringLiteral("签到墙网址"));
     link_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    link_->setWordWrap(true);
     link_->setStyleSheet(ink);
     new LogoCorner(this);
     arrival_ = new QVariantAnimation(this);
@@ -171,7 +171,12 @@ void SignInWall::Refresh()
     link_->setVisible(running);
     if (running) {
         code_->setProperty("code", QPixmap::fromImage(phones.Code(10)));
-        link_->setText(QStringLiteral("手机连场地 Wi-Fi，扫码签到\n") + phones.PageAddress());
+        // The address in two lines, the host and the page, each whole.
+        QString address = phones.PageAddress();
+        if (const qsizetype host = address.indexOf(QLatin1Char('/'), address.indexOf(QLatin1String("//")) + 2);
+            host > 0)
+            address.insert(host + 1, QLatin1Char('\n'));
+        link_->setText(QStringLiteral("手机连场地 Wi-Fi，扫码签到\n") + address);
     } else {
         code_->setProperty("code", QVariant());
         code_->clear();
@@ -202,8 +207,17 @@ void SignInWall::Place()
         const QPixmap pixmap = code_->property("code").value<QPixmap>();
         if (!pixmap.isNull())
             code_->setPixmap(pixmap.scaled(side, side, Qt::KeepAspectRatio, Qt::FastTransformation));
+        // As large as a fiftieth of the height, smaller when a line would
+        // not fit the column whole.
         QFont linked = font();
-        linked.setPixelSize(std::max(10, int(height() * 0.022)));
+        int pixels = std::max(10, int(height() * 0.022));
+        linked.setPixelSize(pixels);
+        double widest = 0;
+        for (const QString& line : link_->text().split(QLatin1Char('\n')))
+            widest = std::max(widest, QFontMetricsF(linked).horizontalAdvance(line));
+        if (widest > box.width() - 4)
+            pixels = std::max(8, int(pixels * (box.width() - 4) / widest));
+        linked.setPixelSize(pixels);
         link_->setFont(linked);
         link_->setGeometry(box.left(), box.top() + side + height() / 80, box.width(),
                            box.bottom() - box.top() - side - height() / 80);

@@ -1,9 +1,12 @@
 // Opens the sign-in wall full screen with guests already arrived, in one of
 // the event's themes, for looking at it by eye:
-//   XINGLAN_RUN_DIR=<empty folder> helper_sign_in_wall 新春红|科技蓝|典雅金 <guests>
+//   XINGLAN_RUN_DIR=<empty folder> helper_sign_in_wall 新春红|科技蓝|典雅金 <guests> [phones]
+// With "phones", check-in from phones runs on the loopback address and the
+// wall shows its code.
 #include "data/checkin.h"
 #include "kit/event_look.h"
 #include "lists/sign_in_wall.h"
+#include "phones/phone_service.h"
 #include "runtime/gbk.h"
 
 #include <QApplication>
@@ -32,13 +35,20 @@ int main(int argc, char** argv)
             name += given.at((i * 13 + 5) % given.size());
         people.append({xl::ToGbk(name), QByteArray::number(10000 + i), QByteArray()});
     }
-    xl::CheckInStore store(people);
-    store.Open(QDir(qEnvironmentVariable("XINGLAN_RUN_DIR")).filePath(QStringLiteral("checkin.csv")));
-    xl::SignInWall wall(store);
+    auto store = std::make_shared<xl::CheckInStore>(people);
+    store->Open(QDir(qEnvironmentVariable("XINGLAN_RUN_DIR")).filePath(QStringLiteral("checkin.csv")));
+    if (argc > 3 && QByteArray(argv[3]) == "phones") {
+        const QString why = xl::PhoneCheckIn::Current().Start(store, QHostAddress::LocalHost);
+        if (!why.isEmpty())
+            qWarning("%s", qPrintable(why));
+    }
+    xl::SignInWall wall(*store);
     for (int i = 0; i < guests; ++i) {
-        store.Mark(i);
+        store->Mark(i);
         wall.Arrived(i);
     }
     wall.ShowOnStageScreen();
-    return app.exec();
+    const int shown = app.exec();
+    xl::PhoneCheckIn::Current().Stop();
+    return shown;
 }
