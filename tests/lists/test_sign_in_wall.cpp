@@ -1,6 +1,8 @@
 // The sign-in wall laid out for the hall: every card on the screen, none
 // over another or over the title, the count or the code, the names at least
 // a fortieth of the height, and past what fits the oldest leave the wall.
+#include "kit/event_look.h"
+#include "kit/stage_look.h"
 #include "lists/sign_in_wall.h"
 #include "runtime/gbk.h"
 #include "support/fakes.h"
@@ -106,6 +108,36 @@ private slots:
         wall.Arrived(-1); // nobody
         QCOMPARE(wall.names().size(), 1000);
         QTRY_VERIFY_WITH_TIMEOUT(!wall.highlighting(), SignInWall::kHighlightMs + 2000);
+    }
+
+    // The wall wears the event's theme as the draw stages do.
+    void theWallWearsTheEventsLook()
+    {
+        TestEnvironment env;
+        CheckInStore store({});
+        QImage seen[kLookThemeCount];
+        for (const LookTheme theme : {LookTheme::Red, LookTheme::Blue, LookTheme::Gold}) {
+            EventLook look;
+            look.title = QStringLiteral("星澜科技 2027 年会");
+            look.theme = theme;
+            QString error;
+            QVERIFY2(SaveLook(look, &error), qPrintable(error));
+            SignInWall wall(store);
+            wall.resize(800, 450);
+            const QImage shown = wall.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            // Red is the classic red the wall paints itself; the others are
+            // the stages' own backdrops.
+            const QImage backdrop = StageBackdrop(DrawKind::Roster, wall.size()).convertToFormat(QImage::Format_RGB32);
+            QCOMPARE(backdrop.isNull(), theme == LookTheme::Red);
+            // A corner outside every card, the title and the count.
+            const QPoint corner(2, wall.height() - 3);
+            if (!backdrop.isNull())
+                QCOMPARE(shown.pixel(corner), backdrop.pixel(corner));
+            seen[int(theme)] = shown;
+        }
+        QVERIFY(seen[0].pixel(2, 447) != seen[1].pixel(2, 447));
+        QVERIFY(seen[1].pixel(2, 447) != seen[2].pixel(2, 447));
+        QVERIFY(seen[0].pixel(2, 447) != seen[2].pixel(2, 447));
     }
 };
 
