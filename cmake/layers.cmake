@@ -41,6 +41,8 @@ function(xl_add_layer name)
   endforeach()
   set_property(TARGET ${name} PROPERTY XL_LAYER_SOURCES ${sources})
   set_property(TARGET ${name} PROPERTY XL_LAYER_LINKS ${layers})
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set_property(TARGET ${name} PROPERTY XL_LAYER_FOLDER ${folder})
   set_property(GLOBAL APPEND PROPERTY XL_LAYERS ${name})
 endfunction()
 

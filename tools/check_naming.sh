@@ -20,7 +20,7 @@ if [ ! -f "$build/compile_commands.json" ]; then
 fi
 log=$(mktemp)
 status=0
-git ls-files '*.cpp' | grep -v '^\(tests\|bench\|fuzz\|tools\)/' \
+git ls-files '*.cpp' | grep -v '^\(tests\|bench\|fuzz\|tools\)/\|/tests/' \
   | xargs -P "$(nproc)" -n 8 clang-tidy -p "$build" --quiet >"$log" 2>&1 || status=$?
 # 123: some file had findings or did not compile (both show below); above
 # that clang-tidy could not run at all.

@@ -9,7 +9,7 @@
 #include "phones/phone_server.h"
 #include "runtime/gbk.h"
 #include "runtime/services.h"
-#include "tests/phones/guest_crowd.h"
+#include "tests/support/guest_crowd.h"
 
 #include <QDateTime>
 #include <QDir>

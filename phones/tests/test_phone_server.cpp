@@ -10,7 +10,7 @@
 #include "support/fakes.h"
 #include "support/peak_memory.h"
 
-#include "phone_client.h"
+#include "support/phone_client.h"
 
 #include <QSignalSpy>
 #include <QtTest>

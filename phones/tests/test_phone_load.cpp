@@ -5,7 +5,7 @@
 #include "runtime/gbk.h"
 #include "support/fakes.h"
 
-#include "guest_crowd.h"
+#include "support/guest_crowd.h"
 
 #include <QSet>
 #include <QtTest>

@@ -8,7 +8,7 @@
 #include "runtime/gbk.h"
 #include "support/fakes.h"
 
-#include "phone_client.h"
+#include "support/phone_client.h"
 
 #include <QCheckBox>
 #include <QComboBox>
