@@ -1,12 +1,18 @@
 #include "app/look_page.h"
 
+#include "data/paths.h"
+#include "data/prize_plan.h"
+#include "data/program_settings.h"
 #include "kit/fonts.h"
 #include "pictures/builtin.h"
 #include "runtime/gbk.h"
 #include "runtime/services.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGridLayout>
+#include <QGroupBox>
+#include <QSpinBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -145,6 +151,7 @@ LookPage::LookPage(QWidget* parent) : QWidget(parent)
         theme_->addItem(ThemeName(LookTheme(i)));
 
     auto* form = new QGridLayout;
+    form->setVerticalSpacing(3);
     form->addWidget(Caption("活动标题", this), 0, 0);
     form->addWidget(title_, 0, 1, 1, 3);
     form->addWidget(Caption("副标题", this), 1, 0);
@@ -195,6 +202,8 @@ LookPage::LookPage(QWidget* parent) : QWidget(parent)
         buttons->addWidget(b);
     buttons->addStretch(1);
     form->addLayout(buttons, 6, 0, 1, 4);
+    form->addWidget(MakeMusicSection(), 7, 0, 1, 4);
+    form->setRowStretch(8, 1);
 
     wide_ = new LookPreview(QSize(16, 9), this);
     square_ = new LookPreview(QSize(4, 3), this);
@@ -241,6 +250,161 @@ LookPage::LookPage(QWidget* parent) : QWidget(parent)
 
     look_ = SavedLook();
     ShowControls();
+    ShowMusic();
+}
+
+// ---- music ------------------------------------------------------------------
+
+namespace {
+const char* const kPhaseKeys[kMusicPhaseCount] = {"等待", "滚动", "揭晓"};
+} // namespace
+
+QWidget* LookPage::MakeMusicSection()
+{
+    auto* box = new QGroupBox(QStringLiteral("音乐"), this);
+    box->setObjectName(QStringLiteral("分组_音乐"));
+    box->setAccessibleName(box->title());
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(6, 2, 6, 2);
+    grid->setVerticalSpacing(2);
+    musicRound_ = new QComboBox(box);
+    musicRound_->setObjectName(QStringLiteral("组合框_音乐轮次"));
+    musicRound_->setAccessibleName(QStringLiteral("适用于"));
+    musicRound_->addItem(QStringLiteral("所有抽奖"));
+    QStringList levels;
+    for (const PlanRound& round : ReadPlanFile(RunPathU8(datafile::kPrizePlan)).rounds) {
+        const QString level = FromGbk(round.level).trimmed();
+        if (!level.isEmpty() && !levels.contains(level))
+            levels << level;
+    }
+    for (const QString& level : levels)
+        musicRound_->addItem(QStringLiteral("本轮：") + level, level);
+    grid->addWidget(Caption("适用于", box), 0, 0);
+    grid->addWidget(musicRound_, 0, 1, 1, 2);
+    auto* stop = Button("按钮_停止试听", "停止试听", box);
+    grid->addWidget(stop, 0, 5);
+    connect(stop, &QPushButton::clicked, this, [] { StopSound(); });
+    connect(musicRound_, &QComboBox::currentIndexChanged, this, [this] { ShowMusic(); });
+    for (int i = 0; i < kMusicPhaseCount; ++i) {
+        const auto phase = MusicPhase(i);
+        const QString key = QString::fromUtf8(kPhaseKeys[i]);
+        MusicRow& row = music_[i];
+        auto* caption = new QLabel(MusicPhaseName(phase), box);
+        caption->setAccessibleName(caption->text());
+        row.name = new QLabel(box);
+        row.name->setObjectName(QStringLiteral("标签_%1音乐").arg(key));
+        row.name->setMinimumWidth(160);
+        row.choose = new QPushButton(QStringLiteral("选择…"), box);
+        row.choose->setObjectName(QStringLiteral("按钮_选择%1音乐").arg(key));
+        row.choose->setAccessibleName(row.choose->text());
+        row.remove = new QPushButton(QStringLiteral("去掉"), box);
+        row.remove->setObjectName(QStringLiteral("按钮_去掉%1音乐").arg(key));
+        row.remove->setAccessibleName(row.remove->text());
+        row.volume = new QSpinBox(box);
+        row.volume->setObjectName(QStringLiteral("数值框_%1音量").arg(key));
+        row.volume->setAccessibleName(QStringLiteral("%1音量").arg(key));
+        row.volume->setRange(0, 100);
+        row.volume->setSuffix(QStringLiteral(" %"));
+        row.volume->setPrefix(QStringLiteral("音量 "));
+        row.preview = new QPushButton(QStringLiteral("试听"), box);
+        row.preview->setObjectName(QStringLiteral("按钮_试听%1音乐").arg(key));
+        row.preview->setAccessibleName(row.preview->text());
+        grid->addWidget(caption, i + 1, 0);
+        grid->addWidget(row.name, i + 1, 1);
+        grid->addWidget(row.choose, i + 1, 2);
+        grid->addWidget(row.remove, i + 1, 3);
+        grid->addWidget(row.volume, i + 1, 4);
+        grid->addWidget(row.preview, i + 1, 5);
+        connect(row.choose, &QPushButton::clicked, this, [this, phase] { ChooseMusic(phase); });
+        connect(row.remove, &QPushButton::clicked, this, [this, phase] { RemoveMusic(phase); });
+        connect(row.preview, &QPushButton::clicked, this, [this, phase] { PreviewMusic(phase); });
+        connect(row.volume, &QSpinBox::editingFinished, this, [this, phase] {
+            MusicChoice choice = ShownChoice(phase);
+            if (!choice.chosen() || choice.volume == music_[int(phase)].volume->value())
+                return;
+            choice.volume = music_[int(phase)].volume->value();
+            SaveChoice(phase, choice);
+        });
+    }
+    box->setToolTip(
+        QStringLiteral("MP3、WAV 或 OGG，最大 %1 MB。不选就放程序自带的声音。").arg(kMaxMusicBytes / (1024 * 1024)));
+    return box;
+}
+
+QString LookPage::musicRound() const
+{
+    return musicRound_->currentData().toString();
+}
+
+MusicChoice LookPage::ShownChoice(MusicPhase phase) const
+{
+    const QString round = musicRound();
+    return round.isEmpty() ? SavedMusic(phase) : SavedRoundMusic(round, phase);
+}
+
+void LookPage::ShowMusic()
+{
+    const bool forRound = !musicRound().isEmpty();
+    for (int i = 0; i < kMusicPhaseCount; ++i) {
+        const auto phase = MusicPhase(i);
+        MusicRow& row = music_[i];
+        // A round has its own rolling and reveal music; waiting is every draw's.
+        const bool offered = !forRound || phase != MusicPhase::Waiting;
+        const MusicChoice choice = offered ? ShownChoice(phase) : SavedMusic(phase);
+        QString name = choice.file;
+        if (!choice.chosen())
+            name = forRound && offered ? QStringLiteral("（同所有抽奖）") : QStringLiteral("（程序自带的声音）");
+        row.name->setText(name);
+        row.name->setAccessibleName(name);
+        row.volume->setValue(choice.volume);
+        row.volume->setEnabled(offered && choice.chosen());
+        row.choose->setEnabled(offered);
+        row.remove->setEnabled(offered && choice.chosen());
+        row.preview->setEnabled(choice.chosen());
+    }
+}
+
+void LookPage::SaveChoice(MusicPhase phase, const MusicChoice& choice)
+{
+    const QString round = musicRound();
+    const WriteResult saved = round.isEmpty() ? SaveMusic(phase, choice) : SaveRoundMusic(round, phase, choice);
+    if (!saved)
+        TellWriteFailed(ProgramSettingsPath(), saved.reason);
+    ShowMusic();
+}
+
+void LookPage::ChooseMusic(MusicPhase phase)
+{
+    const QString path =
+        OpenFileDialog(QStringLiteral("选择%1").arg(MusicPhaseName(phase)), QStringLiteral("音乐 (*.mp3 *.wav *.ogg)"));
+    if (path.isEmpty())
+        return;
+    QString error;
+    const QString name = TakeMusicFile(path, &error);
+    if (name.isEmpty())
+        return Tell(error + QStringLiteral("\r\n音乐没有改变。"));
+    MusicChoice choice = ShownChoice(phase);
+    choice.file = name;
+    choice.volume = music_[int(phase)].volume->value();
+    SaveChoice(phase, choice);
+}
+
+void LookPage::RemoveMusic(MusicPhase phase)
+{
+    SaveChoice(phase, {});
+}
+
+void LookPage::PreviewMusic(MusicPhase phase)
+{
+    const MusicChoice choice =
+        musicRound().isEmpty() || phase == MusicPhase::Waiting ? SavedMusic(phase) : ShownChoice(phase);
+    if (!choice.chosen())
+        return;
+    const QString path = MusicFolder() + QLatin1Char('/') + choice.file;
+    const MusicCheck check = CheckMusicFile(path);
+    if (!check.ok)
+        return Tell(check.problem);
+    PlayMp3(1, path, choice.volume);
 }
 
 void LookPage::Tell(const QString& sentence)

@@ -4,6 +4,7 @@
 // stage at 16:9 and 4:3; every change is saved at once (kit/event_look.h) and
 // the draw windows show it at their next opening. A look is exported and
 // imported as one file.
+#include "data/draw_music.h"
 #include "kit/event_look.h"
 
 #include <QWidget>
@@ -12,6 +13,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 
 namespace xl {
 
@@ -53,7 +55,31 @@ public:
     void Import();
     void Classic();
 
+    // The music section: for every draw, or for one round of the prize plan
+    // (rolling and reveal only); a file is checked and copied into the
+    // music folder, and 试听 plays it at its volume.
+    QComboBox* musicRoundBox() const { return musicRound_; }
+    QLabel* musicName(MusicPhase phase) const { return music_[int(phase)].name; }
+    QSpinBox* musicVolume(MusicPhase phase) const { return music_[int(phase)].volume; }
+    void ChooseMusic(MusicPhase phase);
+    void RemoveMusic(MusicPhase phase);
+    void PreviewMusic(MusicPhase phase);
+    // The round the section shows: empty for every draw.
+    QString musicRound() const;
+
 private:
+    struct MusicRow {
+        QLabel* name = nullptr;
+        QSpinBox* volume = nullptr;
+        QPushButton* choose = nullptr;
+        QPushButton* remove = nullptr;
+        QPushButton* preview = nullptr;
+    };
+    QWidget* MakeMusicSection();
+    void ShowMusic();
+    MusicChoice ShownChoice(MusicPhase phase) const;
+    void SaveChoice(MusicPhase phase, const MusicChoice& choice);
+
     // Saves the look and shows it; tells the organiser when it could not.
     void Apply(const EventLook& look);
     void ShowControls();
@@ -69,6 +95,8 @@ private:
     LookPreview* wide_ = nullptr;
     LookPreview* square_ = nullptr;
     bool showing_ = false;
+    QComboBox* musicRound_ = nullptr;
+    MusicRow music_[kMusicPhaseCount];
 };
 
 } // namespace xl

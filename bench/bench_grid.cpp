@@ -34,7 +34,7 @@ namespace {
 class QuietSound final : public xl::SoundOutput {
 public:
     void PlayWave(const QString&) override {}
-    void PlayMp3(int, const QString&) override {}
+    void PlayMp3(int, const QString&, int) override {}
     void StopSound() override {}
 };
 

@@ -18,7 +18,7 @@ private:
 class SilentSound final : public SoundOutput {
 public:
     void PlayWave(const QString&) override {}
-    void PlayMp3(int, const QString&) override {}
+    void PlayMp3(int, const QString&, int) override {}
     void StopSound() override {}
 };
 

@@ -37,6 +37,13 @@ enum class Setting {
     LookRolling, // "活动外观" / "滚动颜色": "#rrggbb", empty for the theme's
     LookResult, // "活动外观" / "结果颜色"
     LookCard, // "活动外观" / "卡片颜色"
+    MusicWaiting, // "音乐" / "等待": the waiting music's file in the music folder, empty for the built-in sounds
+    MusicRolling, // "音乐" / "滚动"
+    MusicReveal, // "音乐" / "揭晓"
+    MusicWaitingVolume, // "音乐" / "等待音量": 0 to 100, empty for 100
+    MusicRollingVolume, // "音乐" / "滚动音量"
+    MusicRevealVolume, // "音乐" / "揭晓音量"
+    MusicRounds, // "音乐" / "轮次": the rounds' own music, see data/draw_music.h
     PhoneCheckIn, // "签到" / "手机签到": guests check in from their phones on the venue's Wi-Fi
     PhoneAddress, // "签到" / "手机签到地址": the laptop's address the phones reach it at
     UpdatePage, // update.ini "更新" / "地址": the update page instead of the built-in one

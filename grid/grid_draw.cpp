@@ -44,8 +44,10 @@ Text GridSettingsProblem(qint64 across, qint64 down, qsizetype prizeCount)
 
 GridDraw::GridDraw(ProgramState& state, GridView* view, int screenWidth)
     : screenWidth_(screenWidth), state_(&state.grid), view_(view ? view : &fallbackView_),
-      prizeSource_(&state.gridPrizeList), runMusic_(SoundPath("音效9.mp3")), stopJingle_(SoundPath("哦呵.mp3"))
-{}
+      prizeSource_(&state.gridPrizeList)
+{
+    connect(&music_, &DrawMusic::fellBack, this, &DrawModel::note);
+}
 
 namespace {
 const Text& Congratulations()
@@ -58,6 +60,7 @@ const Text& Congratulations()
 void GridDraw::Open()
 {
     Open(ReadGridConfig());
+    music_.Play(DrawCue::GridOpening);
 }
 
 void GridDraw::Open(const GridConfig& config)
@@ -161,7 +164,7 @@ void GridDraw::Start()
     // Once stopped, the drawn cell is announced before anything restarts.
     if (!built_ || target_ > 0)
         return;
-    PlayMp3(1000, runMusic_);
+    music_.Play(DrawCue::GridRun);
     headline_.clear();
     prizeLine_.clear();
     view_->LabelsChanged();
@@ -198,7 +201,7 @@ void GridDraw::AnnounceWinner()
     const int cell = target_;
     target_ = 0;
     StopSound();
-    PlayMp3(1, stopJingle_);
+    music_.Play(DrawCue::GridStop);
     SetRunning(false);
     SetFrame(cell, GridFrame::Highlight);
     ++state_->resultCounter;

@@ -3,6 +3,7 @@
 // highlight run, the winner and the result log. The window (grid_draw_window)
 // only renders this state and forwards clicks; its session runs the draw's
 // timer, hands it the draw keys and takes its stops.
+#include "data/draw_music.h"
 #include "data/program_state.h"
 #include "grid/grid_config.h"
 #include "grid/grid_stop_rule.h"
@@ -141,8 +142,7 @@ private:
     RandomSource* random_ = &FairRandom();
     int target_ = 0; // the drawn cell the highlight runs on to, 0 when none
     DrawStop decided_; // what the stop rule decided for it
-    QString runMusic_;
-    QString stopJingle_;
+    DrawMusic music_;
 };
 
 // The message the window shows when the ring cannot be built, or "".

@@ -75,6 +75,9 @@ signals:
     void stopped(const xl::DrawStop& stop);
     // A timer's period was written: > 0 (re)arms it from now, 0 stops it.
     void timerChanged(int timer, int periodMs);
+    // A sentence for the organiser, never for the hall (the session shows
+    // it on the console, see kit/draw_session.h).
+    void note(const QString& sentence);
 };
 
 } // namespace xl

@@ -81,6 +81,7 @@ void DrawSession::Attach(DrawModel& draw)
     draw_ = &draw;
     draw.SetRandom(&record_.random());
     stopsTaken_ = QObject::connect(&draw, &DrawModel::stopped, window_, [this](const DrawStop& stop) { Take(stop); });
+    QObject::connect(&draw, &DrawModel::note, window_, [this](const QString& sentence) { Note(sentence, sentence); });
     timers_->Run(&draw);
 }
 
@@ -127,6 +128,7 @@ void DrawSession::OpenOnScreens(ConsoleFacts facts)
                                    return rehearsal ? RehearsalMark::Caption() + QStringLiteral("（结果不计入）　") + code
                                                     : code;
                                },
+                           .notes = [this] { return notes(); },
                            .stops = [this] { return stops_; },
                            .menu = std::move(facts.menu),
                            .mainKey = !facts.key ? std::function<void()>() : [this, key = std::move(facts.key)] {
@@ -134,6 +136,62 @@ void DrawSession::OpenOnScreens(ConsoleFacts facts)
                                    key(DrawKey::Space);
                            }});
     projection_->Open();
+}
+
+void DrawSession::Note(const QString& key, const QString& text)
+{
+    const auto it = std::find_if(notes_.begin(), notes_.end(), [&](const auto& n) { return n.first == key; });
+    if (it != notes_.end()) {
+        if (it->second == text)
+            return;
+        if (text.isEmpty())
+            notes_.erase(it);
+        else
+            it->second = text;
+    } else if (!text.isEmpty()) {
+        notes_.append({key, text});
+    } else {
+        return;
+    }
+    ShowNotes();
+    if (projection_ && projection_->console())
+        projection_->console()->Refresh();
+}
+
+QStringList DrawSession::notes() const
+{
+    QStringList texts;
+    for (const auto& n : notes_)
+        texts << n.second;
+    return texts;
+}
+
+void DrawSession::ShowNotes()
+{
+    if (!notesLabel_) {
+        notesLabel_ = new QLabel(window_);
+        notesLabel_->setObjectName(QStringLiteral("标签_提示"));
+        notesLabel_->setWordWrap(true);
+        notesLabel_->setTextFormat(Qt::PlainText);
+        notesLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        notesLabel_->setStyleSheet(QStringLiteral(
+            "QLabel { background: rgba(255, 248, 220, 230); color: #7a2e00; border: 1px solid #d0a050; padding: 6px; }"));
+        QObject::connect(projection_->hall(), &HallShow::switched, notesLabel_, [this] { ShowNotes(); });
+    }
+    const QString text = notes().join(QLatin1Char('\n'));
+    notesLabel_->setText(text);
+    notesLabel_->setAccessibleName(text);
+    // The window's own place, while the hall does not see it.
+    const bool hallSees = projection_->projecting() || projection_->hall()->on();
+    notesLabel_->setVisible(!text.isEmpty() && !hallSees);
+    if (notesLabel_->isVisible()) {
+        const int width = std::max(240, window_->width() / 3);
+        notesLabel_->setFixedWidth(width);
+        notesLabel_->adjustSize();
+        notesLabel_->move(8, 8);
+        notesLabel_->raise();
+    }
+    projection_->hall()->SetNotes(text);
 }
 
 bool DrawSession::CardTakes(DrawKey key, bool cardTakesAnyKey, bool autoRepeat)

@@ -34,6 +34,7 @@
 #include <optional>
 
 class QKeyEvent;
+class QLabel;
 class QMenu;
 class QWidget;
 
@@ -119,6 +120,15 @@ public:
     // The box of the hall's numbers on the stage; none when not asked for.
     HallNumbersBox* hallNumbers() const { return hall_; }
 
+    // A note for the organiser under `key` (the same key replaces it; an
+    // empty text takes it back): on the console while the stage is
+    // projected, in the bar of one screen while the hall sees the show,
+    // and on the window itself otherwise (the laptop's own window). Never
+    // on the stage the hall sees. The draw's note() signal arrives here.
+    void Note(const QString& key, const QString& text);
+    QStringList notes() const;
+    QLabel* notesLabel() const { return notesLabel_; }
+
     // The window's context menu: the winner card's switch, then what
     // `addEntries` adds, then the screens to show the stage on. On the
     // console while the stage is projected.
@@ -160,6 +170,9 @@ private:
     QMetaObject::Connection stopsTaken_;
     QList<StopOutcome> stops_;
     bool closed_ = false;
+    QList<QPair<QString, QString>> notes_;
+    QLabel* notesLabel_ = nullptr; // the window's child
+    void ShowNotes();
     CardFacts cardFacts_;
     WinnerPhotos* photos_ = nullptr; // the window's child
     std::function<bool()> rolling_;

@@ -84,6 +84,11 @@ HallBar::HallBar(QWidget* stage, std::function<void(QPoint)> menu)
     setProperty(kHallBar, true);
     setAttribute(Qt::WA_TranslucentBackground);
     auto* rows = new QVBoxLayout(this);
+    notes_ = new QLabel(this);
+    notes_->setObjectName(QStringLiteral("标签_提示"));
+    notes_->setWordWrap(true);
+    notes_->hide();
+    rows->addWidget(notes_);
     auto* buttons = new QHBoxLayout;
     auto* options = new QHBoxLayout;
     rows->addLayout(buttons);
@@ -118,6 +123,15 @@ HallBar::HallBar(QWidget* stage, std::function<void(QPoint)> menu)
 QWidget* HallBar::twinOf(const QString& stageControlName) const
 {
     return twins_->twinOf(stageControlName);
+}
+
+void HallBar::SetNotes(const QString& text)
+{
+    notes_->setText(text);
+    notes_->setAccessibleName(text);
+    notes_->setVisible(!text.isEmpty());
+    if (isVisible())
+        Fit();
 }
 
 void HallBar::Fit()
@@ -191,8 +205,10 @@ void HallShow::Follow()
         End();
     // The bar serves one screen only: on two, the console does.
     if (on_ && !projection_->projecting()) {
-        if (!bar_)
+        if (!bar_) {
             bar_ = new HallBar(stage_, menu_);
+            bar_->SetNotes(notes_);
+        }
         bar_->SetActive(true);
     } else if (bar_) {
         bar_->SetActive(false);
@@ -261,6 +277,13 @@ void HallShow::End()
     }
     hidden_.clear();
     emit switched(false);
+}
+
+void HallShow::SetNotes(const QString& text)
+{
+    notes_ = text;
+    if (bar_)
+        bar_->SetNotes(text);
 }
 
 void HallShow::AddMenuEntries(QMenu* menu)

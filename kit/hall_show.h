@@ -18,6 +18,7 @@
 #include <functional>
 #include <vector>
 
+class QLabel;
 class QMenu;
 class QTimer;
 
@@ -48,6 +49,8 @@ public:
     void SetActive(bool active);
     void FollowMouse();
     QWidget* twinOf(const QString& stageControlName) const;
+    void SetNotes(const QString& text);
+    QLabel* notesLabel() const { return notes_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -56,6 +59,7 @@ private:
     QWidget* stage_;
     std::function<void(QPoint)> menu_;
     StageTwins* twins_ = nullptr;
+    QLabel* notes_ = nullptr;
     QTimer* mouse_ = nullptr;
     bool active_ = false;
 };
@@ -71,6 +75,9 @@ public:
     // The bar of one screen (made at the first show on one screen).
     HallBar* bar() const { return bar_; }
     void SetMenu(std::function<void(QPoint)> menu) { menu_ = std::move(menu); }
+    // The organiser's notes: in the bar of one screen (see DrawSession::Note).
+    void SetNotes(const QString& text);
+    const QString& notes() const { return notes_; }
     // The menu's entries: "全屏显示（F11）", "全屏时只显示抽奖", "打开时全屏".
     void AddMenuEntries(QMenu* menu);
 
@@ -99,6 +106,7 @@ private:
     std::vector<QPointer<QWidget>> hidden_;
     bool on_ = false;
     bool hiding_ = false;
+    QString notes_;
 };
 
 } // namespace xl

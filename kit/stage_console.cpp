@@ -160,6 +160,10 @@ StageConsole::StageConsole(QWidget* stage, Facts facts)
     details_ = NewLabel(this, "轮次标签");
     code_ = NewLabel(this, "校验码标签");
     code_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    notes_ = NewLabel(this, "标签_提示");
+    notes_->setWordWrap(true);
+    notes_->setStyleSheet(QStringLiteral("QLabel { color: #8a4b00; }"));
+    notes_->hide();
     auto* winnersCaption = NewLabel(this, "最近中奖标签");
     SetShownText(winnersCaption, QStringLiteral("最近中奖："));
     winners_ = new QPlainTextEdit(this);
@@ -169,7 +173,7 @@ StageConsole::StageConsole(QWidget* stage, Facts facts)
     winners_->setFocusPolicy(Qt::NoFocus);
 
     auto* column = new QVBoxLayout;
-    for (QLabel* label : {state_, details_, code_, winnersCaption})
+    for (QLabel* label : {state_, details_, code_, notes_, winnersCaption})
         column->addWidget(label);
     column->addWidget(winners_, 1);
     auto* top = new QHBoxLayout;
@@ -314,6 +318,9 @@ void StageConsole::Refresh()
     details_->setVisible(!details.isEmpty());
     if (facts_.code)
         SetShownText(code_, facts_.code());
+    const QStringList notes = facts_.notes ? facts_.notes() : QStringList();
+    SetShownText(notes_, notes.join(QLatin1Char('\n')));
+    notes_->setVisible(!notes.isEmpty());
     const QList<StopOutcome> stops = facts_.stops ? facts_.stops() : QList<StopOutcome>();
     if (stops.size() != shownStops_) {
         shownStops_ = stops.size();

@@ -61,6 +61,9 @@ public:
         std::function<bool()> rolling; // a draw is under way
         std::function<QStringList()> details; // the round, its prize and what is left
         std::function<QString()> code; // "本轮校验码：…"
+        // The organiser's notes, never shown to the hall (a sample list,
+        // music that could not be played).
+        std::function<QStringList()> notes;
         std::function<QList<StopOutcome>()> stops; // this opening's stops, oldest first
         // Shows the window's menu at a point of the console; none: the stage
         // window gets the context-menu event.
@@ -89,6 +92,7 @@ public:
     QLabel* stateLabel() const { return state_; }
     QLabel* detailsLabel() const { return details_; }
     QLabel* codeLabel() const { return code_; }
+    QLabel* notesLabel() const { return notes_; }
     QPlainTextEdit* winnersBox() const { return winners_; }
     // The twin of a control of the stage (by the stage control's name).
     QWidget* twinOf(const QString& stageControlName) const;
@@ -114,6 +118,7 @@ private:
     QLabel* state_ = nullptr;
     QLabel* details_ = nullptr;
     QLabel* code_ = nullptr;
+    QLabel* notes_ = nullptr;
     QPlainTextEdit* winners_ = nullptr;
     QTimer* timer_ = nullptr;
     QAction* mainKey_ = nullptr;

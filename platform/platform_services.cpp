@@ -244,7 +244,7 @@ public:
 class RealSound final : public SoundOutput {
 public:
     void PlayWave(const QString& path) override { Players().PlayWave(path); }
-    void PlayMp3(int count, const QString& path) override { Players().PlayMp3(count, path); }
+    void PlayMp3(int count, const QString& path, int volume) override { Players().PlayMp3(count, path, volume); }
     void StopSound() override
     {
         if (players_)

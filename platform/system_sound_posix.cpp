@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QMediaPlayer>
 #include <QUrl>
+#include <QtMultimedia/qaudio.h>
+
+#include <algorithm>
 
 namespace xl {
 
@@ -20,14 +23,14 @@ public:
         delete wave_.player;
         delete mp3_.player;
     }
-    void PlayWave(const QString& path) override { Play(wave_, path, 1); }
-    void PlayMp3(int count, const QString& path) override
+    void PlayWave(const QString& path) override { Play(wave_, path, 1, 100); }
+    void PlayMp3(int count, const QString& path, int volume) override
     {
         if (mp3_.player)
             mp3_.player->stop();
         if (count == 0)
             return;
-        Play(mp3_, path, count < 0 ? QMediaPlayer::Infinite : count);
+        Play(mp3_, path, count < 0 ? QMediaPlayer::Infinite : count, volume);
     }
     void StopSound() override
     {
@@ -42,7 +45,7 @@ private:
         QMediaPlayer* player = nullptr;
         QAudioOutput* output = nullptr;
     };
-    void Play(Channel& channel, const QString& path, int loops)
+    void Play(Channel& channel, const QString& path, int loops, int volume)
     {
         if (channel.player)
             channel.player->stop();
@@ -53,6 +56,9 @@ private:
             channel.output = new QAudioOutput(channel.player);
             channel.player->setAudioOutput(channel.output);
         }
+        // The organiser's volume as the ear hears it, not as the samples scale.
+        channel.output->setVolume(float(QAudio::convertVolume(
+            std::clamp(volume, 0, 100) / 100.0, QAudio::LogarithmicVolumeScale, QAudio::LinearVolumeScale)));
         channel.player->setSource(QUrl::fromLocalFile(path));
         channel.player->setLoops(loops);
         channel.player->play();

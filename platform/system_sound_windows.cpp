@@ -10,6 +10,7 @@
 // windows.h first: the header below builds on it.
 #include <mmsystem.h>
 
+#include <algorithm>
 #include <string>
 
 namespace xl {
@@ -43,7 +44,7 @@ public:
             return;
         PlaySoundW(Native(path).c_str(), nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT);
     }
-    void PlayMp3(int count, const QString& path) override
+    void PlayMp3(int count, const QString& path, int volume) override
     {
         CloseMusic();
         if (count == 0 || path.isEmpty() || !QFile::exists(path))
@@ -53,6 +54,9 @@ public:
             return;
         open_ = true;
         left_ = count < 0 ? -1 : count - 1;
+        // MCI's volume runs from 0 to 1000.
+        const std::wstring level = L"setaudio xl_music volume to " + std::to_wstring(std::clamp(volume, 0, 100) * 10);
+        mciSendStringW(level.c_str(), nullptr, 0, nullptr);
         mciSendStringW(L"play xl_music from 0", nullptr, 0, nullptr);
         poll_.start();
     }

@@ -116,15 +116,6 @@ PeopleStage::PeopleStage(QWidget* window, DesignStage& stage, RosterDraw& draw)
     for (QWidget* control : std::initializer_list<QWidget*>{peopleBox_, presentBox_, groupBox_, maskBox_})
         stage.SetFont(control, UiFont(14));
 
-    sampleLabel_ = new QLabel(window);
-    sampleLabel_->setObjectName(QStringLiteral("标签_示例名单"));
-    sampleLabel_->setWordWrap(true);
-    sampleLabel_->setAlignment(Qt::AlignCenter);
-    sampleLabel_->setStyleSheet(
-        QStringLiteral("#标签_示例名单 { color: #ffe66d; background: rgba(90, 0, 0, 170); border-radius: 6px; }"));
-    stage.SetFont(sampleLabel_, UiFont(15, QFont::Bold));
-    sampleLabel_->hide();
-
     peopleBox_->setChecked(people && SwitchOn(ProgramSwitch::DrawFromPeople));
     // A people list and the name list still the starter's sample (or
     // empty): the names are the people's, and the organiser is told once
@@ -247,7 +238,6 @@ void PeopleStage::ShowColumn(QPlainTextEdit* column, const Text& results)
 
 void PeopleStage::Place(const QRect& column)
 {
-    stage_.Place(sampleLabel_, QRect(column.x() + 12, column.y() + 12, column.width() - 24, 76));
     const int x = column.right() + 24;
     stage_.Place(poolLabel_, QRect(x, column.y(), 420, 30));
     int y = column.y() + 40;
@@ -291,21 +281,15 @@ void PeopleStage::Show(const PlanRound* round, bool drawing)
     }
     // Before the first draw: a sample list is about to be drawn from.
     const bool sample = !drawing && draw_.results().isEmpty() && drawsSample();
+    sampleNotice_.clear();
     if (sample) {
-        const QString text = draw_.keyMode() == RosterMode::Number
+        sampleNotice_ = draw_.keyMode() == RosterMode::Number
             ? QStringLiteral("注意：号码抽奖名单.txt 还是程序自带的示例号码（001–030）。"
                              "请先在主窗口“号码奖设置”页生成或导入号码。")
             : QStringLiteral("注意：姓名抽奖名单.txt 还是程序自带的 %1 个示例姓名。"
                              "请先在主窗口“号码奖设置”页导入人员名单或姓名名单。")
                   .arg(roster.nameList.size());
-        if (sampleLabel_->text() != text) {
-            sampleLabel_->setText(text);
-            sampleLabel_->setAccessibleName(text);
-        }
     }
-    sampleLabel_->setVisible(sample);
-    if (sample)
-        sampleLabel_->raise();
     peopleBox_->setVisible(people && !round);
     CommandOf(peopleBox_)->setEnabled(!drawing);
     const bool fromPeople = draw_.fromPeople();

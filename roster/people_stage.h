@@ -47,9 +47,10 @@ public:
     // switch "按人员名单抽" is not shown while it does.
     void Show(const PlanRound* round, bool drawing);
     // Whether the next draw of the keys' mode takes a sample list of the
-    // starter data (said on the stage before the first draw).
+    // starter data (said to the organiser before the first draw).
     bool drawsSample() const;
-    QLabel* sampleLabel() const { return sampleLabel_; }
+    // What Show found to say of it: the notice, or empty.
+    const QString& sampleNotice() const { return sampleNotice_; }
 
     // What the operator's console shows beside the round: the lines of the
     // check-in file that were not read at its last reading (none: all were).
@@ -76,7 +77,7 @@ private:
     QComboBox* groupBox_ = nullptr;
     QCheckBox* maskBox_ = nullptr;
     QLabel* poolLabel_ = nullptr;
-    QLabel* sampleLabel_ = nullptr; // "示例名单" before the first draw
+    QString sampleNotice_; // before the first draw from a sample list
     std::function<QSet<Text>()> leavingOut_;
     qsizetype shownResults_ = 0;
     QList<qsizetype> stopEnds_; // where each stop's lines end in the results, kept apart when shown again

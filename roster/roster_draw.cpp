@@ -100,9 +100,10 @@ private:
 
 } // namespace
 
-RosterDraw::RosterDraw(ProgramState& state, RosterView* view)
-    : state_(state), view_(view), rollMusic_(SoundPath("音效10.mp3")), stopSound_(SoundPath("dong.wav"))
-{}
+RosterDraw::RosterDraw(ProgramState& state, RosterView* view) : state_(state), view_(view)
+{
+    connect(&music_, &DrawMusic::fellBack, this, &DrawModel::note);
+}
 
 RosterDraw::~RosterDraw() = default;
 
@@ -150,6 +151,7 @@ void RosterDraw::Open()
     roster.fromPeople = roster.fromPeople && !roster.people.isEmpty();
     emit timerChanged(kTrimTimer, kTrimMs);
     view_->Changed();
+    music_.Play(DrawCue::RosterOpening);
 }
 
 void RosterDraw::SetRolling(bool on)
@@ -390,7 +392,7 @@ void RosterDraw::StartDraw(RosterMode mode)
         // previous stop again.
         state_.currentPrize.clear();
     }
-    PlayMp3(10, rollMusic_);
+    music_.Play(DrawCue::RosterRoll, planned() ? planLevel_ : Text());
     view_->Changed();
 }
 
@@ -664,7 +666,8 @@ void RosterDraw::StopDraw(const Text& countText)
     if (decision.prizesOut)
         Say(G("奖品已全部抽取完毕，谢谢参与！"), 0, G("温馨提示"));
     StopSound();
-    PlayWave(stopSound_);
+    // The round drawn (the plan may have moved on to the next by now).
+    music_.Play(DrawCue::RosterStop, outcome_.round > 0 ? outcome_.level : Text());
     view_->Changed();
 }
 

@@ -9,6 +9,7 @@
 // the prize under way in its currentPrize and the shared prizes in its
 // prizeList, so they outlive every opening of the window.
 #include "data/draw_key.h"
+#include "data/draw_music.h"
 #include "data/program_state.h"
 #include "data/stop_outcome.h"
 #include "data/winners.h"
@@ -300,8 +301,7 @@ private:
     Text redrawPrize_;
     ProgramState& state_;
     RosterView* view_;
-    QString rollMusic_;
-    QString stopSound_;
+    DrawMusic music_;
     PeoplePool pool_;
     GroupRule chosenGroups_;
     GroupRule planGroups_;

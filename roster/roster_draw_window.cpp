@@ -259,6 +259,8 @@ void RosterDrawWindow::Changed()
     people_->ShowColumn(ui_.column, draw_.results());
     ShowResultLine();
     people_->Show(plan_->on() ? &plan_->run().round() : nullptr, draw_.rolling());
+    // The organiser's, never the hall's: on the console when projected.
+    session_.Note(QStringLiteral("示例名单"), people_->sampleNotice());
     CommandOf(ui_.stopButton)->setEnabled(draw_.stopEnabled());
     // Drawing by plan, the round rules the count and the exclusion (its
     // panel says them): their controls are not shown meanwhile.

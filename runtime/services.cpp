@@ -111,9 +111,9 @@ void PlayWave(const QString& path)
 {
     CurrentServices().sound->PlayWave(path);
 }
-void PlayMp3(int count, const QString& path)
+void PlayMp3(int count, const QString& path, int volume)
 {
-    CurrentServices().sound->PlayMp3(count, path);
+    CurrentServices().sound->PlayMp3(count, path, volume);
 }
 void StopSound()
 {

@@ -50,8 +50,10 @@ class SoundOutput {
 public:
     virtual ~SoundOutput() = default;
     virtual void PlayWave(const QString& path) = 0;
-    // count > 0 plays that often, 0 only stops the current MP3, < 0 repeats without end.
-    virtual void PlayMp3(int count, const QString& path) = 0;
+    // count > 0 plays that often, 0 only stops the current MP3, < 0 repeats
+    // without end; at `volume` per cent of full (the built-in sounds: 100).
+    // The organiser's music (MP3, WAV or OGG) plays here too.
+    virtual void PlayMp3(int count, const QString& path, int volume) = 0;
     virtual void StopSound() = 0;
 };
 
@@ -147,7 +149,7 @@ int AskMessage(const Text& text, const TextList& buttons, int escape, const Text
 QString OpenFileDialog(const QString& title, const QString& filter);
 QString SaveFileDialog(const QString& title, const QString& suggested, const QString& filter);
 void PlayWave(const QString& path);
-void PlayMp3(int count, const QString& path);
+void PlayMp3(int count, const QString& path, int volume = 100);
 void StopSound();
 void ShellOpen(const QString& target);
 // Desktop folder followed by a separator; empty when it cannot be determined.

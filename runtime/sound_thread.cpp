@@ -48,9 +48,9 @@ void SoundThread::PlayWave(const QString& path)
     Post([path](SoundOutput& players) { players.PlayWave(path); });
 }
 
-void SoundThread::PlayMp3(int count, const QString& path)
+void SoundThread::PlayMp3(int count, const QString& path, int volume)
 {
-    Post([count, path](SoundOutput& players) { players.PlayMp3(count, path); });
+    Post([count, path, volume](SoundOutput& players) { players.PlayMp3(count, path, volume); });
 }
 
 void SoundThread::StopSound()

@@ -24,7 +24,7 @@ public:
     SoundThread& operator=(const SoundThread&) = delete;
 
     void PlayWave(const QString& path) override;
-    void PlayMp3(int count, const QString& path) override;
+    void PlayMp3(int count, const QString& path, int volume) override;
     void StopSound() override;
 
 private:

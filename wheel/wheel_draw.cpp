@@ -103,7 +103,10 @@ void QuarterTurn(WheelCanvas& canvas)
 
 // ---- engine ---------------------------------------------------------------
 
-WheelDraw::WheelDraw(ProgramState& state, WheelView* view) : state_(state), view_(view ? view : &fallbackView_) {}
+WheelDraw::WheelDraw(ProgramState& state, WheelView* view) : state_(state), view_(view ? view : &fallbackView_)
+{
+    connect(&music_, &DrawMusic::fellBack, this, &DrawModel::note);
+}
 
 void WheelDraw::Open()
 {
@@ -209,7 +212,7 @@ void WheelDraw::StartSpin()
     windUpTicks_ = 0;
     nextWindUpStep_ = 0;
     WindUpStep();
-    PlayMp3(2, SoundPath("音效3.mp3"));
+    music_.Play(DrawCue::WheelWindUp);
     StartCanvasSpin();
     SetPeriod(WheelTimer::WindUpEnd, 5000);
     view_->SetStartButtonEnabled(false);
@@ -283,9 +286,9 @@ void WheelDraw::Tick(WheelTimer timer)
 
 void WheelDraw::WindUpEndTick()
 {
-    StopSound();
+    // The built-in run sound follows the wind-up's; chosen music plays on.
+    music_.Play(DrawCue::WheelRun);
     StopCanvasSpin();
-    PlayMp3(2, SoundPath("音效13.mp3"));
     SetPeriod(WheelTimer::Ring1, 20);
     state_.wheel.spinSpeed = 20;
     SetPeriod(WheelTimer::WindUpEnd, 0);
@@ -335,7 +338,7 @@ void WheelDraw::AnnounceTick()
     }
 
     auto& wheel = state_.wheel;
-    PlayWave(SoundPath("dong.wav"));
+    music_.Play(opened_ ? DrawCue::WheelAnnounce : DrawCue::WheelOpening);
     const int level = wheel.currentLevel;
     // Only a drawn spin announces a level: the one its stop rule decided.
     if (decided_ && level >= 1 && level <= 8) {

@@ -4,6 +4,7 @@
 // session runs a real QTimer per named timer as the engine asks with
 // timerChanged() and forwards their ticks here; tests call the tick
 // handlers directly.
+#include "data/draw_music.h"
 #include "data/program_state.h"
 #include "journal/draw_model.h"
 #include "runtime/random.h"
@@ -176,6 +177,7 @@ private:
     int PendingRingTimer() const;
 
     ProgramState& state_;
+    DrawMusic music_;
     WheelView fallbackView_;
     WheelView* view_;
     std::array<int, kWheelTimerCount> periods_{};

@@ -2,6 +2,7 @@
 // on the laptop. Runs on a display of two X screens (1366x768, 1920x1080) that
 // run_two_screens.sh starts; a screen list of the test's own unplugs and
 // plugs the projector back in.
+#include "data/draw_music.h"
 #include "data/program_settings.h"
 #include "grid/grid_draw_window.h"
 #include "kit/hall_show.h"
@@ -435,6 +436,36 @@ private slots:
         console->Refresh();
         QVERIFY(console->detailsLabel()->text().contains(QStringLiteral("已抽 1 / 3，还剩 2 个名额")));
         QVERIFY(console->winnersBox()->toPlainText().contains(QStringLiteral("耳机")));
+        env.messages.answers = {1, 1};
+    }
+
+    // Music that cannot play is said once, on the console: never on the
+    // projected stage, never in a box; the built-in sound plays instead.
+    void consoleTellsTheMusicThatCouldNotPlay()
+    {
+        TestEnvironment env;
+        TestScreens screens;
+        ScopedScreenList scope(&screens);
+        env.writeRunFile("音乐/歌.mp3", QByteArray("not a song\r\n").repeated(40));
+        QVERIFY(SaveMusic(MusicPhase::Rolling, {QStringLiteral("歌.mp3"), 80}));
+        SaveSwitch(ProgramSwitch::WinnerCard, false);
+        Roster roster(env);
+        QTRY_VERIFY(ConsoleOnLaptop(*roster.window));
+        StageConsole* console = ConsoleOf(*roster.window);
+        QVERIFY(!roster.DrawOne().isEmpty());
+        QVERIFY(!roster.DrawOne().isEmpty());
+        console->Refresh();
+        const QString notes = console->notesLabel()->text();
+        QCOMPARE(notes.count(QStringLiteral("滚动音乐放不了")), 1);
+        QVERIFY2(notes.contains(QStringLiteral("歌.mp3")), qPrintable(notes));
+        QVERIFY(console->notesLabel()->isVisible());
+        for (QLabel* label : roster.window->findChildren<QLabel*>())
+            QVERIFY2(label->window() != roster.window.get() || !label->isVisible()
+                         || !label->text().contains(QStringLiteral("放不了")),
+                     qPrintable(label->objectName()));
+        for (const auto& shown : env.messages.shown)
+            QVERIFY2(!shown.text.contains(QStringLiteral("音乐")), qPrintable(shown.text));
+        QCOMPARE(env.sound.events.count(QStringLiteral("mp3:10:音效10.mp3")), 2);
         env.messages.answers = {1, 1};
     }
 

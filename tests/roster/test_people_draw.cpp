@@ -8,6 +8,7 @@
 #include "data/program_settings.h"
 #include "data/starter_lists.h"
 #include "journal/journal.h"
+#include "kit/hall_show.h"
 #include "roster/roster_lines.h"
 #include "data/winners_workbook.h"
 #include "records/record_verify.h"
@@ -452,7 +453,7 @@ private slots:
     // After importing the staff, a name list still holding the starter's
     // sample (or nothing) gives way to the people list, said once; a list
     // of the organiser's own stays. A sample about to be drawn from is said
-    // on the stage before the first draw.
+    // to the organiser before the first draw (where, below).
     void theStarterSampleGivesWayToThePeopleList_data()
     {
         QTest::addColumn<QString>("names"); // "sample", "empty" or "own"
@@ -497,18 +498,48 @@ private slots:
             } else {
                 QVERIFY2(env.messages.shown.isEmpty(), qPrintable(env.messages.lastText()));
             }
-            auto* notice = window.findChild<QLabel*>(QStringLiteral("标签_示例名单"));
-            QVERIFY(notice);
-            QCOMPARE(notice->isVisible(), sampleShown);
+            auto* notice = window.findChild<QLabel*>(QStringLiteral("标签_提示"));
+            QCOMPARE(notice && notice->isVisible(), sampleShown);
             if (sampleShown)
                 QVERIFY2(notice->text().contains(QStringLiteral("30 个示例姓名")), qPrintable(notice->text()));
             QTest::keyClick(&window, Qt::Key_Space);
             QCOMPARE(env.state.roster.drawPool.size(), fromPeople ? 7 : names == QLatin1String("own") ? 2 : 30);
             QTest::keyClick(&window, Qt::Key_Space);
-            QVERIFY(!notice->isVisible());
+            QVERIFY(!notice || !notice->isVisible());
             env.messages.answers = {1, 0}; // not saved, confirmed
             window.close();
         }
+    }
+
+    // The sample notice is the organiser's: on the laptop's own window, but
+    // never on the stage while the hall sees it (full screen, show only);
+    // then it waits in the bar of the one screen. The console's is in the
+    // two-screen test.
+    void theSampleNoticeNeverShowsToTheHall()
+    {
+        TestEnvironment env;
+        const QByteArray sample = StarterNames();
+        if (sample.isEmpty())
+            QSKIP("the starter name list beside the program was changed");
+        env.writeRunFile(QStringLiteral("奖品名单/姓名抽奖名单.txt"), sample);
+        SaveSwitch(ProgramSwitch::WinnerCard, false);
+        RosterDrawWindow window(env.state);
+        window.show();
+        auto* notice = window.findChild<QLabel*>(QStringLiteral("标签_提示"));
+        QVERIFY(notice && notice->isVisible());
+        window.showFullScreen();
+        QTRY_VERIFY(window.findChild<HallBar*>());
+        QVERIFY(!notice->isVisible());
+        for (QLabel* label : window.findChildren<QLabel*>()) {
+            if (label->isVisible() && !InHallBar(label))
+                QVERIFY2(!label->text().contains(QStringLiteral("示例姓名")), qPrintable(label->objectName()));
+        }
+        auto* inBar = window.findChild<HallBar*>()->notesLabel();
+        QVERIFY2(inBar->text().contains(QStringLiteral("30 个示例姓名")), qPrintable(inBar->text()));
+        // Back in the window, the notice is back on it.
+        window.showNormal();
+        QTRY_VERIFY(notice->isVisible());
+        env.messages.answers = {1, 0};
     }
 
     // Drawing by the plan with a people list takes the people list, whatever

@@ -56,7 +56,7 @@ private slots:
             });
             clock.start();
             sound.StopSound(); // nothing plays yet: no players are made for it
-            sound.PlayMp3(2, QStringLiteral("/m/音效3.mp3"));
+            sound.PlayMp3(2, QStringLiteral("/m/音效3.mp3"), 100);
             sound.PlayWave(QStringLiteral("/m/dong.wav"));
             sound.StopSound();
             QVERIFY2(clock.elapsed() < 100, qPrintable(QString::number(clock.elapsed())));

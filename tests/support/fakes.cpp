@@ -61,9 +61,12 @@ void FakeSound::PlayWave(const QString& path)
     events.append(QStringLiteral("wave:") + QFileInfo(path).fileName());
 }
 
-void FakeSound::PlayMp3(int count, const QString& path)
+void FakeSound::PlayMp3(int count, const QString& path, int volume)
 {
-    events.append(QStringLiteral("mp3:%1:%2").arg(count).arg(QFileInfo(path).fileName()));
+    QString event = QStringLiteral("mp3:%1:%2").arg(count).arg(QFileInfo(path).fileName());
+    if (volume != 100)
+        event += QStringLiteral("@%1").arg(volume);
+    events.append(event);
 }
 
 void FakeSound::StopSound()
@@ -84,7 +87,7 @@ void SlowSound::PlayWave(const QString& path)
     Note(QStringLiteral("wave:") + QFileInfo(path).fileName());
 }
 
-void SlowSound::PlayMp3(int count, const QString& path)
+void SlowSound::PlayMp3(int count, const QString& path, int)
 {
     Note(QStringLiteral("mp3:%1:%2").arg(count).arg(QFileInfo(path).fileName()));
 }

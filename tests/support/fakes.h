@@ -46,9 +46,10 @@ public:
 class FakeSound final : public SoundOutput {
 public:
     void PlayWave(const QString& path) override;
-    void PlayMp3(int count, const QString& path) override;
+    void PlayMp3(int count, const QString& path, int volume) override;
     void StopSound() override;
-    // "wave:<file name>", "mp3:<count>:<file name>", "stop".
+    // "wave:<file name>", "mp3:<count>:<file name>" ("…@<volume>" below
+    // full volume), "stop".
     QStringList events;
 };
 
@@ -58,7 +59,7 @@ class SlowSound final : public SoundOutput {
 public:
     explicit SlowSound(int delayMs) : delayMs_(delayMs) {}
     void PlayWave(const QString& path) override;
-    void PlayMp3(int count, const QString& path) override;
+    void PlayMp3(int count, const QString& path, int volume) override;
     void StopSound() override;
     // As FakeSound's; safe to read from any thread.
     QStringList events() const;

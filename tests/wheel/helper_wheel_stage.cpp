@@ -12,7 +12,7 @@ namespace {
 class Quiet final : public xl::SoundOutput {
 public:
     void PlayWave(const QString&) override {}
-    void PlayMp3(int, const QString&) override {}
+    void PlayMp3(int, const QString&, int) override {}
     void StopSound() override {}
 };
 } // namespace
