@@ -246,10 +246,7 @@ int RunProgram(QApplication& app)
         RecoverInterruptedRecordsTelling();
         // Check-in from phones, when the organiser left it on; "我中奖了吗？"
         // answered from the event's results of the name draw.
-        PhoneCheckIn::Current().SetWinCheck([winners = std::make_shared<EarlierWinners>()](const Text& shown) {
-            winners->NewToday(Text());
-            return winners->known().contains(shown);
-        });
+        PhoneCheckIn::Current().SetWinCheck(PrizesWonInEvent);
         ResumePhoneCheckIn();
     });
     return app.exec();

@@ -3,8 +3,11 @@
 #include "pictures/builtin.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -19,10 +22,74 @@ namespace {
 
 const char* const kMarker = "/* xl-control-look */";
 
+// An icon that the base style makes only when it is first drawn or asked
+// about. The base style reads its pictures through Qt's image reader, which
+// loads every image format plugin on first use: for the overflow button
+// every toolbar has, which hardly ever shows, that was done at each start.
+class DeferredIconEngine final : public QIconEngine {
+public:
+    // Only the option's text direction is kept (it picks the picture).
+    DeferredIconEngine(QStyle* base, QStyle::StandardPixmap which, Qt::LayoutDirection direction)
+        : base_(base), which_(which)
+    {
+        option_.direction = direction;
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        Icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return Icon().pixmap(size, 1.0, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        return Icon().pixmap(size / scale, scale, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return Icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return Icon().availableSizes(mode, state);
+    }
+    bool isNull() override { return Icon().isNull(); }
+    QString iconName() override { return Icon().name(); }
+    QString key() const override { return QStringLiteral("xl-deferred"); }
+    QIconEngine* clone() const override { return new DeferredIconEngine(*this); }
+
+private:
+    const QIcon& Icon()
+    {
+        if (!made_) {
+            made_ = true;
+            if (base_)
+                icon_ = base_->standardIcon(which_, &option_);
+        }
+        return icon_;
+    }
+
+    QPointer<QStyle> base_;
+    QStyle::StandardPixmap which_;
+    QStyleOption option_;
+    bool made_ = false;
+    QIcon icon_;
+};
+
 // Check and radio indicators drawn flat (the style sheet carries the rest).
 class ControlLookStyle final : public QProxyStyle {
 public:
     ControlLookStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (which == SP_ToolBarHorizontalExtensionButton || which == SP_ToolBarVerticalExtensionButton)
+            return QIcon(new DeferredIconEngine(baseStyle(), which,
+                                                option ? option->direction : QGuiApplication::layoutDirection()));
+        return QProxyStyle::standardIcon(which, option, widget);
+    }
 
     // Check and radio boxes grow with their text, from the style's own size
     // beside the program's 12-pixel face.

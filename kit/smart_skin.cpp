@@ -8,12 +8,14 @@
 #include <QCoreApplication>
 #include <QResizeEvent>
 #include <QEvent>
+#include <QImage>
 #include <QLinearGradient>
 #include <QList>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QRadialGradient>
 #include <QtMath>
 #include <QWidget>
 
@@ -193,29 +195,12 @@ private:
         bannerFill.setColorAt(1.0, theme.darker(145));
         p.fillRect(banner, bannerFill);
 
-        // Faint gold rings, like lucky clouds, behind the right of the banner.
-        p.setBrush(Qt::NoBrush);
-        for (int i = 0; i < 5; ++i) {
-            const QPointF centre(w - 120 + i * 26.0, 58 - (i % 2) * 26.0);
-            for (int ring = 0; ring < 3; ++ring) {
-                p.setPen(QPen(QColor(255, 214, 110, 46 - ring * 10), 1.4));
-                p.drawEllipse(centre, 22.0 - ring * 7, 22.0 - ring * 7);
-            }
-        }
-        // A gold medallion before the title.
-        const QPointF medal(40, banner.height() / 2.0);
-        QRadialGradient medalFill(medal + QPointF(-5, -6), 26);
-        medalFill.setColorAt(0, QColor(255, 236, 160));
-        medalFill.setColorAt(1, QColor(214, 150, 30));
-        p.setPen(QPen(theme.darker(160), 1.5));
-        p.setBrush(medalFill);
-        p.drawEllipse(medal, 23, 23);
-        p.setPen(QPen(theme.darker(130), 1.2));
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(medal, 18, 18);
+        // Faint gold rings, like lucky clouds, behind the right of the banner,
+        // and a gold medallion before the title.
+        DrawDecoration(p, w, theme);
         p.setFont(UiFont(24, QFont::Bold));
         p.setPen(theme.darker(125));
-        p.drawText(QRectF(medal.x() - 23, medal.y() - 23, 46, 46), Qt::AlignCenter, QStringLiteral("福"));
+        p.drawText(QRectF(kMedal.x() - 23, kMedal.y() - 23, 46, 46), Qt::AlignCenter, QStringLiteral("福"));
 
         // The title, pale gold with a soft shadow.
         const QRect titleRect(74, 0, w - 74 - 90, banner.height());
@@ -239,6 +224,161 @@ private:
         p.drawText(SmartSkin::StatusTextRect(QSize(w, h)), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                    FromGbk(status));
     }
+
+    // The banner's decoration, in design units: the rings around one of the
+    // five centres, and the medallion's body and its two rims.
+    static constexpr QPointF kMedal{40, SmartSkin::kBannerHeight / 2.0};
+    static QPointF RingCentre(int w, int i) { return QPointF(w - 120 + i * 26.0, 58 - (i % 2) * 26.0); }
+    static void PaintRings(QPainter& p, QPointF centre)
+    {
+        p.setBrush(Qt::NoBrush);
+        for (int ring = 0; ring < 3; ++ring) {
+            p.setPen(QPen(QColor(255, 214, 110, 46 - ring * 10), 1.4));
+            p.drawEllipse(centre, 22.0 - ring * 7, 22.0 - ring * 7);
+        }
+    }
+    static QRadialGradient MedalFill()
+    {
+        QRadialGradient fill(kMedal + QPointF(-5, -6), 26);
+        fill.setColorAt(0, QColor(255, 236, 160));
+        fill.setColorAt(1, QColor(214, 150, 30));
+        return fill;
+    }
+    static void PaintOuterRim(QPainter& p, const QColor& theme)
+    {
+        p.setPen(QPen(theme.darker(160), 1.5));
+        p.drawEllipse(kMedal, 23, 23);
+    }
+    static void PaintInnerRim(QPainter& p, const QColor& theme)
+    {
+        p.setPen(QPen(theme.darker(130), 1.2));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(kMedal, 18, 18);
+    }
+
+    // One piece of the decoration painted alone, in device pixels.
+    struct Piece {
+        QPoint at;
+        QImage picture;
+    };
+
+    // The decoration is painted once into pieces, pictures in the window's
+    // device pixels, and they are laid over the banner one for one, in the
+    // order they were painted in; the pixels are those of painting it
+    // straight onto the banner. Straight onto it, Qt blends the many small
+    // parts of an antialiased shape on its painting threads: the first paint
+    // started four threads and waited for them. Nothing in one piece
+    // overlaps, so a piece is painted by plain copying ("Source"), which
+    // stays on this thread, as laying a picture over the banner does. Other
+    // transforms than scaling (none the program uses) paint straight on.
+    void DrawDecoration(QPainter& p, int w, const QColor& theme)
+    {
+        const QTransform device = p.deviceTransform();
+        // From the window's own coordinates to device pixels.
+        const QTransform base = p.worldTransform().inverted() * device;
+        if (device.type() > QTransform::TxScale || base.type() > QTransform::TxScale || base.m11() != base.m22()) {
+            for (int i = 0; i < 5; ++i)
+                PaintRings(p, RingCentre(w, i));
+            p.setBrush(MedalFill());
+            PaintOuterRim(p, theme);
+            PaintInnerRim(p, theme);
+            return;
+        }
+        if (pieces_.isEmpty() || piecesDevice_ != device || piecesWidth_ != w || piecesTheme_ != theme) {
+            pieces_.clear();
+            for (int i = 0; i < 5; ++i) {
+                const QPointF centre = RingCentre(w, i);
+                pieces_.append(Painted(device, base, centre, 24, [centre](QPainter& lp) { PaintRings(lp, centre); }));
+            }
+            pieces_.append(MedalBody(device, base));
+            pieces_.append(Painted(device, base, kMedal, 25, [theme](QPainter& lp) {
+                lp.setBrush(Qt::NoBrush);
+                PaintOuterRim(lp, theme);
+            }));
+            pieces_.append(Painted(device, base, kMedal, 25, [theme](QPainter& lp) { PaintInnerRim(lp, theme); }));
+            piecesDevice_ = device;
+            piecesWidth_ = w;
+            piecesTheme_ = theme;
+        }
+        const QTransform toWindow = base.inverted();
+        p.save();
+        p.setWorldTransform(QTransform());
+        for (const Piece& piece : pieces_)
+            p.drawImage(toWindow.map(QPointF(piece.at)), piece.picture);
+        p.restore();
+    }
+
+    // A transparent picture of the device pixels around `centre`, `reach`
+    // design units each way, and the transform that paints into it.
+    static Piece Blank(const QTransform& device, const QTransform& base, QPointF centre, double reach,
+                       QTransform* local)
+    {
+        const QRect area =
+            device.mapRect(QRectF(centre - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach))).toAlignedRect();
+        QImage picture(area.size(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        picture.setDevicePixelRatio(base.m11());
+        *local = device * QTransform::fromTranslate(-area.x(), -area.y());
+        return {area.topLeft(), picture};
+    }
+
+    template <typename PaintFn>
+    static Piece Painted(const QTransform& device, const QTransform& base, QPointF centre, double reach, PaintFn paint)
+    {
+        QTransform local;
+        Piece piece = Blank(device, base, centre, reach, &local);
+        QPainter lp(&piece.picture);
+        lp.setRenderHint(QPainter::Antialiasing, true);
+        lp.setCompositionMode(QPainter::CompositionMode_Source);
+        lp.setTransform(local);
+        paint(lp);
+        return piece;
+    }
+
+    // The medallion's gradient body. A gradient has no plain-copying path
+    // that keeps to this thread, so the gradient fills the square (one part
+    // per row) and the disc's coverage, painted by plain copying, weighs it
+    // pixel by pixel as the painter weighs an edge.
+    static Piece MedalBody(const QTransform& device, const QTransform& base)
+    {
+        QTransform local;
+        Piece piece = Blank(device, base, kMedal, 25, &local);
+        {
+            QPainter lp(&piece.picture);
+            lp.setTransform(local);
+            lp.fillRect(QRectF(kMedal - QPointF(25, 25), QSizeF(50, 50)), MedalFill());
+        }
+        const Piece disc = Painted(device, base, kMedal, 25, [](QPainter& lp) {
+            lp.setPen(Qt::NoPen);
+            lp.setBrush(Qt::white);
+            lp.drawEllipse(kMedal, 23, 23);
+        });
+        for (int y = 0; y < piece.picture.height(); ++y) {
+            auto* body = reinterpret_cast<QRgb*>(piece.picture.scanLine(y));
+            const auto* cover = reinterpret_cast<const QRgb*>(disc.picture.constScanLine(y));
+            for (int x = 0; x < piece.picture.width(); ++x)
+                body[x] = Weighed(body[x], qAlpha(cover[x]));
+        }
+        return piece;
+    }
+
+    // A premultiplied pixel times a/255, each channel rounded as the
+    // painter rounds it.
+    static QRgb Weighed(QRgb pixel, uint a)
+    {
+        if (a == 255)
+            return pixel;
+        quint32 rb = (pixel & 0xff00ff) * a;
+        rb = ((rb + ((rb >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
+        quint32 ag = ((pixel >> 8) & 0xff00ff) * a;
+        ag = (ag + ((ag >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
+        return ag | rb;
+    }
+
+    QList<Piece> pieces_;
+    QTransform piecesDevice_;
+    int piecesWidth_ = 0;
+    QColor piecesTheme_;
 
     QPointer<QWidget> window_;
     CaptionButton* minimise_ = nullptr;

@@ -135,6 +135,13 @@ CheckInWindow::CheckInWindow(CheckInStore& store, QWidget* parent)
     wallButton->setFont(Sized(font(), 16));
     searchRow->addWidget(wallButton);
     connect(wallButton, &QPushButton::clicked, this, &CheckInWindow::OpenWall);
+    // The wall and the draws share the projector: put away, the wall leaves
+    // the screen to the draws (it keeps its names for the next showing).
+    wallAway_ = Named(new QPushButton(QStringLiteral("收起签到墙"), this), "收起签到墙");
+    wallAway_->setFont(Sized(font(), 16));
+    wallAway_->setEnabled(false);
+    searchRow->addWidget(wallAway_);
+    connect(wallAway_, &QPushButton::clicked, this, &CheckInWindow::PutWallAway);
     layout->addLayout(searchRow);
 
     filter_ = new QSortFilterProxyModel(this);
@@ -248,10 +255,19 @@ SignInWall* CheckInWindow::OpenWall()
         wall_ = new SignInWall(store_, this);
         wall_->setAttribute(Qt::WA_DeleteOnClose);
         connect(wall_, &QObject::destroyed, this, [this] { wall_ = nullptr; });
+        // The button may go first when the window closes.
+        connect(wall_, &QObject::destroyed, wallAway_, [away = wallAway_] { away->setEnabled(false); });
     }
-    wall_->showMaximized();
-    wall_->raise();
+    wall_->ShowOnStageScreen();
+    wallAway_->setEnabled(true);
     return wall_;
+}
+
+void CheckInWindow::PutWallAway()
+{
+    if (wall_)
+        wall_->hide();
+    wallAway_->setEnabled(false);
 }
 
 void CheckInWindow::ShowPhones()

@@ -43,8 +43,12 @@ public:
     // the organiser told why) when it could not start.
     bool SetPhonesOn(bool on);
 
-    // The sign-in wall for the hall's screen ("签到墙"), opened or raised.
+    // The sign-in wall for the hall's screen ("签到墙"), opened or raised,
+    // full screen where the stage is projected; "收起签到墙" leaves that
+    // screen to the draws.
     SignInWall* OpenWall();
+    void PutWallAway();
+    QPushButton* wallAway() const { return wallAway_; }
     SignInWall* wall() const { return wall_; }
 
     QCheckBox* phones() const { return phones_; }
@@ -80,6 +84,7 @@ private:
     QLabel* phoneWarning_ = nullptr;
     QPushButton* phoneTrial_ = nullptr;
     SignInWall* wall_ = nullptr;
+    QPushButton* wallAway_ = nullptr;
 };
 
 // The button "签到…": reads the people list and the check-in file of the data

@@ -175,8 +175,13 @@ QHttpServerResponse PhoneServer::CheckIn(const QHttpServerRequest& request, bool
             return Page(action, who + QStringLiteral("，请先签到"), PageTone::Bad);
         if (!winCheck_)
             return Page(action, QStringLiteral("现在查不到中奖情况，请稍后再试"), PageTone::Kind, ask);
-        if (winCheck_(store_.Shown()[person]))
+        if (const std::optional<Text> won = winCheck_(store_.Shown()[person])) {
+            if (!won->isEmpty())
+                return Page(action,
+                            QStringLiteral("恭喜！你抽中了 ") + FromGbk(*won) + QStringLiteral("，请到台前领奖"),
+                            PageTone::Good, ask);
             return Page(action, who + QStringLiteral("，恭喜你中奖了！请凭工号到领奖处领奖"), PageTone::Good, ask);
+        }
         return Page(action, who + QStringLiteral("，还没有抽到你，下一轮也许就是你！"), PageTone::Kind, ask);
     }
     const CheckInStore::Result marked = store_.Mark(person);

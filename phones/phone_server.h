@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QHttpServer;
 class QHttpServerRequest;
@@ -44,10 +45,11 @@ public:
     const PhoneGuard& Guard() const { return *guard_; }
     // Answers name the guest masked ("张*三，签到成功").
     void SetMaskNames(bool masked) { masked_ = masked; }
-    // "我中奖了吗？": whether a guest, by the name the stage shows them
-    // under, won in this event. Unset: the phones are told it cannot be
-    // looked up now.
-    using WinCheck = std::function<bool(const Text& shown)>;
+    // "我中奖了吗？": what a guest, by the name the stage shows them under,
+    // won in this event ("三等奖 蓝牙耳机"; empty when the prize is not
+    // known), or nothing when they did not win. Unset: the phones are told
+    // it cannot be looked up now.
+    using WinCheck = std::function<std::optional<Text>(const Text& shown)>;
     void SetWinCheck(WinCheck check) { winCheck_ = std::move(check); }
 
 signals:

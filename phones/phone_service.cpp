@@ -61,7 +61,7 @@ QString PhoneCheckIn::Start(std::shared_ptr<CheckInStore> store, const QHostAddr
     return {};
 }
 
-void PhoneCheckIn::SetWinCheck(std::function<bool(const Text& shown)> check)
+void PhoneCheckIn::SetWinCheck(WinCheck check)
 {
     winCheck_ = std::move(check);
     if (running_)

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace xl {
 
@@ -39,9 +40,11 @@ public:
     // The address phones open ("http://192.168.1.20:8765/…/"), and its QR code.
     QString PageAddress() const;
     QImage Code(int modulePixels = 6) const;
-    // "我中奖了吗？" from the guests' phones: whether the one the stage
-    // shows as `shown` won in this event (the program's draws tell).
-    void SetWinCheck(std::function<bool(const Text& shown)> check);
+    // "我中奖了吗？" from the guests' phones: what the one the stage shows
+    // as `shown` won in this event ("三等奖 蓝牙耳机", empty when the prize
+    // is not known), nothing when they did not (the program's draws tell).
+    using WinCheck = std::function<std::optional<Text>(const Text& shown)>;
+    void SetWinCheck(WinCheck check);
 
 signals:
     void checkedIn(qsizetype person);
@@ -51,7 +54,7 @@ private:
     PhoneCheckIn();
     struct Running;
     std::unique_ptr<struct Running> running_;
-    std::function<bool(const Text&)> winCheck_;
+    WinCheck winCheck_;
 };
 
 // What "用手机试一试" tells the organiser.

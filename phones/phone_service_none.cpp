@@ -25,7 +25,7 @@ QString PhoneCheckIn::Start(std::shared_ptr<CheckInStore>, const QHostAddress&)
     return QStringLiteral("这个版本没有手机签到");
 }
 
-void PhoneCheckIn::SetWinCheck(std::function<bool(const Text&)>) {}
+void PhoneCheckIn::SetWinCheck(WinCheck) {}
 
 void PhoneCheckIn::Stop() {}
 

@@ -1,7 +1,9 @@
 #include "pictures/builtin.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QHash>
+#include <QImageReader>
 #include <QString>
 
 // The pictures are compiled into the library by the build (tools/art.cmake).
@@ -15,6 +17,22 @@ static void InitBuiltinResources()
 }
 
 namespace xl {
+
+namespace {
+
+// Decodes by the format the name's extension says. Left to guess, Qt's
+// reader would load every image format plugin to ask each of them first.
+QImage Decode(const QByteArray& bytes, const QString& name)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer, name.section(QLatin1Char('.'), -1).toLatin1().toLower());
+    reader.setAutoDetectImageFormat(false);
+    QImage image = reader.read();
+    return image.isNull() ? QImage::fromData(bytes) : image;
+}
+
+} // namespace
 
 void UseBuiltinPictures()
 {
@@ -34,7 +52,7 @@ const QImage& BuiltinImage(const char* name)
     const QString key = QString::fromUtf8(name);
     auto it = cache.find(key);
     if (it == cache.end())
-        it = cache.insert(key, QImage::fromData(BuiltinPicture(name)));
+        it = cache.insert(key, Decode(BuiltinPicture(name), key));
     return *it;
 }
 
@@ -73,7 +91,7 @@ const QImage& BuiltinImageFor(const char* name, double pixelScale)
         for (const char* extension : {".png", ".jpg"}) {
             QFile file(QStringLiteral(":/builtin/") + base + QStringLiteral("@3x") + QString::fromLatin1(extension));
             if (file.open(QIODevice::ReadOnly)) {
-                image = QImage::fromData(file.readAll());
+                image = Decode(file.readAll(), QString::fromLatin1(extension));
                 break;
             }
         }

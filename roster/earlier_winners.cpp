@@ -197,6 +197,49 @@ QSet<Text> EarlierWinners::NewToday(const Text& shown, const QString& ownJournal
     return fresh;
 }
 
+QHash<Text, TextList> PrizesWonIn(const Text& lines)
+{
+    QHash<Text, TextList> won;
+    const QList<StopOutcome> stops = RosterStopsFromLines(lines, QDateTime());
+    for (qsizetype i = 0; i < stops.size(); ++i) {
+        const StopOutcome& stop = stops[i];
+        if (stop.forfeit) {
+            // Those named gave back what they won last.
+            for (const Text& absent : stop.winners)
+                if (const auto it = won.find(absent); it != won.end() && !it->isEmpty())
+                    it->removeLast();
+            continue;
+        }
+        Text what = stop.level.trimmed();
+        if (!stop.prize.isEmpty())
+            what += (what.isEmpty() ? Text() : Text(" ")) + stop.prize;
+        for (const Text& winner : stop.winners)
+            won[winner].append(what);
+    }
+    for (auto it = won.begin(); it != won.end();)
+        it = it->isEmpty() ? won.erase(it) : std::next(it);
+    return won;
+}
+
+std::optional<Text> PrizesWonInEvent(const Text& shown)
+{
+    Text lines;
+    ReadEventLines([&](const Text& read) { lines += read; });
+    const QHash<Text, TextList> won = PrizesWonIn(lines);
+    const auto it = won.constFind(shown);
+    if (it == won.constEnd())
+        return std::nullopt;
+    Text joined;
+    for (const Text& what : *it) {
+        if (what.isEmpty())
+            continue;
+        if (!joined.isEmpty())
+            joined += G("、");
+        joined += what;
+    }
+    return joined;
+}
+
 LeftOutEntries LeaveOutWinners(TextList& list, const QSet<Text>& winners)
 {
     LeftOutEntries out;

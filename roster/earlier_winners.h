@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace xl {
@@ -91,6 +92,15 @@ private:
     qsizetype shownRead_ = 0;
     QSet<Text> known_;
 };
+
+// What each winner of the number and name draw's result lines won, in the
+// order won: "三等奖 蓝牙耳机" by the prize plan, the prize alone outside it,
+// empty when the stop named none. A prize given back (弃奖重抽) is no longer
+// the absent winner's.
+QHash<Text, TextList> PrizesWonIn(const Text& lines);
+// The same for the whole event (ReadEventLines), joined with "、" for one
+// person: nothing when `shown` won nothing in it.
+std::optional<Text> PrizesWonInEvent(const Text& shown);
 
 // The entries a list lost to "排除已中奖": their one-based places in the
 // list as it stood before, in order, and their texts.

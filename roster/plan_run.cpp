@@ -60,15 +60,8 @@ void PlanRun::Recount(const QHash<Text, qint64>& given)
         progress_.drawn[i] = int(std::clamp<qint64>(given.value(PlanRoundKey(r.level, r.prize)), 0, r.count));
         elsewhere_[i] += drawn(i) - before;
     }
-    if (wasFinished || !finished(at))
-        return;
-    for (int i = at + 1; i < rounds_.size(); ++i) {
-        if (!finished(i)) {
-            progress_.round = i;
-            break;
-        }
-    }
-    Announce(at);
+    if (!wasFinished)
+        Finishing(at);
 }
 
 bool PlanRun::allFinished() const
@@ -107,6 +100,11 @@ void PlanRun::Drew(int winners)
         return;
     const int at = current();
     progress_.drawn[at] = std::min(rounds_.at(at).count, progress_.drawn.at(at) + winners);
+    Finishing(at);
+}
+
+void PlanRun::Finishing(int at)
+{
     if (!finished(at))
         return;
     // The next unfinished round after this one; the last round stays on

@@ -104,6 +104,9 @@ public:
     static Text ChangedNotice();
 
 private:
+    // Once round `at` is full: the plan moves on to the next unfinished
+    // round and says so (nothing while `at` has places left).
+    void Finishing(int at);
     void Announce(int from);
 
     PlanProgress& progress_;

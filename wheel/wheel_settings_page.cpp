@@ -9,6 +9,8 @@
 #include "wheel/wheel_prizes.h"
 
 #include <QComboBox>
+#include <QCompleter>
+#include <QEvent>
 #include <QLineEdit>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -54,6 +56,47 @@ const LevelRow kLevelRows[8] = {
     {"透明标签17", "八等奖：", {559, 117, 51, 24}, {604, 119, 120, 20}},
 };
 
+// Gives an editable box the completer Qt would have made for it (inline,
+// ignoring case, over the box's items) when the box is first used: focus,
+// keys or typed input. Until then the box shares an idle stand-in, since a
+// box whose line edit has a completer of its own makes none: eight
+// completers cost as much as the rest of the page and are rarely used.
+class CompleterOnFirstUse final : public QObject {
+public:
+    // Before `edit` becomes the box's line edit.
+    CompleterOnFirstUse(QComboBox* box, QLineEdit* edit, QCompleter* standIn) : QObject(box), box_(box), edit_(edit)
+    {
+        edit->setCompleter(standIn);
+        box->installEventFilter(this);
+        edit->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+        case QEvent::KeyPress:
+        case QEvent::InputMethod: {
+            box_->removeEventFilter(this);
+            edit_->removeEventFilter(this);
+            auto* completer = new QCompleter(box_->model(), box_->lineEdit());
+            completer->setCaseSensitivity(Qt::CaseInsensitive);
+            completer->setCompletionMode(QCompleter::InlineCompletion);
+            completer->setCompletionColumn(box_->modelColumn());
+            box_->setCompleter(completer);
+            deleteLater();
+            break;
+        }
+        default: break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QComboBox* box_;
+    QLineEdit* edit_;
+};
+
 } // namespace
 
 WheelSettingsPage::WheelSettingsPage(QWidget* parent) : QWidget(parent)
@@ -66,6 +109,7 @@ WheelSettingsPage::WheelSettingsPage(QWidget* parent) : QWidget(parent)
     titleFont.setBold(true);
     title->setFont(titleFont);
 
+    auto* idleCompleter = new QCompleter(this);
     for (int k = 0; k < 8; ++k) {
         const LevelRow& row = kLevelRows[k];
         TransparentLabel(this, row.labelName, QString::fromUtf8(row.labelText), row.label)
@@ -80,6 +124,7 @@ WheelSettingsPage::WheelSettingsPage(QWidget* parent) : QWidget(parent)
         // for eight boxes at every start, though it is built when first opened.
         auto* edit = new QLineEdit(box);
         edit->setPalette(box->palette());
+        new CompleterOnFirstUse(box, edit, idleCompleter);
         box->setLineEdit(edit);
         box->setInsertPolicy(QComboBox::NoInsert);
         levelBoxes_[k] = box;

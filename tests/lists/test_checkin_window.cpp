@@ -2,6 +2,7 @@
 // of keys and Enter, a shared name picked in the list, a tick taken back.
 #include "lists/checkin_window.h"
 #include "lists/plan_page.h"
+#include "lists/sign_in_wall.h"
 #include "runtime/gbk.h"
 #include "support/fakes.h"
 
@@ -29,6 +30,38 @@ class TestCheckInWindow : public QObject {
     Q_OBJECT
 
 private slots:
+    void theWallTakesTheStageScreenAndGivesItBack()
+    {
+        TestEnvironment env;
+        CheckInStore store(Staff());
+        QVERIFY(store.Open(env.runDir() + "/checkin.csv").isEmpty());
+        CheckInWindow window(store);
+        window.show();
+        QPushButton* away = window.findChild<QPushButton*>(QStringLiteral("收起签到墙"));
+        QCOMPARE(away, window.wallAway());
+        QCOMPARE(away->accessibleName(), away->text());
+        QVERIFY(!away->isEnabled());
+        window.findChild<QPushButton*>(QStringLiteral("签到墙"))->click();
+        SignInWall* wall = window.wall();
+        QVERIFY(wall);
+        QVERIFY(wall->isVisible());
+        QVERIFY(wall->windowState() & Qt::WindowFullScreen);
+        QCOMPARE(wall->screen(), SignInWall::StageScreen());
+        window.input()->setText(QStringLiteral("1003"));
+        window.Submit();
+        QCOMPARE(wall->names(), QStringList({QStringLiteral("李*")}));
+        away->click();
+        QVERIFY(!wall->isVisible());
+        QVERIFY(!away->isEnabled());
+        // Shown again, the same wall with its names.
+        window.findChild<QPushButton*>(QStringLiteral("签到墙"))->click();
+        QCOMPARE(window.wall(), wall);
+        QVERIFY(wall->isVisible());
+        QVERIFY(wall->windowState() & Qt::WindowFullScreen);
+        QCOMPARE(wall->names().size(), 1);
+        QVERIFY(away->isEnabled());
+    }
+
     void scansAndTicks()
     {
         TestEnvironment env;

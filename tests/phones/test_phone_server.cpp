@@ -133,11 +133,22 @@ private slots:
         QVERIFY(Text8(venue.Ask(Post(venue.path, Form("1002", QStringLiteral("李娜")))).body)
                     .contains(QStringLiteral("我中奖了吗？")));
         QVERIFY(ask("1002", QStringLiteral("李娜")).contains(QStringLiteral("现在查不到")));
-        venue.server.SetWinCheck([](const Text& shown) { return shown == gbk("李娜"); });
-        QVERIFY(ask("1002", QStringLiteral("李娜")).contains(QStringLiteral("李*，恭喜你中奖了")));
+        venue.server.SetWinCheck([](const Text& shown) -> std::optional<Text> {
+            if (shown == gbk("李娜"))
+                return gbk("三等奖 蓝牙耳机");
+            return std::nullopt;
+        });
+        // What they won, to them only.
+        QVERIFY(ask("1002", QStringLiteral("李娜"))
+                    .contains(QStringLiteral("恭喜！你抽中了 三等奖 蓝牙耳机，请到台前领奖")));
         QVERIFY(ask("1002", QStringLiteral("张小三")).contains(QStringLiteral("对不上")));
         venue.Ask(Post(venue.path, Form("1001", QStringLiteral("张小三"))));
-        QVERIFY(ask("1001", QStringLiteral("张小三")).contains(QStringLiteral("张*三，还没有抽到你")));
+        const QString other = ask("1001", QStringLiteral("张小三"));
+        QVERIFY(other.contains(QStringLiteral("张*三，还没有抽到你")));
+        QVERIFY(!other.contains(QStringLiteral("蓝牙耳机")));
+        // A win whose prize the results do not name.
+        venue.server.SetWinCheck([](const Text&) -> std::optional<Text> { return Text(); });
+        QVERIFY(ask("1002", QStringLiteral("李娜")).contains(QStringLiteral("李*，恭喜你中奖了")));
         // What the phone typed goes back into the button's form escaped.
         const QString odd = Text8(venue.Ask(Post(venue.path, Form("1003", QStringLiteral("<i>王&\"五")))).body);
         QVERIFY2(odd.contains(QStringLiteral("value=\"&lt;i&gt;王&amp;&quot;五\"")), qPrintable(odd));

@@ -80,10 +80,10 @@ private slots:
         window.input()->setText(QStringLiteral("1001"));
         window.Submit();
         QCOMPARE(wall->count()->text(), QStringLiteral("已签到 2 / 2"));
-        QCOMPARE(wall->names()->item(0)->text(), QStringLiteral("张*三"));
+        QCOMPARE(wall->names().at(0), QStringLiteral("张*三"));
         window.input()->setText(QStringLiteral("1001")); // again: nobody new
         window.Submit();
-        QCOMPARE(wall->names()->count(), 1);
+        QCOMPARE(wall->names().size(), 1);
 
         trial->click();
         QCOMPARE(env.messages.shown.size(), 1);

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -42,6 +43,34 @@ TextList Lines(const Text& listing)
 class WheelSettingsTest : public QObject {
     Q_OBJECT
 private slots:
+    // Each box completes what is typed from its own items, inline and
+    // ignoring case, as an editable combo box does; the completer is made
+    // when the box is first used, from the items it holds then.
+    void levelBoxesCompleteTypedTextFromTheirItems()
+    {
+        xl::testing::TestEnvironment env;
+        WheelSettingsPage page;
+        page.levelBox(1)->addItems({QStringLiteral("iPad 平板"), QStringLiteral("华为手机")});
+        page.levelBox(2)->addItems({QStringLiteral("Kindle 阅读器")});
+        for (int k = 1; k <= 3; ++k) {
+            page.levelBox(k)->setCurrentIndex(-1);
+            page.levelBox(k)->clearEditText();
+        }
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        page.levelBox(1)->setFocus();
+        QTest::keyClicks(page.levelBox(1), QStringLiteral("ip"));
+        QCOMPARE(page.levelBox(1)->currentText(), QStringLiteral("ipad 平板")); // the typed letters stay
+        QCOMPARE(page.levelBox(1)->lineEdit()->selectedText(), QStringLiteral("ad 平板"));
+        page.levelBox(2)->setFocus();
+        QTest::keyClicks(page.levelBox(2), QStringLiteral("kin"));
+        QCOMPARE(page.levelBox(2)->currentText(), QStringLiteral("kindle 阅读器"));
+        // Not the first box's items.
+        page.levelBox(3)->setFocus();
+        QTest::keyClicks(page.levelBox(3), QStringLiteral("ip"));
+        QCOMPARE(page.levelBox(3)->currentText(), QStringLiteral("ip"));
+    }
+
     void pageHoldsItsControls()
     {
         xl::testing::TestEnvironment env;
