@@ -6,7 +6,7 @@
 # it took.
 #   bash tools/windows/build-deps.sh
 # Qt 6.4.2 (Core, Gui, Widgets, Network, Test; the Windows platform, style
-# and image plugins), minizip, libsodium, nettle, uchardet, libxlsxwriter;
+# and image plugins), Qt HTTP Server, libqrencode, minizip, libsodium, nettle, uchardet, libxlsxwriter;
 # zlib is Debian's libz-mingw-w64-dev. Qt Multimedia is not needed: Windows
 # plays the program's sounds with its own players.
 # XL_WIN_JOBS sets the parallel jobs (2); XL_WIN_ONLY="a b" builds only those pieces.
@@ -70,7 +70,18 @@ fetch() {
   local name=$1 pkg=$2 dir=$src/$1
   if [ -f "$dir/.done" ]; then return 0; fi
   rm -rf "$dir" && mkdir -p "$dir"
-  (cd "$dir" && apt-get source -q "$pkg" >fetch.log 2>&1) || { tail -5 "$dir/fetch.log"; return 1; }
+  if ! (cd "$dir" && apt-get source -q "$pkg" >fetch.log 2>&1); then
+    # The mirror may lack the Debian part (debian.tar.*) of a source package
+    # whose upstream tarball it has: unpack that tarball (the Debian patches
+    # are left out) when it came.
+    local orig
+    orig=$(find "$dir" -maxdepth 1 -name '*.orig.tar.*' ! -name '*.asc' | head -1)
+    if [ -z "$orig" ] || [ -n "$(find "$dir" -mindepth 1 -maxdepth 1 -type d)" ]; then
+      tail -5 "$dir/fetch.log"; return 1
+    fi
+    echo "apt-get source failed; unpacking $(basename "$orig")" >>"$dir/fetch.log"
+    tar -xf "$orig" -C "$dir" || return 1
+  fi
   touch "$dir/.done"
 }
 srcdir() { find "$src/$1" -mindepth 1 -maxdepth 1 -type d | head -1; }
@@ -148,6 +159,29 @@ build_qtbase() {
   (cd "$b" && cmake --build . --parallel "$jobs" && cmake --install .) >>"$b.log" 2>&1
 }
 
+# Qt HTTP Server into the Qt prefix, without its WebSocket part (Qt WebSockets
+# is not built); the program's CMake finds it with the rest of Qt.
+build_qthttpserver() {
+  fetch qthttpserver qt6-httpserver-dev || return 1
+  local b=$work/qthttpserver
+  rm -rf "$b"
+  cmake -S "$(srcdir qthttpserver)" -B "$b" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DXL_WIN_DEPS="$XL_WIN_DEPS" -DCMAKE_PREFIX_PATH="$XL_WIN_DEPS" -DQT_HOST_PATH=/usr \
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$XL_WIN_DEPS" -DQT_FEATURE_websockets=OFF \
+    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF $launcher >"$b.log" 2>&1 &&
+    cmake --build "$b" --parallel "$jobs" >>"$b.log" 2>&1 && cmake --install "$b" >>"$b.log" 2>&1
+}
+# libqrencode as a DLL, with the libqrencode.pc its CMake build installs.
+build_qrencode() {
+  fetch qrencode libqrencode-dev || return 1
+  cmake_lib "$(srcdir qrencode)" "$work/qrencode" -DWITH_TOOLS=OFF -DBUILD_SHARED_LIBS=ON -DWITH_TESTS=OFF || return 1
+  # Its CMake installs the DLL beside the import library; Windows finds DLLs
+  # in bin/, where the packaging and the tests look.
+  mv -f "$XL_WIN_DEPS/lib/libqrencode.dll" "$XL_WIN_DEPS/bin/" || return 1
+  write_pc libqrencode qrencode 4.1.1
+}
+
 step() { # NAME: runs build_NAME unless it is stamped
   local name=$1 t0
   if [ -f "$stamps/$name" ]; then return 0; fi
@@ -163,7 +197,7 @@ step() { # NAME: runs build_NAME unless it is stamped
   fi
 }
 
-if [ -f "$stamps/all" ]; then
+if xl_win_deps_ready; then
   echo "Windows dependencies already built in $XL_WIN_CACHE; nothing to do."
   exit 0
 fi
@@ -173,7 +207,7 @@ if [ ! -f "$stamps/packages" ]; then
   touch "$stamps/packages"
 fi
 install -m 644 "$here/toolchain-mingw64.cmake" "$toolchain"
-for name in ${XL_WIN_ONLY:-minizip libsodium nettle uchardet libxlsxwriter qtbase}; do
+for name in ${XL_WIN_ONLY:-$XL_WIN_PIECES}; do
   step $name
 done
 elapsed=$(($(date +%s) - start))
@@ -183,8 +217,5 @@ if [ ${#failed[@]} -gt 0 ]; then
   echo "Failed: ${failed[*]}; run again after mending (finished pieces are kept)." >&2
   exit 1
 fi
-for name in minizip libsodium nettle uchardet libxlsxwriter qtbase; do
-  [ -f "$stamps/$name" ] || exit 0
-done
-touch "$stamps/all"
+xl_win_deps_ready || exit 0
 echo "Prefix: $XL_WIN_DEPS ($(du -sh "$XL_WIN_DEPS" | cut -f1))"

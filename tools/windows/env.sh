@@ -7,5 +7,11 @@ XL_WIN_CACHE=${XL_WIN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/xinglan-draw/win64-
 XL_WIN_DEPS=$XL_WIN_CACHE/prefix
 XL_WIN_TRIPLE=x86_64-w64-mingw32
 export XL_WIN_DEPS
-# Present once every dependency has been built.
-xl_win_deps_ready() { [ -f "$XL_WIN_CACHE/stamps/all" ]; }
+# The pieces build-deps.sh builds, each stamped in stamps/ when built: a piece
+# added here is built on its own into a cache that has the others.
+XL_WIN_PIECES="minizip libsodium nettle uchardet libxlsxwriter qtbase qthttpserver qrencode"
+# True once every piece has been built.
+xl_win_deps_ready() {
+  local p
+  for p in $XL_WIN_PIECES; do [ -f "$XL_WIN_CACHE/stamps/$p" ] || return 1; done
+}

@@ -6,6 +6,10 @@
 ; The program keeps the user's lists, settings and results in its data folder
 ; (%LOCALAPPDATA%\xinglan-draw, filled from the starter data at the first
 ; start) and on the desktop; the uninstaller removes the program and leaves those.
+; Check-in from phones listens on the venue's network: an installer run as
+; administrator (elevated) lets the program in through Windows' firewall on
+; private networks only; run as a user it cannot, and Windows asks the first
+; time the program listens (the README's organiser section says what to click).
 ; A 64-bit installer for the 64-bit program (Unicode): it also runs under
 ; Debian's 64-bit Wine alone, where CI tests it (tools/windows/installer-test.sh).
 Target amd64-unicode
@@ -13,6 +17,7 @@ RequestExecutionLevel user
 SetCompressor /SOLID lzma
 
 !define NAME "星澜转盘抽奖"
+!define FIREWALL_RULE "星澜抽奖 手机签到"
 !define KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\xinglan-draw"
 
 Name "${NAME} ${VERSION}"
@@ -70,6 +75,17 @@ Section "Install"
   WriteRegStr HKCU "${KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
   WriteRegDWORD HKCU "${KEY}" "NoModify" 1
   WriteRegDWORD HKCU "${KEY}" "NoRepair" 1
+
+  ; netsh needs an elevated installer; otherwise nothing is tried.
+  UserInfo::GetAccountType
+  Pop $0
+  ${If} $0 == "Admin"
+    nsExec::ExecToLog 'netsh advfirewall firewall delete rule name="${FIREWALL_RULE}"'
+    Pop $0
+    nsExec::ExecToLog 'netsh advfirewall firewall add rule name="${FIREWALL_RULE}" dir=in action=allow program="$INSTDIR\bin\xinglan-draw.exe" profile=private enable=yes'
+    Pop $0
+    DetailPrint "防火墙规则“${FIREWALL_RULE}”（仅专用网络）：$0"
+  ${EndIf}
 SectionEnd
 
 Section "Uninstall"
@@ -84,4 +100,10 @@ Section "Uninstall"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   DeleteRegKey HKCU "${KEY}"
+  UserInfo::GetAccountType
+  Pop $0
+  ${If} $0 == "Admin"
+    nsExec::ExecToLog 'netsh advfirewall firewall delete rule name="${FIREWALL_RULE}" program="$INSTDIR\bin\xinglan-draw.exe"'
+    Pop $0
+  ${EndIf}
 SectionEnd
