@@ -5,6 +5,7 @@
 #include "app/help_page.h"
 #include "app/look_page.h"
 #include "app/record_check_window.h"
+#include "app/seal_window.h"
 #include "app/toolbar.h"
 #include "data/list_file.h"
 #include "data/paths.h"
@@ -268,6 +269,21 @@ MainWindow::MainWindow(ProgramState& state, QWidget* parent) : QWidget(parent), 
             window.Check();
             window.exec();
         }
+    });
+    // "封存…": the evening fixed before the party, its code to post.
+    auto* sealButton = new QPushButton(QStringLiteral("封存…"), this);
+    sealButton->setObjectName(QStringLiteral("按钮_封存"));
+    sealButton->setAccessibleName(sealButton->text());
+    sealButton->setToolTip(QStringLiteral("活动之前封存名单、计划、奖品和抽奖规则，把封存码发到公司群里；"
+                                          "之后的每一次抽奖都只用封存的数据。"));
+    sealButton->setCursor(Qt::PointingHandCursor);
+    sealButton->setFont(UiFont(12));
+    sealButton->setGeometry(300, 126, 96, 24);
+    connect(sealButton, &QPushButton::clicked, this, [this] {
+        // The prize lists in memory are the files' as sealed.
+        ReloadMainLists();
+        SealWindow window(this);
+        window.exec();
     });
     ShowRehearsal();
     ShowEvent();

@@ -186,7 +186,7 @@ WheelPhase WheelDraw::phase() const
 
 bool WheelDraw::Step()
 {
-    if (state_.wheel.spinBusy != 0)
+    if (state_.wheel.spinBusy != 0 || !MayDraw())
         return false;
     StartSpin();
     state_.wheel.spinBusy = 1;
@@ -195,6 +195,8 @@ bool WheelDraw::Step()
 
 void WheelDraw::StartSpin()
 {
+    if (!MayDraw())
+        return;
     // A key right after a stop: the previous spin is announced (and its line
     // logged) before this one clears the stage.
     if (stopping_)
