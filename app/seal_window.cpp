@@ -33,11 +33,11 @@ SealWindow::SealWindow(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("SealWindow"));
     setWindowTitle(QStringLiteral("封存"));
     auto* what = Named(new QLabel(this), "标签_封存说明");
-    what->setText(QStringLiteral(
-        "封存在活动之前固定今晚的一切：姓名、号码和固定奖品名单，人员名单（含部门和权重），抽奖计划，"
-        "三种抽奖的奖品名单和设置，“排除已中奖”等抽奖规则，以及一个只存在本机的晚会密钥。"
-        "请把封存码或二维码发到公司群里。封存后抽奖窗口只用封存的数据，每一轮还要先输入现场随机数；"
-        "之后再改动任何一项，都须重新封存并写明原因，新的封存会写明它替换了哪一个。"));
+    what->setText(
+        QStringLiteral("封存在活动之前固定今晚的一切：姓名、号码和固定奖品名单，人员名单（含部门和权重），抽奖计划，"
+                       "三种抽奖的奖品名单和设置，“排除已中奖”等抽奖规则，以及一个只存在本机的晚会密钥。"
+                       "请把封存码或二维码发到公司群里。封存后抽奖窗口只用封存的数据，每一轮还要先输入现场随机数；"
+                       "之后再改动任何一项，都须重新封存并写明原因，新的封存会写明它替换了哪一个。"));
     what->setAccessibleName(what->text());
     state_ = Named(new QLabel(this), "标签_封存状态");
     code_ = Named(new QLabel(this), "标签_封存码");

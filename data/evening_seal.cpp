@@ -96,8 +96,8 @@ QString SecretCommitment(const QByteArray& secret)
 
 QString EveningSeal::Lines() const
 {
-    QString text = QLatin1String(kSealFormat) + QStringLiteral(" 1\nsealed ") + sealed.toString(Qt::ISODate)
-        + QLatin1Char('\n');
+    QString text =
+        QLatin1String(kSealFormat) + QStringLiteral(" 1\nsealed ") + sealed.toString(Qt::ISODate) + QLatin1Char('\n');
     for (const SealedFile& file : files)
         text += QStringLiteral("file ") + file.role + QLatin1Char(' ')
             + (file.sha256.isEmpty() ? QStringLiteral("none") : file.sha256) + QLatin1Char('\n');
@@ -164,9 +164,9 @@ std::optional<EveningSeal> EveningSeal::FromJson(const QJsonObject& object, QStr
         *problem = QStringLiteral("封存的时间无法读取");
         return std::nullopt;
     }
-    if (!object.value("files").isArray() || !object.value("settings").isArray()
-        || !object.value("secret").isString() || !object.value("reason").isString()
-        || !object.value("digest").isString() || (object.contains("before") && !object.value("before").isString())) {
+    if (!object.value("files").isArray() || !object.value("settings").isArray() || !object.value("secret").isString()
+        || !object.value("reason").isString() || !object.value("digest").isString()
+        || (object.contains("before") && !object.value("before").isString())) {
         *problem = QStringLiteral("封存的内容不完整");
         return std::nullopt;
     }
@@ -195,8 +195,8 @@ std::optional<EveningSeal> EveningSeal::FromJson(const QJsonObject& object, QStr
         return std::nullopt;
     }
     if (seal.Digest() != object.value("digest").toString()) {
-        *problem = QStringLiteral("封存的内容与它的封存码 %1 不符（被改过）")
-                       .arg(SealCode(object.value("digest").toString()));
+        *problem =
+            QStringLiteral("封存的内容与它的封存码 %1 不符（被改过）").arg(SealCode(object.value("digest").toString()));
         return std::nullopt;
     }
     return seal;
@@ -209,8 +209,7 @@ EveningSeal SealOfNow(const QByteArray& secret, const QDateTime& when)
     for (const SealedFileKind& kind : SealedFiles()) {
         const QString path = RunPathU8(kind.file);
         const QFileInfo info(path);
-        seal.files.append({QString::fromLatin1(kind.role),
-                           info.isFile() ? Sha256Hex(ReadFileBytes(path)) : QString()});
+        seal.files.append({QString::fromLatin1(kind.role), info.isFile() ? Sha256Hex(ReadFileBytes(path)) : QString()});
     }
     for (Setting setting : SealedSettings())
         seal.settings.append({SettingName(setting), SwitchValue(setting)});
@@ -368,7 +367,8 @@ WriteResult MakeSeal(const QString& reason, EveningSeal* made)
         const QString kept = SealFilePath().chopped(int(qstrlen(".json")))
             + QStringLiteral("（无法读取，%1）.json").arg(Now().toString(QStringLiteral("yyyyMMdd-HHmmss")));
         if (!QFile::rename(SealFilePath(), kept))
-            return WriteResult{false, QStringLiteral("无法把无法读取的封存文件另存为 %1").arg(QDir::toNativeSeparators(kept))};
+            return WriteResult{false,
+                               QStringLiteral("无法把无法读取的封存文件另存为 %1").arg(QDir::toNativeSeparators(kept))};
         book = SealBook();
     }
     // From the system's generator through libsodium, as every key chain's root.

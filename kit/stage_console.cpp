@@ -185,7 +185,6 @@ StageConsole::StageConsole(QWidget* stage, Facts facts)
     hallNote_ = NewLabel(this, "标签_操作台现场随机数说明");
     hallNote_->setWordWrap(true);
     hallNote_->hide();
-    connect(hallField_, &QLineEdit::returnPressed, this, &StageConsole::TakeHall);
     connect(hallButton, &QPushButton::clicked, this, &StageConsole::TakeHall);
     auto* winnersCaption = NewLabel(this, "最近中奖标签");
     SetShownText(winnersCaption, QStringLiteral("最近中奖："));
@@ -436,6 +435,12 @@ bool StageConsole::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress && watched != stage_ && watched->isWidgetType()
         && static_cast<QWidget*>(watched)->window() == this) {
         auto* key = static_cast<QKeyEvent*>(event);
+        // Enter in the hall's digits takes them, and goes no further: a line
+        // box leaves Enter to its parent, which would pass it to the stage.
+        if (watched == hallField_ && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            TakeHall();
+            return true;
+        }
         if (GoesToStage(watched, key)) {
             QCoreApplication::sendEvent(stage_, key);
             Refresh();

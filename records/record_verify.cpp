@@ -722,7 +722,7 @@ void CheckSealOf(const QJsonObject& opening, const RecordLists& lists, const QSt
             // Digested by the file's bytes: a file missing at the seal reads as empty.
             const QString sealedBytes = digest.isEmpty() ? Sha256Hex(QByteArray()) : digest;
             if (list.value("sha256").toString() != sealedBytes)
-                differ << QStringLiteral("名单“%1”与%2不同").arg(file, sealedOn);
+                differ << QStringLiteral("名单“%1”与 %2不同").arg(file, sealedOn);
             continue;
         }
         // The plan's rounds and the wheel's levels are not lines of their
@@ -743,7 +743,7 @@ void CheckSealOf(const QJsonObject& opening, const RecordLists& lists, const QSt
         && opening.value("kind").toString() == QLatin1String("roster") && ListByRole(opening, "people").isEmpty())
         differ << QStringLiteral("封存时有人员名单，这一次打开却没有");
     if (differ.isEmpty())
-        tally.Agree(round + QStringLiteral("：一致：名单、计划和规则与 %1 封存的相同").arg(seal->DayText()));
+        tally.Agree(round + QStringLiteral("：一致：名单、计划和规则与 %1封存的相同").arg(seal->DayText()));
     else
         tally.Disagree(round + QStringLiteral("：不一致：") + differ.join(QStringLiteral("；")));
 }
