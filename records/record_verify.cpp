@@ -779,9 +779,11 @@ void CheckOpening(const QJsonObject& opening, qsizetype index, int version, cons
     if (opening.value("discarded").toBool())
         tally.lines.append(round + QStringLiteral("：未保存（抽奖后选择了不保存，结果文件中没有这一次打开的中奖者）"));
     if (const QJsonObject hall = opening.value("hall").toObject(); !hall.isEmpty())
-        tally.lines.append(round
-                           + QStringLiteral("：现场随机数 %1（%2 输入，此后每一次都由密钥和它算出）")
-                                 .arg(hall.value("digits").toString().left(40), hall.value("time").toString()));
+        tally.lines.append(
+            round
+            + QStringLiteral("：现场随机数 %1（%2 输入，此后每一次都由%3和它算出）")
+                  .arg(hall.value("digits").toString().left(40), hall.value("time").toString(),
+                       opening.contains("eveningSecret") ? QStringLiteral("密钥、晚会密钥") : QStringLiteral("密钥")));
     CheckSealOf(opening, lists, round, tally);
     if (*form >= RecordForm::Bound)
         if (const QString wrong = kind->OpeningProblem(opening); !wrong.isEmpty())

@@ -58,10 +58,11 @@ private slots:
         seal.files = {{"names", QString(64, QLatin1Char('a'))}, {"people", QString()}};
         seal.settings = {{QStringLiteral("姓名号码抽奖/排除已中奖"), QStringLiteral("1")}};
         seal.secretSha256 = QString(64, QLatin1Char('b'));
-        QCOMPARE(seal.Lines(), QStringLiteral("xinglan-draw-seal 1\nsealed 2027-01-02T18:30:00\nfile names ")
-                                   + QString(64, QLatin1Char('a'))
-                                   + QStringLiteral("\nfile people none\nsetting 姓名号码抽奖/排除已中奖 1\nsecret ")
-                                   + QString(64, QLatin1Char('b')) + QStringLiteral("\nbefore none\nreason \n"));
+        QCOMPARE(seal.Lines(),
+                 QStringLiteral("xinglan-draw-seal 1\nsealed 2027-01-02T18:30:00\nfile names ")
+                     + QString(64, QLatin1Char('a'))
+                     + QStringLiteral("\nfile people none\nsetting 姓名号码抽奖/排除已中奖 1\nsecret ")
+                     + QString(64, QLatin1Char('b')) + QStringLiteral("\nbefore none\nreason \n"));
         QCOMPARE(seal.Digest(), QStringLiteral("52c3b10a34180945c47424b28e9e901beea6ba8db2710284a36bb09b5841640e"));
         QCOMPARE(seal.Code(), QStringLiteral("52C3-B10A-3418-0945"));
         QCOMPARE(seal.DayText(), QStringLiteral("1 月 2 日"));
@@ -227,7 +228,8 @@ private slots:
         QVERIFY(MakeSeal(QStringLiteral("王五入职"), &second));
         QCOMPARE(second.before, first.Digest());
         QCOMPARE(second.reason, QStringLiteral("王五入职"));
-        QVERIFY(second.Lines().contains(QStringLiteral("before ") + first.Digest() + QStringLiteral("\nreason 王五入职")));
+        QVERIFY(
+            second.Lines().contains(QStringLiteral("before ") + first.Digest() + QStringLiteral("\nreason 王五入职")));
         const SealBook book = ReadSealBook();
         QCOMPARE(book.seals.size(), 2);
         QCOMPARE(book.seals[0].Code(), first.Code());

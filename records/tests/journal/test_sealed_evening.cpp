@@ -168,7 +168,8 @@ private slots:
         const RecordVerdict verdict = Verify(env, opening);
         const QString all = verdict.lines.join('\n');
         QVERIFY2(verdict.exitCode == 0, qPrintable(all));
-        QVERIFY2(all.contains(QStringLiteral("第 1 次打开：一致：名单、计划和规则与 3 月 24 日封存的相同")), qPrintable(all));
+        QVERIFY2(all.contains(QStringLiteral("第 1 次打开：一致：名单、计划和规则与 3 月 24 日封存的相同")),
+                 qPrintable(all));
         QVERIFY2(all.contains(QStringLiteral("封存码 ") + seal.Code()), qPrintable(all));
         // Without its seal the same record does not replay: the seal's
         // secret keyed every stop.
@@ -187,7 +188,8 @@ private slots:
     {
         QTest::addColumn<int>("edit");
         QTest::addColumn<QString>("said");
-        QTest::newRow("a list other than sealed") << 0 << QStringLiteral("名单“姓名抽奖名单.txt”与 3 月 24 日封存的不同");
+        QTest::newRow("a list other than sealed")
+            << 0 << QStringLiteral("名单“姓名抽奖名单.txt”与 3 月 24 日封存的不同");
         QTest::newRow("a prize not in the sealed prize list") << 1 << QStringLiteral("不是封存的“抽奖奖品.txt”中的");
         QTest::newRow("the seal edited") << 2 << QStringLiteral("记录中的封存无法核对");
         QTest::newRow("another secret") << 3 << QStringLiteral("晚会密钥不是封存时承诺的那一个");
@@ -229,9 +231,7 @@ private slots:
         }
         case 3: opening.insert("eveningSecret", QString::fromLatin1(QByteArray(32, '\x11').toHex())); break;
         case 4: opening.remove("hall"); break;
-        case 5:
-            opening.insert("opened", seal.sealed.addSecs(-3600).toString(Qt::ISODate));
-            break;
+        case 5: opening.insert("opened", seal.sealed.addSecs(-3600).toString(Qt::ISODate)); break;
         }
         Recode(opening);
         const RecordVerdict verdict = Verify(env, opening);
