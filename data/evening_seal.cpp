@@ -28,8 +28,8 @@ QString SettingName(Setting setting)
 
 QString SwitchValue(Setting setting)
 {
-    const std::optional<bool> saved = ProgramSettings::Current().Saved(setting);
-    return !saved ? QStringLiteral("-") : *saved ? QStringLiteral("1") : QStringLiteral("0");
+    // As the draws read it: a switch never saved is its default.
+    return ProgramSettings::Current().On(setting) ? QStringLiteral("1") : QStringLiteral("0");
 }
 
 bool IsHex64(const QString& text)
@@ -322,9 +322,7 @@ SealState CheckSeal()
         if (sealed == seal.files.end() || sealed->sha256 != current->sha256)
             state.changed << FileNameOf(kind.file);
     }
-    for (const SealedSetting& setting : now.settings)
-        if (!seal.settings.contains(setting))
-            state.changed << QStringLiteral("设置“%1”").arg(setting.name.section(QLatin1Char('/'), 1));
+    state.changed << SwitchesChangedSince(seal);
     if (!state.changed.isEmpty()) {
         state.is = SealState::Is::Changed;
         return state;
@@ -332,6 +330,15 @@ SealState CheckSeal()
     state.is = SealState::Is::Fine;
     state.secret = secret;
     return state;
+}
+
+QStringList SwitchesChangedSince(const EveningSeal& seal)
+{
+    QStringList changed;
+    for (Setting setting : SealedSettings())
+        if (!seal.settings.contains(SealedSetting{SettingName(setting), SwitchValue(setting)}))
+            changed << QStringLiteral("设置“%1”").arg(QString::fromUtf8(DeclarationOf(setting).key));
+    return changed;
 }
 
 namespace {

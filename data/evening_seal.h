@@ -23,7 +23,7 @@
 //   xinglan-draw-seal 1
 //   sealed <when, ISO 8601, local time>
 //   file <role> <sha256 of the file's bytes, or "none" without a file>   one per SealedFiles(), in order
-//   setting <section>/<key> <"1", "0", or "-" when never saved>          one per SealedSettings(), in order
+//   setting <section>/<key> <"1" on, "0" off, as the draws read it>      one per SealedSettings(), in order
 //   secret <SHA-256 of the secret, 64 hex digits>
 //   before <the digest of the seal it replaces, or "none">
 //   reason <why it replaces it (line breaks as blanks); empty for the first>
@@ -60,7 +60,7 @@ struct SealedFile {
 };
 struct SealedSetting {
     QString name; // "<section>/<key>"
-    QString value; // "1", "0" or "-"
+    QString value; // "1" or "0"
     bool operator==(const SealedSetting&) const = default;
 };
 
@@ -132,6 +132,9 @@ struct SealState {
     QString Sentence() const;
 };
 SealState CheckSeal();
+// The sealed switches that stand otherwise now than in `seal` ("设置“排除已中奖”"):
+// a draw window refuses to draw while any does (turned within the window).
+QStringList SwitchesChangedSince(const EveningSeal& seal);
 
 // Makes a new seal of the files and switches as they stand, with a fresh
 // secret (libsodium), written through the one write path: the secret first,

@@ -59,6 +59,7 @@ DrawSession::DrawSession(DrawKind kind, QWidget* window, const QByteArray& root)
     if (const SealState seal = CheckSeal(); seal.is == SealState::Is::Fine) {
         record_.SetSeal(seal.seal->ToJson(), seal.secret);
         sealCode_ = seal.seal->Code();
+        seal_ = std::make_unique<EveningSeal>(*seal.seal);
     } else if (seal.is != SealState::Is::None) {
         sealRefusal_ = seal.Sentence();
     }
@@ -100,6 +101,16 @@ bool DrawSession::MayDraw()
     if (!sealRefusal_.isEmpty()) {
         Note(QStringLiteral("封存"), sealRefusal_);
         return false;
+    }
+    // A sealed rule turned in the window: nothing is drawn by another rule.
+    if (seal_) {
+        if (const QStringList changed = SwitchesChangedSince(*seal_); !changed.isEmpty()) {
+            Note(QStringLiteral("封存"),
+                 QStringLiteral("%1与封存 %2 时不同：请改回，或关闭窗口后在主窗口重新封存。")
+                     .arg(changed.join(QStringLiteral("、")), sealCode_));
+            return false;
+        }
+        Note(QStringLiteral("封存"), {});
     }
     if (hall_ && !hall_->taken()) {
         hall_->Ask();

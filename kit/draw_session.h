@@ -41,6 +41,7 @@ class QWidget;
 namespace xl {
 
 class CommitmentLabel;
+struct EveningSeal;
 class HallNumbersBox;
 class WinnerCard;
 class WinnerPhotos;
@@ -183,6 +184,7 @@ private:
     HallNumbersBox* hall_ = nullptr; // "现场随机数", when asked for
     QString sealCode_;
     QString sealRefusal_;
+    std::unique_ptr<EveningSeal> seal_; // the seal in force the opening draws under
     QPointer<DrawModel> draw_;
     std::unique_ptr<DrawTimers> timers_; // the window's children, gone with the session
     QMetaObject::Connection stopsTaken_;

@@ -120,7 +120,8 @@ private slots:
             QCOMPARE(SealCode(now.before), first);
             QCOMPARE(now.reason, QStringLiteral("李四以外的人离职"));
             QCOMPARE(hand.drawCodes.size(), 1);
-            QVERIFY2(hand.drawCodes[0].startsWith(QStringLiteral("已封存：") + now.Code()), qPrintable(hand.drawCodes[0]));
+            QVERIFY2(hand.drawCodes[0].startsWith(QStringLiteral("已封存：") + now.Code()),
+                     qPrintable(hand.drawCodes[0]));
         }
         // The secret gone: told so, and nothing opens.
         {
@@ -129,7 +130,8 @@ private slots:
             env.messages.answers = {1};
             OpenDrawWindow(DrawKind::Roster, env.state, nullptr);
             QVERIFY(hand.drawCodes.isEmpty());
-            QVERIFY2(env.messages.lastText().contains(QStringLiteral("晚会密钥文件")), qPrintable(env.messages.lastText()));
+            QVERIFY2(env.messages.lastText().contains(QStringLiteral("晚会密钥文件")),
+                     qPrintable(env.messages.lastText()));
         }
     }
 };

@@ -13,6 +13,7 @@
 #include "runtime/key_chain.h"
 #include "support/fakes.h"
 
+#include <QCheckBox>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -180,6 +181,30 @@ private slots:
         const RecordVerdict without = Verify(env, unsealed);
         QCOMPARE(without.exitCode, 1);
         QVERIFY2(without.lines.join('\n').contains(QStringLiteral("随机数不符")), qPrintable(without.lines.join('\n')));
+    }
+
+    // A sealed rule turned within the window draws nothing until it is as
+    // sealed again.
+    void aSealedRuleTurnedInTheWindowDrawsNothing()
+    {
+        TestEnvironment env;
+        PrepareEvening(env);
+        QVERIFY(MakeSeal(QString()));
+        RosterDrawWindow window(env.state);
+        window.show();
+        TypeHallDigits(window, QStringLiteral("385912"));
+        auto* exclude = xl::testing::FindControl<QCheckBox>(window, "选择框_排除已中奖");
+        exclude->click();
+        Click(window, "按钮姓名抽奖");
+        QVERIFY(!window.draw().busy());
+        const QString note = xl::testing::FindControl<QLabel>(window, "标签_提示")->text();
+        QVERIFY2(note.contains(QStringLiteral("设置“排除已中奖”与封存")), qPrintable(note));
+        exclude->click();
+        Click(window, "按钮姓名抽奖");
+        QVERIFY(window.draw().busy());
+        Click(window, "按钮姓名抽停止");
+        env.messages.answers = {0};
+        window.close();
     }
 
     // A record changed after the evening, each way it could differ from
