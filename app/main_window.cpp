@@ -240,7 +240,7 @@ MainWindow::MainWindow(ProgramState& state, QWidget* parent) : QWidget(parent), 
                        "之前的中奖名单和记录都留在原处，签到记录另存一份，新活动重新签到；抽奖计划和各名单不变。"));
     impl_->newEventButton->setCursor(Qt::PointingHandCursor);
     impl_->newEventButton->setFont(UiFont(13, QFont::Bold));
-    impl_->newEventButton->setGeometry(596, 90, 126, 34);
+    impl_->newEventButton->setGeometry(626, 90, 100, 34);
     impl_->eventLabel = new QLabel(this);
     impl_->eventLabel->setObjectName(QStringLiteral("标签_当前活动"));
     impl_->eventLabel->setAlignment(Qt::AlignCenter);
@@ -254,7 +254,7 @@ MainWindow::MainWindow(ProgramState& state, QWidget* parent) : QWidget(parent), 
     impl_->rehearsalButton->setCheckable(true);
     impl_->rehearsalButton->setCursor(Qt::PointingHandCursor);
     impl_->rehearsalButton->setFont(UiFont(13, QFont::Bold));
-    impl_->rehearsalButton->setGeometry(466, 90, 126, 34);
+    impl_->rehearsalButton->setGeometry(418, 90, 100, 34);
     connect(impl_->rehearsalButton, &QPushButton::clicked, this, [this](bool on) { SetRehearsal(on); });
     // "核对抽奖记录…": the check of --verify in a window.
     auto* checkButton = new QPushButton(QStringLiteral("核对抽奖记录…"), this);
@@ -277,8 +277,8 @@ MainWindow::MainWindow(ProgramState& state, QWidget* parent) : QWidget(parent), 
     sealButton->setToolTip(QStringLiteral("活动之前封存名单、计划、奖品和抽奖规则，把封存码发到公司群里；"
                                           "之后的每一次抽奖都只用封存的数据。"));
     sealButton->setCursor(Qt::PointingHandCursor);
-    sealButton->setFont(UiFont(12));
-    sealButton->setGeometry(300, 126, 96, 24);
+    sealButton->setFont(UiFont(13, QFont::Bold));
+    sealButton->setGeometry(522, 90, 100, 34);
     connect(sealButton, &QPushButton::clicked, this, [this] {
         // The prize lists in memory are the files' as sealed.
         ReloadMainLists();

@@ -1,18 +1,23 @@
 #include "app/seal_window.h"
 
 #include "data/evening_seal.h"
+#include "kit/design_stage.h"
 #include "kit/fonts.h"
 #ifdef XL_SEAL_QR
 #include "phones/qr_code.h"
 #endif
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace xl {
 
@@ -32,6 +37,11 @@ SealWindow::SealWindow(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("SealWindow"));
     setWindowTitle(QStringLiteral("封存"));
+    // As large as the main window on its screen.
+    const QScreen* screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+    factor_ = screen ? DesignStage::FactorFor(QSizeF(screen->availableGeometry().size())) : 1.0;
+    const auto px = [this](int design) { return std::max(design, int(design * factor_)); };
+    setFont(UiFont(px(13)));
     auto* what = Named(new QLabel(this), "标签_封存说明");
     what->setText(
         QStringLiteral("封存在活动之前固定今晚的一切：姓名、号码和固定奖品名单，人员名单（含部门和权重），抽奖计划，"
@@ -41,7 +51,7 @@ SealWindow::SealWindow(QWidget* parent) : QDialog(parent)
     what->setAccessibleName(what->text());
     state_ = Named(new QLabel(this), "标签_封存状态");
     code_ = Named(new QLabel(this), "标签_封存码");
-    code_->setFont(UiFont(30, QFont::Bold));
+    code_->setFont(UiFont(px(30), QFont::Bold));
     code_->setAlignment(Qt::AlignCenter);
     code_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     qr_ = Named(new QLabel(this), "标签_封存二维码");
@@ -67,14 +77,14 @@ SealWindow::SealWindow(QWidget* parent) : QDialog(parent)
     column->addWidget(what);
     column->addWidget(state_);
     column->addWidget(code_);
-    column->addWidget(qr_);
+    column->addWidget(qr_, 1);
     column->addWidget(Named(new QLabel(QStringLiteral("原因（重新封存或解除封存时必填）："), this), "标签_封存原因"));
     column->addWidget(reason_);
     column->addLayout(buttons);
     connect(seal_, &QPushButton::clicked, this, [this] { Seal(); });
     connect(lift_, &QPushButton::clicked, this, [this] { Lift(); });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    resize(560, 640);
+    resize(px(600), px(680));
     ShowState();
 }
 
@@ -108,7 +118,7 @@ void SealWindow::ShowSeal(const EveningSeal& seal)
     code_->setText(seal.Code());
     code_->setAccessibleName(QStringLiteral("封存码 ") + seal.Code());
 #ifdef XL_SEAL_QR
-    const QImage qr = QrCodeImage(seal.QrText(), 6);
+    const QImage qr = QrCodeImage(seal.QrText(), std::max(4, int(5 * factor_)));
     qr_->setPixmap(QPixmap::fromImage(qr));
     qr_->setAccessibleName(QStringLiteral("封存码的二维码：") + seal.QrText());
 #else

@@ -41,6 +41,7 @@ private:
     QLineEdit* reason_ = nullptr;
     QPushButton* seal_ = nullptr;
     QPushButton* lift_ = nullptr;
+    double factor_ = 1.0;
 };
 
 } // namespace xl

@@ -66,7 +66,12 @@ DrawSession::DrawSession(DrawKind kind, QWidget* window, const QByteArray& root)
     // The hall's numbers, asked for before the first stop when the organiser
     // chose so, and always under a seal.
     if (SwitchOn(ProgramSwitch::HallNumbers) || !sealCode_.isEmpty())
-        hall_ = new HallNumbersBox(window, [this](const QByteArray& digits) { return record_.SetHallDigits(digits); });
+        hall_ = new HallNumbersBox(window, [this](const QByteArray& digits) {
+            const bool taken = record_.SetHallDigits(digits);
+            if (taken)
+                Note(QStringLiteral("现场随机数"), {});
+            return taken;
+        });
     // The event's logo in the corner of every stage.
     new LogoCorner(window);
     // Turned on while a result stands, the card shows it at once.
