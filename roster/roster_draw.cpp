@@ -218,7 +218,7 @@ void RosterDraw::UseWeights(bool on)
 bool RosterDraw::weighted() const
 {
     const RosterState& roster = state_.roster;
-    return pool_.byWeight && roster.drawMode == 0 && roster.fromPeople;
+    return pool_.byWeight && roster.fromPeople && (rolling_ ? roster.drawMode == 0 : keyMode_ == RosterMode::Name);
 }
 
 qsizetype RosterDraw::CheckedIn()

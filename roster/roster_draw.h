@@ -179,8 +179,9 @@ public:
     // is uniform.
     void UseWeights(bool on);
     bool byWeight() const { return pool_.byWeight; }
-    // Whether the draw of the present mode goes by weight: the name draw
-    // from the people list with "按权重抽取" on.
+    // Whether the draw of the present mode (the one rolling, else the one
+    // the keys start) goes by weight: the name draw from the people list
+    // with "按权重抽取" on.
     bool weighted() const;
     // How many the check-in file marks present (0 without a people list).
     qsizetype CheckedIn();
