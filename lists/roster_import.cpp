@@ -124,14 +124,17 @@ namespace {
 bool IsKnownTitle(const Text& cell)
 {
     static const QSet<QString> titles = {
-        QStringLiteral("姓名"),     QStringLiteral("名字"),      QStringLiteral("名称"),     QStringLiteral("员工"),
-        QStringLiteral("员工姓名"), QStringLiteral("号码"),      QStringLiteral("编号"),     QStringLiteral("工号"),
-        QStringLiteral("学号"),     QStringLiteral("序号"),      QStringLiteral("奖品"),     QStringLiteral("奖品名称"),
-        QStringLiteral("手机"),     QStringLiteral("手机号"),    QStringLiteral("手机号码"), QStringLiteral("电话"),
-        QStringLiteral("部门"),     QStringLiteral("所属部门"),  QStringLiteral("员工编号"), QStringLiteral("职工号"),
-        QStringLiteral("员工号"),   QStringLiteral("科室"),      QStringLiteral("团队"),     QStringLiteral("小组"),
-        QStringLiteral("组别"),     QStringLiteral("name"),      QStringLiteral("id"),       QStringLiteral("no"),
-        QStringLiteral("no."),      QStringLiteral("department"), QStringLiteral("权重")};
+        QStringLiteral("姓名"),     QStringLiteral("名字"),     QStringLiteral("名称"),
+        QStringLiteral("员工"),     QStringLiteral("员工姓名"), QStringLiteral("号码"),
+        QStringLiteral("编号"),     QStringLiteral("工号"),     QStringLiteral("学号"),
+        QStringLiteral("序号"),     QStringLiteral("奖品"),     QStringLiteral("奖品名称"),
+        QStringLiteral("手机"),     QStringLiteral("手机号"),   QStringLiteral("手机号码"),
+        QStringLiteral("电话"),     QStringLiteral("部门"),     QStringLiteral("所属部门"),
+        QStringLiteral("员工编号"), QStringLiteral("职工号"),   QStringLiteral("员工号"),
+        QStringLiteral("科室"),     QStringLiteral("团队"),     QStringLiteral("小组"),
+        QStringLiteral("组别"),     QStringLiteral("name"),     QStringLiteral("id"),
+        QStringLiteral("no"),       QStringLiteral("no."),      QStringLiteral("department"),
+        QStringLiteral("权重")};
     QString text = FromGbk(cell).trimmed();
     for (const QChar open : {QChar(0xFF08), QChar('(')}) // "（", "("
         if (const qsizetype at = text.indexOf(open); at > 0)
@@ -221,8 +224,9 @@ ImportPlan GuessPlan(const TextTable& table, ImportTarget target)
     if (target == ImportTarget::Names && find({G("工号"), G("员工编号"), G("职工号"), G("员工号"), G("部门")}, {}) >= 0)
         plan.target = target = ImportTarget::People;
     if (target == ImportTarget::People) {
-        plan.column = std::max(
-            0, find({G("姓名"), G("名字"), "name", "Name", "NAME"}, {plan.staffColumn, plan.groupColumn, plan.weightColumn}));
+        plan.column = std::max(0,
+                               find({G("姓名"), G("名字"), "name", "Name", "NAME"},
+                                    {plan.staffColumn, plan.groupColumn, plan.weightColumn}));
         return plan;
     }
     const TextList wanted = target == ImportTarget::Numbers
