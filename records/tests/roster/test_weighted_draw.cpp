@@ -156,8 +156,7 @@ private slots:
     {
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("says");
-        QTest::newRow("a weight in the people list")
-            << "people file" << QStringLiteral("人员名单中的权重与抽奖时不同");
+        QTest::newRow("a weight in the people list") << "people file" << QStringLiteral("人员名单中的权重与抽奖时不同");
         QTest::newRow("a weighted stop passed off as uniform") << "uniform" << QStringLiteral("不一致");
         QTest::newRow("the total") << "total" << QStringLiteral("权重合计不符");
         QTest::newRow("the digest") << "digest" << QStringLiteral("权重的校验值与人员名单中的权重不符");
@@ -193,15 +192,15 @@ private slots:
                 s.insert("weights", QJsonObject{{"sha256", QString(64, QLatin1Char('0'))}, {"total", 31}});
             });
         } else if (change == "zero") {
-            record = EditStop(record, 0, [](QJsonObject& s) {
-                s.insert("winners", QJsonArray{QStringLiteral("赵敏")});
-            });
+            record =
+                EditStop(record, 0, [](QJsonObject& s) { s.insert("winners", QJsonArray{QStringLiteral("赵敏")}); });
         } else if (change == "weighted") {
             record = EditStop(record, 3, [&](QJsonObject& s) { s.insert("weights", stops[2]["weights"]); });
         }
         const RecordVerdict verdict = VerifyRecord(record, ListsFolder(env));
         const QString all = verdict.lines.join('\n');
-        QVERIFY2(verdict.exitCode == 1 && all.contains(QStringLiteral("不一致")) && all.contains(says), qPrintable(all));
+        QVERIFY2(verdict.exitCode == 1 && all.contains(QStringLiteral("不一致")) && all.contains(says),
+                 qPrintable(all));
     }
 };
 
