@@ -151,6 +151,34 @@ private slots:
         QVERIFY(all.contains(QStringLiteral("校验码 ") + evening.openingCode));
     }
 
+    // A people list without a 权重 column has nothing to draw by: the box
+    // is not offered, the stage says nothing, and the stops are uniform
+    // ones, whatever the saved switch says.
+    void withoutTheColumnTheDrawIsUniform()
+    {
+        TestEnvironment env;
+        env.writeRunFile(kPeopleFile,
+                         gbk("姓名,工号,部门\r\n张伟,1001,销售部\r\n李娜,1002,销售部\r\n"
+                             "王强,1003,管理层\r\n"));
+        SaveSwitch(ProgramSwitch::WinnerCard, false);
+        SaveSwitch(ProgramSwitch::DrawFromPeople, true);
+        SaveSwitch(ProgramSwitch::DrawByWeight, true);
+        RosterDrawWindow window(env.state);
+        window.show();
+        auto* weightBox = window.findChild<QCheckBox*>(QStringLiteral("选择框_按权重抽取"));
+        auto* said = window.findChild<QLabel*>(QStringLiteral("标签_按权重抽取"));
+        QVERIFY(weightBox && said);
+        QVERIFY(!weightBox->isVisible() && !said->isVisible());
+        window.draw().Start(RosterMode::Name);
+        QVERIFY(!said->isVisible());
+        window.draw().Stop("1");
+        const QJsonArray stops = window.record().Opening(false).value("stops").toArray();
+        QCOMPARE(stops.size(), 1);
+        QVERIFY(!stops[0].toObject().contains("weights"));
+        env.messages.answers = {1};
+        window.close();
+    }
+
     // What was changed after the evening, and what the check says of it.
     void aChangeAfterTheDrawIsCaught_data()
     {
