@@ -29,7 +29,9 @@ const QList<xl::Person>& MillionPeople()
         QList<xl::Person> all;
         all.reserve(1000000);
         for (int i = 0; i < 1000000; ++i)
-            all.append(xl::Person{"P" + QByteArray::number(i), {}, "G" + QByteArray::number(i % 20),
+            all.append(xl::Person{"P" + QByteArray::number(i),
+                                  {},
+                                  "G" + QByteArray::number(i % 20),
                                   qint64(i % 7 == 0 ? 0 : 1 + i % 1000000)});
         return all;
     }();
@@ -50,8 +52,7 @@ xl::bench::Figure StopFigure(const char* name, int count)
     const double ms = xl::bench::MedianMs([&] { xl::DecideRosterStop(pool, weighted, random); });
     const double base = xl::bench::MedianMs([&] { xl::DecideRosterStop(pool, uniform, random); });
     const double ratio = ms / base;
-    return {name, ms, ratio,
-            "against the uniform stop narrowed to the same people; " + Goal("ratio <= 2", ratio <= 2)};
+    return {name, ms, ratio, "against the uniform stop narrowed to the same people; " + Goal("ratio <= 2", ratio <= 2)};
 }
 
 } // namespace
