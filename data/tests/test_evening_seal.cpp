@@ -67,8 +67,12 @@ private slots:
         QCOMPARE(seal.Code(), QStringLiteral("52C3-B10A-3418-0945"));
         QCOMPARE(seal.DayText(), QStringLiteral("1 月 2 日"));
         // Every switch of the number and name draw is sealed, and the hall's numbers.
-        QVERIFY(SealedSettings().size() >= 4);
-        QCOMPARE(SealedSettings().back(), Setting::HallNumbers);
+        const std::vector<Setting>& sealed = SealedSettings();
+        for (Setting rule :
+             {Setting::LeaveOutEarlierWinners, Setting::DrawByPlan, Setting::DrawFromPeople, Setting::DrawByWeight})
+            QVERIFY(std::find(sealed.begin(), sealed.end(), rule) != sealed.end());
+        QVERIFY(std::find(sealed.begin(), sealed.end(), Setting::HideDetails) == sealed.end());
+        QCOMPARE(sealed.back(), Setting::HallNumbers);
     }
 
     // Sealed, the evening is fine; each sealed file changed, removed or
