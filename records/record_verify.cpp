@@ -2,6 +2,7 @@
 
 #include "data/evening_seal.h"
 #include "data/list_file.h"
+#include "data/prize_plan.h"
 #include "journal/draw_record.h"
 #include "records/draw_kinds.h"
 #include "runtime/files.h"
@@ -725,16 +726,21 @@ void CheckSealOf(const QJsonObject& opening, const RecordLists& lists, const QSt
                 differ << QStringLiteral("名单“%1”与 %2不同").arg(file, sealedOn);
             continue;
         }
-        // The plan's rounds and the wheel's levels are not lines of their
-        // files: the window held those files to the seal at its opening.
+        // The wheel's levels are not lines of their file: the window held
+        // it to the seal at its opening.
         static const QStringList lineLists{"prizes", "fixed-prizes", "grid-prizes"};
-        if (!lineLists.contains(role))
+        const bool plan = role == QLatin1String("plan");
+        if (!lineLists.contains(role) && !plan)
             continue;
         QString unused;
         const QString path = ListFilePath(lists.folder, file, &unused);
         if (path.isEmpty() || Sha256Hex(ReadFileBytes(path)) != digest)
             continue; // the sealed file is not at hand: held to the seal when the window opened
-        if (!InOrderWithin(FromRecordTexts(list.value("items").toArray()), LoadListFile(path).entries))
+        const TextList items = FromRecordTexts(list.value("items").toArray());
+        // The plan's rounds as the draw reads them from the sealed file.
+        if (plan && items != PlanItems(ReadPlanFile(path).rounds))
+            differ << QStringLiteral("抽奖计划与 %1不同").arg(sealedOn);
+        if (!plan && !InOrderWithin(items, LoadListFile(path).entries))
             differ << QStringLiteral("“%1”中的奖品不是封存的“%1”中的").arg(file);
     }
     // A people list sealed, but none used: it was taken away after the seal.

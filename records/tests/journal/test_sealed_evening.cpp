@@ -7,6 +7,7 @@
 #include "data/program_settings.h"
 #include "grid/grid_draw_window.h"
 #include "journal/draw_record.h"
+#include "journal/record_replay.h"
 #include "records/record_verify.h"
 #include "roster/roster_draw_window.h"
 #include "runtime/files.h"
@@ -59,9 +60,13 @@ void TypeHallDigits(QWidget& window, const QString& digits)
 }
 
 // A sealed opening of the name draw: two stops, saved.
-QJsonObject SealedRosterRecord(TestEnvironment& env, EveningSeal* seal)
+QJsonObject SealedRosterRecord(TestEnvironment& env, EveningSeal* seal, bool byPlan = false)
 {
     PrepareEvening(env);
+    if (byPlan) {
+        env.writeRunFile("奖品名单/抽奖计划.csv", gbk("奖项,奖品,数量,每次抽取,排除已中奖\r\n一等奖,电视,3,1,是\r\n"));
+        SaveSwitch(ProgramSwitch::DrawByPlan, true);
+    }
     if (!MakeSeal(QString(), seal))
         return {};
     {
@@ -220,6 +225,7 @@ private slots:
         QTest::newRow("another secret") << 3 << QStringLiteral("晚会密钥不是封存时承诺的那一个");
         QTest::newRow("no hall's numbers") << 4 << QStringLiteral("封存的抽奖没有输入现场随机数");
         QTest::newRow("opened before the seal") << 5 << QStringLiteral("这一次打开在封存之前");
+        QTest::newRow("a plan other than sealed") << 6 << QStringLiteral("抽奖计划与 3 月 24 日封存的不同");
     }
     void aRecordThatDiffersFromTheSealFails()
     {
@@ -227,7 +233,7 @@ private slots:
         QFETCH(QString, said);
         TestEnvironment env;
         EveningSeal seal;
-        QJsonObject opening = FirstOpening(SealedRosterRecord(env, &seal));
+        QJsonObject opening = FirstOpening(SealedRosterRecord(env, &seal, edit == 6));
         QVERIFY(!opening.isEmpty());
         QCOMPARE(Verify(env, opening).exitCode, 0);
         QJsonArray lists = opening.value("lists").toArray();
@@ -257,6 +263,19 @@ private slots:
         case 3: opening.insert("eveningSecret", QString::fromLatin1(QByteArray(32, '\x11').toHex())); break;
         case 4: opening.remove("hall"); break;
         case 5: opening.insert("opened", seal.sealed.addSecs(-3600).toString(Qt::ISODate)); break;
+        case 6:
+            QVERIFY(!ListByRole(opening, "plan").isEmpty());
+            for (auto&& v : lists) {
+                QJsonObject list = v.toObject();
+                if (list.value("role") == QJsonValue(QStringLiteral("plan"))) {
+                    const TextList items{gbk("一等奖,电视,30,1,是")};
+                    list.insert("items", RecordTexts(items));
+                    list.insert("sha256", Sha256Hex(ItemsBytes(items)));
+                }
+                v = list;
+            }
+            opening.insert("lists", lists);
+            break;
         }
         Recode(opening);
         const RecordVerdict verdict = Verify(env, opening);
