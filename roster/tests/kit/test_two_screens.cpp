@@ -3,6 +3,7 @@
 // run_two_screens.sh starts; a screen list of the test's own unplugs and
 // plugs the projector back in.
 #include "data/draw_music.h"
+#include "data/evening_seal.h"
 #include "data/program_settings.h"
 #include "grid/grid_draw_window.h"
 #include "kit/hall_show.h"
@@ -355,15 +356,18 @@ private slots:
         env.messages.answers = {1, 1};
     }
 
-    // The hall's numbers are typed on the console while the stage shows
-    // them: before they are in, neither a key nor a twin's button draws
-    // (refused, not held); Enter in the console's box takes them and only
-    // that.
+    // A sealed evening on two screens: the console shows the seal as the
+    // stage does, and the hall's numbers (asked for under a seal whatever
+    // the menu says) are typed on the console while the stage shows them:
+    // before they are in, neither a key nor a twin's button draws (refused,
+    // not held); Enter in the console's box takes them and only that.
     void theHallsDigitsAreTypedOnTheConsole()
     {
         TestEnvironment env;
         SaveSwitch(ProgramSwitch::WinnerCard, false);
-        SaveSwitch(ProgramSwitch::HallNumbers, true);
+        env.writeRunFile("奖品名单/姓名抽奖名单.txt", gbk("张三\r\n李四\r\n王五\r\n赵六\r\n"));
+        EveningSeal seal;
+        QVERIFY(MakeSeal(QString(), &seal));
         TestScreens screens;
         ScopedScreenList scope(&screens);
         Roster roster(env);
@@ -371,6 +375,8 @@ private slots:
         QTRY_VERIFY(ConsoleOnLaptop(window));
         StageConsole* console = ConsoleOf(window);
         console->Refresh();
+        QVERIFY2(console->codeLabel()->text().startsWith(QStringLiteral("已封存：") + seal.Code()),
+                 qPrintable(console->codeLabel()->text()));
         QLineEdit* field = console->hallField();
         QVERIFY(field->isVisibleTo(console));
         QTest::keyClick(console, Qt::Key_Space);
