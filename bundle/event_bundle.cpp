@@ -53,7 +53,10 @@ QString Megabytes(qint64 bytes)
 class Sha256 {
 public:
     Sha256() { sha256_init(&ctx_); }
-    void Add(const char* data, qint64 size) { sha256_update(&ctx_, size_t(size), reinterpret_cast<const uint8_t*>(data)); }
+    void Add(const char* data, qint64 size)
+    {
+        sha256_update(&ctx_, size_t(size), reinterpret_cast<const uint8_t*>(data));
+    }
     QByteArray Digest()
     {
         QByteArray out(SHA256_DIGEST_SIZE, Qt::Uninitialized);
@@ -89,9 +92,9 @@ bool IsProgramFileName(const QString& name)
 // A build's own files at the top of a build folder that the program runs from.
 bool IsBuildFileName(const QString& name)
 {
-    static const QSet<QString> names{QStringLiteral("CMakeCache.txt"), QStringLiteral("Makefile"),
-                                     QStringLiteral("build.ninja"),     QStringLiteral("compile_commands.json"),
-                                     QStringLiteral("CMakeFiles"),      QStringLiteral("Testing"),
+    static const QSet<QString> names{QStringLiteral("CMakeCache.txt"),      QStringLiteral("Makefile"),
+                                     QStringLiteral("build.ninja"),         QStringLiteral("compile_commands.json"),
+                                     QStringLiteral("CMakeFiles"),          QStringLiteral("Testing"),
                                      QStringLiteral("install_manifest.txt")};
     return names.contains(name) || name.endsWith(QLatin1String(".cmake")) || name.startsWith(QLatin1String(".ninja_"));
 }
@@ -147,7 +150,8 @@ bool IsResultsFileName(const QString& name, QDate* day)
 
 bool LooksLikeProgram(const QByteArray& head)
 {
-    if (head.startsWith("\x7f" "ELF"))
+    if (head.startsWith("\x7f"
+                        "ELF"))
         return true;
     // A Windows image: "MZ", and at the offset its header names, "PE\0\0".
     if (!head.startsWith("MZ") || head.size() < 0x40)
@@ -306,7 +310,8 @@ bool AddEntry(zipFile zip, const QString& name, const QDateTime& modified, bool 
               const std::function<qint64(char*, qint64)>& next, Packed* packed, bool* sourceFailed)
 {
     zip_fileinfo info{};
-    const QDateTime when = modified.isValid() && modified.date().year() >= 1980 ? modified : QDateTime::currentDateTime();
+    const QDateTime when =
+        modified.isValid() && modified.date().year() >= 1980 ? modified : QDateTime::currentDateTime();
     info.tmz_date.tm_sec = uInt(when.time().second());
     info.tmz_date.tm_min = uInt(when.time().minute());
     info.tmz_date.tm_hour = uInt(when.time().hour());
@@ -371,12 +376,13 @@ ExportResult ExportEvent(const EventPlaces& places, const QString& bundlePath, c
     for (const EventFile& file : taken)
         bytes += file.size;
     if (bytes > maxBytes || taken.size() > kMaxBundleFiles) {
-        result.problem = QStringLiteral("活动的文件太多或太大（%1 个文件，共 %2），超过了一个活动文件的上限（%3 个文件，%4）。"
-                                        "请先把数据文件夹里用不到的大文件移走。")
-                             .arg(taken.size())
-                             .arg(Megabytes(bytes))
-                             .arg(kMaxBundleFiles)
-                             .arg(Megabytes(maxBytes));
+        result.problem =
+            QStringLiteral("活动的文件太多或太大（%1 个文件，共 %2），超过了一个活动文件的上限（%3 个文件，%4）。"
+                           "请先把数据文件夹里用不到的大文件移走。")
+                .arg(taken.size())
+                .arg(Megabytes(bytes))
+                .arg(kMaxBundleFiles)
+                .arg(Megabytes(maxBytes));
         return result;
     }
     // The photos fill what is left, in name order; the rest stay out.
@@ -460,9 +466,8 @@ ExportResult ExportEvent(const EventPlaces& places, const QString& bundlePath, c
             return fail(QStringLiteral("无法保存活动文件 %1：%2")
                             .arg(Shown(bundlePath), SystemErrorReason(error, out.errorString())));
         }
-        files.append(QJsonObject{{"path", file.name},
-                                 {"size", packed.size},
-                                 {"sha256", QString::fromLatin1(packed.sha256.toHex())}});
+        files.append(QJsonObject{
+            {"path", file.name}, {"size", packed.size}, {"sha256", QString::fromLatin1(packed.sha256.toHex())}});
         result.bytes += packed.size;
         ++result.files;
     }
@@ -495,8 +500,8 @@ ExportResult ExportEvent(const EventPlaces& places, const QString& bundlePath, c
         &packed, &sourceFailed);
     const int error = LastSystemError();
     if (zipClose(zip, nullptr) != ZIP_OK || !added)
-        return fail(
-            QStringLiteral("无法保存活动文件 %1：%2").arg(Shown(bundlePath), SystemErrorReason(error, out.errorString())));
+        return fail(QStringLiteral("无法保存活动文件 %1：%2")
+                        .arg(Shown(bundlePath), SystemErrorReason(error, out.errorString())));
     ClearSystemError();
     if (!SyncFileToDisk(out))
         return fail(QStringLiteral("无法保存活动文件 %1：%2")
@@ -571,9 +576,8 @@ QString NameProblem(const QString& name)
 // GB18030 as a zip made on a Chinese Windows names it.
 QString EntryName(const QByteArray& raw, uLong flag)
 {
-    if ((flag & kUtf8NameFlag) || LooksLikeUtf8(raw) || !std::any_of(raw.begin(), raw.end(), [](char c) {
-            return c & 0x80;
-        }))
+    if ((flag & kUtf8NameFlag) || LooksLikeUtf8(raw)
+        || !std::any_of(raw.begin(), raw.end(), [](char c) { return c & 0x80; }))
         return QString::fromUtf8(raw);
     return FromGbk(raw);
 }
@@ -685,8 +689,8 @@ public:
         if (unzGoToFilePos(zip_, &entry.position) != UNZ_OK || unzOpenCurrentFile(zip_) != UNZ_OK)
             return NotABundle(QStringLiteral("%1 读不出来，文件可能没有复制完。").arg(shown_));
         open_ = true;
-        bound_ = std::min<qint64>(expected, qint64(std::min<quint64>(entry.packed, quint64(size_))) * kMaxPackRatio
-                                                + kPackRatioSlack);
+        bound_ = std::min<qint64>(
+            expected, qint64(std::min<quint64>(entry.packed, quint64(size_))) * kMaxPackRatio + kPackRatioSlack);
         return {};
     }
     qint64 Read(char* buffer, qint64 capacity)
@@ -782,7 +786,9 @@ QString ReadManifest(BundleReader& reader, BundleInfo* info)
     info->lastDay = QDate::fromString(manifest.value("lastDay").toString(), Qt::ISODate);
     const QJsonArray files = manifest.value("files").toArray();
     if (files.size() > kMaxBundleFiles)
-        return QStringLiteral("活动文件里的文件太多（%1 个），超过了上限 %2 个。").arg(files.size()).arg(kMaxBundleFiles);
+        return QStringLiteral("活动文件里的文件太多（%1 个），超过了上限 %2 个。")
+            .arg(files.size())
+            .arg(kMaxBundleFiles);
     QSet<QString> listed;
     for (const QJsonValue& value : files) {
         const QJsonObject item = value.toObject();
@@ -1079,7 +1085,9 @@ QVariant ImportPreviewModel::data(const QModelIndex& index, int role) const
         case ImportChange::MovedAside: return QStringLiteral("移入备份（活动文件里没有）");
         }
         return {};
-    case 2: return item.size < 1024 ? QStringLiteral("%1 B").arg(item.size) : QStringLiteral("%1 KB").arg((item.size + 1023) / 1024);
+    case 2:
+        return item.size < 1024 ? QStringLiteral("%1 B").arg(item.size)
+                                : QStringLiteral("%1 KB").arg((item.size + 1023) / 1024);
     }
     return {};
 }
@@ -1157,10 +1165,10 @@ int ImportPreviewModel::replacedCount() const
 
 QString ImportPreviewModel::Replaces() const
 {
-    const int replaced = int(std::count_if(items_.begin(), items_.end(),
-                                           [](const ImportItem& item) { return item.change == ImportChange::Replaced; }));
-    const int aside = int(std::count_if(items_.begin(), items_.end(),
-                                        [](const ImportItem& item) { return item.change == ImportChange::MovedAside; }));
+    const int replaced = int(std::count_if(
+        items_.begin(), items_.end(), [](const ImportItem& item) { return item.change == ImportChange::Replaced; }));
+    const int aside = int(std::count_if(
+        items_.begin(), items_.end(), [](const ImportItem& item) { return item.change == ImportChange::MovedAside; }));
     const int added = int(std::count_if(items_.begin(), items_.end(),
                                         [](const ImportItem& item) { return item.change == ImportChange::Added; }));
     if (replaced == 0 && aside == 0)

@@ -21,6 +21,8 @@
 // organiser has seen what it holds and what it replaces. Then the event's
 // files already there move into a dated backup folder and the bundle's take
 // their place; a failure halfway puts everything back.
+#include "runtime/files.h"
+
 #include <QAbstractTableModel>
 #include <QByteArray>
 #include <QDate>
@@ -44,7 +46,7 @@ inline constexpr const char* kBundleDesktopPrefix = "桌面/";
 // The bounds of a bundle, on export and import alike. Unpacked in all; a
 // file (the largest the program reads, kMaxReadableFileBytes); files.
 inline constexpr qint64 kMaxBundleBytes = 2LL * 1024 * 1024 * 1024;
-inline constexpr qint64 kMaxBundleFileBytes = 500LL * 1024 * 1024;
+inline constexpr qint64 kMaxBundleFileBytes = kMaxReadableFileBytes;
 inline constexpr int kMaxBundleFiles = 20000;
 inline constexpr qint64 kMaxManifestBytes = 16LL * 1024 * 1024;
 // An entry unpacks to at most this many times its packed size, plus the

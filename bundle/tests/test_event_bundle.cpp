@@ -128,8 +128,9 @@ public:
         zip_fileinfo info{};
         info.tmz_date = {0, 0, 12, 3, 0, 2027};
         info.external_fa = attributes;
-        zipOpenNewFileInZip4_64(zip_, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr, deflate ? Z_DEFLATED : 0,
-                                deflate ? 9 : 0, 0, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0, madeBy, 1u << 11, 0);
+        zipOpenNewFileInZip4_64(zip_, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr,
+                                deflate ? Z_DEFLATED : 0, deflate ? 9 : 0, 0, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY,
+                                nullptr, 0, madeBy, 1u << 11, 0);
         zipWriteInFileInZip(zip_, bytes.constData(), unsigned(bytes.size()));
         zipCloseFileInZip(zip_);
     }
@@ -181,7 +182,8 @@ private slots:
         env.writeRunFile(QStringLiteral("奖品名单/抽奖计划.csv"),
                          gbk("奖项,奖品,数量,每次抽取,排除已中奖,可中奖部门\r\n三等奖,蓝牙耳机,5,2,是,\r\n"
                              "一等奖,电视,1,1,是,\r\n"));
-        env.writeRunFile(QStringLiteral("奖品/蓝牙耳机.png"), QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(3000, '\x07'));
+        env.writeRunFile(QStringLiteral("奖品/蓝牙耳机.png"),
+                         QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(3000, '\x07'));
         env.writeRunFile(QStringLiteral("Music/dong.wav"), QByteArray("RIFF") + QByteArray(5000, '\x01'));
         env.writeRunFile(QStringLiteral("xinglan.ini"), gbk("[大屏]\r\n显示中奖者=1\r\n"));
         env.writeRunFile(QStringLiteral("活动外观/晚会.xllook"), QByteArray(700, 'L'));
@@ -221,14 +223,15 @@ private slots:
             expected.insert(file.name, in.readAll());
         }
         QCOMPARE(exported.files, expected.size());
-        for (const char* name : {"数据/奖品名单/人员名单.csv", "数据/奖品名单/抽奖计划.csv", "数据/奖品名单/当前活动.ini",
-                                 "数据/奖品/蓝牙耳机.png", "数据/Music/dong.wav", "数据/xinglan.ini",
-                                 "数据/活动外观/晚会.xllook", "数据/新功能/封存.dat",
-                                 "桌面/2027年1月3日姓名号码抽奖中奖人员名单.txt",
-                                 "桌面/2027年1月3日姓名号码抽奖中奖人员名单.record.json"})
+        for (const char* name :
+             {"数据/奖品名单/人员名单.csv", "数据/奖品名单/抽奖计划.csv", "数据/奖品名单/当前活动.ini",
+              "数据/奖品/蓝牙耳机.png", "数据/Music/dong.wav", "数据/xinglan.ini", "数据/活动外观/晚会.xllook",
+              "数据/新功能/封存.dat", "桌面/2027年1月3日姓名号码抽奖中奖人员名单.txt",
+              "桌面/2027年1月3日姓名号码抽奖中奖人员名单.record.json"})
             QVERIFY2(expected.contains(QString::fromUtf8(name)), name);
-        QVERIFY(std::any_of(expected.keyBegin(), expected.keyEnd(),
-                            [](const QString& name) { return name.startsWith(QStringLiteral("数据/record-roster-")); }));
+        QVERIFY(std::any_of(expected.keyBegin(), expected.keyEnd(), [](const QString& name) {
+            return name.startsWith(QStringLiteral("数据/record-roster-"));
+        }));
         for (const QString& name : expected.keys())
             QVERIFY2(!name.contains(QStringLiteral("彩排")) && !name.endsWith(QStringLiteral(".lock"))
                          && !name.endsWith(QStringLiteral(".tmp")) && !name.contains(QStringLiteral("1月2日"))
@@ -276,7 +279,8 @@ private slots:
         const QString kept = QStringLiteral("导入前备份（2027-01-03 20-40-05）/");
         QCOMPARE(data.value(kept + QStringLiteral("数据/奖品名单/抽奖计划.csv")), sparePlan);
         QCOMPARE(data.value(kept + QStringLiteral("数据/奖品/汽车.png")), QByteArray("car"));
-        QCOMPARE(data.value(kept + QStringLiteral("桌面/2027年1月3日姓名号码抽奖中奖人员名单.txt")), gbk("试抽的人\r\n"));
+        QCOMPARE(data.value(kept + QStringLiteral("桌面/2027年1月3日姓名号码抽奖中奖人员名单.txt")),
+                 gbk("试抽的人\r\n"));
         QVERIFY(!data.contains(QStringLiteral("奖品/汽车.png")));
         QVERIFY(std::none_of(data.keyBegin(), data.keyEnd(),
                              [](const QString& name) { return name.startsWith(QStringLiteral(".导入暂存")); }));
@@ -301,27 +305,50 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("message");
-        QTest::newRow("newer format") << "newer" << "较新版本的星澜抽奖（9.9）";
-        QTest::newRow("cut short") << "cut" << "没有复制完";
-        QTest::newRow("digest mismatch") << "digest" << "SHA-256 不符";
-        QTest::newRow("size understated") << "size" << "比清单说的 10 字节大";
-        QTest::newRow("zip bomb") << "bomb" << "压缩炸弹";
-        QTest::newRow("bomb beyond the total") << "huge" << "超过了上限";
-        QTest::newRow("dot dot") << "dotdot" << "路径里有“..”";
-        QTest::newRow("absolute path") << "absolute" << "是绝对路径";
-        QTest::newRow("outside both roots") << "root" << "不在“数据”或“桌面”之下";
-        QTest::newRow("drive letter") << "drive" << "带盘符";
-        QTest::newRow("backslash") << "backslash" << "反斜杠";
-        QTest::newRow("symlink") << "symlink" << "是一个链接";
-        QTest::newRow("duplicate entry") << "duplicate" << "出现了两次";
-        QTest::newRow("duplicate by letter case") << "case" << "出现了两次";
-        QTest::newRow("entry not in the manifest") << "extra" << "不在清单里";
-        QTest::newRow("program beside the data") << "dll" << "不属于活动的数据";
-        QTest::newRow("program content") << "elf" << "是一个程序";
-        QTest::newRow("launcher on the desktop") << "launcher" << "不能放到桌面";
-        QTest::newRow("no manifest") << "nomanifest" << "没有清单";
-        QTest::newRow("not a zip") << "garbage" << "没有复制完";
-        QTest::newRow("full disk") << "full" << "磁盘空间不足";
+        QTest::newRow("newer format") << "newer"
+                                      << "较新版本的星澜抽奖（9.9）";
+        QTest::newRow("cut short") << "cut"
+                                   << "没有复制完";
+        QTest::newRow("digest mismatch") << "digest"
+                                         << "SHA-256 不符";
+        QTest::newRow("size understated") << "size"
+                                          << "比清单说的 10 字节大";
+        QTest::newRow("zip bomb") << "bomb"
+                                  << "压缩炸弹";
+        QTest::newRow("bomb beyond the total") << "huge"
+                                               << "超过了上限";
+        QTest::newRow("dot dot") << "dotdot"
+                                 << "路径里有“..”";
+        QTest::newRow("absolute path") << "absolute"
+                                       << "是绝对路径";
+        QTest::newRow("outside both roots") << "root"
+                                            << "不在“数据”或“桌面”之下";
+        QTest::newRow("drive letter") << "drive"
+                                      << "带盘符";
+        QTest::newRow("backslash") << "backslash"
+                                   << "反斜杠";
+        QTest::newRow("symlink") << "symlink"
+                                 << "是一个链接";
+        QTest::newRow("duplicate entry") << "duplicate"
+                                         << "出现了两次";
+        QTest::newRow("duplicate by letter case") << "case"
+                                                  << "出现了两次";
+        QTest::newRow("entry not in the manifest") << "extra"
+                                                   << "不在清单里";
+        QTest::newRow("program beside the data") << "dll"
+                                                 << "不属于活动的数据";
+        QTest::newRow("program content") << "elf"
+                                         << "是一个程序";
+        QTest::newRow("launcher on the desktop") << "launcher"
+                                                 << "不能放到桌面";
+        QTest::newRow("no manifest") << "nomanifest"
+                                     << "没有清单";
+        QTest::newRow("not a zip") << "garbage"
+                                   << "没有复制完";
+        QTest::newRow("full disk") << "full"
+                                   << "磁盘空间不足";
+        QTest::newRow("disk fills while unpacking") << "fills"
+                                                    << "无法把“数据/奖品名单/姓名抽奖名单.txt”解压到数据文件夹";
     }
     void badBundlesAreRefusedAndChangeNothing()
     {
@@ -343,6 +370,8 @@ private slots:
             if (kind == "newer") {
                 zip.Add(list.toUtf8(), good);
                 zip.Add(kBundleManifest, Manifest({FileItem(list, good)}, kBundleFormatVersion + 1));
+            } else if (kind == "fills") {
+                one(list, QByteArray(64 * 1024, 'n'));
             } else if (kind == "cut" || kind == "full") {
                 one(list, good);
                 if (kind == "full")
@@ -403,7 +432,11 @@ private slots:
             } else if (kind == "dll") {
                 one(QStringLiteral("数据/Qt6Core.dll"), good);
             } else if (kind == "elf") {
-                one(QStringLiteral("数据/奖品/蓝牙耳机.png"), QByteArray("\x7f" "ELF\x02\x01\x01", 7) + QByteArray(100, '\0'));
+                one(QStringLiteral("数据/奖品/蓝牙耳机.png"),
+                    QByteArray("\x7f"
+                               "ELF\x02\x01\x01",
+                               7)
+                        + QByteArray(100, '\0'));
             } else if (kind == "launcher") {
                 one(QStringLiteral("桌面/抽奖.desktop"), "[Desktop Entry]\nExec=sh -c evil\n");
             } else if (kind == "nomanifest") {
@@ -418,13 +451,21 @@ private slots:
         }
         QElapsedTimer clock;
         clock.start();
+        std::unique_ptr<xl::testing::ScopedFileSizeLimit> limit;
+        if (kind == "fills") {
+            limit = std::make_unique<xl::testing::ScopedFileSizeLimit>(16 * 1024);
+            if (!limit->active())
+                QSKIP("no file size limits on this system");
+        }
         StagedBundle staged = StageBundle(path, CurrentEventPlaces(), freeSpace);
+        limit.reset();
         QVERIFY(!staged.ok);
         QVERIFY2(staged.problem.contains(message), qPrintable(staged.problem));
         QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(FilesUnder(env.runDir()), before);
         QVERIFY(!QFileInfo::exists(env.runDir() + QStringLiteral("/奖品名单/姓名抽奖名单.txt")));
-        QVERIFY(QDir(env.runDir()).entryList({QStringLiteral(".导入暂存*")}, QDir::AllEntries | QDir::Hidden).isEmpty());
+        QVERIFY(
+            QDir(env.runDir()).entryList({QStringLiteral(".导入暂存*")}, QDir::AllEntries | QDir::Hidden).isEmpty());
     }
 
     // A failure while the files are put in place (the disk fills, a stick
@@ -460,7 +501,10 @@ private slots:
         TestEnvironment env;
         env.writeRunFile(QStringLiteral("奖品名单/人员名单.csv"), "people");
         env.writeRunFile(QStringLiteral("xinglan-draw.exe"), "MZ");
-        env.writeRunFile(QStringLiteral("xinglan-draw"), QByteArray("\x7f" "ELF", 4));
+        env.writeRunFile(QStringLiteral("xinglan-draw"),
+                         QByteArray("\x7f"
+                                    "ELF",
+                                    4));
         env.writeRunFile(QStringLiteral("plugins/platforms/qwindows.dll"), "MZ");
         env.writeRunFile(QStringLiteral("qt.conf"), "[Paths]");
         for (int i = 0; i < 5; ++i)
