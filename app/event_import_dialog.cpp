@@ -11,8 +11,7 @@
 
 namespace xl {
 
-ImportPreviewDialog::ImportPreviewDialog(ImportPreviewModel& preview, double factor, QWidget* parent)
-    : QDialog(parent)
+ImportPreviewDialog::ImportPreviewDialog(ImportPreviewModel& preview, double factor, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("导入活动预览"));
     setWindowTitle(QStringLiteral("导入活动"));
@@ -37,7 +36,9 @@ ImportPreviewDialog::ImportPreviewDialog(ImportPreviewModel& preview, double fac
     table_->setModel(&preview);
     table_->setSelectionMode(QAbstractItemView::NoSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->horizontalHeader()->setFont(UiFont(px(13), QFont::Bold));
+    // (The program's look styles headers small; the preview's reads at a glance.)
+    table_->horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { font: bold %1px; padding: %2px; }").arg(px(13)).arg(px(3)));
     table_->verticalHeader()->hide();
     table_->verticalHeader()->setDefaultSectionSize(px(24));
     table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
