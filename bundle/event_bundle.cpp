@@ -11,7 +11,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -122,8 +121,11 @@ bool IsEventDataPath(const QString& relative)
         return false;
     if (parts.size() == 1 && top.compare(QLatin1String("qt.conf"), Qt::CaseInsensitive) == 0)
         return false;
+    if (IsBuildFileName(top))
+        return false;
     for (const QString& part : parts) {
-        if (IsScratchName(part) || IsBuildFileName(part))
+        // An event file exported into the data folder is no part of the next.
+        if (IsScratchName(part) || part.endsWith(QLatin1String(kBundleSuffix), Qt::CaseInsensitive))
             return false;
     }
     return !IsProgramFileName(parts.last());
@@ -191,8 +193,6 @@ EventFiles ListEventFiles(const EventPlaces& places)
     EventFiles listed;
     const QDir data(places.dataFolder);
     // Links are not followed: a link to a folder elsewhere is not the event's.
-    QDirIterator walk(places.dataFolder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
-                      QDirIterator::NoIteratorFlags);
     QStringList pending{places.dataFolder};
     while (!pending.isEmpty()) {
         const QString folder = pending.takeFirst();

@@ -76,7 +76,7 @@ EventPlaces CurrentEventPlaces();
 // path's temporary files and write checks, the starter mark; and what a
 // program running from its data folder keeps beside it: executables and
 // libraries, qt.conf, Qt's plugins and translations folders, a build's
-// files.
+// files; and event files exported into it.
 bool IsEventDataPath(const QString& relative);
 // Whether a desktop file name is a results file, workbook or record of the
 // draws ("2027年1月3日姓名号码抽奖中奖人员名单.txt", ….xlsx, ….record.json),

@@ -123,14 +123,14 @@ public:
     explicit ZipMaker(const QString& path) : zip_(zipOpen64(QFile::encodeName(path).constData(), 0)) {}
     ~ZipMaker() { Close(); }
     void Add(const QByteArray& name, const QByteArray& bytes, bool deflate = true, uLong madeBy = 0,
-             uLong attributes = 0)
+             uLong attributes = 0, uLong flags = 1u << 11)
     {
         zip_fileinfo info{};
         info.tmz_date = {0, 0, 12, 3, 0, 2027};
         info.external_fa = attributes;
         zipOpenNewFileInZip4_64(zip_, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr,
                                 deflate ? Z_DEFLATED : 0, deflate ? 9 : 0, 0, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY,
-                                nullptr, 0, madeBy, 1u << 11, 0);
+                                nullptr, 0, madeBy, flags, 0);
         zipWriteInFileInZip(zip_, bytes.constData(), unsigned(bytes.size()));
         zipCloseFileInZip(zip_);
     }
@@ -466,6 +466,24 @@ private slots:
         QVERIFY(!QFileInfo::exists(env.runDir() + QStringLiteral("/奖品名单/姓名抽奖名单.txt")));
         QVERIFY(
             QDir(env.runDir()).entryList({QStringLiteral(".导入暂存*")}, QDir::AllEntries | QDir::Hidden).isEmpty());
+    }
+
+    // A zip made on a Chinese Windows names its entries in GBK, without the
+    // flag that says UTF-8: they read as the names they are.
+    void gbkNamesReadAsTheirCharacters()
+    {
+        TestEnvironment env;
+        const QString path = env.desktopDir() + QStringLiteral("/gbk.xlevent");
+        const QString name = QStringLiteral("数据/奖品/運動手環.png");
+        {
+            ZipMaker zip(path);
+            zip.Add(ToGbk(name), "picture", true, 0, 0, 0);
+            zip.Add(kBundleManifest, Manifest({FileItem(name, "picture")}));
+        }
+        StagedBundle staged = StageBundle(path, CurrentEventPlaces());
+        QVERIFY2(staged.ok, qPrintable(staged.problem));
+        QVERIFY(ApplyStaged(staged, CurrentEventPlaces(), env.clock.now).ok);
+        QCOMPARE(env.readRunFile(QStringLiteral("奖品/運動手環.png")), QByteArray("picture"));
     }
 
     // A failure while the files are put in place (the disk fills, a stick
