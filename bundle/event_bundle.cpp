@@ -6,6 +6,7 @@
 #include "roster/earlier_winners.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
+#include "runtime/ini.h"
 #include "runtime/platform_system.h"
 #include "runtime/services.h"
 
@@ -406,6 +407,17 @@ ExportResult ExportEvent(const EventPlaces& places, const QString& bundlePath, c
                               .arg(Megabytes(photosOutBytes))
                               .arg(Megabytes(maxBytes))
                               .arg(U(kPhotoFolder));
+    // The grid's background is kept by its full path, which may lie outside
+    // the data folder: then it does not travel, and the spare laptop shows
+    // the built-in background until one is chosen there.
+    const Text background =
+        ReadIniValue(places.dataFolder + QStringLiteral("/宫格抽/gongge.ini"), G("背景图片"), "100");
+    if (const QString picture = QDir::cleanPath(QDir::fromNativeSeparators(FromGbk(background))); !background.isEmpty()
+        && QFileInfo(picture).isFile()
+        && !QFileInfo(picture).absoluteFilePath().startsWith(QDir::cleanPath(places.dataFolder) + QLatin1Char('/')))
+        result.notices << QStringLiteral("宫格抽奖的背景图片在数据文件夹以外（%1），没有放进去；"
+                                         "在备用电脑上请到“宫格奖设置”页重新选择背景图片。")
+                              .arg(Shown(picture));
     if (tooLarge > 0)
         result.notices << QStringLiteral("有 %1 个文件（共 %2）每个都超过 %3，程序读不了，没有放进去。")
                               .arg(tooLarge)
@@ -849,6 +861,12 @@ StagedBundle StageBundle(const QString& bundlePath, const EventPlaces& places, c
     }
     if (QString problem = ReadManifest(reader, &staged.info); !problem.isEmpty()) {
         staged.problem = problem;
+        return staged;
+    }
+    if (places.desktopFolder.isEmpty()
+        && std::any_of(staged.info.files.begin(), staged.info.files.end(),
+                       [](const BundleFile& file) { return file.name.startsWith(U(kBundleDesktopPrefix)); })) {
+        staged.problem = QStringLiteral("找不到这台电脑的桌面文件夹，活动的中奖名单和记录无处可放。");
         return staged;
     }
     // The files land on the data folder's disk first: it must hold them.

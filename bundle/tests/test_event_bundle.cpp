@@ -541,6 +541,13 @@ private slots:
         QCOMPARE(exported.notices.size(), 1);
         QVERIFY2(exported.notices.first().contains(QStringLiteral("有 2 张人员照片（共 0.6 MB")),
                  qPrintable(exported.notices.first()));
+        // A grid background outside the data folder does not travel: said.
+        Put(env.desktopDir() + QStringLiteral("/背景.jpg"), "jpeg");
+        env.writeRunFile(QStringLiteral("宫格抽/gongge.ini"),
+                         gbk("[背景图片]\r\n100=") + ToGbk(env.desktopDir() + QStringLiteral("/背景.jpg")) + "\r\n");
+        const ExportResult again = ExportEvent(CurrentEventPlaces(), bundle, env.clock.now, 1024 * 1024);
+        QVERIFY(again.ok);
+        QVERIFY(again.notices.last().contains(QStringLiteral("宫格抽奖的背景图片在数据文件夹以外")));
         StagedBundle staged = StageBundle(bundle, CurrentEventPlaces());
         QVERIFY2(staged.ok, qPrintable(staged.problem));
         QCOMPARE(staged.info.leftOut,
