@@ -877,6 +877,14 @@ StagedBundle StageBundle(const QString& bundlePath, const EventPlaces& places, c
                              .arg(Megabytes(needed), Megabytes(free));
         return staged;
     }
+    // What an import cut short by a crash left is removed once it is an hour old
+    // (a younger one may be another running copy's).
+    const QFileInfoList left =
+        QDir(places.dataFolder)
+            .entryInfoList({StagingPrefix() + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo& folder : left)
+        if (folder.lastModified().secsTo(QDateTime::currentDateTime()) > 3600)
+            QDir(folder.absoluteFilePath()).removeRecursively();
     const QString staging =
         places.dataFolder + QLatin1Char('/') + StagingPrefix() + QString::number(QCoreApplication::applicationPid());
     QDir(staging).removeRecursively();
