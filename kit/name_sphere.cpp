@@ -140,7 +140,8 @@ qsizetype WallEntry(int slot, const WallShape& shape, double yaw, qsizetype pool
     const int column = slot % columns;
     const double angle = 2 * kPi * column / columns + (row % 2) * kPi / columns;
     // The passes of the back (the angle pi) since the roll began.
-    const qint64 laps = qint64(std::floor((angle + yaw + kPi) / (2 * kPi))) - qint64(std::floor((angle + kPi) / (2 * kPi)));
+    const qint64 laps =
+        qint64(std::floor((angle + yaw + kPi) / (2 * kPi))) - qint64(std::floor((angle + kPi) / (2 * kPi)));
     const qint64 all = std::max(1, shape.slotCount());
     const qint64 entry = (qint64(slot) + all * laps) % qint64(poolSize);
     return qsizetype(entry < 0 ? entry + poolSize : entry);

@@ -39,9 +39,9 @@ double Smooth(double t)
 
 QColor Mixed(const QColor& a, const QColor& b, double t)
 {
-    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
-                            float(a.blueF() + (b.blueF() - a.blueF()) * t),
-                            float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
+    return QColor::fromRgbF(
+        float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
+        float(a.blueF() + (b.blueF() - a.blueF()) * t), float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
 }
 
 // `size` fitted into `room`, its aspect kept, centred.
@@ -84,6 +84,7 @@ bool NameSphereStage::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize) {
         setGeometry(parentWidget()->rect());
+        painted_ = QRectF();
         if (phase_ != Phase::Idle)
             Layout();
     }
@@ -245,6 +246,7 @@ void NameSphereStage::Roll(qsizetype count, std::function<QString(qsizetype)> na
     lastSeconds_ = Seconds();
     rate_ = wall_ ? kWallRate : kSphereRate;
     phase_ = Phase::Rolling;
+    painted_ = QRectF();
     // Under the stage's labels and pictures, over its backdrop.
     lower();
     show();
@@ -289,12 +291,12 @@ void NameSphereStage::Frame()
         yaw_ += rate * step;
         // A slow nod, so the sphere shows its poles now and then.
         tilt_ = wall_ ? 0.06 : 0.32 + 0.12 * std::sin(now * 0.45);
-        const Lens l = lens();
-        const double nearest = l.distance / (l.distance - 1);
-        const double across = wall_ ? l.radius * nearest + cardHeight_ * 4
-                                    : l.radius * nearest + cardHeight_ * 4 * nearest;
-        const double up = wall_ ? wallShape_.halfHeight * l.radius * nearest + cardHeight_ * 2 : across;
-        update(QRectF(l.centre.x() - across, l.centre.y() - up, 2 * across, 2 * up).toAlignedRect());
+        // A card moves a few pixels a frame: the last frame's room and a
+        // margin of a card's height take this frame.
+        if (painted_.isEmpty())
+            update();
+        else
+            update(painted_.adjusted(-cardHeight_, -cardHeight_, cardHeight_, cardHeight_).toAlignedRect());
         // The wall lets go of the cards of names that left it, now and then.
         if (wall_ && cards_.size() > 3 * wallShape_.slotCount())
             DropUnheld();
@@ -434,20 +436,22 @@ void NameSphereStage::PaintHeart(QPainter& painter, const Lens& l)
     const double dpr = devicePixelRatioF();
     if (picture.cacheKey() != heartKey_ || heartShown_.isNull()) {
         const QSize pixels = (QSizeF(side, side) * dpr).toSize();
-        heartShown_ =
-            QPixmap::fromImage(picture.scaled(pixels.expandedTo(QSize(1, 1)), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        heartShown_ = QPixmap::fromImage(
+            picture.scaled(pixels.expandedTo(QSize(1, 1)), Qt::KeepAspectRatio, Qt::SmoothTransformation));
         heartShown_.setDevicePixelRatio(dpr);
         heartKey_ = picture.cacheKey();
     }
     const QSizeF shown = QSizeF(heartShown_.size()) / dpr;
     painter.setOpacity(0.95);
-    painter.drawPixmap(QRectF(l.centre.x() - shown.width() / 2, l.centre.y() - shown.height() / 2, shown.width(),
-                              shown.height()),
-                       heartShown_, QRectF(heartShown_.rect()));
+    const QRectF place(l.centre.x() - shown.width() / 2, l.centre.y() - shown.height() / 2, shown.width(),
+                       shown.height());
+    painter.drawPixmap(place, heartShown_, QRectF(heartShown_.rect()));
+    painted_ |= place;
 }
 
 void NameSphereStage::PaintCrowd(QPainter& painter)
 {
+    painted_ = QRectF();
     if (points_.empty() || count_ == 0)
         return;
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -472,7 +476,9 @@ void NameSphereStage::PaintCrowd(QPainter& painter)
             continue;
         }
         painter.setOpacity(DotOpacity(at.depth));
-        painter.drawImage(QPointF(at.at.x() - dot.width() / 2, at.at.y() - dot.height() / 2), dot_);
+        const QPointF corner(at.at.x() - dot.width() / 2, at.at.y() - dot.height() / 2);
+        painter.drawImage(corner, dot_);
+        painted_ |= QRectF(corner, dot);
     }
     PaintHeart(painter, l);
     std::sort(front.begin(), front.end(), [](const Shown& a, const Shown& b) { return a.depth < b.depth; });
@@ -480,9 +486,10 @@ void NameSphereStage::PaintCrowd(QPainter& painter)
         const Card& card = CardOf(wall_ ? SlotName(shown.point) : sphereNames_[shown.point]);
         const QSizeF size(card.size.width() * shown.at.scale * shown.facing, card.size.height() * shown.at.scale);
         painter.setOpacity(CardOpacity(shown.depth));
-        painter.drawImage(QRectF(shown.at.at.x() - size.width() / 2, shown.at.at.y() - size.height() / 2,
-                                 size.width(), size.height()),
-                          card.image);
+        const QRectF place(shown.at.at.x() - size.width() / 2, shown.at.at.y() - size.height() / 2, size.width(),
+                           size.height());
+        painter.drawImage(place, card.image);
+        painted_ |= place;
     }
     painter.setOpacity(1);
 }
@@ -506,7 +513,8 @@ void NameSphereStage::PaintFlights(QPainter& painter)
         const double turned = Smooth(progress / 0.35);
         const Landing& target = landings_[qsizetype(i)];
         painter.setOpacity(1);
-        painter.setPen(QPen(Mixed(colours.accent, QColor(255, 214, 90, 0), landing), std::max(1.0, rect.height() * 0.04)));
+        painter.setPen(
+            QPen(Mixed(colours.accent, QColor(255, 214, 90, 0), landing), std::max(1.0, rect.height() * 0.04)));
         painter.setBrush(Mixed(plateFrom, plateTo, landing));
         painter.drawRoundedRect(rect, rect.height() * 0.15, rect.height() * 0.15);
         if (turned < 1) {

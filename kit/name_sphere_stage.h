@@ -83,6 +83,8 @@ public:
     // The lens the crowd is seen through at the present size.
     Lens lens() const;
     double yaw() const { return yaw_; }
+    // Where the last frame painted the crowd.
+    QRectF lastPainted() const { return painted_; }
 
 signals:
     void landed();
@@ -146,6 +148,9 @@ private:
     QList<QImage> flightNames_; // the name of each in its card's font, at its landing size
     QList<QString> flightCards_; // the crowd's card each leaves from
     double flightStart_ = 0;
+    // Where the last frame painted the crowd: the next frame repaints that
+    // and a margin for the turn, not the whole stage.
+    QRectF painted_;
 };
 
 } // namespace xl
