@@ -86,9 +86,10 @@ xl::bench::Figure SphereRate(const char* name, int count, double goal)
     const double bareRate = bare * 1000.0 / kMeasureMs;
     const double ratio = fps / bareRate;
     char note[240];
-    std::snprintf(note, sizeof note,
-                  "%d names on the %s: %.1f frames/s, bare timer %.1f/s, one frame painted in %.1f ms; goal >= %.2f: %s",
-                  count, wall ? "wall" : "sphere", fps, bareRate, paintMs, goal, ratio >= goal ? "met" : "MISSED");
+    std::snprintf(
+        note, sizeof note,
+        "%d names on the %s: %.1f frames/s, bare timer %.1f/s, one frame painted in %.1f ms; goal >= %.2f: %s", count,
+        wall ? "wall" : "sphere", fps, bareRate, paintMs, goal, ratio >= goal ? "met" : "MISSED");
     return {name, fps > 0 ? 1000.0 / fps : 0, ratio, note};
 }
 

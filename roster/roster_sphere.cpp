@@ -121,7 +121,6 @@ void RosterSphere::Fly()
 
 void RosterSphere::End()
 {
-
     awaiting_ = false;
     winners_.clear();
     if (stage_->phase() == NameSphereStage::Phase::Flying)
