@@ -116,9 +116,10 @@ WallShape WallShapeFor(const QSizeF& stage, double radius)
     WallShape shape;
     if (stage.height() <= 0 || radius <= 0)
         return shape;
-    // The drum stands 62 % of the stage high, in rows of cards near a 36th
-    // of the stage's height (a name the middle of the hall still reads).
-    const double reach = 0.62 * stage.height();
+    // The drum stands half the stage high in its middle (its front rows
+    // nearer, higher), in rows of cards near a 36th of the stage's height
+    // (a name the middle of the hall still reads).
+    const double reach = 0.5 * stage.height();
     shape.halfHeight = reach / 2 / radius;
     const double pitch = stage.height() / 36.0 * 1.25;
     shape.rows = std::max(1, int(std::lround(reach / pitch)));

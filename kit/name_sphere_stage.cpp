@@ -171,8 +171,9 @@ const NameSphereStage::Card& NameSphereStage::CardOf(const QString& name)
     const double border = std::max(1.0, high * 0.05);
     const QRectF plate = QRectF(image.rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2);
     QLinearGradient fill(plate.topLeft(), plate.bottomLeft());
-    QColor top = colours.card.lighter(140);
-    QColor bottom = colours.card.darker(130);
+    // Deeper than the backdrop, so the names stand out of it in every theme.
+    QColor top = colours.card.darker(115);
+    QColor bottom = colours.card.darker(200);
     top.setAlpha(235);
     bottom.setAlpha(235);
     fill.setColorAt(0, top);
@@ -429,7 +430,8 @@ void NameSphereStage::paintEvent(QPaintEvent*)
 
 void NameSphereStage::PaintHeart(QPainter& painter, const Lens& l)
 {
-    const QImage picture = heart_ ? heart_() : QImage();
+    // The wall's cards stand close together: no heart shows through them.
+    const QImage picture = heart_ && !wall_ ? heart_() : QImage();
     if (picture.isNull())
         return;
     const double side = l.radius * 0.62;
@@ -500,7 +502,7 @@ void NameSphereStage::PaintFlights(QPainter& painter)
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const double seconds = flightSeconds();
     const ThemeColours colours = ShownLook().colours();
-    QColor plateFrom = colours.card.lighter(120);
+    QColor plateFrom = colours.card.darker(115);
     plateFrom.setAlpha(235);
     // The winner card's own plate.
     const QColor plateTo(255, 255, 255, 16);
