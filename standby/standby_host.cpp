@@ -324,6 +324,9 @@ void StandbyHost::HandleFirstSealed(Link* link, const QCborMap& message)
         pairing.id = link->id;
         pairing.secret = link->secret;
         pairing.name = link->name;
+        // Where it listens, so that a restart listens there again.
+        pairing.host = server_->serverAddress().toString();
+        pairing.port = server_->serverPort();
         pairing_ = pairing;
         WritePairing(pairingFile_, *pairing_);
     } else if (!link->name.isEmpty()) {

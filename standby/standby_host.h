@@ -55,6 +55,9 @@ public:
     // The code the organiser types on the standby (ShownPairingCode shows it).
     const QString& code() const { return code_; }
     bool paired() const { return pairing_.has_value(); }
+    // Where the paired standby was paired (for listening there again).
+    QString pairedAddress() const { return pairing_ ? pairing_->host : QString(); }
+    quint16 pairedPort() const { return pairing_ ? pairing_->port : 0; }
     bool following() const; // the paired standby is connected now
     QString standbyName() const { return pairing_ ? pairing_->name : QString(); }
     bool takenOver() const { return pairing_ && pairing_->takenOver; }

@@ -318,7 +318,8 @@ private slots:
         QTRY_COMPARE(follower.state(), StandbyFollower::State::Following);
         QTRY_VERIFY(SameFile(main, standby, "lists", QStringLiteral("签到记录.csv")));
         relay.harm = Relay::Harm(harm);
-        main.write("lists", QStringLiteral("签到记录.csv"), QByteArray("2013-03-24 21:04:00,签到,XL0002,李四\r\n").repeated(60), true);
+        main.write("lists", QStringLiteral("签到记录.csv"),
+                   QByteArray("2013-03-24 21:04:00,签到,XL0002,李四\r\n").repeated(60), true);
         QTRY_VERIFY(relay.harmed);
         QTRY_VERIFY(relay.connections >= 2); // dropped and taken up again
         QTRY_VERIFY(SameFile(main, standby, "lists", QStringLiteral("签到记录.csv")));
