@@ -48,9 +48,9 @@ StandbyWindow::StandbyWindow(std::function<void()> openDraw, QWidget* parent)
     setWindowTitle(QStringLiteral("备用电脑"));
     setFont(UiFont(12));
     auto* layout = new QVBoxLayout(this);
-    auto* intro = new QLabel(QStringLiteral(
-        "两台笔记本接在同一个网络上：主电脑抽奖，备用电脑随时跟上它的中奖名单、抽奖记录和签到。"
-        "主电脑死机、断电或断网时，在备用电脑上点“接管”，从同一轮接着抽，已中奖的人不会再中。"));
+    auto* intro = new QLabel(
+        QStringLiteral("两台笔记本接在同一个网络上：主电脑抽奖，备用电脑随时跟上它的中奖名单、抽奖记录和签到。"
+                       "主电脑死机、断电或断网时，在备用电脑上点“接管”，从同一轮接着抽，已中奖的人不会再中。"));
     intro->setWordWrap(true);
     layout->addWidget(intro);
 
@@ -224,7 +224,7 @@ void StandbyWindow::Show()
     address_->setEnabled(!host_);
     port_->setEnabled(!host_);
     code_->setText(host_ && !host_->paired() ? QStringLiteral("配对码：") + ShownPairingCode(host_->code())
-                                              : QString());
+                                             : QString());
     code_->setAccessibleName(code_->text());
     mainStatus_->setText(host_ ? host_->StatusText() : QString());
     const bool following = follower_ != nullptr;

@@ -5,6 +5,8 @@
 
 #include <sodium.h>
 
+#include <cstring>
+
 namespace xl {
 
 namespace {

@@ -139,8 +139,9 @@ private slots:
         const QString held = standbySaid.WaitFor("held-draw", 10000);
         QCOMPARE(held, QStringLiteral("held-draw 0 0"));
         // The standby shows the round as the main laptop left it.
-        QVERIFY2(standbySaid.Said(QStringLiteral("status 备用：已同步到 "), QStringLiteral("，第 1 轮 已抽 4 / 6"), 10000),
-                 qPrintable(standbySaid.seen.join('\n')));
+        QVERIFY2(
+            standbySaid.Said(QStringLiteral("status 备用：已同步到 "), QStringLiteral("，第 1 轮 已抽 4 / 6"), 10000),
+            qPrintable(standbySaid.seen.join('\n')));
         QTest::qWait(300);
         QVERIFY2(standbySaid.WaitFor("takeover", 0).isEmpty(), "took over while the main laptop answered");
 
