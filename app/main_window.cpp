@@ -282,8 +282,11 @@ MainWindow::MainWindow(ProgramState& state, QWidget* parent) : QWidget(parent), 
     standbyButton->setGeometry(286, 126, 110, 24);
     impl_->standbyLabel = new QLabel(this);
     impl_->standbyLabel->setObjectName(QStringLiteral("标签_备用电脑"));
-    impl_->standbyLabel->setFont(UiFont(11));
-    impl_->standbyLabel->setGeometry(6, 126, 276, 24);
+    // In the status strip, right of its welcome.
+    impl_->standbyLabel->setFont(UiFont(12, QFont::Bold));
+    impl_->standbyLabel->setStyleSheet(QStringLiteral("color: #fff6c8; background: transparent;"));
+    impl_->standbyLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    impl_->standbyLabel->setGeometry(300, 470, 426, 22);
     impl_->standby = new StandbyWindow([this] { OpenDrawWindow(DrawKind::Roster, impl_->state, this); }, this);
     connect(impl_->standby, &StandbyWindow::statusChanged, this, [this] {
         const QString line = impl_->standby->StatusLine();

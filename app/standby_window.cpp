@@ -48,10 +48,13 @@ StandbyWindow::StandbyWindow(std::function<void()> openDraw, QWidget* parent)
     setWindowTitle(QStringLiteral("备用电脑"));
     setFont(UiFont(12));
     auto* layout = new QVBoxLayout(this);
+    // Grows with the lines it shows, never cuts one.
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
     auto* intro = new QLabel(
         QStringLiteral("两台笔记本接在同一个网络上：主电脑抽奖，备用电脑随时跟上它的中奖名单、抽奖记录和签到。"
                        "主电脑死机、断电或断网时，在备用电脑上点“接管”，从同一轮接着抽，已中奖的人不会再中。"));
     intro->setWordWrap(true);
+    intro->setMinimumWidth(600);
     layout->addWidget(intro);
 
     auto* mainBox = Named(new QGroupBox(QStringLiteral("本机是主电脑")), "分组_主电脑");

@@ -386,8 +386,6 @@ QString StandbyFollower::StatusText() const
     case State::Connecting:
     case State::Following: break;
     }
-    if (!syncedTo_.isValid())
-        return QStringLiteral("备用：正在连接主电脑…");
     if (planStale_) {
         planCache_.clear();
         PlanProgress progress;
@@ -398,8 +396,11 @@ QString StandbyFollower::StatusText() const
         }
         planStale_ = false;
     }
-    QString text = QStringLiteral("备用：已同步到 ") + syncedTo_.toString("HH:mm:ss") + planCache_;
-    if (mainSilent())
+    const bool silent = mainSilent();
+    QString text = syncedTo_.isValid() ? QStringLiteral("备用：已同步到 ") + syncedTo_.toString("HH:mm:ss") + planCache_
+        : silent ? QStringLiteral("备用：连不上主电脑（本机保留着上次同步的内容）")
+                 : QStringLiteral("备用：正在连接主电脑…");
+    if (silent)
         text += QStringLiteral("。主电脑 %1 秒没有应答，可以“接管”。").arg(answered_.elapsed() / 1000);
     if (!problem_.isEmpty())
         text += QStringLiteral("（") + problem_ + QStringLiteral("）");

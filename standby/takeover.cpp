@@ -1,11 +1,16 @@
 #include "standby/takeover.h"
 
+#include "data/paths.h"
+#include "data/program_settings.h"
+#include "journal/draw_record.h"
 #include "journal/journal.h"
 #include "journal/results_save.h"
 #include "records/draw_kinds.h"
 #include "runtime/gbk.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
 
 namespace xl {
 
@@ -44,9 +49,30 @@ private:
 
 } // namespace
 
+namespace {
+
+// Whether the number and name draw the main laptop had open drew by the
+// prize plan: its opening names the plan.
+bool MainDrewByPlan()
+{
+    for (const QString& name : QDir(WorkFolder()).entryList({QStringLiteral("record-roster-*.jsonl")}, QDir::Files)) {
+        const QJsonObject opening = OpeningFromJournal(ReadFileBytes(WorkFolder() + QLatin1Char('/') + name));
+        for (const QJsonValue& list : opening.value(QStringLiteral("lists")).toArray())
+            if (list.toObject().value(QStringLiteral("role")).toString() == QLatin1String("plan"))
+                return true;
+    }
+    return false;
+}
+
+} // namespace
+
 TakeoverReport FileInterruptedDraws()
 {
     TakeoverReport report;
+    // The same draw at the same place: by the plan when the main laptop's was.
+    if (MainDrewByPlan() && !SwitchOn(ProgramSwitch::DrawByPlan))
+        if (const WriteResult saved = SaveSwitch(ProgramSwitch::DrawByPlan, true); !saved)
+            report.problems.append(saved.reason);
     report.taken = true;
     FilingDialogs dialogs(report);
     RecoverInterruptedDraws(dialogs, StopsFromResultLines);

@@ -2,7 +2,8 @@
 // What taking over does to this laptop's files: the draws the main laptop
 // had open when it stopped answering are left in the followed journals, as
 // after a kill; they are filed with the day's results and records as a
-// restart files them, without asking (the hall saw those draws). The next
+// restart files them, without asking (the hall saw those draws), and the
+// number and name draw goes by the prize plan when the main laptop's did. The next
 // opening of a draw window then stands where the evening stood, with every
 // winner of the evening left out, and its draws continue the day's results
 // and record under a new code of its own.

@@ -80,12 +80,14 @@ int main(int argc, char** argv)
     SetRunDirectory(folder + QStringLiteral("/run"));
     EnsureDataFolders();
     SaveSwitch(ProgramSwitch::WinnerCard, false);
-    SaveSwitch(ProgramSwitch::DrawByPlan, true);
     ProgramState state;
     std::unique_ptr<RosterDrawWindow> window;
 
     if (role == QLatin1String("main")) {
         const int stops = QByteArray(argv[3]).toInt();
+        // The standby's own switch is off: taking over draws by the plan
+        // as the main laptop did.
+        SaveSwitch(ProgramSwitch::DrawByPlan, true);
         StandbyHost host(CurrentFollowedFolders(), MainPairingPath());
         QString problem;
         if (!host.Listen(QHostAddress::LocalHost, 0, &problem)) {
