@@ -24,9 +24,20 @@ QString FollowedFolders::FolderOf(const QString& role) const
     return {};
 }
 
+void FollowedFolders::Refresh()
+{
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (!current || now - daysAt < 5000)
+        return;
+    days = CurrentFollowedFolders().days;
+    daysAt = now;
+}
+
 FollowedFolders CurrentFollowedFolders()
 {
     FollowedFolders folders;
+    folders.current = true;
+    folders.daysAt = QDateTime::currentMSecsSinceEpoch();
     // The evening's desktop even while a rehearsal runs: its files are not
     // the evening's and are never followed.
     folders.desktop = CurrentServices().desktop ? CurrentServices().desktop->DesktopFolder() : QString();

@@ -26,7 +26,14 @@ struct FollowedFolders {
     QString lists;
     // The days whose results files are followed.
     QList<QDate> days;
+    // The days follow the clock and the event (CurrentFollowedFolders):
+    // a party past midnight goes on into the next day's files.
+    bool current = false;
+    qint64 daysAt = 0; // when the days were last counted (ms since the epoch)
     QString FolderOf(const QString& role) const;
+    // Counts the days again when they follow the clock and were counted
+    // more than a few seconds ago.
+    void Refresh();
 };
 // This laptop's: the desktop (not a rehearsal's), RunDirectory and its
 // 奖品名单, and the days from the event's start (at most a week back) to

@@ -290,6 +290,7 @@ void StandbyFollower::Apply(const QCborMap& message)
         return;
     const QString role = message.value(QStringLiteral("r")).toString();
     const QString name = message.value(QStringLiteral("n")).toString();
+    folders_.Refresh();
     if (!IsFollowedName(folders_, role, name)) {
         // Never a file outside the followed ones, whatever the name says.
         return;

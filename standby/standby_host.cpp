@@ -391,6 +391,7 @@ void StandbyHost::Stream(Link* link)
 {
     if (takenOver() || link->socket->bytesToWrite() > limits_.maxBacklog)
         return;
+    folders_.Refresh();
     const QList<FollowedFile> files = ListFollowedFiles(folders_);
     QSet<QString> present;
     for (const FollowedFile& file : files) {

@@ -184,7 +184,12 @@ private slots:
                 drawnOnMain.append(FromGbk(winner));
         QCOMPARE(drawnOnMain.size(), 4);
         QCOMPARE(winners.mid(0, 4), drawnOnMain);
-        QVERIFY2(whole.elapsed() < 30000, qPrintable(QString::number(whole.elapsed())));
+#ifdef Q_OS_WIN
+        const int bound = 90000; // under Wine each program starts slowly
+#else
+        const int bound = 30000;
+#endif
+        QVERIFY2(whole.elapsed() < bound, qPrintable(QString::number(whole.elapsed())));
     }
 };
 
