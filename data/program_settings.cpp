@@ -20,6 +20,7 @@ constexpr std::array<SettingDeclaration, kSettingCount> kDeclarations{{
     {Setting::LeaveOutEarlierWinners, kProgramFile, "姓名号码抽奖", "排除已中奖", SettingType::Switch, "", true},
     {Setting::DrawByPlan, kProgramFile, "姓名号码抽奖", "按计划抽奖", SettingType::Switch, "", true},
     {Setting::DrawFromPeople, kProgramFile, "姓名号码抽奖", "按人员名单抽", SettingType::Switch, "", true},
+    {Setting::DrawByWeight, kProgramFile, "姓名号码抽奖", "按权重抽取", SettingType::Switch, "", true},
     {Setting::HideDetails, kProgramFile, "大屏", "隐藏个人信息", SettingType::Switch, "", true},
     {Setting::HallNumbers, kProgramFile, "大屏", "现场随机数", SettingType::Switch, "", true},
     {Setting::StageScreen, kProgramFile, "大屏", "放映屏幕", SettingType::Text, "", true},

@@ -24,6 +24,7 @@ enum class Setting {
     LeaveOutEarlierWinners, // "姓名号码抽奖" / "排除已中奖": today's winners stay out of the draw
     DrawByPlan, // "姓名号码抽奖" / "按计划抽奖": the draw walks through the prize plan
     DrawFromPeople, // "姓名号码抽奖" / "按人员名单抽": the name draw takes the people list
+    DrawByWeight, // "姓名号码抽奖" / "按权重抽取": from a people list with a 权重 column, chances follow the weights
     HideDetails, // "大屏" / "隐藏个人信息": names and numbers are masked on the stage
     HallNumbers, // "大屏" / "现场随机数": each opening asks the hall for digits before its first stop
     StageScreen, // "大屏" / "放映屏幕": the screen the stage shows on, by its name

@@ -141,6 +141,10 @@ void RosterDraw::Open()
     peopleProblem_ = people.problem;
     roster.people = std::move(people.people);
     roster.peopleSha256 = roster.people.isEmpty() ? QString() : Sha256Hex(peopleBytes);
+    roster.peopleWeighted = people.weighted && !roster.people.isEmpty();
+    roster.peopleWeightsSha256 = roster.peopleWeighted ? PeopleWeightsSha256(roster.people) : QString();
+    pool_.byWeight = pool_.byWeight && roster.peopleWeighted;
+    pool_.weightsSha256 = roster.peopleWeightsSha256;
     roster.peopleList = ShownNames(roster.people);
     roster.peoplePlaces.clear();
     roster.peoplePlaces.reserve(roster.people.size());
@@ -203,6 +207,19 @@ void RosterDraw::UsePresent(bool on)
     if (!usePresent_)
         SetPresence(false);
     ReadPresence();
+}
+
+void RosterDraw::UseWeights(bool on)
+{
+    pool_.byWeight = on && state_.roster.peopleWeighted;
+    pool_.weightsSha256 = state_.roster.peopleWeightsSha256;
+    view_->Changed();
+}
+
+bool RosterDraw::weighted() const
+{
+    const RosterState& roster = state_.roster;
+    return pool_.byWeight && roster.fromPeople && (rolling_ ? roster.drawMode == 0 : keyMode_ == RosterMode::Name);
 }
 
 qsizetype RosterDraw::CheckedIn()
