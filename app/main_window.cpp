@@ -6,6 +6,7 @@
 #include "app/help_page.h"
 #include "app/look_page.h"
 #include "app/record_check_window.h"
+#include "app/standby_window.h"
 #include "app/toolbar.h"
 #include "data/list_file.h"
 #include "data/paths.h"
@@ -172,6 +173,8 @@ struct MainWindow::Impl {
     QPushButton* newEventButton = nullptr; // "新的活动"
     QPushButton* rehearsalButton = nullptr; // "彩排" / "结束彩排"
     QLabel* eventLabel = nullptr; // when the event in force began
+    StandbyWindow* standby = nullptr; // "备用电脑", kept for the run
+    QLabel* standbyLabel = nullptr; // its line
     double factor = 1.0; // the window's scale for its screen
 };
 
@@ -290,6 +293,34 @@ MainWindow::MainWindow(ProgramState& state, QWidget* parent) : QWidget(parent), 
             window.exec();
         }
     });
+    // "备用电脑…": a second laptop that follows this one and can take over,
+    // or this laptop as that second one.
+    auto* standbyButton = new QPushButton(QStringLiteral("备用电脑…"), this);
+    standbyButton->setObjectName(QStringLiteral("按钮_备用电脑"));
+    standbyButton->setAccessibleName(standbyButton->text());
+    standbyButton->setCursor(Qt::PointingHandCursor);
+    standbyButton->setFont(UiFont(12));
+    standbyButton->setGeometry(286, 126, 110, 24);
+    impl_->standbyLabel = new QLabel(this);
+    impl_->standbyLabel->setObjectName(QStringLiteral("标签_备用电脑"));
+    // In the status strip, right of its welcome.
+    impl_->standbyLabel->setFont(UiFont(12, QFont::Bold));
+    impl_->standbyLabel->setStyleSheet(QStringLiteral("color: #fff6c8; background: transparent;"));
+    impl_->standbyLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    impl_->standbyLabel->setGeometry(300, 470, 426, 22);
+    impl_->standby = new StandbyWindow([this] { OpenDrawWindow(DrawKind::Roster, impl_->state, this); }, this);
+    connect(impl_->standby, &StandbyWindow::statusChanged, this, [this] {
+        const QString line = impl_->standby->StatusLine();
+        impl_->standbyLabel->setToolTip(line);
+        impl_->standbyLabel->setAccessibleName(line);
+        impl_->standbyLabel->setText(
+            impl_->standbyLabel->fontMetrics().elidedText(line, Qt::ElideRight, impl_->standbyLabel->width()));
+    });
+    connect(standbyButton, &QPushButton::clicked, this, [this] {
+        impl_->standby->show();
+        impl_->standby->raise();
+    });
+    impl_->standby->ResumeKept();
     ShowRehearsal();
     ShowEvent();
 

@@ -19,7 +19,7 @@
 # includes as part of the build (cmake/check_includes.cmake), so an include
 # of a higher layer stops the build with the file and the header named.
 
-set(XL_LAYER_FOLDERS runtime platform pictures data phones journal kit update wheel grid roster records bundle lists app)
+set(XL_LAYER_FOLDERS runtime platform pictures data phones journal kit update wheel grid roster records bundle standby lists app)
 
 # xl_add_layer(<name> SOURCES <files relative to this folder>...
 #              [PUBLIC <libraries>...] [PRIVATE <libraries>...]
