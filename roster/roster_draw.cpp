@@ -1,6 +1,7 @@
 #include "roster/roster_draw.h"
 
 #include "data/checkin.h"
+#include "data/draw_hold.h"
 #include "data/list_file.h"
 #include "data/paths.h"
 #include "data/winners.h"
@@ -460,6 +461,11 @@ bool RosterDraw::PrepareRound(RosterMode mode, const std::function<void()>& leav
 
 void RosterDraw::Start(RosterMode mode)
 {
+    // Another laptop draws this evening now (备用电脑): none starts here.
+    if (!DrawHold().isEmpty()) {
+        emit note(FromGbk(DrawHold()));
+        return;
+    }
     if (mode == RosterMode::Name && !nameButtonEnabled_)
         return;
     if (!MayDraw())
