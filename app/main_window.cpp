@@ -6,6 +6,7 @@
 #include "app/help_page.h"
 #include "app/look_page.h"
 #include "app/record_check_window.h"
+#include "app/seal_window.h"
 #include "app/standby_window.h"
 #include "app/toolbar.h"
 #include "data/list_file.h"
@@ -267,7 +268,7 @@ MainWindow::MainWindow(ProgramState& state, QWidget* parent) : QWidget(parent), 
     checkButton->setAccessibleName(checkButton->text());
     checkButton->setCursor(Qt::PointingHandCursor);
     checkButton->setFont(UiFont(12));
-    checkButton->setGeometry(400, 126, 156, 24);
+    checkButton->setGeometry(400, 126, 104, 24);
     // "导出活动…" / "导入活动…": the whole event in one file, for a spare laptop.
     auto* exportButton = new QPushButton(QStringLiteral("导出活动…"), this);
     exportButton->setObjectName(QStringLiteral("按钮_导出活动"));
@@ -292,6 +293,21 @@ MainWindow::MainWindow(ProgramState& state, QWidget* parent) : QWidget(parent), 
             window.Check();
             window.exec();
         }
+    });
+    // "封存…": the evening fixed before the party, its code to post.
+    auto* sealButton = new QPushButton(QStringLiteral("封存…"), this);
+    sealButton->setObjectName(QStringLiteral("按钮_封存"));
+    sealButton->setAccessibleName(sealButton->text());
+    sealButton->setToolTip(QStringLiteral("活动之前封存名单、计划、奖品和抽奖规则，把封存码发到公司群里；"
+                                          "之后的每一次抽奖都只用封存的数据。"));
+    sealButton->setCursor(Qt::PointingHandCursor);
+    sealButton->setFont(UiFont(12));
+    sealButton->setGeometry(506, 126, 52, 24);
+    connect(sealButton, &QPushButton::clicked, this, [this] {
+        // The prize lists in memory are the files' as sealed.
+        ReloadMainLists();
+        SealWindow window(this);
+        window.exec();
     });
     // "备用电脑…": a second laptop that follows this one and can take over,
     // or this laptop as that second one.
