@@ -33,8 +33,10 @@ const QString kRecord = QStringLiteral("2013年3月24日姓名号码抽奖中奖
 
 void PrepareEvening(TestEnvironment& env)
 {
+    // Enough names that a replay keyed otherwise does not draw the same
+    // winners by chance.
     QByteArray names;
-    for (int i = 1; i <= 12; ++i)
+    for (int i = 1; i <= 1000; ++i)
         names += gbk("员工") + QByteArray::number(i) + "\r\n";
     env.writeRunFile("奖品名单/姓名抽奖名单.txt", names);
     env.writeRunFile("奖品名单/号码抽奖名单.txt", "001\r\n002\r\n003\r\n");
@@ -163,9 +165,11 @@ private slots:
             QCOMPARE(window.record().Opening(false).value("stops").toArray().size(), 0);
             TypeHallDigits(window, QStringLiteral("385912"));
             QVERIFY(!window.draw().busy()); // the refused start was not held
-            Click(window, "按钮姓名抽奖");
-            Click(window, "按钮姓名抽停止");
-            QCOMPARE(window.record().Opening(false).value("stops").toArray().size(), 1);
+            for (int stop = 0; stop < 3; ++stop) {
+                Click(window, "按钮姓名抽奖");
+                Click(window, "按钮姓名抽停止");
+            }
+            QCOMPARE(window.record().Opening(false).value("stops").toArray().size(), 3);
             env.messages.answers = {0};
             window.close();
         }
