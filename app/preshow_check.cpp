@@ -78,6 +78,8 @@ const QList<PresenterKeyCap>& PresenterKeyCaps()
 QString PresenterKeyName(int key)
 {
     switch (key) {
+    case Qt::Key_PageDown: return QStringLiteral("PageDown");
+    case Qt::Key_PageUp: return QStringLiteral("PageUp");
     case Qt::Key_Right: return QStringLiteral("→");
     case Qt::Key_Left: return QStringLiteral("←");
     case Qt::Key_Up: return QStringLiteral("↑");
@@ -183,8 +185,7 @@ QList<QScreen*> PreShowCheck::Projectors() const
 
 WriteResult PreShowCheck::ChooseStageScreen(QScreen* projector)
 {
-    const WriteResult saved =
-        SaveStageScreen(projector ? projector->name() : QString::fromUtf8(kStageOnLaptop));
+    const WriteResult saved = SaveStageScreen(projector ? projector->name() : QString::fromUtf8(kStageOnLaptop));
     ReadScreen();
     return saved;
 }
@@ -340,8 +341,8 @@ void PreShowCheck::ReadDisk()
         const qint64 free = place.folder.isEmpty() ? -1 : freeSpace_(place.folder);
         if (free < 0) {
             facts << QStringLiteral("%1查不到可用空间").arg(place.name);
-            low << QStringLiteral("%1 %2").arg(place.name, place.folder.isEmpty() ? QStringLiteral("找不到")
-                                                                                 : Folder(place.folder));
+            low << QStringLiteral("%1 %2").arg(
+                place.name, place.folder.isEmpty() ? QStringLiteral("找不到") : Folder(place.folder));
         } else {
             facts << QStringLiteral("%1 %2 可用").arg(place.name, DiskSizeText(free));
             if (free < kLowDiskBytes)
@@ -350,7 +351,8 @@ void PreShowCheck::ReadDisk()
     }
     line.done = low.isEmpty();
     line.fact = Joined(facts);
-    line.todo = QStringLiteral("腾出磁盘空间，每处至少 %1：%2").arg(DiskSizeText(kLowDiskBytes), low.join(QStringLiteral("、")));
+    line.todo = QStringLiteral("腾出磁盘空间，每处至少 %1：%2")
+                    .arg(DiskSizeText(kLowDiskBytes), low.join(QStringLiteral("、")));
     Set(PreShowItem::Disk, line);
 }
 
@@ -387,12 +389,11 @@ void PreShowCheck::ReadLookAndMusic()
         const auto phase = MusicPhase(i);
         const MusicChoice choice = SavedMusic(phase);
         facts << QStringLiteral("%1：%2").arg(MusicPhaseName(phase),
-                                             choice.chosen() ? choice.file : QStringLiteral("程序自带"));
+                                              choice.chosen() ? choice.file : QStringLiteral("程序自带"));
         if (choice.chosen())
             check(choice);
     }
-    const QList<RoundMusic> rounds =
-        RoundMusicFrom(FromGbk(ProgramSettings::Current().TextOf(Setting::MusicRounds)));
+    const QList<RoundMusic> rounds = RoundMusicFrom(FromGbk(ProgramSettings::Current().TextOf(Setting::MusicRounds)));
     QStringList roundNames;
     for (const RoundMusic& round : rounds) {
         if (!roundNames.contains(round.round))

@@ -23,8 +23,8 @@ namespace xl {
 
 namespace {
 
-constexpr PreShowItem kItems[] = {PreShowItem::Screen,  PreShowItem::Sound,        PreShowItem::Keys,
-                                  PreShowItem::CheckIn, PreShowItem::Disk,         PreShowItem::LookAndMusic,
+constexpr PreShowItem kItems[] = {PreShowItem::Screen,  PreShowItem::Sound, PreShowItem::Keys,
+                                  PreShowItem::CheckIn, PreShowItem::Disk,  PreShowItem::LookAndMusic,
                                   PreShowItem::Seal};
 
 QLabel* PlainLabel(QWidget* parent, const QString& name)
@@ -54,8 +54,7 @@ QString ControlName(PreShowItem item, const char* what)
 
 // ---- the key box ------------------------------------------------------------
 
-PresenterKeyBox::PresenterKeyBox(PreShowCheck* check, double factor, QWidget* parent)
-    : QFrame(parent), check_(check)
+PresenterKeyBox::PresenterKeyBox(PreShowCheck* check, double factor, QWidget* parent) : QFrame(parent), check_(check)
 {
     setObjectName(QStringLiteral("开场检查_翻页笔按键"));
     setFocusPolicy(Qt::StrongFocus);
@@ -97,8 +96,9 @@ void PresenterKeyBox::Show()
         QLabel* cap = caps_.value(key.key);
         const bool seen = check_->KeySeen(key.key);
         cap->setText((seen ? QStringLiteral("✓ ") : QString()) + key.caption + QLatin1Char('\n') + key.meaning);
-        cap->setAccessibleName(QStringLiteral("%1：%2，%3")
-                                   .arg(key.caption, key.meaning, seen ? QStringLiteral("已按") : QStringLiteral("未按")));
+        cap->setAccessibleName(
+            QStringLiteral("%1：%2，%3")
+                .arg(key.caption, key.meaning, seen ? QStringLiteral("已按") : QStringLiteral("未按")));
         cap->setStyleSheet(seen ? QStringLiteral("QLabel { background: #c8f0c8; color: #14501a; border: 1px solid "
                                                  "#2e7d32; border-radius: 4px; padding: 3px; font-weight: bold; }")
                                 : QStringLiteral("QLabel { background: #f4f1ea; color: #5a5040; border: 1px solid "
@@ -206,7 +206,7 @@ PreShowWindow::PreShowWindow(QWidget* parent, PreShowCheck* check)
         }
     }
     column->addLayout(grid);
-    column->addStretch(1);
+    column->addSpacing(px(8));
 
     auto* bottom = new QHBoxLayout;
     summary_ = PlainLabel(this, QStringLiteral("标签_开场检查_小结"));
@@ -222,15 +222,13 @@ PreShowWindow::PreShowWindow(QWidget* parent, PreShowCheck* check)
 
     connect(check_, &PreShowCheck::lineChanged, this, &PreShowWindow::ShowLine);
     connect(&CurrentScreens(), &ScreenList::Added, this, &PreShowWindow::ShowScreens);
-    connect(&CurrentScreens(), &ScreenList::Removed, this, [this] {
-        // The screen is still listed while its signal runs.
-        QMetaObject::invokeMethod(this, &PreShowWindow::ShowScreens, Qt::QueuedConnection);
-    });
+    connect(&CurrentScreens(), &ScreenList::Removed, this, &PreShowWindow::ShowScreens);
     for (PreShowItem item : kItems)
         ShowLine(item);
     ShowScreens();
     keyBox_->setFocus(Qt::OtherFocusReason);
-    resize(px(960), px(640));
+    setMinimumWidth(px(900));
+    resize(px(960), sizeHint().height());
 }
 
 QLabel* PreShowWindow::stateLabel(PreShowItem item) const
@@ -264,11 +262,19 @@ void PreShowWindow::ShowScreens()
 {
     if (!screenButtons_)
         return;
+    const QList<QScreen*> screens = CurrentScreens().Screens();
+    if (shownScreens_ == screens && screenButtons_->count() > 0)
+        return;
+    shownScreens_ = screens;
+    // (A button may be the one whose click brought us here.)
     while (QLayoutItem* old = screenButtons_->takeAt(0)) {
-        delete old->widget();
+        if (QWidget* button = old->widget()) {
+            button->hide();
+            button->setObjectName(QString());
+            button->deleteLater();
+        }
         delete old;
     }
-    const QList<QScreen*> screens = CurrentScreens().Screens();
     for (QScreen* projector : check_->Projectors()) {
         const QString caption = ScreenCaption(screens, projector);
         QPushButton* button = Button(this, QStringLiteral("放映到") + caption, "按钮_放映到");

@@ -13,6 +13,7 @@
 class QBoxLayout;
 class QLabel;
 class QPushButton;
+class QScreen;
 
 namespace xl {
 
@@ -71,6 +72,7 @@ private:
     std::array<QLabel*, 7> states_{};
     std::array<QLabel*, 7> texts_{};
     QBoxLayout* screenButtons_ = nullptr;
+    QList<QScreen*> shownScreens_; // the screens the buttons were made for
     QPushButton* heard_ = nullptr;
     PresenterKeyBox* keyBox_ = nullptr;
     QLabel* summary_ = nullptr;
