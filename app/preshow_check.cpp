@@ -285,7 +285,7 @@ void PreShowCheck::ShowKeys()
         line.done = line.done || StartsAndStops(key);
     }
     line.fact = pressed.isEmpty() ? QStringLiteral("还没有按过翻页笔的键")
-                                  : QStringLiteral("按过：") + pressed.join(QStringLiteral("、"));
+                                  : QStringLiteral("按过：") + pressed.join(QStringLiteral(" · "));
     line.todo = QStringLiteral("在下面的方框里按翻页笔的每个键，至少按一次“下一页”（开始 / 停止）");
     Set(PreShowItem::Keys, line);
 }
@@ -361,7 +361,8 @@ void PreShowCheck::ReadDisk()
 void PreShowCheck::ReadLookAndMusic()
 {
     const EventLook look = SavedLook();
-    QStringList facts;
+    QStringList facts; // the look's, then the music's
+    QStringList music;
     QStringList problems;
     if (look.classic()) {
         facts << QStringLiteral("外观：经典");
@@ -388,7 +389,7 @@ void PreShowCheck::ReadLookAndMusic()
     for (int i = 0; i < kMusicPhaseCount; ++i) {
         const auto phase = MusicPhase(i);
         const MusicChoice choice = SavedMusic(phase);
-        facts << QStringLiteral("%1：%2").arg(MusicPhaseName(phase),
+        music << QStringLiteral("%1：%2").arg(MusicPhaseName(phase),
                                               choice.chosen() ? choice.file : QStringLiteral("程序自带"));
         if (choice.chosen())
             check(choice);
@@ -401,10 +402,10 @@ void PreShowCheck::ReadLookAndMusic()
         check(round.choice);
     }
     if (!roundNames.isEmpty())
-        facts << QStringLiteral("%1有自己的音乐").arg(roundNames.join(QStringLiteral("、")));
+        music << QStringLiteral("%1有自己的音乐").arg(roundNames.join(QStringLiteral("、")));
     PreShowLine line;
     line.done = problems.isEmpty();
-    line.fact = Joined(facts);
+    line.fact = Joined(facts) + QLatin1Char('\n') + Joined(music);
     if (!problems.isEmpty()) {
         line.fact += QStringLiteral("\n") + problems.join(QStringLiteral("\n"));
         line.todo = QStringLiteral("在“活动外观”页重新选择这些文件（放不了的音乐会改放程序自带的声音）");

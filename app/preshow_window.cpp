@@ -60,6 +60,7 @@ PresenterKeyBox::PresenterKeyBox(PreShowCheck* check, double factor, QWidget* pa
     setFocusPolicy(Qt::StrongFocus);
     setFrameShape(QFrame::StyledPanel);
     const auto px = [factor](int design) { return std::max(design, int(design * factor)); };
+    fontPx_ = px(13);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(px(8), px(6), px(8), px(6));
     column->setSpacing(px(4));
@@ -90,8 +91,11 @@ void PresenterKeyBox::Show()
     hint_->setText(listening ? QStringLiteral("正在接收按键：请逐个按翻页笔的每个键。")
                              : QStringLiteral("先点一下这个方框，再逐个按翻页笔的每个键。"));
     hint_->setAccessibleName(hint_->text());
-    setStyleSheet(listening ? QStringLiteral("xl--PresenterKeyBox { border: 2px solid #2e7d32; }")
-                            : QStringLiteral("xl--PresenterKeyBox { border: 2px dashed #b0a080; }"));
+    // A sheet of its own would set the box's labels in the application's
+    // font: the size is the window's.
+    const QString size = QStringLiteral("font-size: %1px;").arg(fontPx_);
+    setStyleSheet(QStringLiteral("xl--PresenterKeyBox { border: 2px %1; } QLabel { %2 }")
+                      .arg(listening ? QStringLiteral("solid #2e7d32") : QStringLiteral("dashed #b0a080"), size));
     for (const PresenterKeyCap& key : PresenterKeyCaps()) {
         QLabel* cap = caps_.value(key.key);
         const bool seen = check_->KeySeen(key.key);
@@ -99,10 +103,11 @@ void PresenterKeyBox::Show()
         cap->setAccessibleName(
             QStringLiteral("%1：%2，%3")
                 .arg(key.caption, key.meaning, seen ? QStringLiteral("已按") : QStringLiteral("未按")));
-        cap->setStyleSheet(seen ? QStringLiteral("QLabel { background: #c8f0c8; color: #14501a; border: 1px solid "
-                                                 "#2e7d32; border-radius: 4px; padding: 3px; font-weight: bold; }")
-                                : QStringLiteral("QLabel { background: #f4f1ea; color: #5a5040; border: 1px solid "
-                                                 "#c9c0ac; border-radius: 4px; padding: 3px; }"));
+        cap->setStyleSheet(
+            (seen ? QStringLiteral("QLabel { background: #c8f0c8; color: #14501a; border: 1px solid #2e7d32; "
+                                   "font-weight: bold; ")
+                  : QStringLiteral("QLabel { background: #f4f1ea; color: #5a5040; border: 1px solid #c9c0ac; "))
+            + QStringLiteral("border-radius: 4px; padding: 3px; %1 }").arg(size));
     }
     QStringList others;
     for (int key : check_->keysPressed()) {

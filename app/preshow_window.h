@@ -41,6 +41,7 @@ private:
     void Show();
 
     PreShowCheck* check_;
+    int fontPx_ = 13;
     QLabel* hint_ = nullptr;
     QLabel* other_ = nullptr;
     QMap<int, QLabel*> caps_;

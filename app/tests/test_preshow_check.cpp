@@ -46,8 +46,9 @@ QByteArray Wav()
 
 void WritePeople(TestEnvironment& env)
 {
-    env.writeRunFile("奖品名单/人员名单.csv", gbk("姓名,工号,部门\r\n张伟,1001,销售部\r\n王芳,1002,财务部\r\n"
-                                                  "李娜,1003,研发部\r\n"));
+    env.writeRunFile("奖品名单/人员名单.csv",
+                     gbk("姓名,工号,部门\r\n张伟,1001,销售部\r\n王芳,1002,财务部\r\n"
+                         "李娜,1003,研发部\r\n"));
 }
 
 void WriteCheckIns(TestEnvironment& env, const char* lines)
@@ -97,8 +98,9 @@ const QMap<QString, Situation>& Situations()
         {"two of three checked in",
          [](TestEnvironment& env, Disks&, QStringList&) {
              WritePeople(env);
-             WriteCheckIns(env, "2027-01-03 18:00:00,签到,1001,张伟\r\n2027-01-03 18:01:00,签到,1002,王芳\r\n"
-                                "2027-01-03 18:02:00,签到,1003,李娜\r\n2027-01-03 18:03:00,取消签到,1003,李娜\r\n");
+             WriteCheckIns(env,
+                           "2027-01-03 18:00:00,签到,1001,张伟\r\n2027-01-03 18:01:00,签到,1002,王芳\r\n"
+                           "2027-01-03 18:02:00,签到,1003,李娜\r\n2027-01-03 18:03:00,取消签到,1003,李娜\r\n");
          }},
         {"a check-in line unreadable",
          [](TestEnvironment& env, Disks&, QStringList&) {
@@ -247,8 +249,8 @@ private slots:
         TestEnvironment env;
         PreShowCheck check(Answering(env, {}));
         QVERIFY(!check.line(PreShowItem::Keys).done);
-        for (int key : {int(Qt::Key_PageUp), int(Qt::Key_B), int(Qt::Key_Period), int(Qt::Key_Space),
-                        int(Qt::Key_Left), int(Qt::Key_PageUp)}) {
+        for (int key : {int(Qt::Key_PageUp), int(Qt::Key_B), int(Qt::Key_Period), int(Qt::Key_Space), int(Qt::Key_Left),
+                        int(Qt::Key_PageUp)}) {
             check.NoteKey(key);
             QVERIFY2(!check.line(PreShowItem::Keys).done, qPrintable(PresenterKeyName(key)));
         }
@@ -259,7 +261,7 @@ private slots:
 
         // What each key does, as the draws take it.
         const QList<QPair<int, QString>> meanings = {
-            {Qt::Key_PageDown, QStringLiteral("开始 / 停止")},     {Qt::Key_Right, QStringLiteral("开始 / 停止")},
+            {Qt::Key_PageDown, QStringLiteral("开始 / 停止")},      {Qt::Key_Right, QStringLiteral("开始 / 停止")},
             {Qt::Key_PageUp, QStringLiteral("不起作用，按错无妨")}, {Qt::Key_B, QStringLiteral("抽奖窗口不用")},
             {Qt::Key_Period, QStringLiteral("抽奖窗口不用")},       {Qt::Key_F5, QStringLiteral("抽奖窗口不用")},
             {Qt::Key_F11, QStringLiteral("全屏 / 退出全屏")},       {Qt::Key_F9, QStringLiteral("中奖卡片 开 / 关")},
