@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -72,7 +73,7 @@ xl--MainToolbar QToolButton {
 }
 xl--MainToolbar QToolButton:hover { background: #fff0c8; border-color: #e7b35a; }
 xl--MainToolbar QToolButton:pressed { background: #f9d98a; border-color: #d9962c; }
-xl--MainToolbar QToolButton[popupMode="1"] { padding-right: %1px; }
+xl--MainToolbar xl--DropDownToolButton { padding-right: %1px; }
 xl--MainToolbar QToolButton::menu-button {
     border: none;
     border-left: 1px solid transparent;
@@ -91,7 +92,7 @@ xl--MainWindow QTabBar::tab {
     border-bottom: none;
     border-top-left-radius: 5px;
     border-top-right-radius: 5px;
-    padding: 0.23em 1.23em;
+    padding: %4px %5px;
     margin-right: 2px;
 }
 xl--MainWindow QTabBar::tab:hover { background: #fff1cf; }
@@ -116,7 +117,15 @@ QWidget* PageHolder(QTabWidget* tabs)
 void InstallMainWindowLook(double factor = 1.0)
 {
     const auto px = [factor](int design) { return std::max(design, int(std::lround(design * factor))); };
-    const QString rules = QString::fromUtf8(kMainWindowSheet).arg(px(16)).arg(px(15)).arg(px(9))
+    // The tabs' padding in the program face's line heights (a rule in "em"
+    // would load the bold face of the selected tab's rule for its height).
+    const int em = QFontMetrics(QApplication::font()).height();
+    const QString rules = QString::fromUtf8(kMainWindowSheet)
+                              .arg(px(16))
+                              .arg(px(15))
+                              .arg(px(9))
+                              .arg(std::lround(em * 0.23))
+                              .arg(std::lround(em * 1.23))
         + QStringLiteral("/* xl-main-window-end */");
     const QString sheet = qApp->styleSheet();
     const qsizetype begin = sheet.indexOf(QLatin1String("/* xl-main-window */"));
