@@ -25,9 +25,8 @@ void PicturesTest::sheetPathReadsThePictureWithoutPlugins()
         const char* name;
         QSize size;
         qreal ratio;
-    } pictures[] = {{"arrow_down.png", {9, 5}, 1.0},
-                    {"arrow_up_off.png", {9, 5}, 1.0},
-                    {"arrow_down@3x.png", {27, 15}, 3.0}};
+    } pictures[] = {
+        {"arrow_down.png", {9, 5}, 1.0}, {"arrow_up_off.png", {9, 5}, 1.0}, {"arrow_down@3x.png", {27, 15}, 3.0}};
     for (const auto& picture : pictures) {
         const QString path = BuiltinSheetPath(picture.name);
         QVERIFY2(path.startsWith(QLatin1String(":/builtin/")), qPrintable(path));
