@@ -6,6 +6,7 @@
 #include "roster/plan_progress.h"
 #include "roster/plan_record.h"
 #include "roster/roster_record.h"
+#include "roster/roster_sphere.h"
 #include "pictures/builtin.h"
 #include "kit/design_stage.h"
 #include "kit/fonts.h"
@@ -154,6 +155,14 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
         return leaving ? amends_.PendingEarlierWinners(session_.journal().FilePath()) : QSet<Text>();
     });
     connect(people_, &PeopleStage::Changed, this, [this] { shownLabel_.clear(), Changed(); });
+    // In a look of the event's, the pool turns on a sphere while it rolls.
+    sphere_ = new RosterSphere(
+        {.window = this,
+         .draw = &draw_,
+         .card = session_.card(),
+         .shown = [this](const Text& entry) { return people_->Shown(entry); },
+         .prize = [this] { return draw_.picture() == RosterPicture::Prize ? png_->image() : QImage(); },
+         .standIns = {ui_.rollLabel, ui_.caption, ui_.pictureBox, resultLine_}});
     session_.ShowCommitment();
     ShowExcludedCount();
     RosterRelayout();
@@ -244,6 +253,7 @@ Text RosterDrawWindow::WinnersPerStop() const
 void RosterDrawWindow::StopOver()
 {
     plan_->AfterStop();
+    sphere_->StopOver();
 }
 
 void RosterDrawWindow::Changed()
