@@ -8,6 +8,7 @@
 #include "app/record_check_window.h"
 #include "app/seal_window.h"
 #include "app/standby_window.h"
+#include "standby/standby_pairing.h"
 #include "app/toolbar.h"
 #include "data/list_file.h"
 #include "data/paths.h"
@@ -32,6 +33,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
@@ -183,7 +185,7 @@ struct MainWindow::Impl {
     QPushButton* newEventButton = nullptr; // "新的活动"
     QPushButton* rehearsalButton = nullptr; // "彩排" / "结束彩排"
     QLabel* eventLabel = nullptr; // when the event in force began
-    StandbyWindow* standby = nullptr; // "备用电脑", kept for the run
+    StandbyWindow* standby = nullptr; // "备用电脑", kept for the run once made
     QLabel* standbyLabel = nullptr; // its line
     double factor = 1.0; // the window's scale for its screen
 };
@@ -333,19 +335,28 @@ MainWindow::MainWindow(ProgramState& state, QWidget* parent) : QWidget(parent), 
     impl_->standbyLabel->setStyleSheet(QStringLiteral("color: #fff6c8; background: transparent;"));
     impl_->standbyLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     impl_->standbyLabel->setGeometry(300, 470, 426, 22);
-    impl_->standby = new StandbyWindow([this] { OpenDrawWindow(DrawKind::Roster, impl_->state, this); }, this);
-    connect(impl_->standby, &StandbyWindow::statusChanged, this, [this] {
-        const QString line = impl_->standby->StatusLine();
-        impl_->standbyLabel->setToolTip(line);
-        impl_->standbyLabel->setAccessibleName(line);
-        impl_->standbyLabel->setText(
-            impl_->standbyLabel->fontMetrics().elidedText(line, Qt::ElideRight, impl_->standbyLabel->width()));
+    // Its window is made when first opened, or at once when a pairing kept
+    // from before resumes: unused, it would cost the first paint as much as
+    // a page.
+    const auto standby = [this] {
+        if (!impl_->standby) {
+            impl_->standby = new StandbyWindow([this] { OpenDrawWindow(DrawKind::Roster, impl_->state, this); }, this);
+            connect(impl_->standby, &StandbyWindow::statusChanged, this, [this] {
+                const QString line = impl_->standby->StatusLine();
+                impl_->standbyLabel->setToolTip(line);
+                impl_->standbyLabel->setAccessibleName(line);
+                impl_->standbyLabel->setText(
+                    impl_->standbyLabel->fontMetrics().elidedText(line, Qt::ElideRight, impl_->standbyLabel->width()));
+            });
+        }
+        return impl_->standby;
+    };
+    connect(standbyButton, &QPushButton::clicked, this, [standby] {
+        standby()->show();
+        standby()->raise();
     });
-    connect(standbyButton, &QPushButton::clicked, this, [this] {
-        impl_->standby->show();
-        impl_->standby->raise();
-    });
-    impl_->standby->ResumeKept();
+    if (QFile::exists(MainPairingPath()) || QFile::exists(StandbyPairingPath()))
+        standby()->ResumeKept();
     ShowRehearsal();
     ShowEvent();
 
