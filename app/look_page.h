@@ -9,6 +9,7 @@
 
 #include <QWidget>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -43,6 +44,7 @@ public:
     QLineEdit* titleBox() const { return title_; }
     QLineEdit* subtitleBox() const { return subtitle_; }
     QComboBox* themeBox() const { return theme_; }
+    QCheckBox* celebrateBox() const { return celebrate_; }
     QComboBox* colourBox(int which) const { return colours_[which]; }
     LookPreview* widePreview() const { return wide_; }
     LookPreview* squarePreview() const { return square_; }
@@ -89,6 +91,7 @@ private:
     QLineEdit* title_ = nullptr;
     QLineEdit* subtitle_ = nullptr;
     QComboBox* theme_ = nullptr;
+    QCheckBox* celebrate_ = nullptr;
     QComboBox* colours_[3] = {};
     QLabel* logoName_ = nullptr;
     QLabel* backgroundName_ = nullptr;

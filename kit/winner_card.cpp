@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -116,6 +117,10 @@ WinnerCard::WinnerCard(QWidget* window) : QWidget(window)
     switch_->setShortcut(QKeySequence(Qt::Key_F9));
     switch_->setShortcutContext(Qt::WidgetShortcut); // F9 reaches the window's key rule, not the menu
     connect(switch_, &QAction::toggled, this, &WinnerCard::Turned);
+    confettiTimer_ = new QTimer(this);
+    confettiTimer_->setTimerType(Qt::PreciseTimer);
+    confettiTimer_->setInterval(kFrameMs);
+    connect(confettiTimer_, &QTimer::timeout, this, &WinnerCard::ConfettiFrame);
 }
 
 WinnerCard::~WinnerCard() = default;
@@ -125,6 +130,7 @@ bool WinnerCard::eventFilter(QObject* watched, QEvent* event)
     if (watched == parentWidget() && event->type() == QEvent::Resize) {
         setGeometry(parentWidget()->rect());
         Arrange();
+        faceStale_ = true;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -141,8 +147,7 @@ void WinnerCard::SetPhotos(WinnerPhotos* photos)
         for (const CardWinner& winner : std::as_const(content_.winners)) {
             if (winner.photo == file) {
                 scaledPhotos_.remove(file);
-                if (isVisible())
-                    update();
+                Refresh();
                 return;
             }
         }
@@ -178,14 +183,46 @@ void WinnerCard::Show(CardContent content)
     scaledPrize_ = QPixmap();
     setGeometry(parentWidget()->rect());
     Arrange();
+    confetti_.Clear();
+    confettiTimer_->stop();
     show();
     raise();
-    update();
+    Refresh();
 }
 
 void WinnerCard::Dismiss()
 {
+    confettiTimer_->stop();
+    confetti_.Clear();
     hide();
+}
+
+void WinnerCard::Refresh()
+{
+    faceStale_ = true;
+    if (isVisible())
+        update();
+}
+
+void WinnerCard::Celebrate(quint32 seed)
+{
+    confetti_.Burst(size(), Confetti::ColoursOf(ShownLook().colours()), seed);
+    frameClock_.start();
+    confettiTimer_->start();
+    update();
+}
+
+bool WinnerCard::celebrating() const
+{
+    return confettiTimer_->isActive();
+}
+
+void WinnerCard::ConfettiFrame()
+{
+    confetti_.Advance(frameClock_.restart() / 1000.0);
+    if (confetti_.settled())
+        confettiTimer_->stop();
+    update();
 }
 
 void WinnerCard::SetAbsent(const QList<bool>& absent)
@@ -200,7 +237,7 @@ void WinnerCard::SetAbsent(const QList<bool>& absent)
         return;
     setAccessibleName(ShownText());
     Arrange();
-    update();
+    Refresh();
 }
 
 QStringList WinnerCard::winners() const
@@ -218,7 +255,7 @@ QString WinnerCard::ShownName(int index) const
 
 void WinnerCard::mousePressEvent(QMouseEvent* event)
 {
-    hide();
+    Dismiss();
     event->accept();
 }
 
@@ -467,7 +504,27 @@ QPixmap WinnerCard::PortraitOf(int index, int side)
 
 void WinnerCard::paintEvent(QPaintEvent*)
 {
+    const double dpr = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * dpr).toSize();
+    if (faceStale_ || face_.size() != pixels || face_.devicePixelRatio() != dpr) {
+        if (face_.size() != pixels)
+            face_ = QPixmap(pixels);
+        face_.setDevicePixelRatio(dpr);
+        face_.fill(Qt::transparent);
+        QPainter onFace(&face_);
+        PaintFace(onFace);
+        faceStale_ = false;
+    }
     QPainter p(this);
+    p.drawPixmap(0, 0, face_);
+    if (!confetti_.settled()) {
+        p.setRenderHint(QPainter::Antialiasing);
+        confetti_.Paint(p);
+    }
+}
+
+void WinnerCard::PaintFace(QPainter& p)
+{
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -13,6 +13,8 @@
 #include "kit/presenter_keys.h"
 #include "kit/stage_command.h"
 #include "kit/hall_show.h"
+#include "kit/event_look.h"
+#include "kit/name_reel.h"
 #include "kit/stage_look.h"
 #include "kit/stage_projection.h"
 #include "kit/winner_card.h"
@@ -82,6 +84,12 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
     // The session takes every stop (its choices from that stop's key of the
     // record's chain), runs the draw's timers and passes it the draw keys.
     session_.Attach(draw_);
+    // In the event's looks, several names roll at once and the stop slows
+    // down onto its winners before the card comes.
+    celebrate_ = CelebrationOn();
+    reel_ = new NameReel(this);
+    if (celebrate_)
+        session_.SetLanding([this](const StopOutcome& stop) { return LandReel(stop); });
     // Shown once the session has journaled and recorded it; the round's
     // places are free for other copies of the program from then on.
     connect(&draw_, &DrawModel::stopped, this, [this](const DrawStop& stop) {
@@ -164,6 +172,11 @@ RosterDrawWindow::~RosterDrawWindow() = default;
 
 void RosterDrawWindow::LabelChanged()
 {
+    if (celebrate_ && draw_.rolling()) {
+        if (reel_->state() != NameReel::State::Rolling)
+            StartReel();
+        reel_->SetPosition(draw_.state().roster.rollIndex - 1);
+    }
     // Constant work per roll tick: one label text when the entry changed.
     if (!draw_.label().isSharedWith(shownLabel_)) {
         shownLabel_ = draw_.label();
@@ -209,7 +222,46 @@ bool RosterDrawWindow::Starting(RosterMode mode)
     CommandOf(ui_.redrawButton)->setEnabled(false);
     // A draw started with a button takes the card away (a key only closes it).
     session_.card()->Dismiss();
+    session_.SkipReveal();
+    reel_->Stop();
+    ShowReel();
     return true;
+}
+
+void RosterDrawWindow::StartReel()
+{
+    // One slot per winner of the stop to come.
+    const int count = draw_.redrawing() ? 1
+        : draw_.planned()               ? draw_.planCount()
+                                        : int(TextToInteger(WinnersPerStop()));
+    reel_->Roll(std::max(1, count), draw_.state().roster.drawPool.size(), [this](qsizetype place) {
+        const TextList& pool = draw_.state().roster.drawPool;
+        return place < pool.size() ? FromGbk(people_->Shown(pool[place])) : QString();
+    });
+    ShowReel();
+}
+
+int RosterDrawWindow::LandReel(const StopOutcome& stop)
+{
+    if (stop.forfeit || stop.winners.isEmpty())
+        return 0;
+    QStringList winners;
+    for (const Text& winner : stop.winners)
+        winners << FromGbk(people_->Shown(winner));
+    const int ms = reel_->Land(winners);
+    ShowReel();
+    // The reveal's sound comes with the landing.
+    draw_.music().HoldReveal(ms);
+    return ms;
+}
+
+void RosterDrawWindow::ShowReel()
+{
+    // The reel stands where the rolling label does, in its place.
+    const QRect label = stage_.Design(ui_.rollLabel);
+    reel_->SetPlaces(ui_.rollLabel->geometry(), stage_.ToWindow(label.adjusted(-250, -70, 250, 70)));
+    reel_->SetLook(ui_.rollLabel->font(), ShownLook().colours().rolling, ShownLook().colours().accent);
+    ui_.rollLabel->setVisible(!reel_->isVisible());
 }
 
 bool RosterDrawWindow::PrepareDraw(RosterMode mode)
@@ -229,6 +281,14 @@ int RosterDrawWindow::Ask(const Text& text, int buttons, const Text& title)
 
 void RosterDrawWindow::Stopping()
 {
+    // The names the reel passes before the winners, read while the pool stands.
+    if (reel_->state() == NameReel::State::Rolling) {
+        const RosterState& roster = draw_.state().roster;
+        reel_->Hold(
+            roster.rollIndex - 1, roster.drawPool.size(),
+            [&roster, this](qsizetype place) { return FromGbk(people_->Shown(roster.drawPool[place])); },
+            1000.0 / RosterDraw::kRollMs);
+    }
     // A round's places are counted again as the stop draws them.
     plan_->BeforeStop(draw_);
     // A stop with winners makes them the ones a redraw would replace.
@@ -243,6 +303,11 @@ Text RosterDrawWindow::WinnersPerStop() const
 
 void RosterDrawWindow::StopOver()
 {
+    // Nobody drawn: the reel has nothing to land on.
+    if (reel_->state() == NameReel::State::Held) {
+        reel_->Stop();
+        ShowReel();
+    }
     plan_->AfterStop();
 }
 
@@ -308,6 +373,8 @@ void RosterDrawWindow::RosterRelayout()
     const QRect column = stage_.Design(ui_.column);
     stage_.Place(resultLine_, QRect(column.x() - 150, column.y() + 4, column.width() + 300, 100));
     plan_->Place(stage_.Design(ui_.column), stage_.Design(ui_.excludeBox));
+    if (reel_)
+        ShowReel();
     if (people_)
         people_->Place(stage_.Design(ui_.column));
 }
