@@ -17,8 +17,8 @@ RollEase RollEase::Over(double stepsPerSecond, int durationMs, qint64 steps)
 {
     RollEase ease;
     ease.stepsPerSecond = std::max(1.0, stepsPerSecond);
-    const qint64 eased = std::max<qint64>(1, qint64(std::lround(ease.stepsPerSecond * std::max(0, durationMs) / 1000.0
-                                                                / kEaseStretch)));
+    const qint64 eased =
+        std::max<qint64>(1, qint64(std::lround(ease.stepsPerSecond * std::max(0, durationMs) / 1000.0 / kEaseStretch)));
     ease.steps = steps > 0 ? steps : eased;
     ease.easedSteps = std::min(ease.steps, eased);
     return ease;

@@ -21,8 +21,8 @@ constexpr float kDrag = 2.2f; // how fast it loses the speed it was shot with
 
 QList<QColor> Confetti::ColoursOf(const ThemeColours& theme)
 {
-    return {theme.accent, theme.cardText, theme.card.lighter(170), theme.rolling, QColor(255, 255, 255),
-            theme.accent.darker(135)};
+    return {theme.accent,  theme.cardText,        theme.card.lighter(170),
+            theme.rolling, QColor(255, 255, 255), theme.accent.darker(135)};
 }
 
 Confetti::Confetti() = default;

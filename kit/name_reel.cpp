@@ -36,6 +36,13 @@ void NameReel::SetLook(const QFont& font, const QColor& rolling, const QColor& l
     update();
 }
 
+NameReel::State NameReel::state() const
+{
+    if (state_ == State::Landing && ease_.landed(clock_.elapsed()))
+        return State::Landed;
+    return state_;
+}
+
 int NameReel::slotCount() const
 {
     if (state_ == State::Landing || state_ == State::Landed)
@@ -80,7 +87,7 @@ void NameReel::Hold(qsizetype position, qsizetype size, const Entry& entry, doub
         for (int slot = 0; slot < kMaxSlots; ++slot) {
             QStringList& names = passing_[slot];
             names.reserve(ease_.steps);
-            const qsizetype base = position + slot * stride;
+            const qsizetype base = (position % size + size) % size + slot * stride;
             for (qint64 step = 0; step < ease_.steps; ++step)
                 names << entry((base + step) % size);
         }
@@ -137,8 +144,9 @@ QStringList NameReel::ShownAt(qint64 elapsedMs) const
         if (size_ <= 0 || !entry_)
             return names;
         const qsizetype stride = std::max<qsizetype>(1, size_ / count);
+        const qsizetype at = (position_ % size_ + size_) % size_;
         for (int slot = 0; slot < count; ++slot)
-            names << entry_((position_ + slot * stride) % size_);
+            names << entry_((at + slot * stride) % size_);
         return names;
     }
     if (state_ != State::Landing && state_ != State::Landed)
@@ -175,7 +183,7 @@ void NameReel::paintEvent(QPaintEvent*)
     font.setPixelSize(std::max(8, pixels));
     p.setFont(font);
     const QFontMetrics metrics(font);
-    const bool landed = state_ == State::Landed;
+    const bool landed = state() == State::Landed;
     for (int i = 0; i < count; ++i) {
         const int row = i / perRow;
         const int inRow = row == rows - 1 ? count - perRow * (rows - 1) : perRow;
@@ -188,7 +196,7 @@ void NameReel::paintEvent(QPaintEvent*)
             p.drawRoundedRect(plate, plate.height() * 0.18, plate.height() * 0.18);
         }
         const QString text = metrics.elidedText(names[i], Qt::ElideRight, int(cellW * 0.94));
-        const bool onWinner = landed || (state_ == State::Landing && ease_.StepAt(clock_.elapsed()) >= ease_.steps);
+        const bool onWinner = landed;
         p.setPen(QColor(0, 0, 0, 150));
         p.drawText(cell.translated(0, pixels * 0.05), Qt::AlignCenter, text);
         p.setPen(onWinner ? landed_ : rolling_);

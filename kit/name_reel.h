@@ -56,7 +56,8 @@ public:
     void Stop();
 
     enum class State { Idle, Rolling, Held, Landing, Landed };
-    State state() const { return state_; }
+    // Landed as soon as the slow-down's time is up (the frame that shows it may come later).
+    State state() const;
     const RollEase& ease() const { return ease_; }
     // What each slot shows `elapsedMs` after the landing began (Landing and
     // Landed), or now (Rolling).
