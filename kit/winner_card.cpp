@@ -546,25 +546,26 @@ void WinnerCard::PaintFace(QPainter& p)
     QPainterPath shape;
     shape.addRoundedRect(l.card, radius, radius);
     p.fillPath(shape, fill);
-    p.save();
-    p.setClipPath(shape);
     QRadialGradient glow(QPointF(l.card.center().x(), l.card.top()), l.card.width() * 0.55);
     glow.setColorAt(0, QColor(255, 200, 90, 110));
     glow.setColorAt(0.5, QColor(255, 160, 60, 30));
     glow.setColorAt(1, QColor(255, 140, 40, 0));
-    p.fillRect(l.card, glow);
+    p.fillPath(shape, glow);
+    // (A clip to the rounded card would cost a 4K stage tens of ms; the
+    // rays are too faint to show past its corners.)
+    p.save();
+    p.setClipRect(l.card);
     // Fine rays from the headline.
     p.setPen(Qt::NoPen);
     const QPointF origin(l.card.center().x(), l.headline.center().y());
     const double reach = l.card.width();
+    p.setBrush(QColor(255, 220, 140, 14));
+    p.setRenderHint(QPainter::Antialiasing, false); // too faint to show an edge; smoothing them costs a 4K stage 60 ms
     for (int ray = 0; ray < 24; ++ray) {
         const double a = ray * M_PI / 12;
-        QPainterPath wedge;
-        wedge.moveTo(origin);
-        wedge.lineTo(origin + QPointF(std::cos(a - 0.04), std::sin(a - 0.04)) * reach);
-        wedge.lineTo(origin + QPointF(std::cos(a + 0.04), std::sin(a + 0.04)) * reach);
-        wedge.closeSubpath();
-        p.fillPath(wedge, QColor(255, 220, 140, 14));
+        const QPointF wedge[3] = {origin, origin + QPointF(std::cos(a - 0.04), std::sin(a - 0.04)) * reach,
+                                  origin + QPointF(std::cos(a + 0.04), std::sin(a + 0.04)) * reach};
+        p.drawConvexPolygon(wedge, 3);
     }
     p.restore();
     const double rim = std::max(2.0, height() * 0.005);

@@ -59,6 +59,8 @@ public:
     const Confetti& confetti() const { return confetti_; }
     // The frame period of the confetti.
     static constexpr int kFrameMs = 16;
+    // Moves the confetti on by `seconds` without waiting for its timer.
+    void ConfettiStep(double seconds) { confetti_.Advance(seconds); }
     // Marks winners absent (by their place in the stop), on show or not.
     void SetAbsent(const QList<bool>& absent);
     // Where photos come from (kept by the session; may be null).

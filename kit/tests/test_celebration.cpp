@@ -106,14 +106,16 @@ private slots:
         reel.Roll(3, list.size(), entry);
         QVERIFY(!reel.isHidden()); // several at once
         reel.SetPosition(4);
-        QCOMPARE(reel.shown(), (QStringList{QStringLiteral("人员4"), QStringLiteral("人员14"), QStringLiteral("人员24")}));
+        QCOMPARE(reel.shown(),
+                 (QStringList{QStringLiteral("人员4"), QStringLiteral("人员14"), QStringLiteral("人员24")}));
         reel.Hold(4, list.size(), entry, 200);
         list.clear(); // the stop changes the list: the reel keeps what it read
         const QStringList winners{QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙")};
         const int ms = reel.Land(winners);
         QCOMPARE(ms, int(reel.ease().durationMs()));
         QVERIFY(ms >= 900 && ms <= 1100);
-        QCOMPARE(reel.ShownAt(0), (QStringList{QStringLiteral("人员4"), QStringLiteral("人员14"), QStringLiteral("人员24")}));
+        QCOMPARE(reel.ShownAt(0),
+                 (QStringList{QStringLiteral("人员4"), QStringLiteral("人员14"), QStringLiteral("人员24")}));
         // Short of the landing no slot shows a winner; at it, every slot its own.
         for (qint64 t = 0; t < ms; t += 7)
             for (const QString& name : reel.ShownAt(t))
@@ -128,7 +130,8 @@ private slots:
         for (int i = 0; i < 45; ++i)
             many << QStringLiteral("中%1").arg(i);
         reel.Roll(45, 30, [](qsizetype i) { return QString::number(i); });
-        reel.Hold(0, 30, [](qsizetype i) { return QString::number(i); }, 200);
+        reel.Hold(
+            0, 30, [](qsizetype i) { return QString::number(i); }, 200);
         reel.Land(many);
         QCOMPARE(reel.ShownAt(5000), many.mid(0, NameReel::kMaxSlots));
         // Nothing held (the stop drew nobody): nothing lands.
