@@ -51,7 +51,7 @@ void Confetti::Burst(QSizeF area, const QList<QColor>& colours, quint32 seed)
     }
     const float w = float(area.width());
     const float h = float(area.height());
-    const float size = std::max(4.0f, h * 0.014f);
+    const float size = std::max(5.0f, h * 0.02f);
     alive_ = 0;
     for (int i = 0; i < kMaxPieces; ++i) {
         Piece& p = pieces_[i];

@@ -192,7 +192,7 @@ void NameReel::paintEvent(QPaintEvent*)
         if (count > 1) {
             const QRectF plate = cell.adjusted(cellW * 0.04, cellH * 0.08, -cellW * 0.04, -cellH * 0.08);
             p.setPen(Qt::NoPen);
-            p.setBrush(QColor(0, 0, 0, landed ? 110 : 80));
+            p.setBrush(QColor(0, 0, 0, landed ? 120 : 96));
             p.drawRoundedRect(plate, plate.height() * 0.18, plate.height() * 0.18);
         }
         const QString text = metrics.elidedText(names[i], Qt::ElideRight, int(cellW * 0.94));

@@ -63,6 +63,8 @@ public:
     // Landed), or now (Rolling).
     QStringList ShownAt(qint64 elapsedMs) const;
     QStringList shown() const;
+    // The slots on show now.
+    int slotCount() const;
 
 signals:
     // Every slot stands on its winner.
@@ -74,7 +76,6 @@ protected:
 private:
     void Place();
     void Frame();
-    int slotCount() const;
 
     State state_ = State::Idle;
     int rollingSlots_ = 1;

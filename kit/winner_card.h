@@ -141,9 +141,13 @@ private:
     // The card's text in one line, as a screen reader says it.
     QString ShownText() const;
     QPixmap PortraitOf(int index, int side);
-    // The card itself, painted once into face_ until it changes; each frame
-    // of the confetti draws it and the pieces over it.
-    void PaintFace(QPainter& p);
+    // The card in two layers: its ground (the dimmed stage, the card, its
+    // light and rim: face_, made once per size) and its text and pictures
+    // (faceText_, once per content); each frame of the confetti draws the
+    // pieces between the two.
+    void PrepareGround();
+    void PaintGround(QPainter& back);
+    void PaintText(QPainter& p);
     void Refresh();
     void ConfettiFrame();
 
@@ -158,6 +162,7 @@ private:
     int scaledSide_ = 0;
     QPixmap scaledPrize_;
     QPixmap face_;
+    QPixmap faceText_;
     bool faceStale_ = true;
     Confetti confetti_;
     QTimer* confettiTimer_ = nullptr;

@@ -90,6 +90,14 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
     reel_ = new NameReel(this);
     if (celebrate_)
         session_.SetLanding([this](const StopOutcome& stop) { return LandReel(stop); });
+    // Landed: the card names the winners from here (a lone winner stays on
+    // the label); with the card off the reel keeps showing them.
+    connect(reel_, &NameReel::landed, this, [this] {
+        if (session_.card()->isOn() || reel_->slotCount() == 1)
+            reel_->Stop();
+        ShowReel();
+        ShowResultLine();
+    });
     // Shown once the session has journaled and recorded it; the round's
     // places are free for other copies of the program from then on.
     connect(&draw_, &DrawModel::stopped, this, [this](const DrawStop& stop) {
@@ -258,10 +266,18 @@ int RosterDrawWindow::LandReel(const StopOutcome& stop)
 void RosterDrawWindow::ShowReel()
 {
     // The reel stands where the rolling label does, in its place.
+    // Several names take the label's band and the results column under it
+    // (which would tell the winners before the reel lands on them).
     const QRect label = stage_.Design(ui_.rollLabel);
-    reel_->SetPlaces(ui_.rollLabel->geometry(), stage_.ToWindow(label.adjusted(-250, -70, 250, 70)));
+    const QRect column = stage_.Design(ui_.column);
+    reel_->SetPlaces(ui_.rollLabel->geometry(),
+                     stage_.ToWindow(QRect(column.left() - 16, label.top() - 6, column.width() + 32,
+                                           column.bottom() - label.top() + 6)));
     reel_->SetLook(ui_.rollLabel->font(), ShownLook().colours().rolling, ShownLook().colours().accent);
-    ui_.rollLabel->setVisible(!reel_->isVisible());
+    const bool covering = reel_->isVisible();
+    ui_.rollLabel->setVisible(!covering);
+    ui_.caption->setVisible(!covering || reel_->slotCount() == 1);
+    ui_.column->setVisible(!covering || (reel_->slotCount() == 1 && reel_->state() != NameReel::State::Landing));
 }
 
 bool RosterDrawWindow::PrepareDraw(RosterMode mode)
@@ -364,7 +380,8 @@ void RosterDrawWindow::ShowResultLine()
         resultLine_->setText(line);
         resultLine_->setAccessibleName(line);
     }
-    resultLine_->setVisible(session_.projection()->hall()->on() && !line.isEmpty());
+    const bool landing = reel_ && reel_->state() == NameReel::State::Landing;
+    resultLine_->setVisible(session_.projection()->hall()->on() && !line.isEmpty() && !landing);
 }
 
 void RosterDrawWindow::RosterRelayout()

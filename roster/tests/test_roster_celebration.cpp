@@ -54,6 +54,7 @@ Drawn DrawOnce(bool celebrate, int count)
         // Slowing down: no card yet, a press is taken and does nothing.
         [&] {
             QCOMPARE(reel->state(), NameReel::State::Landing);
+            drawn.reel = reel->ShownAt(reel->ease().durationMs()); // where it lands
             QVERIFY(card->isHidden());
             QVERIFY(env.sound.events.filter(QStringLiteral("dong")).isEmpty()); // the reveal waits for the landing
             QTest::keyClick(&window, Qt::Key_Space);
@@ -61,11 +62,10 @@ Drawn DrawOnce(bool celebrate, int count)
             QVERIFY(!window.draw().rolling());
             QCOMPARE(reel->state(), NameReel::State::Landing);
             QTRY_VERIFY_WITH_TIMEOUT(card->isVisible(), 3000);
-            QCOMPARE(reel->state(), NameReel::State::Landed);
             QVERIFY(card->celebrating());
+            QTRY_VERIFY(reel->isHidden()); // landed: the card names them
             QVERIFY(!env.sound.events.filter(QStringLiteral("dong")).isEmpty());
         }();
-        drawn.reel = reel->shown();
     } else {
         [&] {
             QVERIFY2(card->isVisible(), "the card comes at once");
