@@ -65,6 +65,11 @@ void NameReel::Roll(int count, qsizetype size, Entry entry)
     winners_.clear();
     passing_.clear();
     Place();
+    // The names are set as large as the widest of a sample of the list allows.
+    QStringList sample;
+    for (qsizetype i = 0; i < std::min<qsizetype>(size_, 64); ++i)
+        sample << entry_(i * size_ / std::min<qsizetype>(size_, 64));
+    widest_ = Widest(sample);
     // One slot rolls on the stage's own label; the reel shows several.
     setVisible(rollingSlots_ > 1 && size_ > 0);
     raise();
@@ -104,6 +109,10 @@ int NameReel::Land(const QStringList& winners)
         return 0;
     }
     winners_ = winners;
+    QStringList shownNames = winners_;
+    for (const QStringList& names : passing_)
+        shownNames += names;
+    widest_ = std::max(widest_, Widest(shownNames));
     state_ = State::Landing;
     Place();
     show();
@@ -122,6 +131,17 @@ void NameReel::Stop()
     winners_.clear();
     entry_ = {};
     hide();
+}
+
+double NameReel::Widest(const QStringList& names) const
+{
+    QFont probe = font_;
+    probe.setPixelSize(100);
+    const QFontMetrics metrics(probe);
+    int widest = 200; // two characters at least
+    for (const QString& name : names)
+        widest = std::max(widest, metrics.horizontalAdvance(name));
+    return widest / 100.0;
 }
 
 void NameReel::Frame()
@@ -176,9 +196,9 @@ void NameReel::paintEvent(QPaintEvent*)
     const int perRow = (count + rows - 1) / rows;
     const double cellW = double(width()) / perRow;
     const double cellH = double(height()) / rows;
-    // As large as the stage's label, within the slot: four characters wide.
+    // As large as the stage's label, within the slot, the widest name whole.
     int pixels = std::max(8, font_.pixelSize() > 0 ? font_.pixelSize() : int(height() * 0.6));
-    pixels = std::min({pixels, int(cellH * 0.62), int(cellW * 0.9 / 4.2)});
+    pixels = std::min({pixels, int(cellH * 0.55), int(cellW * 0.86 / widest_)});
     QFont font = font_;
     font.setPixelSize(std::max(8, pixels));
     p.setFont(font);

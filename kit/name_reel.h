@@ -76,6 +76,8 @@ protected:
 private:
     void Place();
     void Frame();
+    // The widest of `names` in widths of its font's size.
+    double Widest(const QStringList& names) const;
 
     State state_ = State::Idle;
     int rollingSlots_ = 1;
@@ -85,6 +87,7 @@ private:
     RollEase ease_;
     std::vector<QStringList> passing_; // per slot: the entries shown before the landing
     QStringList winners_;
+    double widest_ = 4.2; // the widest name on show, in widths of the font's size
     QRect single_, several_;
     QFont font_;
     QColor rolling_ = Qt::white;
