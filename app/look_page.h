@@ -45,6 +45,8 @@ public:
     QLineEdit* subtitleBox() const { return subtitle_; }
     QComboBox* themeBox() const { return theme_; }
     QCheckBox* celebrateBox() const { return celebrate_; }
+    // "名字球": the names of a name draw turn on a sphere in the event's look.
+    QCheckBox* sphereBox() const { return sphere_; }
     QComboBox* colourBox(int which) const { return colours_[which]; }
     LookPreview* widePreview() const { return wide_; }
     LookPreview* squarePreview() const { return square_; }
@@ -93,6 +95,7 @@ private:
     QComboBox* theme_ = nullptr;
     QCheckBox* celebrate_ = nullptr;
     QComboBox* colours_[3] = {};
+    QCheckBox* sphere_ = nullptr;
     QLabel* logoName_ = nullptr;
     QLabel* backgroundName_ = nullptr;
     LookPreview* wide_ = nullptr;

@@ -1,6 +1,7 @@
 #include "grid/grid_draw.h"
 
 #include "data/paths.h"
+#include "data/draw_hold.h"
 #include "grid/grid_config.h"
 #include "grid/grid_lines.h"
 #include "runtime/gbk.h"
@@ -166,6 +167,11 @@ void GridDraw::Start()
     // Once stopped, the drawn cell is announced before anything restarts.
     if (!built_ || target_ > 0)
         return;
+    // Another laptop draws this evening now (备用电脑): none starts here.
+    if (!DrawHold().isEmpty()) {
+        emit note(FromGbk(DrawHold()));
+        return;
+    }
     music_.Play(DrawCue::GridRun);
     headline_.clear();
     prizeLine_.clear();

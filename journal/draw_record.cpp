@@ -28,6 +28,13 @@ QString TimeStamp(const QDateTime& when)
     return when.toString(Qt::ISODate);
 }
 
+// "<total> <sha256>" and a line feed, of a stop drawn by weight.
+QString WeightsLine(const QJsonObject& weights)
+{
+    return QString::number(qint64(weights.value("total").toDouble())) + QLatin1Char(' ')
+        + weights.value("sha256").toString() + QLatin1Char('\n');
+}
+
 } // namespace
 
 const char* DrawKindName(DrawKind kind)
@@ -147,7 +154,9 @@ QString StopCode(const QString& before, const QString& keyHex, const QJsonObject
         + Sha256Hex(ItemsBytes(winners)) + QStringLiteral("\nprize ")
         + Sha256Hex(FromRecordText(stop.value("prize").toString())) + QLatin1Char('\n')
         + (stop.contains("hall") ? QStringLiteral("hall ") + stop.value("hall").toString() + QLatin1Char('\n')
-                                 : QString());
+                                 : QString())
+        + (stop.contains("weights") ? QStringLiteral("weights ") + WeightsLine(stop.value("weights").toObject())
+                                    : QString());
     return Sha256Hex(text.toUtf8());
 }
 

@@ -100,6 +100,10 @@ QString OpeningCode(const QJsonObject& opening);
 //   count <the stop's count>
 //   winners <number> <sha256 of the winners, each followed by CR LF (GBK)>
 //   prize <sha256 of the prize (GBK)>
+//   hall <digits>               only when the stop names the hall's numbers
+//   weights <total> <sha256>    only when the stop was drawn by weight: its
+//                               "weights", the weights of those who could win
+//                               in all and the digest of the people list's weights
 // Its first kStopCodeDigits digits are shown with the stop's result.
 QString StopCode(const QString& before, const QString& keyHex, const QJsonObject& stop);
 inline constexpr int kStopCodeDigits = 12;

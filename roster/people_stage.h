@@ -1,9 +1,10 @@
 #pragma once
 // The people list in the number and name draw window: the switch that draws
 // names from it ("按人员名单抽"), who may win (the groups, "只抽已签到"), the
-// pool on show ("本轮参与：销售部 86 人") and "隐藏个人信息", which masks
-// names and numbers on the stage while the results and files keep them
-// whole.
+// pool on show ("本轮参与：销售部 86 人"), "按权重抽取" for a list with a 权重
+// column (the stage says "本轮按权重抽取" while it applies) and "隐藏个人信息",
+// which masks names and numbers on the stage while the results and files
+// keep them whole.
 #include "kit/design_stage.h"
 #include "roster/roster_draw.h"
 
@@ -60,7 +61,9 @@ public:
     QCheckBox* presentBox() const { return presentBox_; }
     QComboBox* groupBox() const { return groupBox_; }
     QCheckBox* maskBox() const { return maskBox_; }
+    QCheckBox* weightBox() const { return weightBox_; }
     QLabel* poolLabel() const { return poolLabel_; }
+    QLabel* weightLabel() const { return weightLabel_; }
 
 signals:
     // The stage must show its entries and results again.
@@ -76,7 +79,9 @@ private:
     QCheckBox* presentBox_ = nullptr;
     QComboBox* groupBox_ = nullptr;
     QCheckBox* maskBox_ = nullptr;
+    QCheckBox* weightBox_ = nullptr;
     QLabel* poolLabel_ = nullptr;
+    QLabel* weightLabel_ = nullptr;
     QString sampleNotice_; // before the first draw from a sample list
     std::function<QSet<Text>()> leavingOut_;
     qsizetype shownResults_ = 0;

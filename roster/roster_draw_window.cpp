@@ -6,6 +6,7 @@
 #include "roster/plan_progress.h"
 #include "roster/plan_record.h"
 #include "roster/roster_record.h"
+#include "roster/roster_sphere.h"
 #include "pictures/builtin.h"
 #include "kit/design_stage.h"
 #include "kit/fonts.h"
@@ -170,6 +171,14 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
         return leaving ? amends_.PendingEarlierWinners(session_.journal().FilePath()) : QSet<Text>();
     });
     connect(people_, &PeopleStage::Changed, this, [this] { shownLabel_.clear(), Changed(); });
+    // In a look of the event's, the pool turns on a sphere while it rolls.
+    sphere_ = new RosterSphere(
+        {.window = this,
+         .draw = &draw_,
+         .card = session_.card(),
+         .shown = [this](const Text& entry) { return people_->Shown(entry); },
+         .prize = [this] { return draw_.picture() == RosterPicture::Prize ? png_->image() : QImage(); },
+         .standIns = {ui_.rollLabel, ui_.caption, ui_.pictureBox, resultLine_}});
     session_.ShowCommitment();
     ShowExcludedCount();
     RosterRelayout();
@@ -180,7 +189,9 @@ RosterDrawWindow::~RosterDrawWindow() = default;
 
 void RosterDrawWindow::LabelChanged()
 {
-    if (celebrate_ && draw_.rolling()) {
+    // The sphere, when it turns, shows the names instead (and flies the winners to the card).
+    const bool sphere = RosterSphere::Wanted() && draw_.state().roster.drawMode == 0;
+    if (celebrate_ && draw_.rolling() && !sphere) {
         if (reel_->state() != NameReel::State::Rolling)
             StartReel();
         reel_->SetPosition(draw_.state().roster.rollIndex - 1);
@@ -325,6 +336,7 @@ void RosterDrawWindow::StopOver()
         ShowReel();
     }
     plan_->AfterStop();
+    sphere_->StopOver();
 }
 
 void RosterDrawWindow::Changed()

@@ -2,6 +2,7 @@
 
 #include "runtime/working_set.h"
 #include "data/paths.h"
+#include "data/draw_hold.h"
 #include "pictures/builtin.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
@@ -188,6 +189,11 @@ bool WheelDraw::Step()
 {
     if (state_.wheel.spinBusy != 0)
         return false;
+    // Another laptop draws this evening now (备用电脑): none starts here.
+    if (!DrawHold().isEmpty()) {
+        emit note(FromGbk(DrawHold()));
+        return false;
+    }
     StartSpin();
     state_.wheel.spinBusy = 1;
     return true;

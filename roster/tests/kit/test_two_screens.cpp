@@ -1,6 +1,6 @@
 // A draw on two screens: the stage full screen on the projector, the console
 // on the laptop. Runs on a display of two X screens (1366x768, 1920x1080) that
-// run_two_screens.sh starts; a screen list of the test's own unplugs and
+// support/run_two_screens.sh starts; a screen list of the test's own unplugs and
 // plugs the projector back in.
 #include "data/draw_music.h"
 #include "data/program_settings.h"
@@ -14,6 +14,7 @@
 #include "runtime/gbk.h"
 #include "runtime/services.h"
 #include "support/fakes.h"
+#include "support/test_screens.h"
 #include "wheel/wheel_draw_window.h"
 
 #include <QAbstractScrollArea>
@@ -35,46 +36,18 @@
 
 using namespace xl;
 using xl::testing::gbk;
+using xl::testing::Laptop;
+using xl::testing::OnProjector;
+using xl::testing::Projector;
 using xl::testing::TestEnvironment;
+using xl::testing::TestScreens;
 
 namespace {
-
-// The screens as the test says they are: a subset of the display's.
-class TestScreens final : public ScreenList {
-public:
-    QList<QScreen*> Screens() const override { return shown; }
-    void Unplug(QScreen* screen)
-    {
-        shown.removeAll(screen);
-        emit Removed(screen);
-    }
-    void PlugIn(QScreen* screen)
-    {
-        shown.append(screen);
-        emit Added(screen);
-    }
-    QList<QScreen*> shown = QGuiApplication::screens();
-};
-
-QScreen* Laptop()
-{
-    return QGuiApplication::screens().at(0);
-}
-
-QScreen* Projector()
-{
-    return QGuiApplication::screens().at(1);
-}
 
 StageConsole* ConsoleOf(QWidget& window)
 {
     auto* projection = window.findChild<StageProjection*>();
     return projection ? projection->console() : nullptr;
-}
-
-bool OnProjector(QWidget& window)
-{
-    return window.screen() == Projector() && window.geometry() == Projector()->geometry();
 }
 
 bool ConsoleOnLaptop(QWidget& window)
