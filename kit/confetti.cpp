@@ -21,8 +21,16 @@ constexpr float kDrag = 2.2f; // how fast it loses the speed it was shot with
 
 QList<QColor> Confetti::ColoursOf(const ThemeColours& theme)
 {
-    return {theme.accent,  theme.cardText,        theme.card.lighter(170),
-            theme.rolling, QColor(255, 255, 255), theme.accent.darker(135)};
+    // No white: the names are white. The card's own hue, bright (lighter()
+    // would wash a deep red out to pink-white).
+    const int hue = std::max(0, theme.card.hsvHue());
+    const int saturation = std::max(150, theme.card.hsvSaturation());
+    return {theme.accent,
+            theme.cardText,
+            theme.accent.darker(135),
+            theme.cardText.darker(115),
+            QColor::fromHsv(hue, saturation, 255),
+            QColor::fromHsv(hue, saturation, 190)};
 }
 
 Confetti::Confetti() = default;

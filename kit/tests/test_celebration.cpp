@@ -77,6 +77,13 @@ private slots:
             confetti.Paint(p);
         }
         QVERIFY(Coloured(frame) > 500);
+        // Never white: the names are, and pieces fall behind them.
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x) {
+                const QRgb px = frame.pixel(x, y);
+                QVERIFY2(qAlpha(px) < 250 || qRed(px) < 240 || qGreen(px) < 240 || qBlue(px) < 240,
+                         qPrintable(QStringLiteral("white at %1,%2").arg(x).arg(y)));
+            }
         // Every piece leaves within a few seconds, and nothing is painted then.
         double seconds = 0;
         while (!confetti.settled() && seconds < 10) {
