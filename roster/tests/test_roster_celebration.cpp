@@ -46,7 +46,12 @@ Drawn DrawOnce(bool celebrate, int count)
     auto* reel = window.findChild<NameReel*>();
     WinnerCard* card = window.winnerCard();
     QTest::keyClick(&window, Qt::Key_Return);
-    QTest::qWait(60); // the roll runs on its own timer
+    // The roll runs on its own timer: a few of its ticks before the stop.
+    [&] {
+        QTRY_VERIFY(window.draw().state().roster.rollIndex > 3);
+        if (celebrate)
+            QCOMPARE(reel->state(), NameReel::State::Rolling);
+    }();
     env.sound.events.clear();
     QTest::keyClick(&window, Qt::Key_Return);
     Drawn drawn;
