@@ -165,7 +165,7 @@ int GridDraw::highlightedCell() const
 void GridDraw::Start()
 {
     // Once stopped, the drawn cell is announced before anything restarts.
-    if (!built_ || target_ > 0)
+    if (!built_ || target_ > 0 || !MayDraw())
         return;
     // Another laptop draws this evening now (备用电脑): none starts here.
     if (!DrawHold().isEmpty()) {
@@ -234,7 +234,7 @@ void GridDraw::Stop()
 {
     // Only a run under way has a winner to draw: a stop on a standing grid
     // (pressed again, or before any Start) announces and logs nothing.
-    if (!running_ || !built_ || target_ > 0)
+    if (!running_ || !built_ || target_ > 0 || !MayDraw())
         return; // with a target, the highlight is on its way to the winner
     // The winner does not depend on when the key was pressed: the stop rule
     // draws it here, and the highlight runs on to it.

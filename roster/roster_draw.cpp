@@ -468,6 +468,8 @@ void RosterDraw::Start(RosterMode mode)
     }
     if (mode == RosterMode::Name && !nameButtonEnabled_)
         return;
+    if (!MayDraw())
+        return;
     // Who is present first: the plan's round counts them.
     ReadPresence();
     if (!view_->Starting(mode))
@@ -478,7 +480,7 @@ void RosterDraw::Start(RosterMode mode)
 
 void RosterDraw::Stop(const Text& countText)
 {
-    if (!stopEnabled_)
+    if (!stopEnabled_ || !MayDraw())
         return;
     // Both rolls stand before anything else, so no tick can change the
     // label or the picture while a message of the stop is open.

@@ -187,7 +187,7 @@ WheelPhase WheelDraw::phase() const
 
 bool WheelDraw::Step()
 {
-    if (state_.wheel.spinBusy != 0)
+    if (state_.wheel.spinBusy != 0 || !MayDraw())
         return false;
     // Another laptop draws this evening now (备用电脑): none starts here.
     if (!DrawHold().isEmpty()) {
@@ -201,6 +201,8 @@ bool WheelDraw::Step()
 
 void WheelDraw::StartSpin()
 {
+    if (!MayDraw())
+        return;
     // A key right after a stop: the previous spin is announced (and its line
     // logged) before this one clears the stage.
     if (stopping_)
