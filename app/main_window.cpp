@@ -48,6 +48,26 @@ namespace xl {
 
 namespace {
 
+// The evening's buttons, right of the toolbar's "关于", in the order of the
+// evening: 封存, 彩排 and 新的活动 above, larger; the event file, the
+// standby and the check below.
+QRect EventCell(int row, int column)
+{
+    constexpr int kLeft = 414, kGap = 4, kTop = 88;
+    constexpr int kWidths[2][4] = {{102, 102, 102, 0}, {70, 70, 70, 92}};
+    int left = kLeft;
+    for (int i = 0; i < column; ++i)
+        left += kWidths[row][i] + kGap;
+    return QRect(left, kTop + row * (32 + kGap), kWidths[row][column], row == 0 ? 32 : 28);
+}
+
+// A button of the lower row, whose rule leaves less room at its ends.
+void PlaceInLowerRow(QPushButton* button, int column)
+{
+    button->setProperty("xlEventRow", 2);
+    button->setGeometry(EventCell(1, column));
+}
+
 constexpr int kLevelCount = 8;
 
 // A list file's entries, the user told of lines left out.
@@ -71,6 +91,7 @@ constexpr int kLookPage = 5;
 const char* const kMainWindowSheet = R"(/* xl-main-window */
 xl--MainToolbar { background: transparent; border: none; spacing: 2px; padding: 0px; }
 xl--MainToolbar::separator { background: #e9c48a; width: 1px; margin: 8px 5px; }
+xl--MainWindow > QPushButton[xlEventRow="2"] { padding: 0.15em 0.2em; }
 xl--MainToolbar QToolButton {
     color: #9a140a;
     background: transparent;
@@ -257,12 +278,15 @@ MainWindow::MainWindow(ProgramState& state, QWidget* parent) : QWidget(parent), 
                        "之前的中奖名单和记录都留在原处，签到记录另存一份，新活动重新签到；抽奖计划和各名单不变。"));
     impl_->newEventButton->setCursor(Qt::PointingHandCursor);
     impl_->newEventButton->setFont(UiFont(13, QFont::Bold));
-    impl_->newEventButton->setGeometry(636, 90, 86, 34);
+    impl_->newEventButton->setGeometry(EventCell(0, 2));
     impl_->eventLabel = new QLabel(this);
     impl_->eventLabel->setObjectName(QStringLiteral("标签_当前活动"));
     impl_->eventLabel->setAlignment(Qt::AlignCenter);
-    impl_->eventLabel->setFont(UiFont(11));
-    impl_->eventLabel->setGeometry(560, 126, 170, 22);
+    impl_->eventLabel->setFont(UiFont(11, QFont::Bold));
+    // In the status strip, at its right end.
+    impl_->eventLabel->setStyleSheet(QStringLiteral("color: #fff6c8; background: transparent;"));
+    impl_->eventLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    impl_->eventLabel->setGeometry(556, 470, 172, 22);
     connect(impl_->newEventButton, &QPushButton::clicked, this, &MainWindow::StartNewEvent);
     // "彩排": the draws opened from here on write to a folder of their own,
     // which "结束彩排" throws away.
@@ -271,7 +295,7 @@ MainWindow::MainWindow(ProgramState& state, QWidget* parent) : QWidget(parent), 
     impl_->rehearsalButton->setCheckable(true);
     impl_->rehearsalButton->setCursor(Qt::PointingHandCursor);
     impl_->rehearsalButton->setFont(UiFont(13, QFont::Bold));
-    impl_->rehearsalButton->setGeometry(552, 90, 80, 34);
+    impl_->rehearsalButton->setGeometry(EventCell(0, 1));
     connect(impl_->rehearsalButton, &QPushButton::clicked, this, [this](bool on) { SetRehearsal(on); });
     // "核对抽奖记录…": the check of --verify in a window.
     auto* checkButton = new QPushButton(QStringLiteral("核对抽奖记录…"), this);
@@ -279,19 +303,19 @@ MainWindow::MainWindow(ProgramState& state, QWidget* parent) : QWidget(parent), 
     checkButton->setAccessibleName(checkButton->text());
     checkButton->setCursor(Qt::PointingHandCursor);
     checkButton->setFont(UiFont(12));
-    checkButton->setGeometry(400, 126, 104, 24);
+    PlaceInLowerRow(checkButton, 3);
     // "导出活动…" / "导入活动…": the whole event in one file, for a spare laptop.
     auto* exportButton = new QPushButton(QStringLiteral("导出活动…"), this);
     exportButton->setObjectName(QStringLiteral("按钮_导出活动"));
     exportButton->setToolTip(QStringLiteral("把整个活动（名单、人员、计划、签到、图片、声音、设置、外观，"
                                             "以及本次活动的中奖名单和记录）存成一个文件，拿到备用电脑上导入。"));
-    exportButton->setGeometry(380, 90, 82, 34);
+    PlaceInLowerRow(exportButton, 0);
     connect(exportButton, &QPushButton::clicked, this, &MainWindow::ExportEventFile);
     auto* importButton = new QPushButton(QStringLiteral("导入活动…"), this);
     importButton->setObjectName(QStringLiteral("按钮_导入活动"));
     importButton->setToolTip(QStringLiteral("打开导出的活动文件：先列出其中的文件和会替换的文件，确认后才导入；"
                                             "被替换的文件放进数据文件夹的“导入前备份”文件夹。"));
-    importButton->setGeometry(466, 90, 82, 34);
+    PlaceInLowerRow(importButton, 1);
     connect(importButton, &QPushButton::clicked, this, &MainWindow::ImportEventFile);
     for (QPushButton* button : {exportButton, importButton}) {
         button->setAccessibleName(button->text());
@@ -312,8 +336,8 @@ MainWindow::MainWindow(ProgramState& state, QWidget* parent) : QWidget(parent), 
     sealButton->setToolTip(QStringLiteral("活动之前封存名单、计划、奖品和抽奖规则，把封存码发到公司群里；"
                                           "之后的每一次抽奖都只用封存的数据。"));
     sealButton->setCursor(Qt::PointingHandCursor);
-    sealButton->setFont(UiFont(12));
-    sealButton->setGeometry(506, 126, 52, 24);
+    sealButton->setFont(UiFont(13, QFont::Bold));
+    sealButton->setGeometry(EventCell(0, 0));
     connect(sealButton, &QPushButton::clicked, this, [this] {
         // The prize lists in memory are the files' as sealed.
         ReloadMainLists();
@@ -327,14 +351,14 @@ MainWindow::MainWindow(ProgramState& state, QWidget* parent) : QWidget(parent), 
     standbyButton->setAccessibleName(standbyButton->text());
     standbyButton->setCursor(Qt::PointingHandCursor);
     standbyButton->setFont(UiFont(12));
-    standbyButton->setGeometry(286, 126, 110, 24);
+    PlaceInLowerRow(standbyButton, 2);
     impl_->standbyLabel = new QLabel(this);
     impl_->standbyLabel->setObjectName(QStringLiteral("标签_备用电脑"));
     // In the status strip, right of its welcome.
     impl_->standbyLabel->setFont(UiFont(12, QFont::Bold));
     impl_->standbyLabel->setStyleSheet(QStringLiteral("color: #fff6c8; background: transparent;"));
     impl_->standbyLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    impl_->standbyLabel->setGeometry(300, 470, 426, 22);
+    impl_->standbyLabel->setGeometry(250, 470, 302, 22);
     // Its window is made when first opened, or at once when a pairing kept
     // from before resumes: unused, it would cost the first paint as much as
     // a page.

@@ -102,6 +102,8 @@ private slots:
     void scalesWithTheScreen_data();
     void scalesWithTheScreen();
     void controlsHaveRoomForTheirTextOnA4kScreen();
+    void headerControlsLieApart_data();
+    void headerControlsLieApart();
     void standbyWindowIsMadeWhenOpenedOrToResume();
 };
 
@@ -580,6 +582,66 @@ void MainWindowTest::standbyWindowIsMadeWhenOpenedOrToResume()
     QVERIFY(!resumed.first()->isVisible());
     QCOMPARE(window.findChild<QLabel*>(QStringLiteral("标签_备用电脑"))->accessibleName(),
              resumed.first()->StatusLine());
+}
+
+
+void MainWindowTest::headerControlsLieApart_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::newRow("1366x768") << QSize(1366, 768);
+    QTest::newRow("3840x2160") << QSize(3840, 2160);
+}
+
+void MainWindowTest::headerControlsLieApart()
+{
+    // The buttons and labels placed on the window itself (the evening's
+    // buttons, the event's and the standby's lines) cover neither each
+    // other nor a toolbar entry, lie inside the window, and show their text
+    // whole.
+    QFETCH(QSize, screen);
+    TestEnvironment env;
+    MainWindow window(env.state);
+    window.FitToScreen(screen);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QList<QPair<QString, QRect>> placed;
+    for (QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isVisible() && (qobject_cast<QPushButton*>(child) || qobject_cast<QLabel*>(child)))
+            placed.append({child->objectName(), child->geometry()});
+    }
+    auto* toolbar = window.findChild<MainToolbar*>();
+    QVERIFY(toolbar);
+    for (int i = 0; i < MainToolbar::kEntryCount; ++i) {
+        if (QToolButton* entry = toolbar->button(i))
+            placed.append({entry->text(), QRect(entry->mapTo(&window, QPoint(0, 0)), entry->size())});
+    }
+    QVERIFY(placed.size() > 8);
+    for (qsizetype i = 0; i < placed.size(); ++i) {
+        QVERIFY2(window.rect().contains(placed[i].second), qPrintable(placed[i].first));
+        for (qsizetype j = i + 1; j < placed.size(); ++j) {
+            QVERIFY2(!placed[i].second.intersects(placed[j].second),
+                     qPrintable(placed[i].first + QStringLiteral(" / ") + placed[j].first
+                                + QStringLiteral(" %1,%2 %3x%4 / %5,%6 %7x%8")
+                                      .arg(placed[i].second.x())
+                                      .arg(placed[i].second.y())
+                                      .arg(placed[i].second.width())
+                                      .arg(placed[i].second.height())
+                                      .arg(placed[j].second.x())
+                                      .arg(placed[j].second.y())
+                                      .arg(placed[j].second.width())
+                                      .arg(placed[j].second.height())));
+        }
+    }
+    for (const char* name : {"按钮_封存", "按钮_彩排", "按钮_新的活动", "按钮_导出活动", "按钮_导入活动",
+                             "按钮_备用电脑", "按钮_核对抽奖记录"}) {
+        auto* button = window.findChild<QPushButton*>(QString::fromUtf8(name));
+        QVERIFY2(button, name);
+        QVERIFY2(button->sizeHint().width() <= button->width(),
+                 qPrintable(QStringLiteral("%1: %2 > %3")
+                                .arg(QString::fromUtf8(name))
+                                .arg(button->sizeHint().width())
+                                .arg(button->width())));
+    }
 }
 
 QTEST_MAIN(MainWindowTest)
