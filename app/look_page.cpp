@@ -195,6 +195,17 @@ LookPage::LookPage(QWidget* parent) : QWidget(parent)
         });
     }
     form->addLayout(colourRow, 5, 0, 1, 4);
+    // Never chosen, it follows the look: on in the event's looks, off in "经典".
+    celebrate_ = new QCheckBox(QStringLiteral("庆祝效果（停止时减速揭晓，彩纸飘落）"), this);
+    celebrate_->setObjectName(QStringLiteral("复选框_庆祝效果"));
+    celebrate_->setAccessibleName(celebrate_->text());
+    form->addWidget(celebrate_, 6, 0, 1, 4);
+    connect(celebrate_, &QCheckBox::clicked, this, [this](bool on) {
+        QString error;
+        if (!SaveCelebration(on, &error))
+            Tell(error);
+        celebrate_->setChecked(CelebrationOn());
+    });
     // The organiser's choice, kept at once; the classic look has no sphere.
     sphere_ = new QCheckBox(QStringLiteral("名字球：姓名抽奖时，所有可中奖的姓名在转动的球上滚动"), this);
     sphere_->setObjectName(QStringLiteral("选择框_名字球"));
@@ -209,7 +220,7 @@ LookPage::LookPage(QWidget* parent) : QWidget(parent)
             sphere_->setChecked(SwitchOn(ProgramSwitch::LookNameSphere));
         }
     });
-    form->addWidget(sphere_, 6, 0, 1, 4);
+    form->addWidget(sphere_, 7, 0, 1, 4);
     auto* buttons = new QHBoxLayout;
     auto* exportButton = Button("按钮_导出外观", "导出…", this);
     auto* importButton = Button("按钮_导入外观", "导入…", this);
@@ -217,9 +228,9 @@ LookPage::LookPage(QWidget* parent) : QWidget(parent)
     for (QPushButton* b : {exportButton, importButton, classic})
         buttons->addWidget(b);
     buttons->addStretch(1);
-    form->addLayout(buttons, 7, 0, 1, 4);
-    form->addWidget(MakeMusicSection(), 8, 0, 1, 4);
-    form->setRowStretch(9, 1);
+    form->addLayout(buttons, 8, 0, 1, 4);
+    form->addWidget(MakeMusicSection(), 9, 0, 1, 4);
+    form->setRowStretch(10, 1);
 
     wide_ = new LookPreview(QSize(16, 9), this);
     square_ = new LookPreview(QSize(4, 3), this);
@@ -447,6 +458,7 @@ void LookPage::ShowControls()
     if (subtitle_->text().trimmed() != look_.subtitle)
         subtitle_->setText(look_.subtitle);
     theme_->setCurrentIndex(int(look_.theme));
+    celebrate_->setChecked(CelebrationOn());
     for (int which = 0; which < 3; ++which) {
         const std::optional<QColor>& colour = ColourOf(look_, which);
         int index = 0;

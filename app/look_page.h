@@ -44,6 +44,7 @@ public:
     QLineEdit* titleBox() const { return title_; }
     QLineEdit* subtitleBox() const { return subtitle_; }
     QComboBox* themeBox() const { return theme_; }
+    QCheckBox* celebrateBox() const { return celebrate_; }
     // "名字球": the names of a name draw turn on a sphere in the event's look.
     QCheckBox* sphereBox() const { return sphere_; }
     QComboBox* colourBox(int which) const { return colours_[which]; }
@@ -92,6 +93,7 @@ private:
     QLineEdit* title_ = nullptr;
     QLineEdit* subtitle_ = nullptr;
     QComboBox* theme_ = nullptr;
+    QCheckBox* celebrate_ = nullptr;
     QComboBox* colours_[3] = {};
     QCheckBox* sphere_ = nullptr;
     QLabel* logoName_ = nullptr;

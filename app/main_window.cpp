@@ -10,6 +10,7 @@
 #include "app/record_check_window.h"
 #include "app/seal_window.h"
 #include "app/standby_window.h"
+#include "standby/standby_pairing.h"
 #include "app/toolbar.h"
 #include "data/list_file.h"
 #include "data/paths.h"
@@ -34,6 +35,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -113,7 +116,7 @@ xl--MainToolbar QToolButton {
 }
 xl--MainToolbar QToolButton:hover { background: #fff0c8; border-color: #e7b35a; }
 xl--MainToolbar QToolButton:pressed { background: #f9d98a; border-color: #d9962c; }
-xl--MainToolbar QToolButton[popupMode="1"] { padding-right: %1px; }
+xl--MainToolbar xl--DropDownToolButton { padding-right: %1px; }
 xl--MainToolbar QToolButton::menu-button {
     border: none;
     border-left: 1px solid transparent;
@@ -132,7 +135,7 @@ xl--MainWindow QTabBar::tab {
     border-bottom: none;
     border-top-left-radius: 5px;
     border-top-right-radius: 5px;
-    padding: 0.23em 1.23em;
+    padding: %4px %5px;
     margin-right: 2px;
 }
 xl--MainWindow QTabBar::tab:hover { background: #fff1cf; }
@@ -157,7 +160,15 @@ QWidget* PageHolder(QTabWidget* tabs)
 void InstallMainWindowLook(double factor = 1.0)
 {
     const auto px = [factor](int design) { return std::max(design, int(std::lround(design * factor))); };
-    const QString rules = QString::fromUtf8(kMainWindowSheet).arg(px(16)).arg(px(15)).arg(px(9))
+    // The tabs' padding in the program face's line heights (a rule in "em"
+    // would load the bold face of the selected tab's rule for its height).
+    const int em = QFontMetrics(QApplication::font()).height();
+    const QString rules = QString::fromUtf8(kMainWindowSheet)
+                              .arg(px(16))
+                              .arg(px(15))
+                              .arg(px(9))
+                              .arg(std::lround(em * 0.23))
+                              .arg(std::lround(em * 1.23))
         + QStringLiteral("/* xl-main-window-end */");
     const QString sheet = qApp->styleSheet();
     const qsizetype begin = sheet.indexOf(QLatin1String("/* xl-main-window */"));
@@ -211,7 +222,7 @@ struct MainWindow::Impl {
     QPushButton* rehearsalButton = nullptr; // "彩排" / "结束彩排"
     QPointer<PreShowWindow> preShow; // "开场检查", while it is open
     QLabel* eventLabel = nullptr; // when the event in force began
-    StandbyWindow* standby = nullptr; // "备用电脑", kept for the run
+    StandbyWindow* standby = nullptr; // "备用电脑", kept for the run once made
     QLabel* standbyLabel = nullptr; // its line
     double factor = 1.0; // the window's scale for its screen
 };
@@ -374,19 +385,28 @@ MainWindow::MainWindow(ProgramState& state, QWidget* parent) : QWidget(parent), 
     impl_->standbyLabel->setStyleSheet(QStringLiteral("color: #fff6c8; background: transparent;"));
     impl_->standbyLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     impl_->standbyLabel->setGeometry(250, 470, 302, 22);
-    impl_->standby = new StandbyWindow([this] { OpenDrawWindow(DrawKind::Roster, impl_->state, this); }, this);
-    connect(impl_->standby, &StandbyWindow::statusChanged, this, [this] {
-        const QString line = impl_->standby->StatusLine();
-        impl_->standbyLabel->setToolTip(line);
-        impl_->standbyLabel->setAccessibleName(line);
-        impl_->standbyLabel->setText(
-            impl_->standbyLabel->fontMetrics().elidedText(line, Qt::ElideRight, impl_->standbyLabel->width()));
+    // Its window is made when first opened, or at once when a pairing kept
+    // from before resumes: unused, it would cost the first paint as much as
+    // a page.
+    const auto standby = [this] {
+        if (!impl_->standby) {
+            impl_->standby = new StandbyWindow([this] { OpenDrawWindow(DrawKind::Roster, impl_->state, this); }, this);
+            connect(impl_->standby, &StandbyWindow::statusChanged, this, [this] {
+                const QString line = impl_->standby->StatusLine();
+                impl_->standbyLabel->setToolTip(line);
+                impl_->standbyLabel->setAccessibleName(line);
+                impl_->standbyLabel->setText(
+                    impl_->standbyLabel->fontMetrics().elidedText(line, Qt::ElideRight, impl_->standbyLabel->width()));
+            });
+        }
+        return impl_->standby;
+    };
+    connect(standbyButton, &QPushButton::clicked, this, [standby] {
+        standby()->show();
+        standby()->raise();
     });
-    connect(standbyButton, &QPushButton::clicked, this, [this] {
-        impl_->standby->show();
-        impl_->standby->raise();
-    });
-    impl_->standby->ResumeKept();
+    if (QFile::exists(MainPairingPath()) || QFile::exists(StandbyPairingPath()))
+        standby()->ResumeKept();
     ShowRehearsal();
     ShowEvent();
 

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -471,9 +472,30 @@ MusicCheck CachedCheck(const QString& path)
 
 } // namespace
 
+void DrawMusic::HoldReveal(int ms)
+{
+    revealHoldMs_ = std::max(0, ms);
+}
+
 void DrawMusic::Play(DrawCue cue, const Text& round)
 {
     const CueSound& sound = CueSoundOf(cue);
+    if (heldReveal_)
+        heldReveal_->stop(); // a later cue takes the held one's place
+    if (sound.phase == MusicPhase::Reveal && revealHoldMs_ > 0) {
+        const int ms = revealHoldMs_;
+        revealHoldMs_ = 0;
+        if (sound.stopsFirst)
+            StopSound();
+        if (!heldReveal_) {
+            heldReveal_ = new QTimer(this);
+            heldReveal_->setSingleShot(true);
+        }
+        heldReveal_->disconnect();
+        connect(heldReveal_, &QTimer::timeout, this, [this, cue, round] { Play(cue, round); });
+        heldReveal_->start(ms);
+        return;
+    }
     const MusicChoice choice = MusicFor(sound.phase, FromGbk(round));
     if (choice.chosen()) {
         const QString path = MusicFolder() + QLatin1Char('/') + choice.file;

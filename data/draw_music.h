@@ -20,6 +20,8 @@
 #include <QSet>
 #include <QString>
 
+class QTimer;
+
 namespace xl {
 
 enum class MusicPhase { Waiting, Rolling, Reveal };
@@ -118,6 +120,10 @@ public:
     // none): the organiser's music, looped while waiting or rolling and once
     // at a reveal, at its volume; else the built-in sound.
     void Play(DrawCue cue, const Text& round = {});
+    // The next reveal cue plays `ms` from now instead of at once (the stage
+    // slows down onto the result first); any other cue meanwhile takes its
+    // place. 0: at once.
+    void HoldReveal(int ms);
 
 signals:
     // A chosen file could not be played and the built-in sound played
@@ -128,6 +134,8 @@ private:
     QString playing_; // the chosen file a carrying-on cue lets play on
     MusicPhase playingPhase_ = MusicPhase::Waiting;
     QSet<QString> told_;
+    int revealHoldMs_ = 0;
+    QTimer* heldReveal_ = nullptr; // a reveal held back, while it waits
 };
 
 } // namespace xl

@@ -34,6 +34,7 @@ constexpr std::array<SettingDeclaration, kSettingCount> kDeclarations{{
     {Setting::LookRolling, kProgramFile, "活动外观", "滚动颜色", SettingType::Text, "", true},
     {Setting::LookResult, kProgramFile, "活动外观", "结果颜色", SettingType::Text, "", true},
     {Setting::LookCard, kProgramFile, "活动外观", "卡片颜色", SettingType::Text, "", true},
+    {Setting::LookCelebrate, kProgramFile, "活动外观", "庆祝效果", SettingType::Switch, "", true},
     {Setting::LookNameSphere, kProgramFile, "活动外观", "名字球", SettingType::Switch, "1", true},
     {Setting::MusicWaiting, kProgramFile, "音乐", "等待", SettingType::Text, "", true},
     {Setting::MusicRolling, kProgramFile, "音乐", "滚动", SettingType::Text, "", true},

@@ -38,6 +38,7 @@ enum class Setting {
     LookRolling, // "活动外观" / "滚动颜色": "#rrggbb", empty for the theme's
     LookResult, // "活动外观" / "结果颜色"
     LookCard, // "活动外观" / "卡片颜色"
+    LookCelebrate, // "活动外观" / "庆祝效果": the slow-down, confetti and reveal of a stop (never saved: on unless the look is "经典")
     LookNameSphere, // "活动外观" / "名字球": in a look of the event's, the names roll on a turning sphere (on unless saved off)
     MusicWaiting, // "音乐" / "等待": the waiting music's file in the music folder, empty for the built-in sounds
     MusicRolling, // "音乐" / "滚动"

@@ -7,6 +7,8 @@
 #include "runtime/gbk.h"
 #include "runtime/services.h"
 
+#include <algorithm>
+
 namespace xl {
 
 namespace {
@@ -198,8 +200,16 @@ void GridDraw::Tick()
     prizeLine_ = prizes_[pos - 1];
     ++pos;
     view_->LabelsChanged();
-    if (target_ > 0 && pos - 1 == target_)
+    if (target_ > 0 && pos - 1 == target_) {
         AnnounceWinner();
+        return;
+    }
+    // Slowing down: the next cell is due when the curve says it shows.
+    if (target_ > 0 && slowDown_) {
+        ++easedTicks_;
+        const qint64 period = ease_.TimeOfStep(easedTicks_ + 1) - ease_.TimeOfStep(easedTicks_);
+        emit timerChanged(kTickTimer, int(std::max<qint64>(1, period)));
+    }
 }
 
 void GridDraw::AnnounceWinner()
@@ -232,8 +242,19 @@ void GridDraw::Stop()
         DecideGridStop({prizes_, state_->resultCounter + 1}, {.when = CurrentServices().clock->Now()}, *random_);
     target_ = decision.cell;
     decided_ = decision.stop;
-    if (highlightedCell() == target_)
+    if (highlightedCell() == target_) {
         AnnounceWinner();
+        return;
+    }
+    if (slowDown_) {
+        // The ticks to the drawn cell, as Tick walks the ring.
+        const int n = state_->cellCount;
+        const int next = state_->runPosition < 1 || state_->runPosition > n ? 1 : state_->runPosition;
+        const int ticks = (target_ - next + n) % n + 1;
+        ease_ = RollEase::Over(1000.0 / kTickMs, kSlowDownMs, ticks);
+        easedTicks_ = 0;
+        emit timerChanged(kTickTimer, int(std::max<qint64>(1, ease_.TimeOfStep(1))));
+    }
 }
 
 bool GridDraw::Step()

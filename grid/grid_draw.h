@@ -8,6 +8,7 @@
 #include "grid/grid_config.h"
 #include "grid/grid_stop_rule.h"
 #include "journal/draw_model.h"
+#include "journal/roll_ease.h"
 #include "runtime/random.h"
 #include "runtime/text.h"
 
@@ -46,6 +47,7 @@ public:
     static constexpr int kFrameSize = 120; // a cell's frame, 18 larger on every side
     static constexpr int kFirstTop = 15; // top of the top row
     static constexpr int kTickMs = 16; // one cell per tick
+    static constexpr int kSlowDownMs = 1000; // the slow-down onto the drawn cell, about
     static constexpr int kTickTimer = 0; // `时钟单`
 
     // Works on the grid state and grid prize list of the program-wide state
@@ -102,6 +104,10 @@ public:
     void Start();
     void Tick();
     void Stop();
+    // The moment of celebration: after a stop the highlight slows down
+    // over its last cells (RollEase) onto the cell already drawn, instead
+    // of running on at full speed. Only the ticks' periods change.
+    void SetSlowDown(bool on) { slowDown_ = on; }
 
     // DrawModel: Stop takes the winning cell from the random source; the
     // step starts a standing grid and stops a running one, as in the other
@@ -143,6 +149,9 @@ private:
     int target_ = 0; // the drawn cell the highlight runs on to, 0 when none
     DrawStop decided_; // what the stop rule decided for it
     DrawMusic music_;
+    bool slowDown_ = false;
+    RollEase ease_; // from the stop to the drawn cell
+    qint64 easedTicks_ = 0; // ticks since the stop
 };
 
 // The message the window shows when the ring cannot be built, or "".

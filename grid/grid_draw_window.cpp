@@ -5,6 +5,7 @@
 #include "grid/glow_label.h"
 #include "grid/grid_record.h"
 #include "pictures/builtin.h"
+#include "kit/event_look.h"
 #include "kit/fonts.h"
 #include "kit/presenter_keys.h"
 #include "kit/stage_command.h"
@@ -65,6 +66,8 @@ GridDrawWindow::GridDrawWindow(ProgramState& state, QWidget* parent)
     setGeometry(50, 50, 900, 628);
 
     session_.Attach(draw_);
+    // In the event's looks the highlight slows down onto the drawn cell.
+    draw_.SetSlowDown(CelebrationOn());
     draw_.Open();
     RecordGridLists(session_.record(), draw_);
 

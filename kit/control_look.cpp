@@ -188,24 +188,22 @@ const char* const kArrowsEnd = "/* xl-arrows-end */";
 // twice on).
 QString ArrowRules(double factor = 1.0)
 {
-    UseBuiltinPictures();
-    const QString large = factor >= 1.75 ? QStringLiteral("@3x") : QString();
+    const QByteArray large = factor >= 1.75 ? QByteArrayLiteral("@3x") : QByteArray();
+    const auto picture = [&large](const char* stem) { return BuiltinSheetPath((stem + large + ".png").constData()); };
     const int width = std::max(9, int(std::lround(9 * factor)));
     const int height = std::max(5, int(std::lround(5 * factor)));
     return QString::fromLatin1(kArrowsBegin)
         + QStringLiteral(R"(
-QComboBox::down-arrow, QAbstractSpinBox::down-arrow { image: url(%5:/builtin/arrow_down%1.png%5); width: %2px; height: %3px; }
-QComboBox::down-arrow:disabled, QAbstractSpinBox::down-arrow:disabled { image: url(%5:/builtin/arrow_down_off%1.png%5); }
-QAbstractSpinBox::up-arrow { image: url(%5:/builtin/arrow_up%1.png%5); width: %2px; height: %3px; }
-QAbstractSpinBox::up-arrow:disabled { image: url(%5:/builtin/arrow_up_off%1.png%5); }
-QComboBox::down-arrow:on { top: %4px; }
+QComboBox::down-arrow, QAbstractSpinBox::down-arrow { image: url("%1"); width: %5px; height: %6px; }
+QComboBox::down-arrow:disabled, QAbstractSpinBox::down-arrow:disabled { image: url("%2"); }
+QAbstractSpinBox::up-arrow { image: url("%3"); width: %5px; height: %6px; }
+QAbstractSpinBox::up-arrow:disabled { image: url("%4"); }
+QComboBox::down-arrow:on { top: %7px; }
 )")
-              .arg(large)
+              .arg(picture("arrow_down"), picture("arrow_down_off"), picture("arrow_up"), picture("arrow_up_off"))
               .arg(width)
               .arg(height)
               .arg(std::max(1, int(std::lround(factor))))
-              // A name with "@" must be quoted.
-              .arg(large.isEmpty() ? QString() : QStringLiteral("\""))
         + QString::fromLatin1(kArrowsEnd);
 }
 

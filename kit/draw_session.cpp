@@ -5,6 +5,7 @@
 #include "data/rehearsal.h"
 #include "journal/results_save.h"
 #include "kit/commitment_label.h"
+#include "kit/event_look.h"
 #include "kit/hall_numbers_box.h"
 #include "kit/hall_show.h"
 #include "kit/stage_look.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -74,10 +76,13 @@ DrawSession::DrawSession(DrawKind kind, QWidget* window, const QByteArray& root)
         });
     // The event's logo in the corner of every stage.
     new LogoCorner(window);
+    revealTimer_ = new QTimer(window);
+    revealTimer_->setSingleShot(true);
+    QObject::connect(revealTimer_, &QTimer::timeout, window, [this] { Reveal(true); });
     // Turned on while a result stands, the card shows it at once.
     QObject::connect(card_, &WinnerCard::switched, window, [this](bool on) {
         const bool busy = draw_ ? draw_->busy() : rolling_ && rolling_();
-        if (on && lastCard_ && !busy)
+        if (on && lastCard_ && !busy && !revealing())
             card_->Show(*lastCard_);
     });
 }
@@ -158,9 +163,37 @@ void DrawSession::ShowCard(const StopOutcome& stop)
     std::optional<CardContent> content = CardOf(stop);
     if (!content)
         return;
-    lastCard_ = std::make_unique<CardContent>(*content);
-    if (card_->isOn())
-        card_->Show(std::move(*content));
+    lastCard_ = std::make_unique<CardContent>(std::move(*content));
+    // The stage slows down onto the result first, the card on or off; the
+    // result is the one just journaled, whatever the slow-down shows.
+    celebrating_ = CelebrationOn();
+    const int landing = celebrating_ && landing_ ? landing_(stop) : 0;
+    if (landing > 0) {
+        revealTimer_->start(landing);
+        return;
+    }
+    Reveal(false);
+}
+
+void DrawSession::Reveal(bool landed)
+{
+    revealTimer_->stop();
+    // A draw started while the stage slowed down takes the stage.
+    if (!lastCard_ || !card_->isOn() || (landed && draw_ && draw_->busy()))
+        return;
+    card_->Show(*lastCard_);
+    if (celebrating_)
+        card_->Celebrate(quint32(stops_.size()) * 2654435761u + 1);
+}
+
+bool DrawSession::revealing() const
+{
+    return revealTimer_->isActive();
+}
+
+void DrawSession::SkipReveal()
+{
+    revealTimer_->stop();
 }
 
 void DrawSession::OpenOnScreens(ConsoleFacts facts)
@@ -186,6 +219,8 @@ void DrawSession::OpenOnScreens(ConsoleFacts facts)
                            .stops = [this] { return stops_; },
                            .menu = std::move(facts.menu),
                            .mainKey = !facts.key ? std::function<void()>() : [this, key = std::move(facts.key)] {
+                               if (revealing())
+                                   return; // the slow-down lands first
                                if (!CardTakes(DrawKey::Space, false, false))
                                    key(DrawKey::Space);
                            },
@@ -299,6 +334,9 @@ DrawKey DrawSession::Read(const QKeyEvent* event, bool cardTakesAnyKey)
         key = stage == StageKey::Main ? DrawKey::Main : stage == StageKey::Back ? DrawKey::Back : DrawKey::None;
         break;
     }
+    // While the stage slows down onto the result, a draw key does nothing.
+    if (revealing() && key != DrawKey::None)
+        return DrawKey::Taken;
     if (CardTakes(key, cardTakesAnyKey, event->isAutoRepeat()))
         return DrawKey::Taken;
     // No draw before the hall's numbers: the key puts the cursor in their box.
@@ -425,6 +463,9 @@ bool DrawSession::Close()
     if (closed_)
         return true;
     closed_ = true;
+    // A slow-down under way ends on its card (seen above the question).
+    if (revealing())
+        Reveal(true);
     // Nothing ticks while the question is open; what is decided is shown.
     timers_->Pause();
     if (draw_)

@@ -36,6 +36,7 @@
 class QKeyEvent;
 class QLabel;
 class QMenu;
+class QTimer;
 class QWidget;
 
 namespace xl {
@@ -85,6 +86,17 @@ public:
     // department and photo, masked while "隐藏个人信息" is on); nothing
     // when the stop won nothing. Every stop shows it while the card is on.
     std::optional<CardContent> CardOf(const StopOutcome& stop) const;
+    // The moment of celebration (CelebrationOn): `land` starts the stage's
+    // slow-down onto a stop already drawn and returns how long it lasts in
+    // ms (0: none); the card comes when it has landed, with confetti. While
+    // it slows down, a draw key is taken and does nothing (no new draw, no
+    // card closed, the result unchanged): a presenter's second press in
+    // the slow-down is not the next draw's. A draw that shows its result
+    // itself (the wheel) lands at once.
+    void SetLanding(std::function<int(const StopOutcome&)> land) { landing_ = std::move(land); }
+    bool revealing() const;
+    // A draw started meanwhile (a button): the slow-down's card does not come.
+    void SkipReveal();
     // The outcomes of the stops taken so far.
     const QList<StopOutcome>& stops() const { return stops_; }
 
@@ -170,6 +182,8 @@ private:
     void Take(const DrawStop& stop);
     // The stop's winner card, when it won something and the card is on.
     void ShowCard(const StopOutcome& stop);
+    // The card of the last stop, at once or once its slow-down has `landed`.
+    void Reveal(bool landed);
     // A winner card on show takes the key, which only clears it.
     bool CardTakes(DrawKey key, bool cardTakesAnyKey, bool autoRepeat);
 
@@ -197,6 +211,9 @@ private:
     WinnerPhotos* photos_ = nullptr; // the window's child
     std::function<bool()> rolling_;
     std::unique_ptr<CardContent> lastCard_; // the last stop's, shown again when the card is turned on
+    std::function<int(const StopOutcome&)> landing_;
+    QTimer* revealTimer_ = nullptr; // the window's child: the slow-down under way
+    bool celebrating_ = false; // the last stop's card comes with confetti
 };
 
 } // namespace xl

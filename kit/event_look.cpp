@@ -237,6 +237,20 @@ bool SaveLook(const EventLook& look, QString* error)
     return true;
 }
 
+bool CelebrationOn()
+{
+    return SavedSwitch(Setting::LookCelebrate).value_or(!ShownLook().classic());
+}
+
+bool SaveCelebration(bool on, QString* error)
+{
+    if (!SaveSwitch(Setting::LookCelebrate, on)) {
+        *error = QStringLiteral("庆祝效果的选择没能保存到 %1。").arg(Shown(ProgramSettingsPath()));
+        return false;
+    }
+    return true;
+}
+
 QImage DecodeLookPicture(const QByteArray& bytes, const QString& shownName, LookPictureRole role, QString* error,
                          int svgHeight)
 {

@@ -65,6 +65,14 @@ const EventLook& ShownLook();
 // not be saved.
 bool SaveLook(const EventLook& look, QString* error);
 
+// The moment of celebration at every stop that won something: the roll
+// slows down onto the result already drawn, then the winner card comes with
+// confetti in the theme's colours. The organiser's choice ("庆祝效果");
+// never chosen, it is on in the event's own looks and off in "经典".
+bool CelebrationOn();
+// Saves the choice; false and `error` set when it could not be saved.
+bool SaveCelebration(bool on, QString* error);
+
 // What a picture of the look is for: the bounds differ.
 enum class LookPictureRole { Logo, Background };
 // The largest file taken, and the largest number of pixels decoded.

@@ -219,10 +219,8 @@ private:
         stripFill.setColorAt(1.0, theme.darker(150));
         p.fillRect(strip, stripFill);
         p.fillRect(QRect(0, strip.top(), w, 1), kGold);
-        p.setFont(TextArtFont(13));
         p.setPen(kPaleGold);
-        p.drawText(SmartSkin::StatusTextRect(QSize(w, h)), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                   FromGbk(status));
+        DrawTextArtLine(p, SmartSkin::StatusTextRect(QSize(w, h)), FromGbk(status), 13);
     }
 
     // The banner's decoration, in design units: the rings around one of the

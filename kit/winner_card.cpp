@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -116,6 +117,10 @@ WinnerCard::WinnerCard(QWidget* window) : QWidget(window)
     switch_->setShortcut(QKeySequence(Qt::Key_F9));
     switch_->setShortcutContext(Qt::WidgetShortcut); // F9 reaches the window's key rule, not the menu
     connect(switch_, &QAction::toggled, this, &WinnerCard::Turned);
+    confettiTimer_ = new QTimer(this);
+    confettiTimer_->setTimerType(Qt::PreciseTimer);
+    confettiTimer_->setInterval(kFrameMs);
+    connect(confettiTimer_, &QTimer::timeout, this, &WinnerCard::ConfettiFrame);
 }
 
 WinnerCard::~WinnerCard() = default;
@@ -125,6 +130,10 @@ bool WinnerCard::eventFilter(QObject* watched, QEvent* event)
     if (watched == parentWidget() && event->type() == QEvent::Resize) {
         setGeometry(parentWidget()->rect());
         Arrange();
+        faceStale_ = true;
+        // The card's ground depends on its size only: made while nothing
+        // waits for it, not at the stop.
+        QTimer::singleShot(0, this, [this] { PrepareGround(); });
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -141,8 +150,7 @@ void WinnerCard::SetPhotos(WinnerPhotos* photos)
         for (const CardWinner& winner : std::as_const(content_.winners)) {
             if (winner.photo == file) {
                 scaledPhotos_.remove(file);
-                if (isVisible())
-                    update();
+                Refresh();
                 return;
             }
         }
@@ -179,14 +187,46 @@ void WinnerCard::Show(CardContent content)
     scaledPrize_ = QPixmap();
     setGeometry(parentWidget()->rect());
     Arrange();
+    confetti_.Clear();
+    confettiTimer_->stop();
     show();
     raise();
-    update();
+    Refresh();
 }
 
 void WinnerCard::Dismiss()
 {
+    confettiTimer_->stop();
+    confetti_.Clear();
     hide();
+}
+
+void WinnerCard::Refresh()
+{
+    faceStale_ = true;
+    if (isVisible())
+        update();
+}
+
+void WinnerCard::Celebrate(quint32 seed)
+{
+    confetti_.Burst(size(), Confetti::ColoursOf(ShownLook().colours()), seed);
+    frameClock_.start();
+    confettiTimer_->start();
+    update();
+}
+
+bool WinnerCard::celebrating() const
+{
+    return confettiTimer_->isActive();
+}
+
+void WinnerCard::ConfettiFrame()
+{
+    confetti_.Advance(frameClock_.restart() / 1000.0);
+    if (confetti_.settled())
+        confettiTimer_->stop();
+    update();
 }
 
 void WinnerCard::SetAbsent(const QList<bool>& absent)
@@ -201,7 +241,7 @@ void WinnerCard::SetAbsent(const QList<bool>& absent)
         return;
     setAccessibleName(ShownText());
     Arrange();
-    update();
+    Refresh();
 }
 
 QStringList WinnerCard::winners() const
@@ -219,7 +259,7 @@ QString WinnerCard::ShownName(int index) const
 
 void WinnerCard::mousePressEvent(QMouseEvent* event)
 {
-    hide();
+    Dismiss();
     event->accept();
 }
 
@@ -472,7 +512,7 @@ void WinnerCard::SetWinnersHidden(bool hidden)
     if (winnersHidden_ == hidden)
         return;
     winnersHidden_ = hidden;
-    update(layout_.names);
+    Refresh(); // the winners are part of the card's text layer
 }
 
 QPixmap WinnerCard::PortraitOf(int index, int side)
@@ -492,10 +532,45 @@ QPixmap WinnerCard::PortraitOf(int index, int side)
 
 void WinnerCard::paintEvent(QPaintEvent*)
 {
+    const double dpr = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * dpr).toSize();
+    PrepareGround();
+    if (faceStale_ || faceText_.size() != pixels || faceText_.devicePixelRatio() != dpr) {
+        if (faceText_.size() != pixels)
+            faceText_ = QPixmap(pixels);
+        faceText_.setDevicePixelRatio(dpr);
+        faceText_.fill(Qt::transparent);
+        QPainter front(&faceText_);
+        PaintText(front);
+        faceStale_ = false;
+    }
+    // The confetti falls between the card and its text: every name stays
+    // readable while it falls.
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawPixmap(0, 0, face_);
+    if (!confetti_.settled()) {
+        p.setRenderHint(QPainter::Antialiasing);
+        confetti_.Paint(p);
+    }
+    p.drawPixmap(0, 0, faceText_);
+}
+
+void WinnerCard::PrepareGround()
+{
+    const double dpr = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * dpr).toSize();
+    if (!face_.isNull() && face_.size() == pixels && face_.devicePixelRatio() == dpr)
+        return;
+    face_ = QPixmap(pixels);
+    face_.setDevicePixelRatio(dpr);
+    face_.fill(Qt::transparent);
+    QPainter back(&face_);
+    PaintGround(back);
+}
+
+void WinnerCard::PaintGround(QPainter& back)
+{
+    back.setRenderHint(QPainter::Antialiasing);
     const Layout& l = layout_;
     // The event's card colours, or the red card with gold.
     const EventLook& look = ShownLook();
@@ -503,7 +578,7 @@ void WinnerCard::paintEvent(QPaintEvent*)
     const ThemeColours colours = look.colours();
     const QColor gold = classic ? kGold : colours.cardText;
     // The stage dims behind the card.
-    p.fillRect(rect(), QColor(20, 0, 0, 170));
+    back.fillRect(rect(), QColor(20, 0, 0, 170));
 
     // The card: deep red with a warm light from above and a gold rim.
     const double radius = std::max(6.0, l.card.height() * 0.035);
@@ -513,36 +588,51 @@ void WinnerCard::paintEvent(QPaintEvent*)
     fill.setColorAt(1, classic ? kDeepRed : colours.card.darker(170));
     QPainterPath shape;
     shape.addRoundedRect(l.card, radius, radius);
-    p.fillPath(shape, fill);
-    p.save();
-    p.setClipPath(shape);
+    back.fillPath(shape, fill);
     QRadialGradient glow(QPointF(l.card.center().x(), l.card.top()), l.card.width() * 0.55);
     glow.setColorAt(0, QColor(255, 200, 90, 110));
     glow.setColorAt(0.5, QColor(255, 160, 60, 30));
     glow.setColorAt(1, QColor(255, 140, 40, 0));
-    p.fillRect(l.card, glow);
+    back.fillPath(shape, glow);
+    // (A clip to the rounded card would cost a 4K stage tens of ms; the
+    // rays are too faint to show past its corners.)
+    back.save();
+    back.setClipRect(l.card);
     // Fine rays from the headline.
-    p.setPen(Qt::NoPen);
-    const QPointF origin(l.card.center().x(), l.headline.center().y());
+    back.setPen(Qt::NoPen);
+    // From where the headline of a few winners stands, whatever the card holds.
+    const double margin = std::max(6, int(height() * 0.025));
+    const QPointF origin(l.card.center().x(), l.card.top() + margin + std::max(12, int(height() * 0.065)) * 0.65);
     const double reach = l.card.width();
+    back.setBrush(QColor(255, 220, 140, 14));
+    back.setRenderHint(QPainter::Antialiasing,
+                       false); // too faint to show an edge; smoothing them costs a 4K stage 60 ms
     for (int ray = 0; ray < 24; ++ray) {
         const double a = ray * M_PI / 12;
-        QPainterPath wedge;
-        wedge.moveTo(origin);
-        wedge.lineTo(origin + QPointF(std::cos(a - 0.04), std::sin(a - 0.04)) * reach);
-        wedge.lineTo(origin + QPointF(std::cos(a + 0.04), std::sin(a + 0.04)) * reach);
-        wedge.closeSubpath();
-        p.fillPath(wedge, QColor(255, 220, 140, 14));
+        const QPointF wedge[3] = {origin, origin + QPointF(std::cos(a - 0.04), std::sin(a - 0.04)) * reach,
+                                  origin + QPointF(std::cos(a + 0.04), std::sin(a + 0.04)) * reach};
+        back.drawConvexPolygon(wedge, 3);
     }
-    p.restore();
+    back.restore();
     const double rim = std::max(2.0, height() * 0.005);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(gold, rim));
-    p.drawRoundedRect(QRectF(l.card).adjusted(rim / 2, rim / 2, -rim / 2, -rim / 2), radius, radius);
-    p.setPen(QPen(QColor(255, 230, 160, 120), std::max(1.0, rim / 2.5)));
+    back.setBrush(Qt::NoBrush);
+    back.setPen(QPen(gold, rim));
+    back.drawRoundedRect(QRectF(l.card).adjusted(rim / 2, rim / 2, -rim / 2, -rim / 2), radius, radius);
+    back.setPen(QPen(QColor(255, 230, 160, 120), std::max(1.0, rim / 2.5)));
     const double inset = rim * 2.5;
-    p.drawRoundedRect(QRectF(l.card).adjusted(inset, inset, -inset, -inset), radius * 0.8, radius * 0.8);
+    back.drawRoundedRect(QRectF(l.card).adjusted(inset, inset, -inset, -inset), radius * 0.8, radius * 0.8);
+}
 
+void WinnerCard::PaintText(QPainter& p)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const Layout& l = layout_;
+    const EventLook& look = ShownLook();
+    const bool classic = look.theme == LookTheme::Red && !look.card;
+    const QColor gold = classic ? kGold : look.colours().cardText;
+    const double rim = std::max(2.0, height() * 0.005);
     // The headline, gold with a soft shadow.
     const QFont headlineFont = UiFont(l.headlinePixels, QFont::Bold);
     p.setFont(headlineFont);

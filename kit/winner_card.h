@@ -7,6 +7,9 @@
 // The switch "大屏显示中奖者" (F9 and a checkable menu entry) turns the card
 // on and off; it is on unless the organiser turned it off, and the choice is
 // kept in the program's settings.
+#include "kit/confetti.h"
+
+#include <QElapsedTimer>
 #include <QImage>
 #include <QList>
 #include <QPixmap>
@@ -16,6 +19,7 @@
 
 class QAction;
 class QMenu;
+class QTimer;
 
 namespace xl {
 
@@ -48,6 +52,15 @@ public:
 
     void Show(CardContent content);
     void Dismiss();
+    // The moment of celebration over the card on show: confetti in the
+    // event's colours, about four seconds, then the card stands still.
+    void Celebrate(quint32 seed = 1);
+    bool celebrating() const;
+    const Confetti& confetti() const { return confetti_; }
+    // The frame period of the confetti.
+    static constexpr int kFrameMs = 16;
+    // Moves the confetti on by `seconds` without waiting for its timer.
+    void ConfettiStep(double seconds) { confetti_.Advance(seconds); }
     // Marks winners absent (by their place in the stop), on show or not.
     void SetAbsent(const QList<bool>& absent);
     // Where photos come from (kept by the session; may be null).
@@ -137,6 +150,15 @@ private:
     // The card's text in one line, as a screen reader says it.
     QString ShownText() const;
     QPixmap PortraitOf(int index, int side);
+    // The card in two layers: its ground (the dimmed stage, the card, its
+    // light and rim: face_, made once per size) and its text and pictures
+    // (faceText_, once per content); each frame of the confetti draws the
+    // pieces between the two.
+    void PrepareGround();
+    void PaintGround(QPainter& back);
+    void PaintText(QPainter& p);
+    void Refresh();
+    void ConfettiFrame();
 
     CardContent content_;
     Layout layout_;
@@ -148,6 +170,12 @@ private:
     QHash<QString, QPixmap> scaledPhotos_;
     int scaledSide_ = 0;
     QPixmap scaledPrize_;
+    QPixmap face_;
+    QPixmap faceText_;
+    bool faceStale_ = true;
+    Confetti confetti_;
+    QTimer* confettiTimer_ = nullptr;
+    QElapsedTimer frameClock_;
     bool winnersHidden_ = false;
 };
 

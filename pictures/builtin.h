@@ -20,15 +20,21 @@
 // times as large, named with "@3x" before the extension (wheel_banner@3x.png
 // for wheel_banner.bmp); the wheel face is large enough as it is.
 #include <QByteArray>
+#include <QString>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
 
 namespace xl {
 
-// Makes the pictures reachable by path as ":/builtin/" + name (a style sheet
-// names them so); the functions below do it themselves.
+// Makes the pictures reachable by path as ":/builtin/" + name; the functions
+// below do it themselves.
 void UseBuiltinPictures();
+// The path by which a style sheet's url() names a built-in PNG picture
+// (":/builtin/arrow_down.builtin" for "arrow_down.png"): a copy of it that Qt's
+// image reader reads without loading any image format plugin. Only the
+// pictures a style sheet uses have one (tools/artgen.cpp).
+QString BuiltinSheetPath(const char* name);
 // The encoded bytes of a built-in picture; empty for an unknown name.
 QByteArray BuiltinPicture(const char* name);
 // Decoded once and cached for the rest of the run.

@@ -47,9 +47,11 @@ Text NobodyLeft(bool narrowed, bool numbers)
 
 // Moves the entries at `places` (1-based) out of `list` onto `winners`, in
 // the order of `places`; the others keep their order, and so do the
-// persons of `persons` when it is the people list's. One pass: the list
-// usually shares its entries with the draw pool, so a fresh list costs no
-// more than the copy an in-place removal would make first.
+// persons of `persons` when it is the people list's. One pass over the
+// list's table: the list usually shares it with the draw pool, so it is
+// copied once for the stop, and the entries' bytes stay where they are (a
+// fresh list of the kept entries took a reference to the shared bytes for
+// every one of them).
 void TakeOut(TextList& list, QList<qsizetype>* persons, const std::vector<qsizetype>& places)
 {
     if (places.size() == 1) {
@@ -62,21 +64,13 @@ void TakeOut(TextList& list, QList<qsizetype>* persons, const std::vector<qsizet
     std::vector<char> won(static_cast<size_t>(list.size()), 0);
     for (qsizetype at : places)
         won[static_cast<size_t>(at - 1)] = 1;
-    TextList kept;
-    kept.reserve(list.size() - qsizetype(places.size()));
-    QList<qsizetype> keptPersons;
-    if (persons)
-        keptPersons.reserve(kept.capacity());
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        if (won[static_cast<size_t>(i)])
-            continue;
-        kept.append(list.at(i));
-        if (persons)
-            keptPersons.append(persons->at(i));
+    // Both are asked about each entry once, in order.
+    size_t next = 0;
+    list.removeIfBytes([&won, &next](QByteArrayView) { return won[next++] != 0; });
+    if (persons) {
+        next = 0;
+        persons->removeIf([&won, &next](qsizetype) { return won[next++] != 0; });
     }
-    list = std::move(kept);
-    if (persons)
-        *persons = std::move(keptPersons);
 }
 
 // The list a live stop draws from.

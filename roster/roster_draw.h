@@ -260,6 +260,9 @@ public:
     const Text& pictureName() const { return pictureName_; }
     // Changes whenever the picture changes.
     quint64 pictureSerial() const { return pictureSerial_; }
+    // The draw's sounds (the window holds a stop's reveal back while the
+    // stage slows down onto it).
+    DrawMusic& music() { return music_; }
 
     // The one-based positions of `count` distinct entries of a list of `size`
     // entries, drawn as "RandomInt(1, current size), remove that entry" would

@@ -14,6 +14,8 @@
 #include "kit/presenter_keys.h"
 #include "kit/stage_command.h"
 #include "kit/hall_show.h"
+#include "kit/event_look.h"
+#include "kit/name_reel.h"
 #include "kit/stage_look.h"
 #include "kit/stage_projection.h"
 #include "kit/winner_card.h"
@@ -83,6 +85,20 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
     // The session takes every stop (its choices from that stop's key of the
     // record's chain), runs the draw's timers and passes it the draw keys.
     session_.Attach(draw_);
+    // In the event's looks, several names roll at once and the stop slows
+    // down onto its winners before the card comes.
+    celebrate_ = CelebrationOn();
+    reel_ = new NameReel(this);
+    if (celebrate_)
+        session_.SetLanding([this](const StopOutcome& stop) { return LandReel(stop); });
+    // Landed: the card names the winners from here (a lone winner stays on
+    // the label); with the card off the reel keeps showing them.
+    connect(reel_, &NameReel::landed, this, [this] {
+        if (session_.card()->isOn() || reel_->slotCount() == 1)
+            reel_->Stop();
+        ShowReel();
+        ShowResultLine();
+    });
     // Shown once the session has journaled and recorded it; the round's
     // places are free for other copies of the program from then on.
     connect(&draw_, &DrawModel::stopped, this, [this](const DrawStop& stop) {
@@ -173,6 +189,13 @@ RosterDrawWindow::~RosterDrawWindow() = default;
 
 void RosterDrawWindow::LabelChanged()
 {
+    // The sphere, when it turns, shows the names instead (and flies the winners to the card).
+    const bool sphere = RosterSphere::Wanted() && draw_.state().roster.drawMode == 0;
+    if (celebrate_ && draw_.rolling() && !sphere) {
+        if (reel_->state() != NameReel::State::Rolling)
+            StartReel();
+        reel_->SetPosition(draw_.state().roster.rollIndex - 1);
+    }
     // Constant work per roll tick: one label text when the entry changed.
     if (!draw_.label().isSharedWith(shownLabel_)) {
         shownLabel_ = draw_.label();
@@ -218,7 +241,54 @@ bool RosterDrawWindow::Starting(RosterMode mode)
     CommandOf(ui_.redrawButton)->setEnabled(false);
     // A draw started with a button takes the card away (a key only closes it).
     session_.card()->Dismiss();
+    session_.SkipReveal();
+    reel_->Stop();
+    ShowReel();
     return true;
+}
+
+void RosterDrawWindow::StartReel()
+{
+    // One slot per winner of the stop to come.
+    const int count = draw_.redrawing() ? 1
+        : draw_.planned()               ? draw_.planCount()
+                                        : int(TextToInteger(WinnersPerStop()));
+    reel_->Roll(std::max(1, count), draw_.state().roster.drawPool.size(), [this](qsizetype place) {
+        const TextList& pool = draw_.state().roster.drawPool;
+        return place < pool.size() ? FromGbk(people_->Shown(pool[place])) : QString();
+    });
+    ShowReel();
+}
+
+int RosterDrawWindow::LandReel(const StopOutcome& stop)
+{
+    if (stop.forfeit || stop.winners.isEmpty())
+        return 0;
+    QStringList winners;
+    for (const Text& winner : stop.winners)
+        winners << FromGbk(people_->Shown(winner));
+    const int ms = reel_->Land(winners);
+    ShowReel();
+    // The reveal's sound comes with the landing.
+    draw_.music().HoldReveal(ms);
+    return ms;
+}
+
+void RosterDrawWindow::ShowReel()
+{
+    // The reel stands where the rolling label does, in its place.
+    // Several names take the label's band and the results column under it
+    // (which would tell the winners before the reel lands on them).
+    const QRect label = stage_.Design(ui_.rollLabel);
+    const QRect column = stage_.Design(ui_.column);
+    reel_->SetPlaces(ui_.rollLabel->geometry(),
+                     stage_.ToWindow(QRect(column.left() - 16, label.top() - 6, column.width() + 32,
+                                           column.bottom() - label.top() + 6)));
+    reel_->SetLook(ui_.rollLabel->font(), ShownLook().colours().rolling, ShownLook().colours().accent);
+    const bool covering = reel_->isVisible();
+    ui_.rollLabel->setVisible(!covering);
+    ui_.caption->setVisible(!covering || reel_->slotCount() == 1);
+    ui_.column->setVisible(!covering || (reel_->slotCount() == 1 && reel_->state() != NameReel::State::Landing));
 }
 
 bool RosterDrawWindow::PrepareDraw(RosterMode mode)
@@ -238,6 +308,14 @@ int RosterDrawWindow::Ask(const Text& text, int buttons, const Text& title)
 
 void RosterDrawWindow::Stopping()
 {
+    // The names the reel passes before the winners, read while the pool stands.
+    if (reel_->state() == NameReel::State::Rolling) {
+        const RosterState& roster = draw_.state().roster;
+        reel_->Hold(
+            roster.rollIndex - 1, roster.drawPool.size(),
+            [&roster, this](qsizetype place) { return FromGbk(people_->Shown(roster.drawPool[place])); },
+            1000.0 / RosterDraw::kRollMs);
+    }
     // A round's places are counted again as the stop draws them.
     plan_->BeforeStop(draw_);
     // A stop with winners makes them the ones a redraw would replace.
@@ -252,6 +330,11 @@ Text RosterDrawWindow::WinnersPerStop() const
 
 void RosterDrawWindow::StopOver()
 {
+    // Nobody drawn: the reel has nothing to land on.
+    if (reel_->state() == NameReel::State::Held) {
+        reel_->Stop();
+        ShowReel();
+    }
     plan_->AfterStop();
     sphere_->StopOver();
 }
@@ -309,7 +392,8 @@ void RosterDrawWindow::ShowResultLine()
         resultLine_->setText(line);
         resultLine_->setAccessibleName(line);
     }
-    resultLine_->setVisible(session_.projection()->hall()->on() && !line.isEmpty());
+    const bool landing = reel_ && reel_->state() == NameReel::State::Landing;
+    resultLine_->setVisible(session_.projection()->hall()->on() && !line.isEmpty() && !landing);
 }
 
 void RosterDrawWindow::RosterRelayout()
@@ -318,6 +402,8 @@ void RosterDrawWindow::RosterRelayout()
     const QRect column = stage_.Design(ui_.column);
     stage_.Place(resultLine_, QRect(column.x() - 150, column.y() + 4, column.width() + 300, 100));
     plan_->Place(stage_.Design(ui_.column), stage_.Design(ui_.excludeBox));
+    if (reel_)
+        ShowReel();
     if (people_)
         people_->Place(stage_.Design(ui_.column));
 }

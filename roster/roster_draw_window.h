@@ -24,6 +24,7 @@ class QPushButton;
 
 namespace xl {
 
+class NameReel;
 class PngControl;
 class RosterSphere;
 class WinnerCard;
@@ -107,6 +108,13 @@ private:
     QLabel* resultLine_ = nullptr;
     void ShowResultLine();
     TextList shownComboItems_;
+    // The moment of celebration: several names rolling at once, and the
+    // slow-down onto the winners at the stop (kit/name_reel.h).
+    NameReel* reel_ = nullptr;
+    bool celebrate_ = false;
+    void StartReel();
+    int LandReel(const StopOutcome& stop);
+    void ShowReel();
 };
 
 } // namespace xl

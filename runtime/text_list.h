@@ -219,7 +219,8 @@ public:
     bool removeOne(QByteArrayView text);
     qsizetype removeAll(QByteArrayView text);
     // Removes the entries for which pred(entry) is true; pred takes a
-    // const Text& (or anything a Text converts to).
+    // const Text& (or anything a Text converts to) and is asked about each
+    // entry once, in order.
     template <typename Pred>
     qsizetype removeIf(Pred pred)
     {

@@ -334,8 +334,14 @@ int main(int argc, char** argv)
     PaintAll(all, out);
 
     QByteArray qrc = "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n<qresource prefix=\"/builtin\">\n";
-    for (const Picture& p : pictures)
+    for (const Picture& p : pictures) {
         qrc += "  <file alias=\"" + p.name.toUtf8() + "\">builtin/" + p.name.toUtf8() + "</file>\n";
+        // The arrows once more for the control look's style sheet, under the
+        // suffix its reader reads without plugins (BuiltinSheetPath).
+        if (p.name.startsWith(QStringLiteral("arrow_")))
+            qrc += "  <file alias=\"" + p.name.section(QLatin1Char('.'), 0, 0).toUtf8() + ".builtin\">builtin/"
+                + p.name.toUtf8() + "</file>\n";
+    }
     qrc += "</qresource>\n</RCC>\n";
     WriteBytes(out + QStringLiteral("/builtin.qrc"), qrc);
     WriteBytes(out + QStringLiteral("/builtin_resources.h"),

@@ -3,6 +3,7 @@
 #include "data/program_state.h"
 #include "app/help_page.h"
 #include "app/main_window.h"
+#include "app/standby_window.h"
 #include "app/startup.h"
 #include "app/toolbar.h"
 #include "grid/grid_settings_page.h"
@@ -103,6 +104,7 @@ private slots:
     void controlsHaveRoomForTheirTextOnA4kScreen();
     void headerControlsLieApart_data();
     void headerControlsLieApart();
+    void standbyWindowIsMadeWhenOpenedOrToResume();
 };
 
 void MainWindowTest::levelBoxesListThePrizesInFileOrder()
@@ -478,7 +480,6 @@ void MainWindowTest::helpPage()
     QCOMPARE(shot.pixelColor(2, 2), QColor(Qt::white));
 }
 
-QTEST_MAIN(MainWindowTest)
 void MainWindowTest::settingsPagesFitTheirTab()
 {
     // Every control of the settings pages and the plan lies inside its page and
@@ -553,7 +554,36 @@ void MainWindowTest::qtDialogsSpeakChinese()
     QCOMPARE(QCoreApplication::translate("QFileDialog", "File &name:"), QStringLiteral("文件名称(&N)："));
 }
 
-#include "test_main_window.moc"
+
+// The window of "备用电脑…" is made when it is first opened, or at start
+// when a pairing kept from before is to resume (its line then shows).
+void MainWindowTest::standbyWindowIsMadeWhenOpenedOrToResume()
+{
+    {
+        TestEnvironment env;
+        MainWindow window(env.state);
+        QCOMPARE(window.findChildren<StandbyWindow*>().size(), 0);
+        auto* open = window.findChild<QPushButton*>(QStringLiteral("按钮_备用电脑"));
+        QVERIFY(open);
+        open->click();
+        const auto made = window.findChildren<StandbyWindow*>();
+        QCOMPARE(made.size(), 1);
+        QVERIFY(made.first()->isVisible());
+        open->click(); // the same window again
+        QCOMPARE(window.findChildren<StandbyWindow*>(), made);
+        made.first()->close();
+    }
+    TestEnvironment env;
+    env.writeRunFile("备用电脑-主电脑.json", "{}");
+    MainWindow window(env.state);
+    const auto resumed = window.findChildren<StandbyWindow*>();
+    QCOMPARE(resumed.size(), 1);
+    QVERIFY(resumed.first()->host());
+    QVERIFY(!resumed.first()->isVisible());
+    QCOMPARE(window.findChild<QLabel*>(QStringLiteral("标签_备用电脑"))->accessibleName(),
+             resumed.first()->StatusLine());
+}
+
 
 void MainWindowTest::headerControlsLieApart_data()
 {
@@ -613,3 +643,6 @@ void MainWindowTest::headerControlsLieApart()
                                 .arg(button->width())));
     }
 }
+
+QTEST_MAIN(MainWindowTest)
+#include "test_main_window.moc"

@@ -3,6 +3,7 @@
 // same round with the same people left out; and the bad files a bundle can
 // be, each refused within its bounds with nothing written to the data folder.
 #include "bundle/event_bundle.h"
+#include "data/evening_seal.h"
 #include "data/paths.h"
 #include "kit/draw_session.h"
 #include "roster/earlier_winners.h"
@@ -297,6 +298,37 @@ private slots:
         next.Draw("1");
         QVERIFY(!before.winners.contains(next.session.stops().last().winners.value(0)));
         QVERIFY(next.session.Close());
+    }
+
+    // An evening sealed on the main laptop is sealed on the spare after the
+    // import: the same seal in force, its secret there, every sealed file
+    // and switch as sealed (the draws there open under it).
+    void aSealTravelsWithTheEvent()
+    {
+        TestEnvironment env;
+        env.writeRunFile(QStringLiteral("奖品名单/姓名抽奖名单.txt"), gbk("张三\r\n李四\r\n王五\r\n"));
+        env.writeRunFile(QStringLiteral("奖品名单/抽奖计划.csv"),
+                         gbk("奖项,奖品,数量,每次抽取,排除已中奖\r\n一等奖,电视,1,1,是\r\n"));
+        EveningSeal seal;
+        QVERIFY(MakeSeal(QString(), &seal));
+        QCOMPARE(CheckSeal().is, SealState::Is::Fine);
+        const QString bundle = QDir(env.desktopDir()).filePath(SuggestedBundleName(env.clock.now));
+        const ExportResult exported = ExportEvent(CurrentEventPlaces(), bundle, env.clock.now);
+        QVERIFY2(exported.ok, qPrintable(exported.problem));
+
+        QTemporaryDir spareData, spareDesktop;
+        SetRunDirectory(spareData.path());
+        EnsureDataFolders();
+        env.desktop.folder = spareDesktop.path();
+        QCOMPARE(CheckSeal().is, SealState::Is::None);
+        const EventPlaces to = CurrentEventPlaces();
+        StagedBundle staged = StageBundle(bundle, to);
+        QVERIFY2(staged.ok, qPrintable(staged.problem));
+        const ApplyResult applied = ApplyStaged(staged, to, env.clock.now);
+        QVERIFY2(applied.ok, qPrintable(applied.problem));
+        const SealState there = CheckSeal();
+        QVERIFY2(there.is == SealState::Is::Fine, qPrintable(there.Sentence()));
+        QCOMPARE(there.seal->Code(), seal.Code());
     }
 
     // Each bad bundle is refused with a message naming what is wrong,

@@ -66,6 +66,8 @@ private slots:
     void runPositionSurvivesReopening();
     void stopBeforeAnyStartDoesNothing();
     void positionBeyondASmallerRingClaimsNoPrize();
+    void theSlowDownLandsOnTheCellDrawnAtTheStop_data();
+    void theSlowDownLandsOnTheCellDrawnAtTheStop();
     void keysStartAndStop();
     void openingReadsTheSettingsFile();
     void settingsTheRingCannotHold_data();
@@ -515,6 +517,66 @@ void GridDrawTest::theStopRuleGivesTheLineAndTheEntry()
                           {"drawn", draw},
                           {"prize", prize},
                           {"winners", cell > 0 ? QJsonArray{QString::number(cell)} : QJsonArray{}}}));
+}
+
+
+void GridDrawTest::theSlowDownLandsOnTheCellDrawnAtTheStop_data()
+{
+    QTest::addColumn<int>("ticksBefore");
+    QTest::addColumn<int>("drawn");
+    QTest::newRow("the next cell") << 3 << 4;
+    QTest::newRow("a few cells on") << 3 << 9;
+    QTest::newRow("almost a lap") << 5 << 4;
+    QTest::newRow("across the lap's end") << 11 << 2;
+}
+
+void GridDrawTest::theSlowDownLandsOnTheCellDrawnAtTheStop()
+{
+    QFETCH(int, ticksBefore);
+    QFETCH(int, drawn);
+    testing::TestEnvironment env;
+    // The same stop with the slow-down and without: the same cell, after
+    // as many ticks; only the ticks' periods differ.
+    struct Run {
+        QString log;
+        int ticks = 0;
+        QList<int> periods;
+    };
+    auto run = [&](bool slowDown) {
+        ScriptedRing ring(12, 4, 2, {drawn});
+        ring.run.SetSlowDown(slowDown);
+        Run result;
+        QObject::connect(&ring.run, &DrawModel::timerChanged, [&](int, int ms) { result.periods << ms; });
+        ring.run.Start();
+        for (int i = 0; i < ticksBefore; ++i)
+            ring.run.Tick();
+        result.periods.clear();
+        ring.run.Stop();
+        while (ring.run.running() && result.ticks < 100) {
+            ring.run.Tick();
+            ++result.ticks;
+        }
+        result.log = Line(ring.run);
+        return result;
+    };
+    const Run plain = run(false);
+    const Run slowed = run(true);
+    QCOMPARE(slowed.log, plain.log);
+    QVERIFY(plain.log.contains(QStringLiteral("p%1!").arg(drawn)));
+    QCOMPARE(slowed.ticks, plain.ticks);
+    QCOMPARE(plain.periods, QList<int>{0}); // the plain run keeps its pace to the end
+    // Slowed: a period per tick to go, never shorter than the one before,
+    // the last far longer than the run's, then the timer stops.
+    QCOMPARE(slowed.periods.size(), slowed.ticks + 1);
+    QCOMPARE(slowed.periods.last(), 0);
+    for (int i = 1; i + 1 < slowed.periods.size(); ++i)
+        QVERIFY2(slowed.periods[i] + 1 >= slowed.periods[i - 1], qPrintable(QString::number(i)));
+    if (slowed.ticks > 1)
+        QVERIFY(slowed.periods[slowed.periods.size() - 2] > 3 * GridDraw::kTickMs);
+    int total = 0;
+    for (int ms : slowed.periods)
+        total += ms;
+    QVERIFY2(total <= 1200, qPrintable(QString::number(total)));
 }
 
 QTEST_MAIN(GridDrawTest)

@@ -97,6 +97,8 @@ private slots:
     void decodesEveryFormatAndEmptiesOnBadBytes();
     void skinFrame();
     void skinBannerDragsTheWindow();
+    void textArtLineDrawsAsOneFont_data();
+    void textArtLineDrawsAsOneFont();
     void controlLookBordersEveryStandardControl_data();
     void controlLookBordersEveryStandardControl();
     void controlLookArrowsAreBuiltIn();
@@ -235,6 +237,52 @@ void KitTest::skinFrame()
     QVERIFY(!window.isVisible());
 }
 
+void KitTest::textArtLineDrawsAsOneFont_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("factor");
+    const QString welcome = QStringLiteral(" o︻$▅▆▇◤   【星澜抽奖·年会助手】  欢迎使用！");
+    QTest::newRow("welcome") << welcome << 1.0;
+    QTest::newRow("welcome on a large screen") << welcome << 1.40625;
+    QTest::newRow("welcome on a 4K screen") << welcome << 2.8125;
+    QTest::newRow("kerned Latin, digits and CJK") << QStringLiteral("AVA Wave fi 12:30 …—“彩排”gjpqy") << 1.0;
+    QTest::newRow("one face only") << QStringLiteral("欢迎使用") << 1.0;
+    QTest::newRow("wider than its place") << welcome + welcome + welcome << 1.0;
+    QTest::newRow("tab and line break") << QStringLiteral("甲\t乙\n丙 ▅▆") << 1.0;
+}
+
+// The status strip's line of text art, drawn run by run in the faces that
+// draw its characters, is pixel for pixel the line drawText draws in the
+// text-art font, whatever it holds and at any scale.
+void KitTest::textArtLineDrawsAsOneFont()
+{
+    QFETCH(QString, text);
+    QFETCH(double, factor);
+    const QRect place(5, 4, 300, 26);
+    const QColor background(160, 0, 0);
+    QImage once(QSize(320, 40) * factor, QImage::Format_ARGB32_Premultiplied);
+    QImage runs = once;
+    for (QImage* image : {&once, &runs}) {
+        image->fill(background);
+        QPainter painter(image);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.scale(factor, factor);
+        painter.setPen(QColor(255, 236, 176));
+        if (image == &once) {
+            painter.setFont(TextArtFont(13));
+            painter.drawText(place, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, text);
+        } else {
+            DrawTextArtLine(painter, place, text, 13);
+        }
+    }
+    int drawn = 0;
+    for (int y = 0; y < once.height(); ++y)
+        for (int x = 0; x < once.width(); ++x)
+            drawn += once.pixelColor(x, y) != background;
+    QVERIFY(drawn > 100);
+    QCOMPARE(runs, once);
+}
+
 void KitTest::skinBannerDragsTheWindow()
 {
     QWidget window;
@@ -312,7 +360,7 @@ void KitTest::controlLookArrowsAreBuiltIn()
 {
     ControlLook::Enable();
     const QString sheet = ControlLook::StyleSheet();
-    const QRegularExpression url(QStringLiteral("url\\(([^)]*)\\)"));
+    const QRegularExpression url(QStringLiteral("url\\(\"?([^\")]*)\"?\\)"));
     int pictures = 0;
     for (auto it = url.globalMatch(sheet); it.hasNext(); ++pictures) {
         const QString path = it.next().captured(1);

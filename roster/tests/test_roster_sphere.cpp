@@ -136,6 +136,8 @@ private slots:
             WriteNames(env, 300);
             UseLook(LookTheme::Blue);
             QVERIFY(SaveSwitch(ProgramSwitch::LookNameSphere, on));
+            // Without the sphere the card comes at once (no slow-down of the names first).
+            QVERIFY(SaveSwitch(ProgramSwitch::LookCelebrate, false));
             Stage stage(env);
             xl::testing::ScriptedRandom script;
             script.values = {17, 250, 3, 120, 99};

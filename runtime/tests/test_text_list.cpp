@@ -260,6 +260,31 @@ private slots:
         names = TextList();
         QCOMPARE(winner, QByteArray("name112"));
     }
+
+    // A stop takes its winners out by their places: the removal asks about
+    // each entry once, in order, so a running count is the entry's place,
+    // in the compact form (shared with a pool or not) and the plain one.
+    void removalAsksEachEntryOnceInOrder()
+    {
+        const TextList letters = SplitLines("a\nb\nc\nd\ne\nf\ng\nh\n");
+        for (const char* form : {"compact", "shared", "plain"}) {
+            TextList list = letters; // shares the letters' table
+            if (qstrcmp(form, "compact") == 0)
+                list.detach();
+            if (qstrcmp(form, "plain") == 0)
+                list[0] = "a"; // a Text& turns it into a plain list
+            QList<QByteArray> asked;
+            qsizetype place = 0;
+            const qsizetype removed = list.removeIfBytes([&](QByteArrayView entry) {
+                asked.append(entry.toByteArray());
+                return place++ % 3 == 1;
+            });
+            QCOMPARE(asked, letters.toList());
+            QCOMPARE(removed, 3);
+            QCOMPARE(list, (TextList{"a", "c", "d", "f", "g"}));
+            QCOMPARE(letters.size(), 8);
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TextListTest)
