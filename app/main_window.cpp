@@ -5,6 +5,8 @@
 #include "app/event_import_dialog.h"
 #include "app/help_page.h"
 #include "app/look_page.h"
+#include "app/preshow_check.h"
+#include "app/preshow_window.h"
 #include "app/record_check_window.h"
 #include "app/seal_window.h"
 #include "app/standby_window.h"
@@ -36,6 +38,7 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
@@ -49,12 +52,12 @@ namespace xl {
 namespace {
 
 // The evening's buttons, right of the toolbar's "关于", in the order of the
-// evening: 封存, 彩排 and 新的活动 above, larger; the event file, the
-// standby and the check below.
+// evening: 封存, 彩排, 开场检查 and 新的活动 above, larger; the event file,
+// the standby and the check below.
 QRect EventCell(int row, int column)
 {
     constexpr int kLeft = 414, kGap = 4, kTop = 88;
-    constexpr int kWidths[2][4] = {{102, 102, 102, 0}, {70, 70, 70, 92}};
+    constexpr int kWidths[2][4] = {{60, 76, 90, 76}, {70, 70, 70, 92}};
     int left = kLeft;
     for (int i = 0; i < column; ++i)
         left += kWidths[row][i] + kGap;
@@ -66,6 +69,18 @@ void PlaceInLowerRow(QPushButton* button, int column)
 {
     button->setProperty("xlEventRow", 2);
     button->setGeometry(EventCell(1, column));
+}
+
+// "开场检查": the one window, made when first shown, read anew when shown again.
+void ShowPreShow(QWidget* owner, QPointer<PreShowWindow>& window)
+{
+    if (window)
+        window->check()->Refresh();
+    else
+        window = new PreShowWindow(owner);
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 constexpr int kLevelCount = 8;
@@ -205,6 +220,7 @@ struct MainWindow::Impl {
     LookPage* lookPage = nullptr;
     QPushButton* newEventButton = nullptr; // "新的活动"
     QPushButton* rehearsalButton = nullptr; // "彩排" / "结束彩排"
+    QPointer<PreShowWindow> preShow; // "开场检查", while it is open
     QLabel* eventLabel = nullptr; // when the event in force began
     StandbyWindow* standby = nullptr; // "备用电脑", kept for the run once made
     QLabel* standbyLabel = nullptr; // its line
@@ -278,7 +294,7 @@ MainWindow::MainWindow(ProgramState& state, QWidget* parent) : QWidget(parent), 
                        "之前的中奖名单和记录都留在原处，签到记录另存一份，新活动重新签到；抽奖计划和各名单不变。"));
     impl_->newEventButton->setCursor(Qt::PointingHandCursor);
     impl_->newEventButton->setFont(UiFont(13, QFont::Bold));
-    impl_->newEventButton->setGeometry(EventCell(0, 2));
+    impl_->newEventButton->setGeometry(EventCell(0, 3));
     impl_->eventLabel = new QLabel(this);
     impl_->eventLabel->setObjectName(QStringLiteral("标签_当前活动"));
     impl_->eventLabel->setAlignment(Qt::AlignCenter);
@@ -297,6 +313,16 @@ MainWindow::MainWindow(ProgramState& state, QWidget* parent) : QWidget(parent), 
     impl_->rehearsalButton->setFont(UiFont(13, QFont::Bold));
     impl_->rehearsalButton->setGeometry(EventCell(0, 1));
     connect(impl_->rehearsalButton, &QPushButton::clicked, this, [this](bool on) { SetRehearsal(on); });
+    // "开场检查…": the screen, sound, remote, check-ins, disks, look and seal.
+    auto* preShowButton = new QPushButton(QStringLiteral("开场检查…"), this);
+    preShowButton->setObjectName(QStringLiteral("按钮_开场检查"));
+    preShowButton->setAccessibleName(preShowButton->text());
+    preShowButton->setToolTip(
+        QStringLiteral("开场前逐项检查：放映屏幕、测试声音、翻页笔、签到、磁盘空间、外观和音乐、封存。"));
+    preShowButton->setCursor(Qt::PointingHandCursor);
+    preShowButton->setFont(UiFont(13, QFont::Bold));
+    preShowButton->setGeometry(EventCell(0, 2));
+    connect(preShowButton, &QPushButton::clicked, this, [this] { ShowPreShow(this, impl_->preShow); });
     // "核对抽奖记录…": the check of --verify in a window.
     auto* checkButton = new QPushButton(QStringLiteral("核对抽奖记录…"), this);
     checkButton->setObjectName(QStringLiteral("按钮_核对抽奖记录"));
@@ -551,6 +577,8 @@ bool MainWindow::SetRehearsal(bool on)
     ShowEvent();
     if (!done)
         ShowMessage((on ? G("无法开始彩排：") : G("彩排已结束，但")) + ToGbk(problem), 0, G("彩排"));
+    else if (on) // each rehearsal begins with the checklist
+        ShowPreShow(this, impl_->preShow);
     return done && InRehearsal() == on;
 }
 

@@ -20,7 +20,6 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
-#include <QStorageInfo>
 
 #include <nettle/sha2.h>
 #include <unzip.h>
@@ -530,8 +529,7 @@ ExportResult ExportEvent(const EventPlaces& places, const QString& bundlePath, c
 
 qint64 FreeSpaceOf(const QString& folder)
 {
-    const QStorageInfo storage(folder);
-    return storage.isValid() ? storage.bytesAvailable() : -1;
+    return FreeDiskBytes(folder);
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "runtime/platform_system.h"
 
+#include <QStorageInfo>
+
 #include <cerrno>
 
 namespace xl {
@@ -75,6 +77,12 @@ std::optional<FileFault> FaultOfWindowsError(unsigned long error)
         return FileFault::Quota;
     default: return std::nullopt;
     }
+}
+
+qint64 FreeDiskBytes(const QString& folder)
+{
+    const QStorageInfo storage(folder);
+    return storage.isValid() && storage.isReady() ? storage.bytesAvailable() : -1;
 }
 
 } // namespace xl

@@ -1,8 +1,9 @@
 #pragma once
 // What differs between the systems the program runs on, in one place: the
 // file system's last steps (syncing, replacing a file), the reasons a write
-// fails, whether a folder takes new files and the desktop folder (the sound
-// players are in platform/system_sound.h). platform_posix.cpp and platform_windows.cpp implement the system
+// fails, whether a folder takes new files, a disk's free space and the
+// desktop folder (the sound players are in platform/system_sound.h).
+// platform_posix.cpp and platform_windows.cpp implement the system
 // calls; the build takes the one for its system. Nothing outside this layer
 // asks which system it runs on.
 #include <QString>
@@ -34,6 +35,10 @@ QString SystemErrorReason(int error, const QString& fallback = {});
 // indexer) is waited for briefly. Returns 0, or the system's error number
 // (LastSystemError is set to it too).
 int MoveOver(const QString& from, const QString& to);
+
+// Free bytes for this user on the disk that holds `folder`; -1 when the
+// system cannot tell (no such folder).
+qint64 FreeDiskBytes(const QString& folder);
 
 // Whether new files can be made in `folder`: tried with a file of its own
 // where the permission bits do not tell (Windows' access lists).

@@ -632,8 +632,8 @@ void MainWindowTest::headerControlsLieApart()
                                       .arg(placed[j].second.height())));
         }
     }
-    for (const char* name : {"按钮_封存", "按钮_彩排", "按钮_新的活动", "按钮_导出活动", "按钮_导入活动",
-                             "按钮_备用电脑", "按钮_核对抽奖记录"}) {
+    for (const char* name : {"按钮_封存", "按钮_彩排", "按钮_开场检查", "按钮_新的活动", "按钮_导出活动",
+                             "按钮_导入活动", "按钮_备用电脑", "按钮_核对抽奖记录"}) {
         auto* button = window.findChild<QPushButton*>(QString::fromUtf8(name));
         QVERIFY2(button, name);
         QVERIFY2(button->sizeHint().width() <= button->width(),
