@@ -44,11 +44,14 @@ void PicturesTest::sheetPathReadsThePictureWithoutPlugins()
         QCOMPARE(icon.availableSizes(), QList<QSize>{picture.size});
         QCOMPARE(icon.pixmap(picture.size, 1.0).toImage().convertToFormat(read.format()), original);
     }
+    // The libraries mapped, where the system lists them by their file names
+    // (under Wine the file opens too, but names the Linux side's files).
     QFile maps(QStringLiteral("/proc/self/maps"));
     if (!maps.open(QIODevice::ReadOnly))
         QSKIP("no list of this process's libraries here");
     const QByteArray mapped = maps.readAll();
-    QVERIFY(mapped.contains("libQt6Gui"));
+    if (!mapped.contains("libQt6Gui"))
+        QSKIP("this system's list of libraries does not name Qt's");
     QVERIFY2(!mapped.contains("imageformats"), "an image format plugin was loaded");
 
     // A name without a picture reads as none (looked for by Qt's own means).
