@@ -44,6 +44,9 @@ void PicturesTest::sheetPathReadsThePictureWithoutPlugins()
         QCOMPARE(icon.availableSizes(), QList<QSize>{picture.size});
         QCOMPARE(icon.pixmap(picture.size, 1.0).toImage().convertToFormat(read.format()), original);
     }
+    // A name without a picture reads as none (looked for by Qt's own means).
+    QCOMPARE(QImageReader(BuiltinSheetPath("no_such_picture.png")).read(), QImage());
+
     // The libraries mapped, where the system lists them by their file names
     // (under Wine the file opens too, but names the Linux side's files).
     QFile maps(QStringLiteral("/proc/self/maps"));
@@ -53,9 +56,6 @@ void PicturesTest::sheetPathReadsThePictureWithoutPlugins()
     if (!mapped.contains("libQt6Gui"))
         QSKIP("this system's list of libraries does not name Qt's");
     QVERIFY2(!mapped.contains("imageformats"), "an image format plugin was loaded");
-
-    // A name without a picture reads as none (looked for by Qt's own means).
-    QCOMPARE(QImageReader(BuiltinSheetPath("no_such_picture.png")).read(), QImage());
 }
 
 QTEST_MAIN(PicturesTest)
