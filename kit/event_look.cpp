@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace xl {
 
@@ -109,7 +110,12 @@ QImage Cached(const QString& path, LookPictureRole role, int height)
     const QFileInfo info(path);
     if (!info.isFile())
         return {};
-    CachedPicture& entry = cache[path + QLatin1Char('|') + QString::number(int(role))];
+    // Only an SVG is drawn for a height: a PNG or JPEG is decoded once
+    // whatever size each stage shows it at.
+    if (!path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive))
+        height = 0;
+    CachedPicture& entry =
+        cache[path + QLatin1Char('|') + QString::number(int(role)) + QLatin1Char('|') + QString::number(height)];
     if (entry.size != info.size() || entry.changed != info.lastModified() || entry.height != height) {
         QString error;
         entry = {info.size(), info.lastModified(), height, ReadLookPicture(path, role, &error, height)};
@@ -487,12 +493,31 @@ QImage LookBackdrop(const EventLook& look, DrawKind kind, QSize pixels)
     }
     if (source.isNull())
         return {};
+    // Scaled once per picture and size: the three stages, the wall, the
+    // console's miniature and the page's previews ask for a few sizes each.
+    struct Scaled {
+        qint64 source;
+        QSize pixels;
+        QImage image;
+    };
+    static std::vector<Scaled> made;
+    constexpr std::size_t kKept = 6;
+    for (auto it = made.begin(); it != made.end(); ++it) {
+        if (it->source == source.cacheKey() && it->pixels == pixels) {
+            std::rotate(made.begin(), it, it + 1); // the latest first
+            return made.front().image;
+        }
+    }
     // Covers the stage keeping the picture's proportions, centred.
     const QImage scaled = ScaledPixels(source, pixels, Qt::KeepAspectRatioByExpanding);
     QImage out(pixels, QImage::Format_RGB32);
     out.fill(Qt::black);
     QPainter painter(&out);
     painter.drawImage(QPoint((pixels.width() - scaled.width()) / 2, (pixels.height() - scaled.height()) / 2), scaled);
+    painter.end();
+    made.insert(made.begin(), {source.cacheKey(), pixels, out});
+    if (made.size() > kKept)
+        made.pop_back();
     return out;
 }
 

@@ -240,6 +240,7 @@ void PeopleStage::Place(const QRect& column)
 {
     const int x = column.right() + 24;
     stage_.Place(poolLabel_, QRect(x, column.y(), 420, 30));
+    poolLabel_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     int y = column.y() + 40;
     for (QWidget* control : std::initializer_list<QWidget*>{peopleBox_, presentBox_, maskBox_}) {
         // As wide as its caption, its square on the right.
@@ -256,6 +257,12 @@ void PeopleStage::Place(const QRect& column)
               .arg(stage_.ToWindow(13));
     for (QCheckBox* box : {peopleBox_, presentBox_, maskBox_})
         box->setStyleSheet(sheet);
+}
+
+void PeopleStage::PlaceForHall(const QRect& line)
+{
+    stage_.Place(poolLabel_, line);
+    poolLabel_->setAlignment(Qt::AlignCenter);
 }
 
 bool PeopleStage::drawsSample() const

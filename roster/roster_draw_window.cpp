@@ -35,12 +35,16 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
+#include <algorithm>
+
 namespace xl {
 
 namespace {
 
 constexpr int kDesignWidth = 954;
 constexpr int kDesignHeight = 653;
+// The stage's height in design units on a 16:9 screen.
+constexpr int kDesignHeightForHall = DesignStage::kDesignHeight;
 
 } // namespace
 
@@ -53,6 +57,7 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
     setGeometry(50, 50, kDesignWidth, kDesignHeight);
 
     ui_ = MakeRosterControls(this, stage_);
+    designed_ = {stage_.Design(ui_.caption), stage_.Design(ui_.rollLabel)};
     EventTitle::CoverBanner(ui_.banner);
     resultLine_ = new QLabel(this);
     resultLine_->setObjectName(QStringLiteral("标签_中奖结果"));
@@ -66,7 +71,10 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
     // A result is read from the back of the hall: 4.4 % of the stage's height.
     stage_.SetLegibleFont(resultLine_, UiFont(34, QFont::Bold), kResultShare);
     resultLine_->hide();
-    connect(session_.projection()->hall(), &HallShow::switched, this, [this] { ShowResultLine(); });
+    connect(session_.projection()->hall(), &HallShow::switched, this, [this] {
+        RosterRelayout();
+        ShowResultLine();
+    });
     png_ = new PngControl(this);
     connect(CommandOf(ui_.redrawButton), &QAction::triggered, this, [this] {
         // The question opens beside the controls, not over the winners on
@@ -117,6 +125,7 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
     draw_.SetPlan(&plan_->run());
     connect(plan_, &PlanStage::Switched, this, [this] {
         session_.RefreshCommitment();
+        RosterRelayout(); // the hall's stage keeps clear of the plan's panel
         Changed();
     });
     setFocusPolicy(Qt::StrongFocus);
@@ -304,12 +313,51 @@ void RosterDrawWindow::ShowResultLine()
 
 void RosterDrawWindow::RosterRelayout()
 {
+    const bool hall = session_.projection()->hall()->on();
+    if (!hall) {
+        // The window's own layout, as designed.
+        stage_.Place(ui_.caption, designed_.caption);
+        stage_.Place(ui_.rollLabel, designed_.rolling);
+        ui_.caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        stage_.SetLegibleFont(ui_.rollLabel, UiFont(62, QFont::Bold), kRollingShare);
+    }
     PlaceRosterControls(ui_, stage_);
     const QRect column = stage_.Design(ui_.column);
-    stage_.Place(resultLine_, QRect(column.x() - 150, column.y() + 4, column.width() + 300, 100));
-    plan_->Place(stage_.Design(ui_.column), stage_.Design(ui_.excludeBox));
+    plan_->Place(column, stage_.Design(ui_.excludeBox));
     if (people_)
-        people_->Place(stage_.Design(ui_.column));
+        people_->Place(column);
+    if (hall)
+        PlaceHallShow();
+    else
+        stage_.Place(resultLine_, QRect(column.x() - 150, column.y() + 4, column.width() + 300, 100));
+}
+
+void RosterDrawWindow::PlaceHallShow()
+{
+    // The hall sees no column, check box or button: the rolling entry takes
+    // the middle of the stage, large, and the result the room below it, down
+    // to the codes along the bottom edge. On 4:3 the extra height goes
+    // between them. A plan's panel keeps the left side; the entry and the
+    // result then stay clear of it, centred all the same.
+    const int width = stage_.designWidth();
+    const int height = stage_.designHeight();
+    int side = 48;
+    if (auto* panel = findChild<QWidget*>(QStringLiteral("面板_抽奖计划")); panel && panel->isVisibleTo(this))
+        side = std::max(side, stage_.Design(panel).right() + 20);
+    const int band = std::max(120, width - 2 * side);
+    const int spare = std::max(0, height - kDesignHeightForHall);
+    const int rollTop = 300 + spare / 4;
+    stage_.Place(ui_.caption, QRect((width - band) / 2, rollTop, band, 30));
+    ui_.caption->setAlignment(Qt::AlignCenter);
+    const int rollHeight = 150;
+    stage_.Place(ui_.rollLabel, QRect((width - band) / 2, rollTop + 30, band, rollHeight));
+    stage_.SetLegibleFont(ui_.rollLabel, UiFont(112, QFont::Bold), kRollingShare);
+    const int resultTop = rollTop + 30 + rollHeight + 36 + spare / 4;
+    // The codes along the bottom edge keep their two lines.
+    const int resultBottom = height - 56;
+    stage_.Place(resultLine_, QRect((width - band) / 2, resultTop, band, std::max(60, resultBottom - resultTop)));
+    if (people_)
+        people_->PlaceForHall(QRect((width - band) / 2, rollTop + 30 + rollHeight, band, 30));
 }
 
 void RosterDrawWindow::LeaveOutEarlierWinners(bool evenUnticked)

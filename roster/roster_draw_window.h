@@ -103,6 +103,11 @@ private:
     // see while the stage shows the show only.
     QLabel* resultLine_ = nullptr;
     void ShowResultLine();
+    // The stage as the hall sees it while it shows the show only.
+    void PlaceHallShow();
+    struct {
+        QRect caption, rolling;
+    } designed_;
     TextList shownComboItems_;
 };
 
