@@ -109,8 +109,8 @@ struct LookBench {
         look.title = QStringLiteral("星澜科技 2027 年会");
         look.subtitle = QStringLiteral("感恩同行 · 共赴新程");
         look.theme = seed % 2 ? xl::LookTheme::Blue : xl::LookTheme::Gold;
-        look.logo = xl::TakeLookPicture(WriteBenchFile(QStringLiteral("logo.png"), Logo()),
-                                        xl::LookPictureRole::Logo, &error);
+        look.logo =
+            xl::TakeLookPicture(WriteBenchFile(QStringLiteral("logo.png"), Logo()), xl::LookPictureRole::Logo, &error);
         look.background = xl::TakeLookPicture(WriteBenchFile(QStringLiteral("photo%1.jpg").arg(seed), Photo(k4k, seed)),
                                               xl::LookPictureRole::Background, &error);
         if (look.logo.isEmpty() || look.background.isEmpty())
@@ -207,7 +207,8 @@ XL_BENCH("look_apply")
     std::sort(applied.begin(), applied.end());
     const double ms = applied[applied.size() / 2];
     char note[160];
-    std::snprintf(note, sizeof note, "a new 4K picture each time, against one full paint; goal under 100 ms, worst %.1f ms",
+    std::snprintf(note, sizeof note,
+                  "a new 4K picture each time, against one full paint; goal under 100 ms, worst %.1f ms",
                   applied.back());
     return {"look_apply", ms, ms / std::max(0.001, paint), note};
 }

@@ -3,6 +3,7 @@
 #include "data/paths.h"
 #include "data/winners.h"
 #include "journal/results_save.h"
+#include "platform/system_sound.h"
 #include "runtime/gbk.h"
 #include "runtime/services.h"
 #include "runtime/sound_thread.h"
@@ -70,6 +71,32 @@ private slots:
         }
         // Ending waits for the calls made before, and stops what plays.
         QVERIFY(clock.elapsed() >= 150 * 5);
+    }
+
+    // The system's own players, through their thread: a file they cannot
+    // open is told on the thread that asked (the draw then plays its
+    // built-in sound in its place).
+    void theSystemsPlayersTellWhatTheyCannotPlay()
+    {
+        TestEnvironment env;
+        const QString song = env.runDir() + QStringLiteral("/歌.mp3");
+        QFile text(song);
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write(QByteArray("抽奖名单\r\n张三\r\n").repeated(200));
+        text.close();
+        QStringList told;
+        const QThread* toldOn = nullptr;
+        {
+            SoundThread sound(&MakeSystemSound);
+            sound.SetMusicFailed([&](const QString& path) {
+                told << QFileInfo(path).fileName();
+                toldOn = QThread::currentThread();
+            });
+            sound.PlayMp3(1, song, 40);
+            QTRY_VERIFY_WITH_TIMEOUT(told.contains(QStringLiteral("歌.mp3")), 5000);
+            sound.StopSound();
+        }
+        QCOMPARE(toldOn, QThread::currentThread());
     }
 
     void realMessageBoxAnswers()
