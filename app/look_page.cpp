@@ -8,6 +8,8 @@
 #include "runtime/gbk.h"
 #include "runtime/services.h"
 
+#include <QThread>
+#include <QEventLoop>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -446,6 +448,34 @@ void LookPage::ShowControls()
     square_->Show(look_);
 }
 
+QString LookPage::TakeAside(const QString& path, LookPictureRole role, QString* error)
+{
+    // A large picture takes a while to check and decode: on a thread of its
+    // own, so that a stage open on the projector goes on moving meanwhile.
+    // The page waits, and takes no other click until it is done.
+    QString name;
+    QString why;
+    QThread* worker = QThread::create([&] {
+        name = TakeLookPicture(path, role, &why);
+        if (!name.isEmpty()) {
+            // Decoded now for the stages and the previews, not at their next paint.
+            EventLook taken;
+            (role == LookPictureRole::Logo ? taken.logo : taken.background) = name;
+            (void)(role == LookPictureRole::Logo ? LookLogo(taken, 16) : LookBackground(taken));
+        }
+    });
+    QEventLoop waiting;
+    connect(worker, &QThread::finished, &waiting, &QEventLoop::quit);
+    setEnabled(false);
+    worker->start();
+    waiting.exec(QEventLoop::ExcludeUserInputEvents);
+    worker->wait();
+    delete worker;
+    setEnabled(true);
+    *error = why;
+    return name;
+}
+
 void LookPage::ChooseLogo()
 {
     const QString path =
@@ -453,7 +483,7 @@ void LookPage::ChooseLogo()
     if (path.isEmpty())
         return;
     QString error;
-    const QString name = TakeLookPicture(path, LookPictureRole::Logo, &error);
+    const QString name = TakeAside(path, LookPictureRole::Logo, &error);
     if (name.isEmpty())
         return Tell(error + QStringLiteral("\r\n外观没有改变。"));
     EventLook look = look_;
@@ -468,7 +498,7 @@ void LookPage::ChooseBackground()
     if (path.isEmpty())
         return;
     QString error;
-    const QString name = TakeLookPicture(path, LookPictureRole::Background, &error);
+    const QString name = TakeAside(path, LookPictureRole::Background, &error);
     if (name.isEmpty())
         return Tell(error + QStringLiteral("\r\n外观没有改变。"));
     EventLook look = look_;

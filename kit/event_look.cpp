@@ -16,6 +16,7 @@
 #include <QImageReader>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
@@ -106,6 +107,9 @@ struct CachedPicture {
 
 QImage Cached(const QString& path, LookPictureRole role, int height)
 {
+    // A picture may be decoded ahead on another thread (the look page takes
+    // a new one aside): the cache is shared, the decoding is not under lock.
+    static QMutex guard;
     static QHash<QString, CachedPicture> cache;
     const QFileInfo info(path);
     if (!info.isFile())
@@ -114,13 +118,19 @@ QImage Cached(const QString& path, LookPictureRole role, int height)
     // whatever size each stage shows it at.
     if (!path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive))
         height = 0;
-    CachedPicture& entry =
-        cache[path + QLatin1Char('|') + QString::number(int(role)) + QLatin1Char('|') + QString::number(height)];
-    if (entry.size != info.size() || entry.changed != info.lastModified() || entry.height != height) {
-        QString error;
-        entry = {info.size(), info.lastModified(), height, ReadLookPicture(path, role, &error, height)};
+    const QString key =
+        path + QLatin1Char('|') + QString::number(int(role)) + QLatin1Char('|') + QString::number(height);
+    {
+        const QMutexLocker locked(&guard);
+        const auto it = cache.constFind(key);
+        if (it != cache.constEnd() && it->size == info.size() && it->changed == info.lastModified())
+            return it->image;
     }
-    return entry.image;
+    QString error;
+    const CachedPicture made{info.size(), info.lastModified(), height, ReadLookPicture(path, role, &error, height)};
+    const QMutexLocker locked(&guard);
+    cache.insert(key, made);
+    return made.image;
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "runtime/services.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QCheckBox>
@@ -295,17 +296,34 @@ void RosterDrawWindow::Changed()
 void RosterDrawWindow::ShowResultLine()
 {
     QString line;
+    QString shown;
     const QList<StopOutcome>& stops = session_.stops();
     if (!stops.isEmpty() && !stops.last().forfeit && !stops.last().winners.isEmpty()) {
         QStringList winners;
         for (const Text& winner : stops.last().winners)
             winners << FromGbk(people_ ? people_->Shown(winner) : winner);
         line = QStringLiteral("恭喜 ") + winners.join(QStringLiteral("、"));
-        if (!stops.last().prize.isEmpty())
-            line += QStringLiteral(" 获得 ") + FromGbk(stops.last().prize);
+        const QString prize = stops.last().prize.isEmpty() ? QString() : FromGbk(stops.last().prize);
+        if (!prize.isEmpty())
+            line += QStringLiteral(" 获得 ") + prize;
+        // For the hall: a name is never cut at the end of a line; the names
+        // fill as many lines as they need, the prize has its own line.
+        const QFontMetrics metrics(resultLine_->font());
+        const int width = std::max(1, resultLine_->width());
+        QStringList lines{QStringLiteral("恭喜")};
+        for (const QString& winner : winners) {
+            const QString longer = lines.last() + QStringLiteral("　") + winner;
+            if (metrics.horizontalAdvance(longer) <= width || lines.last().isEmpty())
+                lines.last() = longer;
+            else
+                lines << winner;
+        }
+        if (!prize.isEmpty())
+            lines << QStringLiteral("获得 ") + prize;
+        shown = lines.join(QLatin1Char('\n'));
     }
-    if (resultLine_->text() != line) {
-        resultLine_->setText(line);
+    if (resultLine_->text() != shown) {
+        resultLine_->setText(shown);
         resultLine_->setAccessibleName(line);
     }
     resultLine_->setVisible(session_.projection()->hall()->on() && !line.isEmpty());
@@ -320,6 +338,8 @@ void RosterDrawWindow::RosterRelayout()
         stage_.Place(ui_.rollLabel, designed_.rolling);
         ui_.caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         stage_.SetLegibleFont(ui_.rollLabel, UiFont(62, QFont::Bold), kRollingShare);
+        stage_.SetLegibleFont(resultLine_, UiFont(34, QFont::Bold), kResultShare);
+        resultLine_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     }
     PlaceRosterControls(ui_, stage_);
     const QRect column = stage_.Design(ui_.column);
@@ -330,6 +350,7 @@ void RosterDrawWindow::RosterRelayout()
         PlaceHallShow();
     else
         stage_.Place(resultLine_, QRect(column.x() - 150, column.y() + 4, column.width() + 300, 100));
+    ShowResultLine(); // its lines break at the new width
 }
 
 void RosterDrawWindow::PlaceHallShow()
@@ -356,6 +377,9 @@ void RosterDrawWindow::PlaceHallShow()
     // The codes along the bottom edge keep their two lines.
     const int resultBottom = height - 56;
     stage_.Place(resultLine_, QRect((width - band) / 2, resultTop, band, std::max(60, resultBottom - resultTop)));
+    // Larger than the window's own result, in the middle of its room.
+    stage_.SetLegibleFont(resultLine_, UiFont(46, QFont::Bold), kResultShare);
+    resultLine_->setAlignment(Qt::AlignCenter);
     if (people_)
         people_->PlaceForHall(QRect((width - band) / 2, rollTop + 30 + rollHeight, band, 30));
 }
