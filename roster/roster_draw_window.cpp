@@ -58,7 +58,7 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
     setGeometry(50, 50, kDesignWidth, kDesignHeight);
 
     ui_ = MakeRosterControls(this, stage_);
-    designed_ = {stage_.Design(ui_.caption), stage_.Design(ui_.rollLabel)};
+    designedRolling_ = stage_.Design(ui_.rollLabel);
     EventTitle::CoverBanner(ui_.banner);
     resultLine_ = new QLabel(this);
     resultLine_->setObjectName(QStringLiteral("标签_中奖结果"));
@@ -334,9 +334,8 @@ void RosterDrawWindow::RosterRelayout()
     const bool hall = session_.projection()->hall()->on();
     if (!hall) {
         // The window's own layout, as designed.
-        stage_.Place(ui_.caption, designed_.caption);
-        stage_.Place(ui_.rollLabel, designed_.rolling);
-        ui_.caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        stage_.Place(ui_.rollLabel, designedRolling_);
+        ui_.caption->show();
         stage_.SetLegibleFont(ui_.rollLabel, UiFont(62, QFont::Bold), kRollingShare);
         stage_.SetLegibleFont(resultLine_, UiFont(34, QFont::Bold), kResultShare);
         resultLine_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -368,8 +367,9 @@ void RosterDrawWindow::PlaceHallShow()
     const int band = std::max(120, width - 2 * side);
     const int spare = std::max(0, height - kDesignHeightForHall);
     const int rollTop = 300 + spare / 4;
-    stage_.Place(ui_.caption, QRect((width - band) / 2, rollTop, band, 30));
-    ui_.caption->setAlignment(Qt::AlignCenter);
+    // "姓名：" / "号码：" names a field of the window's form: the hall sees
+    // the entry alone.
+    ui_.caption->hide();
     const int rollHeight = 150;
     stage_.Place(ui_.rollLabel, QRect((width - band) / 2, rollTop + 30, band, rollHeight));
     stage_.SetLegibleFont(ui_.rollLabel, UiFont(112, QFont::Bold), kRollingShare);

@@ -105,9 +105,7 @@ private:
     void ShowResultLine();
     // The stage as the hall sees it while it shows the show only.
     void PlaceHallShow();
-    struct {
-        QRect caption, rolling;
-    } designed_;
+    QRect designedRolling_; // the rolling entry's place in the window's own layout
     TextList shownComboItems_;
 };
 
