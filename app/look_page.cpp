@@ -10,6 +10,7 @@
 
 #include <QThread>
 #include <QEventLoop>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -196,6 +197,21 @@ LookPage::LookPage(QWidget* parent) : QWidget(parent)
         });
     }
     form->addLayout(colourRow, 5, 0, 1, 4);
+    // The organiser's choice, kept at once; the classic look has no sphere.
+    sphere_ = new QCheckBox(QStringLiteral("名字球：姓名抽奖时，所有可中奖的姓名在转动的球上滚动"), this);
+    sphere_->setObjectName(QStringLiteral("选择框_名字球"));
+    sphere_->setAccessibleName(sphere_->text());
+    sphere_->setToolTip(QStringLiteral("只用于“新春红”“科技蓝”“典雅金”等活动外观，经典外观不显示。"
+                                       "人数很多时改为一面转动的名字墙。停止时中奖者的名字飞到中奖卡片上。"));
+    sphere_->setChecked(SwitchOn(ProgramSwitch::LookNameSphere));
+    connect(sphere_, &QCheckBox::toggled, this, [this](bool on) {
+        if (const WriteResult saved = SaveSwitch(ProgramSwitch::LookNameSphere, on); !saved) {
+            TellWriteFailed(ProgramSettingsPath(), saved.reason);
+            const QSignalBlocker still(sphere_);
+            sphere_->setChecked(SwitchOn(ProgramSwitch::LookNameSphere));
+        }
+    });
+    form->addWidget(sphere_, 6, 0, 1, 4);
     auto* buttons = new QHBoxLayout;
     auto* exportButton = Button("按钮_导出外观", "导出…", this);
     auto* importButton = Button("按钮_导入外观", "导入…", this);
@@ -203,9 +219,9 @@ LookPage::LookPage(QWidget* parent) : QWidget(parent)
     for (QPushButton* b : {exportButton, importButton, classic})
         buttons->addWidget(b);
     buttons->addStretch(1);
-    form->addLayout(buttons, 6, 0, 1, 4);
-    form->addWidget(MakeMusicSection(), 7, 0, 1, 4);
-    form->setRowStretch(8, 1);
+    form->addLayout(buttons, 7, 0, 1, 4);
+    form->addWidget(MakeMusicSection(), 8, 0, 1, 4);
+    form->setRowStretch(9, 1);
 
     wide_ = new LookPreview(QSize(16, 9), this);
     square_ = new LookPreview(QSize(4, 3), this);

@@ -9,6 +9,7 @@
 
 #include <QWidget>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -43,6 +44,8 @@ public:
     QLineEdit* titleBox() const { return title_; }
     QLineEdit* subtitleBox() const { return subtitle_; }
     QComboBox* themeBox() const { return theme_; }
+    // "名字球": the names of a name draw turn on a sphere in the event's look.
+    QCheckBox* sphereBox() const { return sphere_; }
     QComboBox* colourBox(int which) const { return colours_[which]; }
     LookPreview* widePreview() const { return wide_; }
     LookPreview* squarePreview() const { return square_; }
@@ -92,6 +95,7 @@ private:
     QLineEdit* subtitle_ = nullptr;
     QComboBox* theme_ = nullptr;
     QComboBox* colours_[3] = {};
+    QCheckBox* sphere_ = nullptr;
     QLabel* logoName_ = nullptr;
     QLabel* backgroundName_ = nullptr;
     LookPreview* wide_ = nullptr;

@@ -2,13 +2,18 @@
 
 #include "data/program_state.h"
 #include "app/draw_windows.h"
+#include "app/event_import_dialog.h"
 #include "app/help_page.h"
 #include "app/look_page.h"
 #include "app/record_check_window.h"
+#include "app/seal_window.h"
+#include "app/standby_window.h"
 #include "app/toolbar.h"
 #include "data/list_file.h"
 #include "data/paths.h"
+#include "data/prize_plan.h"
 #include "data/rehearsal.h"
+#include "data/winners.h"
 #include "grid/grid_settings_page.h"
 #include "kit/control_look.h"
 #include "kit/design_stage.h"
@@ -169,6 +174,8 @@ struct MainWindow::Impl {
     QPushButton* newEventButton = nullptr; // "新的活动"
     QPushButton* rehearsalButton = nullptr; // "彩排" / "结束彩排"
     QLabel* eventLabel = nullptr; // when the event in force began
+    StandbyWindow* standby = nullptr; // "备用电脑", kept for the run
+    QLabel* standbyLabel = nullptr; // its line
     double factor = 1.0; // the window's scale for its screen
 };
 
@@ -239,7 +246,7 @@ MainWindow::MainWindow(ProgramState& state, QWidget* parent) : QWidget(parent), 
                        "之前的中奖名单和记录都留在原处，签到记录另存一份，新活动重新签到；抽奖计划和各名单不变。"));
     impl_->newEventButton->setCursor(Qt::PointingHandCursor);
     impl_->newEventButton->setFont(UiFont(13, QFont::Bold));
-    impl_->newEventButton->setGeometry(596, 90, 126, 34);
+    impl_->newEventButton->setGeometry(636, 90, 86, 34);
     impl_->eventLabel = new QLabel(this);
     impl_->eventLabel->setObjectName(QStringLiteral("标签_当前活动"));
     impl_->eventLabel->setAlignment(Qt::AlignCenter);
@@ -253,7 +260,7 @@ MainWindow::MainWindow(ProgramState& state, QWidget* parent) : QWidget(parent), 
     impl_->rehearsalButton->setCheckable(true);
     impl_->rehearsalButton->setCursor(Qt::PointingHandCursor);
     impl_->rehearsalButton->setFont(UiFont(13, QFont::Bold));
-    impl_->rehearsalButton->setGeometry(466, 90, 126, 34);
+    impl_->rehearsalButton->setGeometry(552, 90, 80, 34);
     connect(impl_->rehearsalButton, &QPushButton::clicked, this, [this](bool on) { SetRehearsal(on); });
     // "核对抽奖记录…": the check of --verify in a window.
     auto* checkButton = new QPushButton(QStringLiteral("核对抽奖记录…"), this);
@@ -261,7 +268,25 @@ MainWindow::MainWindow(ProgramState& state, QWidget* parent) : QWidget(parent), 
     checkButton->setAccessibleName(checkButton->text());
     checkButton->setCursor(Qt::PointingHandCursor);
     checkButton->setFont(UiFont(12));
-    checkButton->setGeometry(400, 126, 156, 24);
+    checkButton->setGeometry(400, 126, 104, 24);
+    // "导出活动…" / "导入活动…": the whole event in one file, for a spare laptop.
+    auto* exportButton = new QPushButton(QStringLiteral("导出活动…"), this);
+    exportButton->setObjectName(QStringLiteral("按钮_导出活动"));
+    exportButton->setToolTip(QStringLiteral("把整个活动（名单、人员、计划、签到、图片、声音、设置、外观，"
+                                            "以及本次活动的中奖名单和记录）存成一个文件，拿到备用电脑上导入。"));
+    exportButton->setGeometry(380, 90, 82, 34);
+    connect(exportButton, &QPushButton::clicked, this, &MainWindow::ExportEventFile);
+    auto* importButton = new QPushButton(QStringLiteral("导入活动…"), this);
+    importButton->setObjectName(QStringLiteral("按钮_导入活动"));
+    importButton->setToolTip(QStringLiteral("打开导出的活动文件：先列出其中的文件和会替换的文件，确认后才导入；"
+                                            "被替换的文件放进数据文件夹的“导入前备份”文件夹。"));
+    importButton->setGeometry(466, 90, 82, 34);
+    connect(importButton, &QPushButton::clicked, this, &MainWindow::ImportEventFile);
+    for (QPushButton* button : {exportButton, importButton}) {
+        button->setAccessibleName(button->text());
+        button->setCursor(Qt::PointingHandCursor);
+        button->setFont(UiFont(12));
+    }
     connect(checkButton, &QPushButton::clicked, this, [this] {
         RecordCheckWindow window(this);
         if (window.ChooseRecord()) {
@@ -269,6 +294,49 @@ MainWindow::MainWindow(ProgramState& state, QWidget* parent) : QWidget(parent), 
             window.exec();
         }
     });
+    // "封存…": the evening fixed before the party, its code to post.
+    auto* sealButton = new QPushButton(QStringLiteral("封存…"), this);
+    sealButton->setObjectName(QStringLiteral("按钮_封存"));
+    sealButton->setAccessibleName(sealButton->text());
+    sealButton->setToolTip(QStringLiteral("活动之前封存名单、计划、奖品和抽奖规则，把封存码发到公司群里；"
+                                          "之后的每一次抽奖都只用封存的数据。"));
+    sealButton->setCursor(Qt::PointingHandCursor);
+    sealButton->setFont(UiFont(12));
+    sealButton->setGeometry(506, 126, 52, 24);
+    connect(sealButton, &QPushButton::clicked, this, [this] {
+        // The prize lists in memory are the files' as sealed.
+        ReloadMainLists();
+        SealWindow window(this);
+        window.exec();
+    });
+    // "备用电脑…": a second laptop that follows this one and can take over,
+    // or this laptop as that second one.
+    auto* standbyButton = new QPushButton(QStringLiteral("备用电脑…"), this);
+    standbyButton->setObjectName(QStringLiteral("按钮_备用电脑"));
+    standbyButton->setAccessibleName(standbyButton->text());
+    standbyButton->setCursor(Qt::PointingHandCursor);
+    standbyButton->setFont(UiFont(12));
+    standbyButton->setGeometry(286, 126, 110, 24);
+    impl_->standbyLabel = new QLabel(this);
+    impl_->standbyLabel->setObjectName(QStringLiteral("标签_备用电脑"));
+    // In the status strip, right of its welcome.
+    impl_->standbyLabel->setFont(UiFont(12, QFont::Bold));
+    impl_->standbyLabel->setStyleSheet(QStringLiteral("color: #fff6c8; background: transparent;"));
+    impl_->standbyLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    impl_->standbyLabel->setGeometry(300, 470, 426, 22);
+    impl_->standby = new StandbyWindow([this] { OpenDrawWindow(DrawKind::Roster, impl_->state, this); }, this);
+    connect(impl_->standby, &StandbyWindow::statusChanged, this, [this] {
+        const QString line = impl_->standby->StatusLine();
+        impl_->standbyLabel->setToolTip(line);
+        impl_->standbyLabel->setAccessibleName(line);
+        impl_->standbyLabel->setText(
+            impl_->standbyLabel->fontMetrics().elidedText(line, Qt::ElideRight, impl_->standbyLabel->width()));
+    });
+    connect(standbyButton, &QPushButton::clicked, this, [this] {
+        impl_->standby->show();
+        impl_->standby->raise();
+    });
+    impl_->standby->ResumeKept();
     ShowRehearsal();
     ShowEvent();
 
@@ -330,6 +398,86 @@ void MainWindow::RunCreationSteps()
     TextList gridPrizes = LoadAndTell(RunPathU8(datafile::kGridPrizeList));
     if (!gridPrizes.isEmpty())
         state.gridPrizeList = std::move(gridPrizes);
+}
+
+bool MainWindow::ExportEventFile()
+{
+    if (InRehearsal()) {
+        ShowMessage(G("彩排中不能导出活动：请先点【结束彩排】。"), 0, G("导出活动"));
+        return false;
+    }
+    const QDateTime now = CurrentServices().clock->Now();
+    const EventPlaces places = CurrentEventPlaces();
+    const QString folder = places.desktopFolder.isEmpty() ? places.dataFolder : places.desktopFolder;
+    QString path = SaveFileDialog(QStringLiteral("导出活动"), folder + QLatin1Char('/') + SuggestedBundleName(now),
+                                  QStringLiteral("星澜活动文件 (*%1)").arg(QLatin1String(kBundleSuffix)));
+    if (path.isEmpty())
+        return false;
+    if (!path.endsWith(QLatin1String(kBundleSuffix), Qt::CaseInsensitive))
+        path += QLatin1String(kBundleSuffix);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const ExportResult exported = ExportEvent(places, path, now);
+    QGuiApplication::restoreOverrideCursor();
+    if (!exported.ok) {
+        ShowMessage(G("活动没有导出：") + ToGbk(exported.problem), 0, G("导出活动"));
+        return false;
+    }
+    QString told = QStringLiteral("活动已导出到：\r\n%1\r\n共 %2 个文件。在备用电脑上点【导入活动…】打开它。")
+                       .arg(QDir::toNativeSeparators(path))
+                       .arg(exported.files);
+    for (const QString& notice : exported.notices)
+        told += QStringLiteral("\r\n\r\n") + notice;
+    ShowMessage(ToGbk(told), 0, G("导出活动"));
+    return true;
+}
+
+bool MainWindow::ImportEventFile()
+{
+    if (InRehearsal()) {
+        ShowMessage(G("彩排中不能导入活动：请先点【结束彩排】。"), 0, G("导入活动"));
+        return false;
+    }
+    const QString path =
+        OpenFileDialog(QStringLiteral("导入活动"),
+                       QStringLiteral("星澜活动文件 (*%1);;所有文件 (*)").arg(QLatin1String(kBundleSuffix)));
+    if (path.isEmpty())
+        return false;
+    const EventPlaces places = CurrentEventPlaces();
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    StagedBundle staged = StageBundle(path, places);
+    QGuiApplication::restoreOverrideCursor();
+    if (!staged.ok) {
+        ShowMessage(G("没有导入：") + ToGbk(staged.problem), 0, G("导入活动"));
+        return false;
+    }
+    ImportPreviewModel preview(staged.info, ImportChanges(staged, places));
+    if (!CurrentImportConfirmation().Confirm(preview, this, impl_->factor)) {
+        DiscardStaged(staged);
+        return false;
+    }
+    const ApplyResult applied = ApplyStaged(staged, places, CurrentServices().clock->Now());
+    if (!applied.ok) {
+        ShowMessage(G("没有导入：") + ToGbk(applied.problem), 0, G("导入活动"));
+        return false;
+    }
+    // The saves of this run went to files that are now in the backup.
+    ForgetSavedResults();
+    ReloadMainLists();
+    if (impl_->planPage)
+        impl_->planPage->ShowRounds(ReadPlanFile(RunPathU8(datafile::kPrizePlan)).rounds);
+    ShowEvent();
+    const int total = int(staged.info.files.size());
+    QString told = QStringLiteral("活动已导入：活动文件的 %1 个文件都已就位（%2 个是新增或替换的）。"
+                                  "抽奖计划、“排除已中奖”和中奖名单都接着导出时的进度。")
+                       .arg(total)
+                       .arg(applied.placed);
+    if (!applied.backupFolder.isEmpty())
+        told += QStringLiteral("\r\n这台电脑上原来的 %1 个文件放在：\r\n%2")
+                    .arg(applied.keptAside)
+                    .arg(QDir::toNativeSeparators(applied.backupFolder));
+    told += QStringLiteral("\r\n\r\n请关闭并重新打开程序，让每一页都显示导入的设置。");
+    ShowMessage(ToGbk(told), 0, G("导入活动"));
+    return true;
 }
 
 void MainWindow::ShowRehearsal()

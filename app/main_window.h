@@ -49,6 +49,14 @@ public:
     bool StartNewEvent();
     PlanPage* planPage() const; // the page "抽奖计划"
 
+    // "导出活动…": the whole event into one file (bundle/event_bundle.h), at
+    // the place the save dialog gives. True when it was written.
+    bool ExportEventFile();
+    // "导入活动…": an event file chosen in the open dialog, checked whole,
+    // shown (ImportConfirmation) and, on "导入", put in place of this
+    // laptop's event, whose files go into a dated backup. True when imported.
+    bool ImportEventFile();
+
     // "彩排" (on) and "结束彩排" (off), see data/rehearsal.h. False when the
     // rehearsal could not be started, or its files not all deleted (told).
     bool SetRehearsal(bool on);

@@ -7,7 +7,8 @@
 #              pages and draw windows -> app
 #
 # phones (check-in from the guests' phones) sits on data, beside journal; the
-# list tools' check-in window links it.
+# list tools' check-in window links it. bundle (the event in one file) sits
+# on the number and name draw, whose event it carries.
 #
 # platform holds the real services behind runtime's interfaces (dialogs,
 # sound, clock, HTTP, shell, desktop). Only the program links it, whole, so
@@ -18,7 +19,7 @@
 # includes as part of the build (cmake/check_includes.cmake), so an include
 # of a higher layer stops the build with the file and the header named.
 
-set(XL_LAYER_FOLDERS runtime platform pictures data phones journal kit update wheel grid roster records lists app)
+set(XL_LAYER_FOLDERS runtime platform pictures data phones journal kit update wheel grid roster records bundle standby lists app)
 
 # xl_add_layer(<name> SOURCES <files relative to this folder>...
 #              [PUBLIC <libraries>...] [PRIVATE <libraries>...]

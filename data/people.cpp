@@ -2,6 +2,7 @@
 
 #include "data/list_file.h"
 #include "runtime/gbk.h"
+#include "runtime/seeded_random.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -15,7 +16,7 @@ namespace xl {
 
 namespace {
 
-enum Column { kName, kStaffNumber, kGroup, kColumns };
+enum Column { kName, kStaffNumber, kGroup, kWeight, kColumns };
 
 QString RowName(qsizetype row)
 {
@@ -63,8 +64,35 @@ QString MaskMiddle(const QString& text, qsizetype keep)
 
 const QList<Text>& PeopleTitles()
 {
-    static const QList<Text> titles{G("姓名"), G("工号"), G("部门")};
+    static const QList<Text> titles{G("姓名"), G("工号"), G("部门"), G("权重")};
     return titles;
+}
+
+QString WeightProblem(const Text& cell, qsizetype row, qint64* weight)
+{
+    const Text text = cell.trimmed();
+    *weight = 1;
+    if (text.isEmpty())
+        return {};
+    const QString shown = FromGbk(text.left(40));
+    const QString rule = QStringLiteral("（权重须是 0 到 %1 的整数，空着算 1）").arg(kMaxWeight);
+    bool digits = true;
+    for (const char c : text)
+        digits = digits && c >= '0' && c <= '9';
+    if (!digits) {
+        if (text.startsWith('-') && text.size() > 1)
+            return RowName(row) + QStringLiteral("：权重“%1”是负数").arg(shown) + rule;
+        return RowName(row) + QStringLiteral("：权重“%1”不是整数").arg(shown) + rule;
+    }
+    // Leading zeros are fine; the value is read no further than the largest.
+    qint64 value = 0;
+    for (const char c : text) {
+        value = value * 10 + (c - '0');
+        if (value > kMaxWeight)
+            return RowName(row) + QStringLiteral("：权重“%1”太大").arg(shown) + rule;
+    }
+    *weight = value;
+    return {};
 }
 
 QString PeopleProblem(const QList<Person>& people, const QList<qsizetype>& rows)
@@ -96,7 +124,7 @@ PeopleRead PeopleFromTable(const TextTable& table)
         read.ok = true;
         return read;
     }
-    int at[kColumns] = {-1, -1, -1};
+    int at[kColumns] = {-1, -1, -1, -1};
     for (int c = 0; c < table.columnCount(); ++c) {
         const Text title = table.cell(0, c).trimmed();
         for (int k = 0; k < kColumns; ++k)
@@ -108,13 +136,20 @@ PeopleRead PeopleFromTable(const TextTable& table)
         return read;
     }
     const auto cell = [&](qsizetype r, int k) { return at[k] < 0 ? Text() : table.cell(r, at[k]).trimmed(); };
+    read.weighted = at[kWeight] >= 0;
     QList<qsizetype> rows;
     read.people.reserve(table.rowCount() - 1);
     rows.reserve(table.rowCount() - 1);
     for (qsizetype r = 1; r < table.rowCount(); ++r) {
         Person person{cell(r, kName), cell(r, kStaffNumber), cell(r, kGroup)};
-        if (person.name.isEmpty() && person.staffNumber.isEmpty() && person.group.isEmpty())
+        const Text weight = cell(r, kWeight);
+        if (person.name.isEmpty() && person.staffNumber.isEmpty() && person.group.isEmpty() && weight.isEmpty())
             continue;
+        if (QString problem = WeightProblem(weight, r + 1, &person.weight); !problem.isEmpty()) {
+            read.people.clear();
+            read.problem = problem;
+            return read;
+        }
         if (read.people.size() >= kMaxPeople) {
             read.people.clear();
             read.problem = QStringLiteral("人员名单最多 %1 人，%2 起的行没有读入").arg(kMaxPeople).arg(RowName(r + 1));
@@ -130,17 +165,31 @@ PeopleRead PeopleFromTable(const TextTable& table)
     return read;
 }
 
-Text PeopleFileText(const QList<Person>& people)
+Text PeopleFileText(const QList<Person>& people, bool weighted)
 {
     Text text;
     qsizetype size = 32;
     for (const Person& person : people)
-        size += person.name.size() + person.staffNumber.size() + person.group.size() + 4;
+        size += person.name.size() + person.staffNumber.size() + person.group.size() + (weighted ? 12 : 4);
     text.reserve(size);
-    text += PeopleTitles()[kName] + ',' + PeopleTitles()[kStaffNumber] + ',' + PeopleTitles()[kGroup] + "\r\n";
-    for (const Person& person : people)
-        text += CsvField(person.name) + ',' + CsvField(person.staffNumber) + ',' + CsvField(person.group) + "\r\n";
+    text += PeopleTitles()[kName] + ',' + PeopleTitles()[kStaffNumber] + ',' + PeopleTitles()[kGroup]
+        + (weighted ? ',' + PeopleTitles()[kWeight] : Text()) + "\r\n";
+    for (const Person& person : people) {
+        text += CsvField(person.name) + ',' + CsvField(person.staffNumber) + ',' + CsvField(person.group);
+        if (weighted)
+            text += ',' + IntegerToText(person.weight);
+        text += "\r\n";
+    }
     return text;
+}
+
+QString PeopleWeightsSha256(const QList<Person>& people)
+{
+    QByteArray lines;
+    lines.reserve(people.size() * 4);
+    for (const Person& person : people)
+        lines += QByteArray::number(person.weight) + '\n';
+    return Sha256Hex(lines);
 }
 
 PeopleRead ReadPeopleFile(const QString& path)
@@ -173,9 +222,9 @@ PeopleRead PeopleFromBytes(const Bytes& bytes)
     return PeopleFromTable(table.table);
 }
 
-WriteResult WritePeopleFile(const QString& path, const QList<Person>& people)
+WriteResult WritePeopleFile(const QString& path, const QList<Person>& people, bool weighted)
 {
-    return WriteFileText(path, PeopleFileText(people));
+    return WriteFileText(path, PeopleFileText(people, weighted));
 }
 
 namespace {

@@ -1,7 +1,8 @@
 #pragma once
 // The people of the evening, as an HR sheet gives them: 姓名 (the name shown
 // on stage), 工号 (the staff number, unique; empty when the sheet has none)
-// and 部门 (the group, may be empty). Kept as a CSV file in the data folder
+// and 部门 (the group, may be empty), and, when the organiser declares them,
+// 权重 (each person's weight for drawing by weight). Kept as a CSV file in the data folder
 // beside the plain lists ("人员名单.csv"), so that it opens in Excel as it
 // is, and read whole or not at all: a row that does not make sense refuses
 // the file, naming the row. The plain lists are not touched by it.
@@ -18,38 +19,55 @@ struct Person {
     Text name; // 姓名
     Text staffNumber; // 工号; empty when the sheet has none
     Text group; // 部门; may be empty
+    qint64 weight = 1; // 权重: 0..kMaxWeight; 1 when the list has no such column
     bool operator==(const Person&) const = default;
 };
 
 // More people than any evening has; a file or sheet with more is refused.
 inline constexpr qsizetype kMaxPeople = 1000000;
 
-// The column titles, in the order the file keeps them.
+// The column titles, in the order the file keeps them: 姓名, 工号, 部门, and
+// 权重 in a list that has weights.
 const QList<Text>& PeopleTitles();
+
+// Weights ("权重") are whole numbers from 0 to kMaxWeight, written in ASCII
+// digits; a blank cell is 1; 0 never wins. A million people of the largest
+// weight sum to 10^12, far within 64 bits.
+inline constexpr qint64 kMaxWeight = 1000000;
+// The weight a cell of the 权重 column gives (`*weight`), or why it gives
+// none: the sentence names the row (as the sheet numbers it) and the value.
+QString WeightProblem(const Text& cell, qsizetype row, qint64* weight);
 
 struct PeopleRead {
     bool ok = false;
     QString problem; // one plain sentence naming the row, when !ok
     QList<Person> people;
+    bool weighted = false; // the list has a 权重 column
 };
 
-// The people of a table whose first row holds the titles (in any order; 工号
-// and 部门 may be left out). Rows are numbered as the sheet numbers them (the
+// The people of a table whose first row holds the titles (in any order; 工号,
+// 部门 and 权重 may be left out). Rows are numbered as the sheet numbers them (the
 // title row is row 1). Blank rows are skipped. Refused: a row without a name,
-// a cell with a line break or longer than a list entry, a staff number twice.
+// a cell with a line break or longer than a list entry, a staff number twice,
+// a weight that is not a whole number from 0 to kMaxWeight (WeightProblem).
 PeopleRead PeopleFromTable(const TextTable& table);
 // The same checks for people taken in another way; `rows` are the sheet's
 // row numbers of the people (empty: counted from 2).
 QString PeopleProblem(const QList<Person>& people, const QList<qsizetype>& rows = {});
 
 // The file's content: the titles, then one row per person, CSV with CRLF
-// line ends (GB18030, as every text of the program).
-Text PeopleFileText(const QList<Person>& people);
+// line ends (GB18030, as every text of the program); the 权重 column only
+// when `weighted`.
+Text PeopleFileText(const QList<Person>& people, bool weighted = false);
 // The people file of the data folder: missing reads as nobody.
 PeopleRead ReadPeopleFile(const QString& path);
 // The same from the file's bytes (any encoding the program reads).
 PeopleRead PeopleFromBytes(const Bytes& bytes);
-WriteResult WritePeopleFile(const QString& path, const QList<Person>& people);
+WriteResult WritePeopleFile(const QString& path, const QList<Person>& people, bool weighted = false);
+
+// The digest a stop drawn by weight commits to: SHA-256 (hex) of each
+// person's weight in decimal, in the list's order, each followed by LF.
+QString PeopleWeightsSha256(const QList<Person>& people);
 
 // The names as the stage and the lists show them, one per person in the same
 // order: the name alone when no one else has it; "张伟（销售部）" when names

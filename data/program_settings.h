@@ -24,6 +24,7 @@ enum class Setting {
     LeaveOutEarlierWinners, // "姓名号码抽奖" / "排除已中奖": today's winners stay out of the draw
     DrawByPlan, // "姓名号码抽奖" / "按计划抽奖": the draw walks through the prize plan
     DrawFromPeople, // "姓名号码抽奖" / "按人员名单抽": the name draw takes the people list
+    DrawByWeight, // "姓名号码抽奖" / "按权重抽取": from a people list with a 权重 column, chances follow the weights
     HideDetails, // "大屏" / "隐藏个人信息": names and numbers are masked on the stage
     HallNumbers, // "大屏" / "现场随机数": each opening asks the hall for digits before its first stop
     StageScreen, // "大屏" / "放映屏幕": the screen the stage shows on, by its name
@@ -37,6 +38,7 @@ enum class Setting {
     LookRolling, // "活动外观" / "滚动颜色": "#rrggbb", empty for the theme's
     LookResult, // "活动外观" / "结果颜色"
     LookCard, // "活动外观" / "卡片颜色"
+    LookNameSphere, // "活动外观" / "名字球": in a look of the event's, the names roll on a turning sphere (on unless saved off)
     MusicWaiting, // "音乐" / "等待": the waiting music's file in the music folder, empty for the built-in sounds
     MusicRolling, // "音乐" / "滚动"
     MusicReveal, // "音乐" / "揭晓"

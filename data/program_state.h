@@ -55,6 +55,10 @@ struct RosterState {
     // stands for: people are told apart by their place, never by the name
     // shown.
     QList<qsizetype> peoplePlaces;
+    // The people list has a 权重 column, and the digest of its weights
+    // (PeopleWeightsSha256) that a stop drawn by weight commits to.
+    bool peopleWeighted = false;
+    QString peopleWeightsSha256;
     bool fromPeople = false;
     int drawMode = 0; // 1 numbers, 0 names
     int rollIndex = 0;

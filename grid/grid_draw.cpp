@@ -1,6 +1,7 @@
 #include "grid/grid_draw.h"
 
 #include "data/paths.h"
+#include "data/draw_hold.h"
 #include "grid/grid_config.h"
 #include "grid/grid_lines.h"
 #include "runtime/gbk.h"
@@ -162,8 +163,13 @@ int GridDraw::highlightedCell() const
 void GridDraw::Start()
 {
     // Once stopped, the drawn cell is announced before anything restarts.
-    if (!built_ || target_ > 0)
+    if (!built_ || target_ > 0 || !MayDraw())
         return;
+    // Another laptop draws this evening now (备用电脑): none starts here.
+    if (!DrawHold().isEmpty()) {
+        emit note(FromGbk(DrawHold()));
+        return;
+    }
     music_.Play(DrawCue::GridRun);
     headline_.clear();
     prizeLine_.clear();
@@ -218,7 +224,7 @@ void GridDraw::Stop()
 {
     // Only a run under way has a winner to draw: a stop on a standing grid
     // (pressed again, or before any Start) announces and logs nothing.
-    if (!running_ || !built_ || target_ > 0)
+    if (!running_ || !built_ || target_ > 0 || !MayDraw())
         return; // with a target, the highlight is on its way to the winner
     // The winner does not depend on when the key was pressed: the stop rule
     // draws it here, and the highlight runs on to it.

@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QObject>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -49,6 +50,12 @@ public:
     }
     // Returns whether the key was used.
     bool HandleKey(DrawKey key) { return IsStepKey(key) && Step(); }
+    // Whether a draw may start or stop now, as the session answers (not
+    // before the hall's numbers are in, nor under a seal that fails): a
+    // start or stop refused is dropped, never held for later, whether it
+    // came from a key, a button or the console. Unset: always.
+    void SetGate(std::function<bool()> gate) { gate_ = std::move(gate); }
+    bool MayDraw() const { return !gate_ || gate_(); }
 
     // The draw's one step: start a standing draw, stop a running one (or,
     // for a draw that stops by itself, start one when none is under way).
@@ -78,6 +85,9 @@ signals:
     // A sentence for the organiser, never for the hall (the session shows
     // it on the console, see kit/draw_session.h).
     void note(const QString& sentence);
+
+private:
+    std::function<bool()> gate_;
 };
 
 } // namespace xl

@@ -28,6 +28,13 @@ QString TimeStamp(const QDateTime& when)
     return when.toString(Qt::ISODate);
 }
 
+// "<total> <sha256>" and a line feed, of a stop drawn by weight.
+QString WeightsLine(const QJsonObject& weights)
+{
+    return QString::number(qint64(weights.value("total").toDouble())) + QLatin1Char(' ')
+        + weights.value("sha256").toString() + QLatin1Char('\n');
+}
+
 } // namespace
 
 const char* DrawKindName(DrawKind kind)
@@ -104,7 +111,7 @@ QByteArray ItemsBytes(const TextList& items)
 }
 
 QString OpeningCode(const QString& kind, const QString& generator, int chain, const QString& commitment,
-                    const QJsonObject& settings, const QJsonArray& lists, int form)
+                    const QJsonObject& settings, const QJsonArray& lists, int form, const QString& sealDigest)
 {
     // Joined as they stand: no field is read as a pattern.
     QString text = QLatin1String(kRecordFormat) + QLatin1Char(' ') + QString::number(form) + QStringLiteral("\nkind ")
@@ -119,6 +126,8 @@ QString OpeningCode(const QString& kind, const QString& generator, int chain, co
             + list.value("sha256").toString() + QLatin1Char(' ')
             + QString::number(qint64(list.value("entries").toDouble())) + QLatin1Char('\n');
     }
+    if (!sealDigest.isEmpty())
+        text += QStringLiteral("seal ") + sealDigest + QLatin1Char('\n');
     return Sha256Hex(text.toUtf8());
 }
 
@@ -127,7 +136,8 @@ QString OpeningCode(const QJsonObject& opening)
     return OpeningCode(opening.value("kind").toString(), opening.value("generator").toString(),
                        opening.value("chain").toInt(), opening.value("commitment").toString(),
                        opening.value("settings").toObject(), opening.value("lists").toArray(),
-                       opening.contains("form") ? opening.value("form").toInt() : 3);
+                       opening.contains("form") ? opening.value("form").toInt() : 3,
+                       opening.value("seal").toObject().value("digest").toString());
 }
 
 bool HasStopCode(const QJsonObject& stop)
@@ -147,7 +157,9 @@ QString StopCode(const QString& before, const QString& keyHex, const QJsonObject
         + Sha256Hex(ItemsBytes(winners)) + QStringLiteral("\nprize ")
         + Sha256Hex(FromRecordText(stop.value("prize").toString())) + QLatin1Char('\n')
         + (stop.contains("hall") ? QStringLiteral("hall ") + stop.value("hall").toString() + QLatin1Char('\n')
-                                 : QString());
+                                 : QString())
+        + (stop.contains("weights") ? QStringLiteral("weights ") + WeightsLine(stop.value("weights").toObject())
+                                    : QString());
     return Sha256Hex(text.toUtf8());
 }
 
@@ -212,7 +224,8 @@ void DrawRecord::AddSetting(const QString& name, qint64 value)
 QString DrawRecord::code() const
 {
     return OpeningCode(QString::fromLatin1(DrawKindName(kind_)), QString::fromLatin1(kRecordGenerator),
-                       random_.chainLength(), commitment_, settings_, lists_, kOpeningForm);
+                       random_.chainLength(), commitment_, settings_, lists_, kOpeningForm,
+                       seal_.value("digest").toString());
 }
 
 QString DrawRecord::shortCommitment() const
@@ -240,6 +253,10 @@ QJsonObject DrawRecord::Opening(bool closing) const
         opening.insert("pending", pending_);
     if (!hall_.isEmpty())
         opening.insert("hall", hall_);
+    if (!seal_.isEmpty()) {
+        opening.insert("seal", seal_);
+        opening.insert("eveningSecret", QString::fromLatin1(secret_.toHex()));
+    }
     if (closing)
         opening.insert("closed", TimeStamp(Now()));
     return opening;
@@ -287,6 +304,15 @@ bool DrawRecord::SetHallDigits(const QByteArray& digits)
         return false;
     hall_ = QJsonObject{{"digits", QString::fromLatin1(digits)}, {"time", TimeStamp(Now())}};
     Journal(QJsonObject{{"hall", hall_}});
+    return true;
+}
+
+bool DrawRecord::SetSeal(const QJsonObject& seal, const QByteArray& secret)
+{
+    if (started() || !seal_.isEmpty() || journal_.isOpen() || !random_.SetEveningSecret(secret))
+        return false;
+    seal_ = seal;
+    secret_ = secret;
     return true;
 }
 

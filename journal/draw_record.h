@@ -83,9 +83,10 @@ QByteArray ItemsBytes(const TextList& items);
 //   commitment <key 0 of the chain, 64 hex digits>
 //   setting <name> <value>            one per setting, by name
 //   list <role> <sha256> <entries>    one per list, in the record's order
+//   seal <the seal's digest>          only when the opening was sealed (封存)
 // Its first 16 digits are the code on screen before the first draw.
 QString OpeningCode(const QString& kind, const QString& generator, int chain, const QString& commitment,
-                    const QJsonObject& settings, const QJsonArray& lists, int form = 3);
+                    const QJsonObject& settings, const QJsonArray& lists, int form = 3, const QString& sealDigest = {});
 // The same from an opening's own fields (its "form", 3 when it has none).
 QString OpeningCode(const QJsonObject& opening);
 
@@ -100,6 +101,10 @@ QString OpeningCode(const QJsonObject& opening);
 //   count <the stop's count>
 //   winners <number> <sha256 of the winners, each followed by CR LF (GBK)>
 //   prize <sha256 of the prize (GBK)>
+//   hall <digits>               only when the stop names the hall's numbers
+//   weights <total> <sha256>    only when the stop was drawn by weight: its
+//                               "weights", the weights of those who could win
+//                               in all and the digest of the people list's weights
 // Its first kStopCodeDigits digits are shown with the stop's result.
 QString StopCode(const QString& before, const QString& keyHex, const QJsonObject& stop);
 inline constexpr int kStopCodeDigits = 12;
@@ -186,6 +191,13 @@ public:
     // are refused (CheckHallDigits), were set already, or a stop began.
     bool SetHallDigits(const QByteArray& digits);
     QByteArray hallDigits() const { return random_.hallDigits(); }
+    // The seal in force (EveningSeal::ToJson, data/evening_seal.h) and its
+    // evening's secret, before the code goes on screen: the opening records
+    // the seal ("seal") and reveals the secret ("eveningSecret"), its code
+    // commits to the seal's digest, and every stop draws from the secret as
+    // well (StopStreamKey). False once a stop began or a seal was set.
+    bool SetSeal(const QJsonObject& seal, const QByteArray& secret);
+    bool sealed() const { return !seal_.isEmpty(); }
 
     // The opening as it stands; with `closing`, with the closing time.
     QJsonObject Opening(bool closing) const;
@@ -222,6 +234,8 @@ private:
     QJsonArray stops_;
     QJsonObject pending_;
     QJsonObject hall_;
+    QJsonObject seal_;
+    QByteArray secret_;
     QString lastCode_; // the stop code of the last stop that has one
     QString journalPath_;
     QFile journal_;

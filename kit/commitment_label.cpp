@@ -39,6 +39,17 @@ QString CommitmentLabel::Shown(const QString& shortCommitment, const QString& la
                                    : Caption(shortCommitment) + QLatin1Char('\n') + latestCaption;
 }
 
+QString CommitmentLabel::SealCaption(const QString& sealCode)
+{
+    return QStringLiteral("已封存：") + sealCode;
+}
+
+void CommitmentLabel::SetSealCode(const QString& sealCode)
+{
+    seal_ = sealCode;
+    Show();
+}
+
 void CommitmentLabel::SetCommitment(const QString& shortCommitment)
 {
     commitment_ = shortCommitment;
@@ -53,7 +64,8 @@ void CommitmentLabel::SetLatestCode(const QString& caption)
 
 void CommitmentLabel::Show()
 {
-    setText(Shown(commitment_, latest_));
+    setText(seal_.isEmpty() ? Shown(commitment_, latest_)
+                            : SealCaption(seal_) + QLatin1Char('\n') + Shown(commitment_, latest_));
     setAccessibleName(text());
     Place();
 }

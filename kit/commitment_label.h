@@ -26,6 +26,10 @@ public:
     // What the label shows: the code on screen and, under it, the latest
     // code (none when empty). The console shows the same.
     static QString Shown(const QString& shortCommitment, const QString& latestCaption);
+    // "已封存：3F2A-9C01-7B4E-D5E2": while a seal (封存) is in force, the
+    // seal's code stands above the opening's.
+    static QString SealCaption(const QString& sealCode);
+    void SetSealCode(const QString& sealCode);
     // `cover` (the winner card over the window) never hides the codes.
     void StayAbove(QWidget* cover);
 
@@ -38,6 +42,7 @@ private:
 
     QString commitment_; // the code on screen, in hex
     QString latest_;
+    QString seal_;
 };
 
 } // namespace xl

@@ -1,5 +1,6 @@
 #include "kit/draw_session.h"
 
+#include "data/evening_seal.h"
 #include "data/program_settings.h"
 #include "data/rehearsal.h"
 #include "journal/results_save.h"
@@ -53,10 +54,24 @@ DrawSession::DrawSession(DrawKind kind, QWidget* window, const QByteArray& root)
     // A rehearsal's draws are marked on the stage, and on the console below.
     if (InRehearsal())
         new RehearsalMark(window, card_);
+    // Under a seal the opening draws from the sealed data only, keyed by the
+    // evening's secret as well; a seal that fails lets nothing be drawn.
+    if (const SealState seal = CheckSeal(); seal.is == SealState::Is::Fine) {
+        record_.SetSeal(seal.seal->ToJson(), seal.secret);
+        sealCode_ = seal.seal->Code();
+        seal_ = std::make_unique<EveningSeal>(*seal.seal);
+    } else if (seal.is != SealState::Is::None) {
+        sealRefusal_ = seal.Sentence();
+    }
     // The hall's numbers, asked for before the first stop when the organiser
-    // chose so.
-    if (SwitchOn(ProgramSwitch::HallNumbers))
-        hall_ = new HallNumbersBox(window, [this](const QByteArray& digits) { return record_.SetHallDigits(digits); });
+    // chose so, and always under a seal.
+    if (SwitchOn(ProgramSwitch::HallNumbers) || !sealCode_.isEmpty())
+        hall_ = new HallNumbersBox(window, [this](const QByteArray& digits) {
+            const bool taken = record_.SetHallDigits(digits);
+            if (taken)
+                Note(QStringLiteral("现场随机数"), {});
+            return taken;
+        });
     // The event's logo in the corner of every stage.
     new LogoCorner(window);
     // Turned on while a result stands, the card shows it at once.
@@ -80,9 +95,46 @@ void DrawSession::Attach(DrawModel& draw)
     QObject::disconnect(stopsTaken_);
     draw_ = &draw;
     draw.SetRandom(&record_.random());
+    draw.SetGate([this] { return MayDraw(); });
     stopsTaken_ = QObject::connect(&draw, &DrawModel::stopped, window_, [this](const DrawStop& stop) { Take(stop); });
     QObject::connect(&draw, &DrawModel::note, window_, [this](const QString& sentence) { Note(sentence, sentence); });
     timers_->Run(&draw);
+}
+
+bool DrawSession::MayDraw()
+{
+    if (!sealRefusal_.isEmpty()) {
+        Note(QStringLiteral("封存"), sealRefusal_);
+        return false;
+    }
+    // A sealed rule turned in the window: nothing is drawn by another rule.
+    if (seal_) {
+        if (const QStringList changed = SwitchesChangedSince(*seal_); !changed.isEmpty()) {
+            Note(QStringLiteral("封存"),
+                 QStringLiteral("%1与封存 %2 时不同：请改回，或关闭窗口后在主窗口重新封存。")
+                     .arg(changed.join(QStringLiteral("、")), sealCode_));
+            return false;
+        }
+        Note(QStringLiteral("封存"), {});
+    }
+    if (hall_ && !hall_->taken()) {
+        hall_->Ask();
+        Note(QStringLiteral("现场随机数"), QStringLiteral("请先输入来宾报出的现场随机数，再开始抽奖。"));
+        return false;
+    }
+    Note(QStringLiteral("现场随机数"), {});
+    return true;
+}
+
+bool DrawSession::TakeHallDigits(const QString& typed)
+{
+    if (!hall_)
+        return false;
+    hall_->field()->setText(typed);
+    hall_->Take();
+    if (projection_ && projection_->console())
+        projection_->console()->Refresh();
+    return hall_->taken();
 }
 
 void DrawSession::Take(const DrawStop& stop)
@@ -123,6 +175,8 @@ void DrawSession::OpenOnScreens(ConsoleFacts facts)
                            .code =
                                [this, rehearsal = InRehearsal()] {
                                    QString code = CommitmentLabel::Shown(record_.shortCommitment(), latestCode_);
+                                   if (!sealCode_.isEmpty())
+                                       code = CommitmentLabel::SealCaption(sealCode_) + QStringLiteral("　") + code;
                                    if (hall_ && hall_->taken())
                                        code += QStringLiteral("　") + hall_->shownLine();
                                    return rehearsal ? RehearsalMark::Caption() + QStringLiteral("（结果不计入）　") + code
@@ -134,7 +188,10 @@ void DrawSession::OpenOnScreens(ConsoleFacts facts)
                            .mainKey = !facts.key ? std::function<void()>() : [this, key = std::move(facts.key)] {
                                if (!CardTakes(DrawKey::Space, false, false))
                                    key(DrawKey::Space);
-                           }});
+                           },
+                           .hallWanted = [this] { return hall_ && !hall_->taken(); },
+                           .takeHall = [this](const QString& typed) { return TakeHallDigits(typed); },
+                           .hallNote = [this] { return hall_ ? hall_->note() : QString(); }});
     projection_->Open();
 }
 
@@ -208,6 +265,8 @@ void DrawSession::ShowCommitment()
 {
     auto* code = new CommitmentLabel(record_.shortCommitment(), window_);
     code_ = code;
+    if (!sealCode_.isEmpty())
+        code->SetSealCode(sealCode_);
     code->StayAbove(card_);
     record_.onCommitmentRenewed = [code](const QString& shown) { code->SetCommitment(shown); };
     record_.onStopCode = [this, code](qsizetype stop, const QString& shown) {
@@ -275,6 +334,8 @@ void DrawSession::ShowMenu(const QPoint& globalPos, const std::function<void(QMe
     hall->setObjectName(QStringLiteral("菜单_现场随机数"));
     hall->setCheckable(true);
     hall->setChecked(SwitchOn(ProgramSwitch::HallNumbers));
+    // Sealed, the switch is the seal's (and every opening asks all the same).
+    hall->setEnabled(sealCode_.isEmpty() && sealRefusal_.isEmpty());
     QObject::connect(hall, &QAction::toggled, [](bool on) { SaveSwitch(ProgramSwitch::HallNumbers, on); });
     if (addEntries)
         addEntries(&menu);

@@ -41,6 +41,7 @@ class QWidget;
 namespace xl {
 
 class CommitmentLabel;
+struct EveningSeal;
 class HallNumbersBox;
 class WinnerCard;
 class WinnerPhotos;
@@ -119,6 +120,22 @@ public:
     StageProjection* projection() const { return projection_; }
     // The box of the hall's numbers on the stage; none when not asked for.
     HallNumbersBox* hallNumbers() const { return hall_; }
+    // Takes the hall's digits typed on the console (or anywhere but the
+    // stage's own box), as the box does: false, with the box saying why,
+    // when they are refused.
+    bool TakeHallDigits(const QString& typed);
+    // The code of the seal in force (封存) the opening draws under; empty
+    // without a seal. While a seal is in force the stage and the console
+    // show "已封存：<code>", and every opening asks the hall for digits.
+    const QString& sealCode() const { return sealCode_; }
+    // Why the opening may not draw under the seal in force (the seal file
+    // or its secret fails, or a sealed file changed): every start and stop
+    // is refused and the sentence is on the console. Empty otherwise.
+    const QString& sealRefusal() const { return sealRefusal_; }
+    // Whether a draw may start or stop now (DrawModel::SetGate): not before
+    // the hall's numbers are in (the cursor goes to their box), nor while
+    // the seal refuses.
+    bool MayDraw();
 
     // A note for the organiser under `key` (the same key replaces it; an
     // empty text takes it back): on the console while the stage is
@@ -165,6 +182,9 @@ private:
     CommitmentLabel* code_ = nullptr;
     QString latestCode_; // the latest code under the opening's, as both screens caption it
     HallNumbersBox* hall_ = nullptr; // "现场随机数", when asked for
+    QString sealCode_;
+    QString sealRefusal_;
+    std::unique_ptr<EveningSeal> seal_; // the seal in force the opening draws under
     QPointer<DrawModel> draw_;
     std::unique_ptr<DrawTimers> timers_; // the window's children, gone with the session
     QMetaObject::Connection stopsTaken_;

@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -55,7 +56,9 @@ HallNumbersBox::HallNumbersBox(QWidget* window, std::function<bool(const QByteAr
     column->addLayout(row);
     column->addWidget(note_);
     note_->hide();
-    connect(field_, &QLineEdit::returnPressed, this, &HallNumbersBox::Take);
+    // Enter takes the digits and goes no further: a line box leaves Enter to
+    // its window, whose draw key it would be.
+    field_->installEventFilter(this);
     connect(button_, &QPushButton::clicked, this, &HallNumbersBox::Take);
     window->installEventFilter(this);
     Place();
@@ -139,6 +142,13 @@ void HallNumbersBox::Place()
 
 bool HallNumbersBox::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == field_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            Take();
+            return true;
+        }
+    }
     if (watched == parentWidget() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
         Place();
     return QFrame::eventFilter(watched, event);

@@ -27,12 +27,14 @@ public:
     QLineEdit* field() const { return field_; }
     // The line the console shows; empty until the digits are taken.
     QString shownLine() const;
+    // Takes the digits in the field (Enter or "确定"); refused digits are
+    // told under it.
+    void Take();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Take();
     void Place();
 
     std::function<bool(const QByteArray&)> take_;

@@ -2,6 +2,8 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
+#include <QWindow>
 
 namespace xl {
 
@@ -69,5 +71,22 @@ QString ScreenCaption(const QList<QScreen*>& screens, const QScreen* screen)
     const QSize size = screen->geometry().size();
     return QStringLiteral("屏幕 %1（%2×%3）").arg(screens.indexOf(screen) + 1).arg(size.width()).arg(size.height());
 }
+
+// Between two X screens a window's system window is made anew, and the
+// widget is left neither shown nor hidden: a window on show is shown again
+// (a draw window's modal loop goes on meanwhile).
+void MoveToScreen(QWidget* window, QScreen* screen)
+{
+    const bool shown = window->isVisible();
+    if (QWindow* system = window->windowHandle())
+        system->setScreen(screen);
+    else
+        window->setScreen(screen);
+    if (shown && !window->isVisible()) {
+        window->setAttribute(Qt::WA_WState_ExplicitShowHide, false);
+        window->show();
+    }
+}
+
 
 } // namespace xl

@@ -7,6 +7,7 @@
 #include <QString>
 
 class QScreen;
+class QWidget;
 
 namespace xl {
 
@@ -35,6 +36,10 @@ public:
 private:
     ScreenList* saved_;
 };
+
+// Moves a window to `screen`, shown again if the move hid it (a window
+// moved between two X screens is made anew there).
+void MoveToScreen(QWidget* window, QScreen* screen);
 
 // How the organiser sees a screen: "屏幕 2（1920×1080）", numbered from 1 in
 // the list's order.

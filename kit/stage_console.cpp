@@ -164,6 +164,28 @@ StageConsole::StageConsole(QWidget* stage, Facts facts)
     notes_->setWordWrap(true);
     notes_->setStyleSheet(QStringLiteral("QLabel { color: #8a4b00; }"));
     notes_->hide();
+    // The hall's digits, typed on the laptop while the hall sees the stage.
+    hallRow_ = new QWidget(this);
+    hallRow_->setObjectName(QStringLiteral("操作台现场随机数"));
+    auto* hallLayout = new QHBoxLayout(hallRow_);
+    hallLayout->setContentsMargins(0, 0, 0, 0);
+    auto* hallCaption = NewLabel(hallRow_, "标签_操作台现场随机数");
+    SetShownText(hallCaption, QStringLiteral("现场随机数："));
+    hallField_ = new QLineEdit(hallRow_);
+    hallField_->setObjectName(QStringLiteral("编辑框_操作台现场随机数"));
+    hallField_->setAccessibleName(QStringLiteral("现场随机数"));
+    hallField_->setMaxLength(1000);
+    hallField_->setPlaceholderText(QStringLiteral("来宾报出的数字，例如 385912"));
+    auto* hallButton = new QPushButton(QStringLiteral("确定"), hallRow_);
+    hallButton->setObjectName(QStringLiteral("按钮_操作台现场随机数"));
+    hallButton->setAccessibleName(hallButton->text());
+    hallLayout->addWidget(hallCaption);
+    hallLayout->addWidget(hallField_, 1);
+    hallLayout->addWidget(hallButton);
+    hallNote_ = NewLabel(this, "标签_操作台现场随机数说明");
+    hallNote_->setWordWrap(true);
+    hallNote_->hide();
+    connect(hallButton, &QPushButton::clicked, this, &StageConsole::TakeHall);
     auto* winnersCaption = NewLabel(this, "最近中奖标签");
     SetShownText(winnersCaption, QStringLiteral("最近中奖："));
     winners_ = new QPlainTextEdit(this);
@@ -173,8 +195,11 @@ StageConsole::StageConsole(QWidget* stage, Facts facts)
     winners_->setFocusPolicy(Qt::NoFocus);
 
     auto* column = new QVBoxLayout;
-    for (QLabel* label : {state_, details_, code_, notes_, winnersCaption})
+    for (QLabel* label : {state_, details_, code_, notes_})
         column->addWidget(label);
+    column->addWidget(hallRow_);
+    column->addWidget(hallNote_);
+    column->addWidget(winnersCaption);
     column->addWidget(winners_, 1);
     auto* top = new QHBoxLayout;
     top->addWidget(miniature_, 3);
@@ -321,6 +346,11 @@ void StageConsole::Refresh()
     const QStringList notes = facts_.notes ? facts_.notes() : QStringList();
     SetShownText(notes_, notes.join(QLatin1Char('\n')));
     notes_->setVisible(!notes.isEmpty());
+    const bool hallWanted = facts_.hallWanted && facts_.hallWanted();
+    hallRow_->setVisible(hallWanted);
+    const QString hallNote = facts_.hallNote ? facts_.hallNote() : QString();
+    SetShownText(hallNote_, hallNote);
+    hallNote_->setVisible(!hallNote.isEmpty());
     const QList<StopOutcome> stops = facts_.stops ? facts_.stops() : QList<StopOutcome>();
     if (stops.size() != shownStops_) {
         shownStops_ = stops.size();
@@ -329,6 +359,13 @@ void StageConsole::Refresh()
             lines << StopLine(stops.at(i));
         winners_->setPlainText(lines.isEmpty() ? QStringLiteral("（还没有）") : lines.join(QLatin1Char('\n')));
     }
+}
+
+void StageConsole::TakeHall()
+{
+    if (facts_.takeHall)
+        facts_.takeHall(hallField_->text());
+    Refresh();
 }
 
 void StageConsole::RefreshMiniature()
@@ -371,6 +408,9 @@ bool StageConsole::GoesToStage(const QObject* watched, const QKeyEvent* key) con
     const int k = key->key();
     if (k == Qt::Key_Tab || k == Qt::Key_Backtab)
         return false;
+    // The hall's digits take Enter; nothing else of their box reaches the stage.
+    if (watched == hallField_)
+        return k == Qt::Key_Escape || k == Qt::Key_F9 || k == Qt::Key_F11;
     // A text box keeps its typing and cursor keys; the draw keys pass on.
     if (qobject_cast<const QLineEdit*>(watched)) {
         switch (k) {
@@ -395,6 +435,12 @@ bool StageConsole::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress && watched != stage_ && watched->isWidgetType()
         && static_cast<QWidget*>(watched)->window() == this) {
         auto* key = static_cast<QKeyEvent*>(event);
+        // Enter in the hall's digits takes them, and goes no further: a line
+        // box leaves Enter to its parent, which would pass it to the stage.
+        if (watched == hallField_ && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            TakeHall();
+            return true;
+        }
         if (GoesToStage(watched, key)) {
             QCoreApplication::sendEvent(stage_, key);
             Refresh();

@@ -18,6 +18,7 @@
 
 class QAction;
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QHBoxLayout;
@@ -71,6 +72,12 @@ public:
         // What the stage's one key (Space) does: the console's button
         // "开始 / 停止（空格）" runs it. None: the button is disabled.
         std::function<void()> mainKey;
+        // The hall's numbers ("现场随机数"): whether the stage still waits
+        // for them, and their taking, as typed on the console (false when
+        // refused; the stage's box says why). None: never asked.
+        std::function<bool()> hallWanted;
+        std::function<bool(const QString&)> takeHall;
+        std::function<QString()> hallNote; // why digits were refused, or that they repeat the last
     };
 
     // How often the miniature and the texts follow the stage (the twins
@@ -94,6 +101,8 @@ public:
     QLabel* codeLabel() const { return code_; }
     QLabel* notesLabel() const { return notes_; }
     QPlainTextEdit* winnersBox() const { return winners_; }
+    // The hall's digits typed here, shown on the stage once taken.
+    QLineEdit* hallField() const { return hallField_; }
     // The twin of a control of the stage (by the stage control's name).
     QWidget* twinOf(const QString& stageControlName) const;
 
@@ -119,6 +128,10 @@ private:
     QLabel* details_ = nullptr;
     QLabel* code_ = nullptr;
     QLabel* notes_ = nullptr;
+    QWidget* hallRow_ = nullptr;
+    QLineEdit* hallField_ = nullptr;
+    QLabel* hallNote_ = nullptr;
+    void TakeHall();
     QPlainTextEdit* winners_ = nullptr;
     QTimer* timer_ = nullptr;
     QAction* mainKey_ = nullptr;

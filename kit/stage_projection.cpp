@@ -27,22 +27,6 @@ void SaveStageScreenOrTell(const QString& name)
         TellWriteFailed(ProgramSettingsPath(), saved.reason);
 }
 
-// A window to another screen. Between two X screens its system window is made
-// anew, and the widget is left neither shown nor hidden: a window on show is
-// shown again (a draw window's modal loop goes on meanwhile).
-void MoveToScreen(QWidget* window, QScreen* screen)
-{
-    const bool shown = window->isVisible();
-    if (QWindow* system = window->windowHandle())
-        system->setScreen(screen);
-    else
-        window->setScreen(screen);
-    if (shown && !window->isVisible()) {
-        window->setAttribute(Qt::WA_WState_ExplicitShowHide, false);
-        window->show();
-    }
-}
-
 } // namespace
 
 StageProjection::StageProjection(QWidget* stage) : QObject(stage), stage_(stage)

@@ -172,6 +172,7 @@ QString WinnerCard::ShownText() const
 void WinnerCard::Show(CardContent content)
 {
     content_ = std::move(content);
+    winnersHidden_ = false;
     // What the card shows is its accessible name.
     setAccessibleName(ShownText());
     scaledPhotos_.clear();
@@ -450,6 +451,30 @@ QRectF WinnerCard::groupRect(int index) const
     return QRectF(name.left(), name.bottom(), name.width(), layout_.pixels * kGroupShare * kLineSpacing);
 }
 
+QRectF WinnerCard::plateRect(int index) const
+{
+    const QRectF cell = nameCell(index);
+    if (content_.winners.size() > 1) {
+        const double pad = std::min(cell.width(), cell.height()) * 0.03;
+        return cell.adjusted(pad, pad, -pad, -pad);
+    }
+    QRectF used = nameRect(index).united(groupRect(index));
+    if (layout_.portraits)
+        used = used.united(photoRect(index));
+    else if (layout_.textWidth >= 0)
+        used = QRectF(used.center().x() - layout_.textWidth / 2.0, used.top(), layout_.textWidth, used.height());
+    const double margin = layout_.pixels * 0.3;
+    return used.adjusted(-margin, -margin, margin, margin).intersected(cell);
+}
+
+void WinnerCard::SetWinnersHidden(bool hidden)
+{
+    if (winnersHidden_ == hidden)
+        return;
+    winnersHidden_ = hidden;
+    update(layout_.names);
+}
+
 QPixmap WinnerCard::PortraitOf(int index, int side)
 {
     const CardWinner& winner = content_.winners[index];
@@ -572,18 +597,16 @@ void WinnerCard::paintEvent(QPaintEvent*)
     }
 
     // The winners.
-    if (content_.winners.isEmpty())
+    if (content_.winners.isEmpty() || winnersHidden_)
         return;
     const QFont nameFont = UiFont(l.pixels, QFont::Bold);
     const QFont groupFont = UiFont(l.groupPixels);
     for (int i = 0; i < content_.winners.size(); ++i) {
         const CardWinner& winner = content_.winners[i];
-        const QRectF cell = nameCell(i);
         if (content_.winners.size() > 1) {
-            const double pad = std::min(cell.width(), cell.height()) * 0.03;
             p.setPen(Qt::NoPen);
             p.setBrush(QColor(255, 255, 255, 16));
-            const QRectF plate = cell.adjusted(pad, pad, -pad, -pad);
+            const QRectF plate = plateRect(i);
             p.drawRoundedRect(plate, plate.height() * 0.15, plate.height() * 0.15);
         }
         if (l.portraits) {

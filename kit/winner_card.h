@@ -70,6 +70,15 @@ public:
     QRectF photoRect(int index) const;
     QRectF nameRect(int index) const;
     QRectF groupRect(int index) const;
+    // The plate winner `index` stands on: the cell less its margin (with
+    // several winners the card draws it; a lone winner's is the room its
+    // photo and lines take). Where a winner's card arriving from the
+    // rolling names lands.
+    QRectF plateRect(int index) const;
+    // While the winners' cards are still on their way to their plates, the
+    // card shows everything but the winners.
+    void SetWinnersHidden(bool hidden);
+    bool winnersHidden() const { return winnersHidden_; }
     // The card, the headline and the prize's band with its picture.
     QRect cardRect() const { return layout_.card; }
     QRect prizeBand() const { return layout_.band; }
@@ -139,6 +148,7 @@ private:
     QHash<QString, QPixmap> scaledPhotos_;
     int scaledSide_ = 0;
     QPixmap scaledPrize_;
+    bool winnersHidden_ = false;
 };
 
 } // namespace xl

@@ -115,7 +115,7 @@ bool DialogImportChooser::ChoosePlan(const QString& fileName, const TextTable& t
     targetBox->addItem(QStringLiteral("号码"), int(ImportTarget::Numbers));
     targetBox->addItem(QStringLiteral("固定奖"), int(ImportTarget::FixedPrizes));
     targetBox->addItem(QStringLiteral("抽奖奖品"), int(ImportTarget::Prizes));
-    targetBox->addItem(QStringLiteral("人员名单（姓名、工号、部门）"), int(ImportTarget::People));
+    targetBox->addItem(QStringLiteral("人员名单（姓名、工号、部门、权重）"), int(ImportTarget::People));
     targetBox->setCurrentIndex(targetBox->findData(int(plan.target)));
     form->addRow(QStringLiteral("放入名单："), targetBox);
 
@@ -129,6 +129,7 @@ bool DialogImportChooser::ChoosePlan(const QString& fileName, const TextTable& t
     };
     auto* staffBox = roleBox("工号列");
     auto* groupBox = roleBox("部门列");
+    auto* weightBox = roleBox("权重列");
     // The columns named by the titles of the title row.
     const auto nameColumns = [=, &table] {
         const qsizetype titles = header->isChecked() ? headerRowBox->value() - 1 : -1;
@@ -136,7 +137,7 @@ bool DialogImportChooser::ChoosePlan(const QString& fileName, const TextTable& t
             const QString title = titles < 0 ? QString() : FromGbk(table.cell(titles, c)).trimmed().left(20);
             const QString text = title.isEmpty() ? QStringLiteral("%1 列").arg(ColumnName(c))
                                                  : QStringLiteral("%1 列（%2）").arg(ColumnName(c), title);
-            for (QComboBox* box : {columnBox, staffBox, groupBox})
+            for (QComboBox* box : {columnBox, staffBox, groupBox, weightBox})
                 box->setItemText(box == columnBox ? c : c + 1, text);
         }
         headerRowBox->setEnabled(header->isChecked());
@@ -166,10 +167,12 @@ bool DialogImportChooser::ChoosePlan(const QString& fileName, const TextTable& t
     columnBox->setCurrentIndex(std::clamp(plan.column, 0, std::max(0, columns - 1)));
     staffBox->setCurrentIndex(std::max(0, staffBox->findData(plan.staffColumn)));
     groupBox->setCurrentIndex(std::max(0, groupBox->findData(plan.groupColumn)));
+    weightBox->setCurrentIndex(std::max(0, weightBox->findData(plan.weightColumn)));
     QObject::connect(header, &QCheckBox::toggled, &dialog, nameColumns);
     QObject::connect(headerRowBox, &QSpinBox::valueChanged, &dialog, nameColumns);
     form->addRow(QStringLiteral("工号在哪一列："), staffBox);
     form->addRow(QStringLiteral("部门在哪一列："), groupBox);
+    form->addRow(QStringLiteral("权重在哪一列："), weightBox);
 
     auto* replace = Named(new QRadioButton(QStringLiteral("替换原名单"), &dialog), "替换原名单");
     auto* append = Named(new QRadioButton(QStringLiteral("追加到原名单后面"), &dialog), "追加到原名单后面");
@@ -181,6 +184,7 @@ bool DialogImportChooser::ChoosePlan(const QString& fileName, const TextTable& t
         const bool people = targetBox->currentData().toInt() == int(ImportTarget::People);
         staffBox->setEnabled(people);
         groupBox->setEnabled(people);
+        weightBox->setEnabled(people);
         append->setEnabled(!people);
         if (people)
             replace->setChecked(true);
@@ -226,6 +230,7 @@ bool DialogImportChooser::ChoosePlan(const QString& fileName, const TextTable& t
     const bool people = plan.target == ImportTarget::People;
     plan.staffColumn = people ? staffBox->currentData().toInt() : -1;
     plan.groupColumn = people ? groupBox->currentData().toInt() : -1;
+    plan.weightColumn = people ? weightBox->currentData().toInt() : -1;
     return true;
 }
 

@@ -124,14 +124,17 @@ namespace {
 bool IsKnownTitle(const Text& cell)
 {
     static const QSet<QString> titles = {
-        QStringLiteral("姓名"),     QStringLiteral("名字"),      QStringLiteral("名称"),     QStringLiteral("员工"),
-        QStringLiteral("员工姓名"), QStringLiteral("号码"),      QStringLiteral("编号"),     QStringLiteral("工号"),
-        QStringLiteral("学号"),     QStringLiteral("序号"),      QStringLiteral("奖品"),     QStringLiteral("奖品名称"),
-        QStringLiteral("手机"),     QStringLiteral("手机号"),    QStringLiteral("手机号码"), QStringLiteral("电话"),
-        QStringLiteral("部门"),     QStringLiteral("所属部门"),  QStringLiteral("员工编号"), QStringLiteral("职工号"),
-        QStringLiteral("员工号"),   QStringLiteral("科室"),      QStringLiteral("团队"),     QStringLiteral("小组"),
-        QStringLiteral("组别"),     QStringLiteral("name"),      QStringLiteral("id"),       QStringLiteral("no"),
-        QStringLiteral("no."),      QStringLiteral("department")};
+        QStringLiteral("姓名"),     QStringLiteral("名字"),     QStringLiteral("名称"),
+        QStringLiteral("员工"),     QStringLiteral("员工姓名"), QStringLiteral("号码"),
+        QStringLiteral("编号"),     QStringLiteral("工号"),     QStringLiteral("学号"),
+        QStringLiteral("序号"),     QStringLiteral("奖品"),     QStringLiteral("奖品名称"),
+        QStringLiteral("手机"),     QStringLiteral("手机号"),   QStringLiteral("手机号码"),
+        QStringLiteral("电话"),     QStringLiteral("部门"),     QStringLiteral("所属部门"),
+        QStringLiteral("员工编号"), QStringLiteral("职工号"),   QStringLiteral("员工号"),
+        QStringLiteral("科室"),     QStringLiteral("团队"),     QStringLiteral("小组"),
+        QStringLiteral("组别"),     QStringLiteral("name"),     QStringLiteral("id"),
+        QStringLiteral("no"),       QStringLiteral("no."),      QStringLiteral("department"),
+        QStringLiteral("权重")};
     QString text = FromGbk(cell).trimmed();
     for (const QChar open : {QChar(0xFF08), QChar('(')}) // "（", "("
         if (const qsizetype at = text.indexOf(open); at > 0)
@@ -216,12 +219,14 @@ ImportPlan GuessPlan(const TextTable& table, ImportTarget target)
     };
     plan.staffColumn = find({G("工号"), G("员工编号"), G("职工号"), G("员工号"), G("编号"), G("学号")}, {});
     plan.groupColumn = find({G("部门"), G("科室"), G("团队"), G("小组"), G("组别")}, {plan.staffColumn});
+    plan.weightColumn = find({G("权重")}, {plan.staffColumn, plan.groupColumn});
     // Staff numbers or groups make a people list of a list of names.
     if (target == ImportTarget::Names && find({G("工号"), G("员工编号"), G("职工号"), G("员工号"), G("部门")}, {}) >= 0)
         plan.target = target = ImportTarget::People;
     if (target == ImportTarget::People) {
-        plan.column =
-            std::max(0, find({G("姓名"), G("名字"), "name", "Name", "NAME"}, {plan.staffColumn, plan.groupColumn}));
+        plan.column = std::max(0,
+                               find({G("姓名"), G("名字"), "name", "Name", "NAME"},
+                                    {plan.staffColumn, plan.groupColumn, plan.weightColumn}));
         return plan;
     }
     const TextList wanted = target == ImportTarget::Numbers
@@ -283,7 +288,7 @@ PeopleTaken TakePeople(const TextTable& table, const ImportPlan& plan)
         result.problem = QStringLiteral("文件里没有任何内容（工作表是空的）");
         return result;
     }
-    const int columns[] = {plan.column, plan.staffColumn, plan.groupColumn};
+    const int columns[] = {plan.column, plan.staffColumn, plan.groupColumn, plan.weightColumn};
     for (const int column : columns) {
         if (column < 0)
             continue;
@@ -301,8 +306,8 @@ PeopleTaken TakePeople(const TextTable& table, const ImportPlan& plan)
     for (qsizetype row = first; row < table.rowCount(); ++row) {
         if (plan.headerRow && RepeatsTitles(table, row, plan.headerAt))
             continue;
-        Text cells[3];
-        for (int k = 0; k < 3; ++k) {
+        Text cells[4];
+        for (int k = 0; k < 4; ++k) {
             if (columns[k] < 0)
                 continue;
             cells[k] = table.cell(row, columns[k]);
@@ -322,7 +327,14 @@ PeopleTaken TakePeople(const TextTable& table, const ImportPlan& plan)
             ++result.blanks;
             continue;
         }
-        result.people.append(Person{std::move(cells[0]), std::move(cells[1]), std::move(cells[2])});
+        qint64 weight = 1;
+        result.problem = WeightProblem(cells[3], row + 1, &weight);
+        if (!result.problem.isEmpty()) {
+            result.people.clear();
+            result.rows.clear();
+            return result;
+        }
+        result.people.append(Person{std::move(cells[0]), std::move(cells[1]), std::move(cells[2]), weight});
         result.rows.append(row + 1);
     }
     if (result.people.isEmpty()) {
@@ -528,7 +540,7 @@ bool ImportPeople(QWidget* parent, const QString& path, const TextTable& table, 
         [&] {
             problem = PeopleProblem(taken.people, taken.rows);
             if (problem.isEmpty())
-                written = WritePeopleFile(listPath, taken.people);
+                written = WritePeopleFile(listPath, taken.people, plan.weightColumn >= 0);
         },
         false);
     if (!failure.isEmpty() || !problem.isEmpty()) {

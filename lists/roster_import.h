@@ -15,8 +15,8 @@ class QWidget;
 
 namespace xl {
 
-// People: the people list with its columns (姓名, 工号, 部门) instead of a
-// plain list of one column.
+// People: the people list with its columns (姓名, 工号, 部门, 权重) instead
+// of a plain list of one column.
 enum class ImportTarget { Names, Numbers, FixedPrizes, Prizes, People };
 
 // The list file (a datafile:: path) and the list's name as the page says it
@@ -32,10 +32,12 @@ struct ImportPlan {
     qsizetype headerAt = 0;
     ImportTarget target = ImportTarget::Names;
     bool append = false; // false: the imported entries replace the list
-    // The people list: `column` is the name; the staff number's and the
-    // group's columns, -1 when the sheet has none.
+    // The people list: `column` is the name; the staff number's, the
+    // group's and the weight's (权重) columns, -1 when the sheet has none.
+    // With a weight column the people list keeps its 权重 column.
     int staffColumn = -1;
     int groupColumn = -1;
+    int weightColumn = -1;
 };
 
 // How many of the first rows of a sheet are searched for its column titles.
@@ -46,7 +48,7 @@ inline constexpr qsizetype kHeaderSearchRows = 10;
 // program knows them: 姓名, 工号, 部门, ...; a sheet's title above it, such
 // as "2027 年会人员名单", is no such row), and the column titled like a
 // name (or a number) is chosen; for the people list also the columns titled
-// like a staff number (工号, 员工编号) and a group (部门). A name list
+// like a staff number (工号, 员工编号), a group (部门) and a weight (权重). A name list
 // (`target` Names) whose titles name a staff number or a group becomes the
 // people list.
 ImportPlan GuessPlan(const TextTable& table, ImportTarget target);
@@ -68,8 +70,9 @@ qsizetype FirstEntryRow(const ImportPlan& plan);
 ColumnEntries TakeColumn(const TextTable& table, const ImportPlan& plan);
 
 // The people of the plan's columns below the title row, with the same
-// refusals as TakeColumn for each chosen column. Rows without a name are
-// left out (counted in `blanks`).
+// refusals as TakeColumn for each chosen column, and a weight that is no
+// whole number from 0 to kMaxWeight refused naming its row (a blank weight
+// is 1). Rows without a name are left out (counted in `blanks`).
 struct PeopleTaken {
     bool ok = false;
     QString problem;

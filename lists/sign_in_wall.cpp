@@ -133,6 +133,8 @@ SignInWall::SignInWall(const CheckInStore& store, QWidget* parent) : QWidget(par
             update(layout_.card.first().adjusted(-8, -8, 8, 8));
     });
     connect(&PhoneCheckIn::Current(), &PhoneCheckIn::runningChanged, this, &SignInWall::Refresh);
+    connect(&CurrentScreens(), &ScreenList::Removed, this, &SignInWall::ScreenRemoved);
+    connect(&CurrentScreens(), &ScreenList::Added, this, &SignInWall::ScreenAdded);
     Refresh();
 }
 
@@ -230,15 +232,42 @@ void SignInWall::ShowOnStageScreen()
     QScreen* screen = StageScreen();
     setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
     if (screen) {
-        if (QWindow* system = windowHandle())
-            system->setScreen(screen);
-        else
-            setScreen(screen);
+        MoveToScreen(this, screen);
         setGeometry(screen->geometry());
     }
     showFullScreen();
     raise();
     activateWindow();
+}
+
+void SignInWall::ScreenRemoved(QScreen* screen)
+{
+    if (!isVisible() || screen != this->screen())
+        return;
+    const QList<QScreen*> screens = CurrentScreens().Screens();
+    if (screens.isEmpty())
+        return;
+    projectorLost_ = true;
+    QScreen* laptop = screens.first();
+    setWindowState(windowState() & ~Qt::WindowFullScreen);
+    MoveToScreen(this, laptop);
+    const QRect room = laptop->availableGeometry();
+    const QSize size = room.size() * 2 / 3;
+    setGeometry(QRect(room.center() - QPoint(size.width() / 2, size.height() / 2), size));
+}
+
+void SignInWall::ScreenAdded()
+{
+    if (!projectorLost_)
+        return;
+    // Once the screen settled, outside the system's notice.
+    QTimer::singleShot(0, this, [this] {
+        if (!projectorLost_)
+            return;
+        projectorLost_ = false;
+        if (isVisible())
+            ShowOnStageScreen();
+    });
 }
 
 QScreen* SignInWall::StageScreen()

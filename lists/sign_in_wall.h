@@ -56,6 +56,9 @@ public:
     void Refresh();
     // Full screen on the screen the stages are projected to (the one saved
     // as the stage's, else the second screen), or the only one there is.
+    // Its projector unplugged, the wall comes back as a window on the
+    // laptop's screen, leaving the laptop usable; plugged in again, it goes
+    // back full screen there.
     void ShowOnStageScreen();
     static QScreen* StageScreen();
 
@@ -72,6 +75,8 @@ protected:
 
 private:
     void Place();
+    void ScreenRemoved(QScreen* screen);
+    void ScreenAdded();
 
     const CheckInStore& store_;
     QStringList names_; // newest first
@@ -82,6 +87,7 @@ private:
     QVariantAnimation* arrival_ = nullptr;
     bool lit_ = false;
     int litSerial_ = 0;
+    bool projectorLost_ = false; // shown on the laptop until it is back
 };
 
 } // namespace xl

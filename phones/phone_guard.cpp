@@ -62,7 +62,7 @@ bool PhoneGuard::Take(Bucket& bucket, double rate, double burst, qint64 now)
     return true;
 }
 
-void PhoneGuard::Refuse(QTcpSocket* socket, int status, const char* reason, const QString& message)
+void PhoneGuard::Refuse(QTcpSocket* socket, int status, const char* reason, const QString& message, bool linger)
 {
     ++refused_;
     const QByteArray body = message.toUtf8() + '\n';
@@ -73,7 +73,28 @@ void PhoneGuard::Refuse(QTcpSocket* socket, int status, const char* reason, cons
     // What was sent is dropped here, so the server behind never sees it.
     socket->readAll();
     socket->write(answer);
-    socket->disconnectFromHost();
+    if (!linger) {
+        socket->disconnectFromHost();
+        return;
+    }
+    // The client reads the answer while it is still sending: what follows is
+    // dropped (by the guard's reader) until it stops, closes, or has sent too
+    // much or for too long.
+    if (socket->property("xl.lingering").toBool())
+        return;
+    socket->setProperty("xl.lingering", true);
+    auto* timer = new QTimer(socket);
+    timer->setSingleShot(true);
+    connect(timer, &QTimer::timeout, socket, [socket] { socket->disconnectFromHost(); });
+    timer->start(limits_.lingerMs);
+}
+
+void PhoneGuard::Drop(QTcpSocket* socket)
+{
+    const qint64 dropped = socket->property("xl.dropped").toLongLong() + socket->readAll().size();
+    socket->setProperty("xl.dropped", dropped);
+    if (dropped > limits_.lingerBytes)
+        socket->disconnectFromHost();
 }
 
 void PhoneGuard::incomingConnection(qintptr handle)
@@ -86,7 +107,8 @@ void PhoneGuard::incomingConnection(qintptr handle)
     const QHostAddress address = socket->peerAddress();
     if (open_ >= limits_.maxConnections || perAddress_.value(address) >= limits_.maxConnectionsPerAddress) {
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        Refuse(socket, 503, "Service Unavailable", QStringLiteral("连接太多，请稍后再试"));
+        // Not kept open to linger: the connections in all stay bounded.
+        Refuse(socket, 503, "Service Unavailable", QStringLiteral("连接太多，请稍后再试"), false);
         return;
     }
     ++open_;
@@ -116,7 +138,7 @@ void PhoneGuard::Read(Connection* c)
 {
     QTcpSocket* socket = c->socket;
     if (c->refused) {
-        socket->readAll();
+        Drop(socket);
         return;
     }
     const QByteArray data = socket->peek(socket->bytesAvailable());

@@ -28,6 +28,12 @@ struct PhoneLimits {
     int requestsPerSecond = 500; // in all
     int requestsPerSecondPerAddress = 8;
     int burstPerAddress = 16; // requests one address may send at once
+    // After a refusal, what the client still sends is read and dropped for
+    // this long, or up to this much, before the connection is closed: closed
+    // at once on a sender still sending, the system answers it with a reset,
+    // and its side may throw the refusal away unread.
+    int lingerMs = 2000;
+    qint64 lingerBytes = 8 * 1024 * 1024;
 };
 
 class PhoneGuard : public QTcpServer {
@@ -50,8 +56,11 @@ private:
     };
     struct Connection;
     void Read(Connection* c);
-    // Writes `status` with `message` and closes; drops what was sent.
-    void Refuse(QTcpSocket* socket, int status, const char* reason, const QString& message);
+    // Writes `status` with `message` and closes, once the client has had
+    // time to read it when `linger` (see lingerMs); drops what was sent.
+    void Refuse(QTcpSocket* socket, int status, const char* reason, const QString& message, bool linger = true);
+    // Reads and drops what a refused client sent; closes past lingerBytes.
+    void Drop(QTcpSocket* socket);
     bool Take(Bucket& bucket, double rate, double burst, qint64 now);
 
     PhoneLimits limits_;

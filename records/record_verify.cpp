@@ -1,5 +1,8 @@
 #include "records/record_verify.h"
 
+#include "data/evening_seal.h"
+#include "data/list_file.h"
+#include "data/prize_plan.h"
 #include "journal/draw_record.h"
 #include "records/draw_kinds.h"
 #include "runtime/files.h"
@@ -62,6 +65,8 @@ QString ShapeProblem(const QJsonObject& opening, RecordForm form, const RecordKi
                                      {"form", IsWhole, form == RecordForm::Stops},
                                      {"pending", IsObject, false},
                                      {"hall", IsObject, false},
+                                     {"seal", IsObject, false},
+                                     {"eveningSecret", IsString, false},
                                      {"discarded", IsBool, false},
                                      {"commitment", IsString, true},
                                      {"seed", IsString, seed},
@@ -132,11 +137,12 @@ QString ShapeProblem(const QJsonObject& opening, RecordForm form, const RecordKi
     return {};
 }
 
-// The key of a stop's stream: its chain key, with the hall's numbers when
-// the stop names them (HallStopKey, as the live draw keys it).
-QByteArray StreamKey(const QByteArray& key, const QJsonObject& stop)
+// The key of a stop's stream: its chain key, with the evening's secret of a
+// sealed opening and the hall's numbers when the stop names them
+// (StopStreamKey, as the live draw keys it).
+QByteArray StreamKey(const QByteArray& key, const QJsonObject& stop, const QByteArray& secret)
 {
-    return stop.contains("hall") ? HallStopKey(key, stop.value("hall").toString().toLatin1()) : key;
+    return StopStreamKey(key, secret, stop.value("hall").toString().toLatin1());
 }
 
 struct StopCheck {
@@ -150,7 +156,8 @@ class Replay {
 public:
     Replay(const RecordKind& kind, const QJsonObject& opening, qsizetype index, RecordForm form,
            const RecordLists& lists, const QByteArray& seed)
-        : random_(seed), replay_(kind.Replay(opening, index, form, lists))
+        : random_(seed), replay_(kind.Replay(opening, index, form, lists)),
+          secret_(QByteArray::fromHex(opening.value("eveningSecret").toString().toLatin1()))
     {}
 
     const QStringList& listProblems() const { return replay_->listProblems(); }
@@ -158,8 +165,9 @@ public:
     // The choices of the next stop come from the stream of its key.
     void UseKey(const QByteArray& key, const QJsonObject& stop)
     {
-        random_.Rekey(StreamKey(key, stop));
-        source_ = stop.contains("hall") ? QStringLiteral("密钥和现场随机数") : QStringLiteral("密钥");
+        random_.Rekey(StreamKey(key, stop, secret_));
+        source_ = QStringLiteral("密钥") + (secret_.isEmpty() ? QString() : QStringLiteral("、晚会密钥"))
+            + (stop.contains("hall") ? QStringLiteral("和现场随机数") : QString());
     }
 
     StopCheck Check(const QJsonObject& stop)
@@ -205,6 +213,7 @@ private:
     SeededRandom random_;
     QString source_ = QStringLiteral("种子");
     std::unique_ptr<OpeningReplay> replay_;
+    QByteArray secret_; // a sealed opening's evening secret
 };
 
 // What is wrong with a stop's hall's numbers, given the opening's ("hall":
@@ -559,7 +568,8 @@ bool CheckCommitment(const QJsonObject& opening, RecordForm form, const QString&
     }
     const QString code =
         OpeningCode(opening.value("kind").toString(), opening.value("generator").toString(), KeyChain::kLength,
-                    commitment, opening.value("settings").toObject(), opening.value("lists").toArray(), int(form));
+                    commitment, opening.value("settings").toObject(), opening.value("lists").toArray(), int(form),
+                    opening.value("seal").toObject().value("digest").toString());
     *openingCode = code;
     tally.lines.append(round
                        + QStringLiteral("：校验码 %1（须与抽奖前屏幕上显示的相同；它约束密钥链、"
@@ -649,6 +659,101 @@ void CheckPending(const QJsonObject& opening, Replay& replay, const QString& rou
                     + shown);
 }
 
+// Whether `items` can be read from `entries` in order, each entry at most
+// once (a prize list that earlier openings of the run took prizes out of).
+bool InOrderWithin(const TextList& items, const TextList& entries)
+{
+    qsizetype at = 0;
+    for (const Text& item : items) {
+        while (at < entries.size() && entries[at] != item)
+            ++at;
+        if (at == entries.size())
+            return false;
+        ++at;
+    }
+    return true;
+}
+
+// The seal of a sealed opening (封存): its digest is its own, the secret the
+// opening reveals is the one it committed to, the opening came after it,
+// asked the hall for digits, and used the sealed lists: those digested by
+// their bytes directly, the prize lists kept whole (with their files in the
+// lists folder, unchanged since the seal) read from the sealed files.
+void CheckSealOf(const QJsonObject& opening, const RecordLists& lists, const QString& round, Tally& tally)
+{
+    if (!opening.contains("seal") && !opening.contains("eveningSecret"))
+        return;
+    QString problem;
+    const std::optional<EveningSeal> seal = EveningSeal::FromJson(opening.value("seal").toObject(), &problem);
+    if (!seal) {
+        tally.Disagree(round + QStringLiteral("：不一致：记录中的封存无法核对：") + problem);
+        return;
+    }
+    const QString sealedOn = QStringLiteral("%1封存的").arg(seal->DayText());
+    tally.lines.append(round
+                       + QStringLiteral("：封存码 %1（%2 封存，须与活动前公布的相同）")
+                             .arg(seal->Code(), seal->sealed.toString(QStringLiteral("yyyy-MM-dd HH:mm"))));
+    QStringList differ;
+    const QByteArray secret = QByteArray::fromHex(opening.value("eveningSecret").toString().toLatin1());
+    if (secret.size() != kSealSecretBytes || SecretCommitment(secret) != seal->secretSha256)
+        differ << QStringLiteral("记录中的晚会密钥不是封存时承诺的那一个");
+    const QDateTime opened = QDateTime::fromString(opening.value("opened").toString(), Qt::ISODate);
+    if (opened.isValid() && opened < seal->sealed)
+        differ << QStringLiteral("这一次打开在封存之前");
+    if (!opening.value("hall").isObject() && !opening.value("stops").toArray().isEmpty())
+        differ << QStringLiteral("封存的抽奖没有输入现场随机数");
+    const auto sealedDigest = [&](const QString& role, bool* known) {
+        for (const SealedFile& file : seal->files)
+            if (file.role == role) {
+                *known = true;
+                return file.sha256;
+            }
+        *known = false;
+        return QString();
+    };
+    for (const QJsonValue& v : opening.value("lists").toArray()) {
+        const QJsonObject list = v.toObject();
+        const QString role = list.value("role").toString();
+        bool known = false;
+        const QString digest = sealedDigest(role, &known);
+        if (!known)
+            continue; // not a file the seal fixes (the event, the plan's start)
+        const QString file = list.value("file").toString();
+        if (!list.contains("items")) {
+            // Digested by the file's bytes: a file missing at the seal reads as empty.
+            const QString sealedBytes = digest.isEmpty() ? Sha256Hex(QByteArray()) : digest;
+            if (list.value("sha256").toString() != sealedBytes)
+                differ << QStringLiteral("名单“%1”与 %2不同").arg(file, sealedOn);
+            continue;
+        }
+        // The wheel's levels are not lines of their file: the window held
+        // it to the seal at its opening.
+        static const QStringList lineLists{"prizes", "fixed-prizes", "grid-prizes"};
+        const bool plan = role == QLatin1String("plan");
+        if (!lineLists.contains(role) && !plan)
+            continue;
+        QString unused;
+        const QString path = ListFilePath(lists.folder, file, &unused);
+        if (path.isEmpty() || Sha256Hex(ReadFileBytes(path)) != digest)
+            continue; // the sealed file is not at hand: held to the seal when the window opened
+        const TextList items = FromRecordTexts(list.value("items").toArray());
+        // The plan's rounds as the draw reads them from the sealed file.
+        if (plan && items != PlanItems(ReadPlanFile(path).rounds))
+            differ << QStringLiteral("抽奖计划与 %1不同").arg(sealedOn);
+        if (!plan && !InOrderWithin(items, LoadListFile(path).entries))
+            differ << QStringLiteral("“%1”中的奖品不是封存的“%1”中的").arg(file);
+    }
+    // A people list sealed, but none used: it was taken away after the seal.
+    bool peopleKnown = false;
+    if (const QString people = sealedDigest(QStringLiteral("people"), &peopleKnown); peopleKnown && !people.isEmpty()
+        && opening.value("kind").toString() == QLatin1String("roster") && ListByRole(opening, "people").isEmpty())
+        differ << QStringLiteral("封存时有人员名单，这一次打开却没有");
+    if (differ.isEmpty())
+        tally.Agree(round + QStringLiteral("：一致：名单、计划和规则与 %1封存的相同").arg(seal->DayText()));
+    else
+        tally.Disagree(round + QStringLiteral("：不一致：") + differ.join(QStringLiteral("；")));
+}
+
 // Opening `index` of the record: its form and shape, its code, its lists
 // and each of its stops.
 void CheckOpening(const QJsonObject& opening, qsizetype index, int version, const RecordKinds& kinds,
@@ -680,9 +785,12 @@ void CheckOpening(const QJsonObject& opening, qsizetype index, int version, cons
     if (opening.value("discarded").toBool())
         tally.lines.append(round + QStringLiteral("：未保存（抽奖后选择了不保存，结果文件中没有这一次打开的中奖者）"));
     if (const QJsonObject hall = opening.value("hall").toObject(); !hall.isEmpty())
-        tally.lines.append(round
-                           + QStringLiteral("：现场随机数 %1（%2 输入，此后每一次都由密钥和它算出）")
-                                 .arg(hall.value("digits").toString().left(40), hall.value("time").toString()));
+        tally.lines.append(
+            round
+            + QStringLiteral("：现场随机数 %1（%2 输入，此后每一次都由%3和它算出）")
+                  .arg(hall.value("digits").toString().left(40), hall.value("time").toString(),
+                       opening.contains("eveningSecret") ? QStringLiteral("密钥、晚会密钥") : QStringLiteral("密钥")));
+    CheckSealOf(opening, lists, round, tally);
     if (*form >= RecordForm::Bound)
         if (const QString wrong = kind->OpeningProblem(opening); !wrong.isEmpty())
             tally.Disagree(round + QStringLiteral("：不一致：") + wrong);

@@ -93,12 +93,23 @@ PeopleStage::PeopleStage(QWidget* window, DesignStage& stage, RosterDraw& draw)
     poolLabel_->setPalette(palette);
     stage.Place(poolLabel_, QRect(0, 344, 420, 30));
     stage.SetFont(poolLabel_, UiFont(20, QFont::Bold));
+    // Told to the hall while the draw goes by weight.
+    weightLabel_ = new QLabel(QStringLiteral("本轮按权重抽取"), window);
+    weightLabel_->setObjectName(QStringLiteral("标签_按权重抽取"));
+    weightLabel_->setAccessibleName(weightLabel_->text());
+    weightLabel_->setPalette(palette);
+    stage.Place(weightLabel_, QRect(0, 308, 420, 30));
+    stage.SetFont(weightLabel_, UiFont(20, QFont::Bold));
+    weightLabel_->hide();
 
     peopleBox_ = MakeBox(window, "选择框_按人员名单抽", "按人员名单抽",
                          "勾选后，姓名抽奖从人员名单（姓名、工号、部门）中抽取；同名的人以部门或工号区分。"
                          "程序会记住这个选择。");
     presentBox_ = MakeBox(window, "选择框_只抽已签到", "只抽已签到",
                           "勾选后，只有已签到的人能中奖；每次停止时读取最新的签到记录。");
+    weightBox_ = MakeBox(window, "选择框_按权重抽取", "按权重抽取",
+                         "勾选后，从人员名单抽取时每人中奖的机会与“权重”一栏成正比（权重 0 不会中奖）；"
+                         "大屏上显示“本轮按权重抽取”。人员名单没有权重一栏时不显示。程序会记住这个选择。");
     maskBox_ = MakeBox(window, "选择框_隐藏个人信息", "隐藏个人信息",
                        "勾选后，大屏上的姓名、手机号和身份证号只显示首尾（张*三、13*******78）；"
                        "保存的中奖名单保持完整。程序会记住这个选择。");
@@ -113,7 +124,7 @@ PeopleStage::PeopleStage(QWidget* window, DesignStage& stage, RosterDraw& draw)
     for (const Text& group : groups)
         groupBox_->addItem(QStringLiteral("除 ") + FromGbk(group), QStringLiteral("除 ") + FromGbk(group));
     groupBox_->setAccessibleName(groupBox_->currentText());
-    for (QWidget* control : std::initializer_list<QWidget*>{peopleBox_, presentBox_, groupBox_, maskBox_})
+    for (QWidget* control : std::initializer_list<QWidget*>{peopleBox_, presentBox_, weightBox_, groupBox_, maskBox_})
         stage.SetFont(control, UiFont(14));
 
     peopleBox_->setChecked(people && SwitchOn(ProgramSwitch::DrawFromPeople));
@@ -141,6 +152,8 @@ PeopleStage::PeopleStage(QWidget* window, DesignStage& stage, RosterDraw& draw)
                     0, G("温馨提示"));
     draw_.UsePresent(presentBox_->isChecked());
     draw_.SetGroups(ChosenGroups());
+    weightBox_->setChecked(roster.peopleWeighted && SwitchOn(ProgramSwitch::DrawByWeight));
+    draw_.UseWeights(weightBox_->isChecked());
 
     connect(peopleBox_, &QCheckBox::toggled, this, [this](bool on) {
         if (const WriteResult saved = SaveSwitch(ProgramSwitch::DrawFromPeople, on); !saved)
@@ -155,6 +168,12 @@ PeopleStage::PeopleStage(QWidget* window, DesignStage& stage, RosterDraw& draw)
     connect(groupBox_, &QComboBox::currentIndexChanged, this, [this] {
         groupBox_->setAccessibleName(groupBox_->currentText());
         draw_.SetGroups(ChosenGroups());
+        emit Changed();
+    });
+    connect(weightBox_, &QCheckBox::toggled, this, [this](bool on) {
+        if (const WriteResult saved = SaveSwitch(ProgramSwitch::DrawByWeight, on); !saved)
+            TellWriteFailed(ProgramSettingsPath(), saved.reason);
+        draw_.UseWeights(on);
         emit Changed();
     });
     connect(maskBox_, &QCheckBox::toggled, this, [this](bool on) {
@@ -241,8 +260,10 @@ void PeopleStage::Place(const QRect& column)
     const int x = column.right() + 24;
     stage_.Place(poolLabel_, QRect(x, column.y(), 420, 30));
     poolLabel_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    stage_.Place(weightLabel_, QRect(x, column.y() - 36, 420, 30));
+    weightLabel_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     int y = column.y() + 40;
-    for (QWidget* control : std::initializer_list<QWidget*>{peopleBox_, presentBox_, maskBox_}) {
+    for (QWidget* control : std::initializer_list<QWidget*>{peopleBox_, presentBox_, weightBox_, maskBox_}) {
         // As wide as its caption, its square on the right.
         const int width = int(std::ceil(control->sizeHint().width() / stage_.factor())) + 8;
         stage_.Place(control, QRect(x, y, width, 22));
@@ -255,14 +276,16 @@ void PeopleStage::Place(const QRect& column)
         : QStringLiteral("QCheckBox { font-size: %1px; } QCheckBox::indicator { width: %2px; height: %2px; }")
               .arg(stage_.ToWindow(14))
               .arg(stage_.ToWindow(13));
-    for (QCheckBox* box : {peopleBox_, presentBox_, maskBox_})
+    for (QCheckBox* box : {peopleBox_, presentBox_, weightBox_, maskBox_})
         box->setStyleSheet(sheet);
 }
 
-void PeopleStage::PlaceForHall(const QRect& line)
+void PeopleStage::PlaceForHall(const QRect& line, const QRect& above)
 {
     stage_.Place(poolLabel_, line);
     poolLabel_->setAlignment(Qt::AlignCenter);
+    stage_.Place(weightLabel_, above);
+    weightLabel_->setAlignment(Qt::AlignCenter);
 }
 
 bool PeopleStage::drawsSample() const
@@ -302,6 +325,10 @@ void PeopleStage::Show(const PlanRound* round, bool drawing)
     const bool fromPeople = draw_.fromPeople();
     presentBox_->setVisible(fromPeople);
     CommandOf(presentBox_)->setEnabled(!drawing && people);
+    // Only a people list with a 权重 column has weights to draw by.
+    weightBox_->setVisible(fromPeople && roster.peopleWeighted);
+    CommandOf(weightBox_)->setEnabled(!drawing);
+    weightLabel_->setVisible(draw_.weighted());
     groupBox_->setVisible(fromPeople && groupBox_->count() > 1 && !round);
     groupBox_->setEnabled(!drawing);
     poolLabel_->setVisible(fromPeople);

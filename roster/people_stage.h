@@ -1,9 +1,10 @@
 #pragma once
 // The people list in the number and name draw window: the switch that draws
 // names from it ("按人员名单抽"), who may win (the groups, "只抽已签到"), the
-// pool on show ("本轮参与：销售部 86 人") and "隐藏个人信息", which masks
-// names and numbers on the stage while the results and files keep them
-// whole.
+// pool on show ("本轮参与：销售部 86 人"), "按权重抽取" for a list with a 权重
+// column (the stage says "本轮按权重抽取" while it applies) and "隐藏个人信息",
+// which masks names and numbers on the stage while the results and files
+// keep them whole.
 #include "kit/design_stage.h"
 #include "roster/roster_draw.h"
 
@@ -42,8 +43,9 @@ public:
     // On the right of the central column (`column`, in design units).
     void Place(const QRect& column);
     // While the hall sees the show only: the pool's line centred in `line`
-    // (design units), under the rolling entry.
-    void PlaceForHall(const QRect& line);
+    // (design units), under the rolling entry, and "本轮按权重抽取" in
+    // `above`, over it.
+    void PlaceForHall(const QRect& line, const QRect& above);
     // The controls and the pool as the draw and the switches stand; drawing
     // by plan, `round` is the round on show, which names the groups. A round
     // of the plan draws from the people list when there is one, and the
@@ -63,7 +65,9 @@ public:
     QCheckBox* presentBox() const { return presentBox_; }
     QComboBox* groupBox() const { return groupBox_; }
     QCheckBox* maskBox() const { return maskBox_; }
+    QCheckBox* weightBox() const { return weightBox_; }
     QLabel* poolLabel() const { return poolLabel_; }
+    QLabel* weightLabel() const { return weightLabel_; }
 
 signals:
     // The stage must show its entries and results again.
@@ -79,7 +83,9 @@ private:
     QCheckBox* presentBox_ = nullptr;
     QComboBox* groupBox_ = nullptr;
     QCheckBox* maskBox_ = nullptr;
+    QCheckBox* weightBox_ = nullptr;
     QLabel* poolLabel_ = nullptr;
+    QLabel* weightLabel_ = nullptr;
     QString sampleNotice_; // before the first draw from a sample list
     std::function<QSet<Text>()> leavingOut_;
     qsizetype shownResults_ = 0;

@@ -1,6 +1,7 @@
 #include "roster/roster_draw.h"
 
 #include "data/checkin.h"
+#include "data/draw_hold.h"
 #include "data/list_file.h"
 #include "data/paths.h"
 #include "data/winners.h"
@@ -140,6 +141,10 @@ void RosterDraw::Open()
     peopleProblem_ = people.problem;
     roster.people = std::move(people.people);
     roster.peopleSha256 = roster.people.isEmpty() ? QString() : Sha256Hex(peopleBytes);
+    roster.peopleWeighted = people.weighted && !roster.people.isEmpty();
+    roster.peopleWeightsSha256 = roster.peopleWeighted ? PeopleWeightsSha256(roster.people) : QString();
+    pool_.byWeight = pool_.byWeight && roster.peopleWeighted;
+    pool_.weightsSha256 = roster.peopleWeightsSha256;
     roster.peopleList = ShownNames(roster.people);
     roster.peoplePlaces.clear();
     roster.peoplePlaces.reserve(roster.people.size());
@@ -202,6 +207,19 @@ void RosterDraw::UsePresent(bool on)
     if (!usePresent_)
         SetPresence(false);
     ReadPresence();
+}
+
+void RosterDraw::UseWeights(bool on)
+{
+    pool_.byWeight = on && state_.roster.peopleWeighted;
+    pool_.weightsSha256 = state_.roster.peopleWeightsSha256;
+    view_->Changed();
+}
+
+bool RosterDraw::weighted() const
+{
+    const RosterState& roster = state_.roster;
+    return pool_.byWeight && roster.fromPeople && (rolling_ ? roster.drawMode == 0 : keyMode_ == RosterMode::Name);
 }
 
 qsizetype RosterDraw::CheckedIn()
@@ -443,7 +461,14 @@ bool RosterDraw::PrepareRound(RosterMode mode, const std::function<void()>& leav
 
 void RosterDraw::Start(RosterMode mode)
 {
+    // Another laptop draws this evening now (备用电脑): none starts here.
+    if (!DrawHold().isEmpty()) {
+        emit note(FromGbk(DrawHold()));
+        return;
+    }
     if (mode == RosterMode::Name && !nameButtonEnabled_)
+        return;
+    if (!MayDraw())
         return;
     // Who is present first: the plan's round counts them.
     ReadPresence();
@@ -455,7 +480,7 @@ void RosterDraw::Start(RosterMode mode)
 
 void RosterDraw::Stop(const Text& countText)
 {
-    if (!stopEnabled_)
+    if (!stopEnabled_ || !MayDraw())
         return;
     // Both rolls stand before anything else, so no tick can change the
     // label or the picture while a message of the stop is open.

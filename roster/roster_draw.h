@@ -173,6 +173,16 @@ public:
     // evening. Off without a people list.
     void UsePresent(bool on);
     bool presentOnly() const { return pool_.presentOnly; }
+    // "按权重抽取": drawing from a people list that has a 权重 column, a
+    // person's chance is their weight over the total of those who may win
+    // (weight 0 never wins). Off without such a list, and then every draw
+    // is uniform.
+    void UseWeights(bool on);
+    bool byWeight() const { return pool_.byWeight; }
+    // Whether the draw of the present mode (the one rolling, else the one
+    // the keys start) goes by weight: the name draw from the people list
+    // with "按权重抽取" on.
+    bool weighted() const;
     // How many the check-in file marks present (0 without a people list).
     qsizetype CheckedIn();
     // The lines of the check-in file its last reading left out, one plain

@@ -6,6 +6,7 @@
 #include "roster/plan_progress.h"
 #include "roster/plan_record.h"
 #include "roster/roster_record.h"
+#include "roster/roster_sphere.h"
 #include "pictures/builtin.h"
 #include "kit/design_stage.h"
 #include "kit/fonts.h"
@@ -164,6 +165,14 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
         return leaving ? amends_.PendingEarlierWinners(session_.journal().FilePath()) : QSet<Text>();
     });
     connect(people_, &PeopleStage::Changed, this, [this] { shownLabel_.clear(), Changed(); });
+    // In a look of the event's, the pool turns on a sphere while it rolls.
+    sphere_ = new RosterSphere(
+        {.window = this,
+         .draw = &draw_,
+         .card = session_.card(),
+         .shown = [this](const Text& entry) { return people_->Shown(entry); },
+         .prize = [this] { return draw_.picture() == RosterPicture::Prize ? png_->image() : QImage(); },
+         .standIns = {ui_.rollLabel, ui_.caption, ui_.pictureBox, resultLine_}});
     session_.ShowCommitment();
     ShowExcludedCount();
     RosterRelayout();
@@ -254,6 +263,7 @@ Text RosterDrawWindow::WinnersPerStop() const
 void RosterDrawWindow::StopOver()
 {
     plan_->AfterStop();
+    sphere_->StopOver();
 }
 
 void RosterDrawWindow::Changed()
@@ -381,7 +391,8 @@ void RosterDrawWindow::PlaceHallShow()
     stage_.SetLegibleFont(resultLine_, UiFont(46, QFont::Bold), kResultShare);
     resultLine_->setAlignment(Qt::AlignCenter);
     if (people_)
-        people_->PlaceForHall(QRect((width - band) / 2, rollTop + 30 + rollHeight, band, 30));
+        people_->PlaceForHall(QRect((width - band) / 2, rollTop + 30 + rollHeight, band, 30),
+                              QRect((width - band) / 2, rollTop, band, 30));
 }
 
 void RosterDrawWindow::LeaveOutEarlierWinners(bool evenUnticked)

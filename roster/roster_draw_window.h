@@ -25,6 +25,7 @@ class QPushButton;
 namespace xl {
 
 class PngControl;
+class RosterSphere;
 class WinnerCard;
 
 class RosterDrawWindow : public QDialog, public RosterView {
@@ -40,6 +41,7 @@ public:
     RosterDraw& draw() { return draw_; }
     const DesignStage& designStage() const { return stage_; }
     WinnerCard* winnerCard() const { return session_.card(); }
+    RosterSphere* sphere() const { return sphere_; }
     DrawRecord& record() { return session_.record(); }
     // The prize plan's steps, as the right-click menu offers them.
     void AddPlanMenuEntries(QMenu* menu) { plan_->AddMenuEntries(menu, draw_.rolling()); }
@@ -94,6 +96,7 @@ private:
     AbsentMarks marks_{ui_, amends_, session_.card()};
     PlanStage* plan_ = nullptr; // "按计划抽奖"
     PeopleStage* people_ = nullptr; // the people list: who may win, masking
+    RosterSphere* sphere_ = nullptr; // the names turning on a sphere while they roll
 
     QPixmap background_;
     QSize backgroundFor_;

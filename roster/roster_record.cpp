@@ -403,10 +403,15 @@ private:
         if (Sha256Hex(bytes) != list.value("sha256").toString() || !read.ok || read.people.size() != people_.count) {
             listProblems_.append(
                 QStringLiteral("人员名单文件“%1”与记录的校验值不符（文件被改过或不是这次用的名单）").arg(file));
+            // A stop drawn by weight can still tell whether the weights changed.
+            if (read.ok && read.weighted)
+                changedWeightsSha256_ = PeopleWeightsSha256(read.people);
             return;
         }
         people_.entries = ShownNames(read.people);
         people_.known = true;
+        peopleWeighted_ = read.weighted;
+        weightsSha256_ = read.weighted ? PeopleWeightsSha256(read.people) : QString();
         persons_ = std::move(read.people);
         for (qsizetype i = 0; i < people_.entries.size(); ++i)
             personOf_.insert(people_.entries[i], i);
@@ -495,9 +500,30 @@ private:
         return {};
     }
 
+    // What keeps a stop drawn by weight ("weights") from being replayed
+    // with the weights it was drawn with: it must draw from the people list,
+    // whose file, as the opening read it, has a 权重 column whose weights
+    // have the recorded digest. Empty: nothing.
+    QString WeightsProblem(const QJsonObject& weights, bool people) const
+    {
+        const QString recorded = weights.value("sha256").toString();
+        if (!people)
+            return QStringLiteral("这一次记录为按权重抽取，但不是从人员名单抽取");
+        if (!people_.known) {
+            if (!changedWeightsSha256_.isEmpty() && changedWeightsSha256_ != recorded)
+                return QStringLiteral("人员名单中的权重与抽奖时不同（名单在抽奖后被改过），按权重抽取的这一次无法核对");
+            return QStringLiteral("人员名单不在或与记录不符，无法核对按权重抽取");
+        }
+        if (!peopleWeighted_)
+            return QStringLiteral("这一次记录为按权重抽取，但人员名单没有“权重”一栏");
+        if (recorded != weightsSha256_)
+            return QStringLiteral("权重的校验值与人员名单中的权重不符");
+        return {};
+    }
+
     // Whether the person a shown name stands for may win under `rule` and
     // the presence of the stop.
-    QString NotEligible(const Text& winner, const GroupRule& rule, bool presentOnly) const
+    QString NotEligible(const Text& winner, const GroupRule& rule, bool presentOnly, bool weighted) const
     {
         const qsizetype person = personOf_.value(winner, -1);
         if (person < 0)
@@ -507,6 +533,8 @@ private:
                 .arg(FromGbk(winner), FromGbk(persons_[person].group), FromGbk(rule.ToText()));
         if (presentOnly && !checkIns_->IsPresent(person))
             return QStringLiteral("中奖者“%1”抽奖时没有签到").arg(FromGbk(winner));
+        if (weighted && persons_[person].weight <= 0)
+            return QStringLiteral("中奖者“%1”的权重是 0，按权重抽取时不能中奖").arg(FromGbk(winner));
         return {};
     }
 
@@ -626,7 +654,12 @@ private:
         // people of the list left who may win, in the list's order.
         const GroupRule rule = GroupRule::Parse(FromRecordText(stop.value("groups").toString()));
         const bool presentOnly = stop.contains("checkIn");
-        const bool narrow = people && (presentOnly || !rule.everyone());
+        // Drawn by weight ("weights"): from the people list's weights, as
+        // the opening read them.
+        const bool weighted = stop.contains("weights");
+        if (weighted && changeProblem->isEmpty())
+            *changeProblem = WeightsProblem(stop.value("weights").toObject(), people);
+        const bool narrow = people && (presentOnly || !rule.everyone() || weighted);
         if (narrow && changeProblem->isEmpty()) {
             if (prizeMode == QLatin1String("plan") && rule.ToText() != GroupRule::Parse(plan_.groups()).ToText())
                 *changeProblem = QStringLiteral("可中奖部门“%1”不是本轮计划的“%2”")
@@ -637,7 +670,7 @@ private:
                 *changeProblem = ReplayCheckIn(stop.value("checkIn").toObject(), stop.value("time").toString());
             for (const Text& winner : lastWinners_)
                 if (changeProblem->isEmpty())
-                    *changeProblem = NotEligible(winner, rule, presentOnly);
+                    *changeProblem = NotEligible(winner, rule, presentOnly, weighted);
         } else if (people && prizeMode == QLatin1String("plan") && !GroupRule::Parse(plan_.groups()).everyone()
                    && changeProblem->isEmpty()) {
             *changeProblem =
@@ -681,6 +714,8 @@ private:
         request.who.presentOnly = presentOnly;
         if (narrow && presentOnly)
             request.who.present = present_;
+        request.who.byWeight = weighted;
+        request.who.weightsSha256 = stop.value("weights").toObject().value("sha256").toString();
         const ReplayPool pool(left, list, people, &persons_);
         const qsizetype n = RosterEligibleCount(pool, request);
         if (count > 1 && count < double(n) && count > double(recordedValues)) {
@@ -710,6 +745,11 @@ private:
         for (qsizetype place : places)
             left.Remove(place);
         lastStopPrize_ = *prize;
+        if (weighted && changeProblem->isEmpty()
+            && stop.value("weights").toObject().value("total").toDouble(-1) != double(decision.weightTotal))
+            *changeProblem = QStringLiteral("权重合计不符：记录为 %1，可中奖者的权重合计应为 %2")
+                                 .arg(stop.value("weights").toObject().value("total").toVariant().toString())
+                                 .arg(decision.weightTotal);
         if (changeProblem->isEmpty())
             *changeProblem = PoolProblem(stop, n);
         if (changeProblem->isEmpty())
@@ -728,6 +768,9 @@ private:
     QList<PlanRound> planRounds_; // the opening's plan (none: no plan)
     QList<qint64> planCounted_; // the places the plan's rounds gave elsewhere, as counted
     QList<Person> persons_; // the people list, when at hand
+    bool peopleWeighted_ = false; // it has a 权重 column
+    QString weightsSha256_; // the digest of its weights (PeopleWeightsSha256)
+    QString changedWeightsSha256_; // the same of a people file that differs from the opening's
     QHash<Text, qsizetype> personOf_; // by shown name
     QString folder_; // the lists folder
     bool checkInRead_ = false, checkInFound_ = false;
@@ -778,12 +821,12 @@ public:
     }
     Fields StopFields() const override
     {
-        return {{"mode", IsRosterMode, true},     {"count", IsWhole, true},        {"prizeMode", IsPrizeMode, true},
-                {"prize", IsString, true},        {"winners", AllStrings, true},   {"allDrawn", IsBool, false},
-                {"redraw", IsObject, false},      {"leftOut", IsArray, false},     {"round", IsWhole, false},
-                {"level", IsString, false},       {"planSkipped", IsArray, false}, {"list", IsString, false},
-                {"groups", IsString, false},      {"checkIn", IsObject, false},    {"pool", IsObject, false},
-                {"planElsewhere", IsArray, false}};
+        return {{"mode", IsRosterMode, true},      {"count", IsWhole, true},        {"prizeMode", IsPrizeMode, true},
+                {"prize", IsString, true},         {"winners", AllStrings, true},   {"allDrawn", IsBool, false},
+                {"redraw", IsObject, false},       {"leftOut", IsArray, false},     {"round", IsWhole, false},
+                {"level", IsString, false},        {"planSkipped", IsArray, false}, {"list", IsString, false},
+                {"groups", IsString, false},       {"checkIn", IsObject, false},    {"pool", IsObject, false},
+                {"planElsewhere", IsArray, false}, {"weights", IsObject, false}};
     }
     std::unique_ptr<OpeningReplay> Replay(const QJsonObject& opening, qsizetype index, RecordForm form,
                                           const RecordLists& lists) const override

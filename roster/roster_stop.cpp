@@ -3,6 +3,7 @@
 #include "journal/draw_record.h"
 #include "roster/roster_draw.h"
 #include "roster/roster_lines.h"
+#include "roster/weighted_pick.h"
 
 #include <QJsonArray>
 
@@ -18,6 +19,8 @@ bool Eligible(const RosterPool& pool, const PeoplePool& who, qsizetype k)
     if (person < 0 || !pool.people || person >= pool.people->size())
         return false;
     if (!who.groups.Allows(pool.people->at(person).group))
+        return false;
+    if (who.byWeight && pool.people->at(person).weight <= 0)
         return false;
     return !who.presentOnly || who.IsPresent(person);
 }
@@ -153,7 +156,7 @@ const char* RosterPrizeModeName(StopOutcome::PrizeSource source)
 bool RosterStopNarrowed(const RosterStopRequest& request)
 {
     return request.mode == RosterMode::Name && request.fromPeople
-        && (request.who.presentOnly || !request.who.groups.everyone());
+        && (request.who.presentOnly || !request.who.groups.everyone() || request.who.byWeight);
 }
 
 std::vector<qsizetype> RosterEligible(const RosterPool& pool, const RosterStopRequest& request)
@@ -190,6 +193,24 @@ RosterStopDecision DecideRosterStop(const RosterPool& pool, const RosterStopRequ
     const qsizetype n = decision.narrowed ? qsizetype(eligible.size()) : pool.size();
     decision.eligible = n;
     const auto place = [&](qsizetype i) { return decision.narrowed ? eligible[size_t(i - 1)] : i; };
+    // Drawn by weight: the weights of those who may win, in their order.
+    const bool weighted = decision.narrowed && request.who.byWeight && pool.people;
+    std::vector<qint64> weights;
+    if (weighted) {
+        weights.reserve(eligible.size());
+        for (qsizetype k : eligible) {
+            weights.push_back(pool.people->at(pool.PersonAt(k)).weight);
+            decision.weightTotal += weights.back();
+        }
+    }
+    const auto drawn = [&](qsizetype count) {
+        std::vector<qsizetype> places;
+        if (!weighted)
+            return RosterDraw::DrawPositions(n, count, random);
+        for (qsizetype i : WeightedPositions(weights, count, random))
+            places.push_back(i + 1);
+        return places;
+    };
 
     StopOutcome& stop = decision.outcome;
     stop.kind = DrawKind::Roster;
@@ -217,9 +238,9 @@ RosterStopDecision DecideRosterStop(const RosterPool& pool, const RosterStopRequ
         // A round with nobody left to draw draws nobody.
     } else if (request.count <= 1) {
         if (n > 0)
-            decision.taken.push_back(place(random.Int(1, int(n))));
+            decision.taken.push_back(place(weighted ? drawn(1).front() : random.Int(1, int(n))));
     } else if (request.count < n) {
-        for (qsizetype i : RosterDraw::DrawPositions(n, request.count, random))
+        for (qsizetype i : drawn(request.count))
             decision.taken.push_back(place(i));
     } else if (n > 0 && request.allOnRequest) {
         stop.allDrawn = true;
@@ -253,7 +274,11 @@ RosterStopDecision DecideRosterStop(const RosterPool& pool, const RosterStopRequ
         }
     }
     stop.lines = RosterStopLines(stop.winners, stop.prize, stop.level);
-    decision.entry = WithPool(StopEntry(request, stop), n);
+    QJsonObject entry = StopEntry(request, stop);
+    if (weighted)
+        entry.insert("weights",
+                     QJsonObject{{"sha256", request.who.weightsSha256}, {"total", double(decision.weightTotal)}});
+    decision.entry = WithPool(entry, n);
     return decision;
 }
 

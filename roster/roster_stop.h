@@ -30,6 +30,12 @@ struct PeoplePool {
     qsizetype presentCount = 0;
     qsizetype checkInBytes = 0; // the complete lines of the check-in file read
     QString checkInSha256; // their digest
+    // "按权重抽取" from a list with weights: a person's chance is their
+    // weight (Person::weight) over the total of those who may win, and
+    // nobody of weight 0 may win; the stop commits to the weights by their
+    // digest (PeopleWeightsSha256).
+    bool byWeight = false;
+    QString weightsSha256;
 
     bool IsPresent(qsizetype person) const
     {
@@ -125,6 +131,7 @@ struct RosterStopDecision {
     std::vector<qsizetype> taken;
     bool anybody = false;
     bool narrowed = false; // drawn among some groups or those present only
+    qint64 weightTotal = 0; // drawn by weight: the weights of those who could win
     qsizetype eligible = 0; // how many of the pool could win
     // The prize was rolled and shows on the stage.
     bool prizeRolled = false;
@@ -132,7 +139,8 @@ struct RosterStopDecision {
     bool prizesOut = false;
 };
 
-// Whether the stop draws among some of its list only.
+// Whether the stop draws among some of its list only (some groups, those
+// present, those of a weight above 0 when drawn by weight).
 bool RosterStopNarrowed(const RosterStopRequest& request);
 // The k of the entries of `pool` that may win, in the list's order (all of
 // them when not narrowed).
@@ -143,6 +151,10 @@ qsizetype RosterEligibleCount(const RosterPool& pool, const RosterStopRequest& r
 // prize rolls, the prize list is not empty and someone may win), then the
 // winners: one choice in [1, eligible] for a single stop; the choices of
 // RosterDraw::DrawPositions for several; none when everyone left is drawn.
+// Drawn by weight, the winners' choices are those of WeightedPositions over
+// the weights of those who may win, in the list's order, and the entry says
+// so: "weights": {"sha256": the request's weightsSha256, "total": the sum of
+// those weights before the stop}.
 RosterStopDecision DecideRosterStop(const RosterPool& pool, const RosterStopRequest& request, RandomSource& random);
 
 // The pool of a stop as its stop code commits to it (see StopCode):

@@ -192,7 +192,28 @@ QString FileLock::BusyReason()
     return QStringLiteral("另一个正在运行的程序正在保存该文件，请稍后再试");
 }
 
-WriteResult WriteFileBytes(const QString& path, const QByteArray& bytes)
+namespace {
+
+// Writes `bytes` whole to the open file; 0, or the system's error number
+// (-1 when it gave none).
+int WriteAll(QFile& file, const char* bytes, qint64 size)
+{
+    qint64 done = 0;
+    while (done < size) {
+        ClearSystemError();
+        const qint64 n = file.write(bytes + done, size - done);
+        if (n <= 0) {
+            const int error = LastSystemError();
+            return error != 0 ? error : -1;
+        }
+        done += n;
+    }
+    return 0;
+}
+
+// The write path itself: `fill` writes the content to the temporary file
+// and returns 0, an error number, or -2 when its source failed.
+WriteResult WriteThrough(const QString& path, const std::function<int(QFile&)>& fill, const QString& sourceProblem)
 {
     if (path.trimmed().isEmpty())
         return Failure(FileFault::NoFolder);
@@ -213,15 +234,15 @@ WriteResult WriteFileBytes(const QString& path, const QByteArray& bytes)
         const QString text = temp.errorString();
         temp.close();
         QFile::remove(temp.fileName());
-        return error != 0 ? Failure(error, text) : Failure(FileFault::Io);
+        return error > 0 ? Failure(error, text) : Failure(FileFault::Io);
     };
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        ClearSystemError();
-        const qint64 n = temp.write(bytes.constData() + done, bytes.size() - done);
-        if (n <= 0)
-            return abandon(LastSystemError());
-        done += n;
+    if (const int error = fill(temp); error != 0) {
+        if (error == -2) {
+            temp.close();
+            QFile::remove(temp.fileName());
+            return sourceProblem.isEmpty() ? Failure(FileFault::Io) : WriteResult{false, sourceProblem};
+        }
+        return abandon(error);
     }
     ClearSystemError();
     if (!SyncFileToDisk(temp))
@@ -240,6 +261,33 @@ WriteResult WriteFileBytes(const QString& path, const QByteArray& bytes)
         return Failure(error);
     }
     return WriteResult{true, {}};
+}
+
+} // namespace
+
+WriteResult WriteFileBytes(const QString& path, const QByteArray& bytes)
+{
+    return WriteThrough(path, [&bytes](QFile& file) { return WriteAll(file, bytes.constData(), bytes.size()); }, {});
+}
+
+WriteResult WriteFileFrom(const QString& path, const ContentSource& next, const QString& sourceProblem)
+{
+    return WriteThrough(
+        path,
+        [&next](QFile& file) {
+            constexpr qint64 kPiece = 1024 * 1024;
+            QByteArray buffer(kPiece, Qt::Uninitialized);
+            for (;;) {
+                const qint64 got = next(buffer.data(), kPiece);
+                if (got < 0)
+                    return -2;
+                if (got == 0)
+                    return 0;
+                if (const int error = WriteAll(file, buffer.constData(), got); error != 0)
+                    return error;
+            }
+        },
+        sourceProblem);
 }
 
 WriteResult WriteFileText(const QString& path, const Text& text)

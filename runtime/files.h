@@ -48,6 +48,12 @@ struct WriteResult {
 WriteResult WriteFileBytes(const QString& path, const QByteArray& bytes);
 // The same for a text (GBK bytes, written as they are).
 WriteResult WriteFileText(const QString& path, const Text& text);
+// The same for content too large to hold whole (a picture unpacked from an
+// archive): `next` fills up to `capacity` bytes of `buffer` and returns how
+// many, 0 at the end, or < 0 when the source failed (the write then fails
+// with `*sourceProblem`, when given, as its reason).
+using ContentSource = std::function<qint64(char* buffer, qint64 capacity)>;
+WriteResult WriteFileFrom(const QString& path, const ContentSource& next, const QString& sourceProblem = {});
 // Whether `folder` takes a new file now: a small file of its own is written,
 // closed and removed again, without waiting for the disk (far quicker than a
 // durable write, for a check at every start). A read-only or denied folder, a

@@ -101,6 +101,15 @@ QByteArray HallStopKey(const QByteArray& chainKey, const QByteArray& digits)
                                             QCryptographicHash::Sha256);
 }
 
+QByteArray StopStreamKey(const QByteArray& chainKey, const QByteArray& secret, const QByteArray& digits)
+{
+    QByteArray key = chainKey;
+    if (!secret.isEmpty())
+        key = QMessageAuthenticationCode::hash(QByteArrayLiteral("xinglan-draw-seal\n") + secret, key,
+                                               QCryptographicHash::Sha256);
+    return digits.isEmpty() ? key : HallStopKey(key, digits);
+}
+
 HallDigitsCheck CheckHallDigits(const QByteArray& digits)
 {
     if (digits.isEmpty())
@@ -131,7 +140,16 @@ bool StopKeyedRandom::SetHallDigits(const QByteArray& digits)
     if (!hallDigits_.isEmpty() || drawn_ || CheckHallDigits(digits) != HallDigitsCheck::Fine)
         return false;
     hallDigits_ = digits;
-    stream_.Rekey(HallStopKey(chain_->Key(stop_), hallDigits_));
+    stream_.Rekey(StopStreamKey(chain_->Key(stop_), secret_, hallDigits_));
+    return true;
+}
+
+bool StopKeyedRandom::SetEveningSecret(const QByteArray& secret)
+{
+    if (!secret_.isEmpty() || drawn_ || stop_ != 1 || secret.isEmpty())
+        return false;
+    secret_ = secret;
+    stream_.Rekey(StopStreamKey(chain_->Key(stop_), secret_, hallDigits_));
     return true;
 }
 
@@ -153,7 +171,7 @@ StopKeyedRandom::Revealed StopKeyedRandom::EndStop()
         stop_ = 1;
     }
     const QByteArray key = chain_->Key(stop_);
-    stream_.Rekey(hallDigits_.isEmpty() ? key : HallStopKey(key, hallDigits_));
+    stream_.Rekey(StopStreamKey(key, secret_, hallDigits_));
     drawn_ = false;
     return revealed;
 }

@@ -34,6 +34,14 @@ QByteArray Sha256(const QByteArray& bytes);
 // the stop's stream key from here.
 QByteArray HallStopKey(const QByteArray& chainKey, const QByteArray& digits);
 
+// The stream key of a stop: its chain key; under a seal (封存) keyed by the
+// evening's secret as well,
+//   HMAC-SHA256(key: the chain key, message: "xinglan-draw-seal" LF <secret>)
+// and then, with the hall's numbers, HallStopKey of that. Without a secret
+// and digits it is the chain key itself, as ever. The live draw and the
+// check both take a stop's stream key from here.
+QByteArray StopStreamKey(const QByteArray& chainKey, const QByteArray& secret, const QByteArray& digits);
+
 // Digits typed for the hall, as ASCII: at most kMaxHallDigits of 0-9.
 inline constexpr int kMaxHallDigits = 32;
 enum class HallDigitsCheck { Fine, Empty, TooLong, NotDigits };
@@ -91,6 +99,9 @@ public:
     // anything was drawn from the stop under way; false otherwise.
     bool SetHallDigits(const QByteArray& digits);
     const QByteArray& hallDigits() const { return hallDigits_; }
+    // The evening's secret of the seal in force (StopStreamKey), before
+    // anything was drawn; false otherwise.
+    bool SetEveningSecret(const QByteArray& secret);
 
     // Key 0 of the chain in use, in hex.
     QString commitment() const;
@@ -110,6 +121,7 @@ private:
     int stop_ = 1; // the stop now drawing, counted within the chain
     QByteArray commitment_;
     QByteArray hallDigits_;
+    QByteArray secret_;
     SeededRandom stream_;
     bool drawn_ = false; // something was drawn since the stop began
 };

@@ -2,6 +2,7 @@
 
 #include "runtime/working_set.h"
 #include "data/paths.h"
+#include "data/draw_hold.h"
 #include "pictures/builtin.h"
 #include "runtime/files.h"
 #include "runtime/gbk.h"
@@ -186,8 +187,13 @@ WheelPhase WheelDraw::phase() const
 
 bool WheelDraw::Step()
 {
-    if (state_.wheel.spinBusy != 0)
+    if (state_.wheel.spinBusy != 0 || !MayDraw())
         return false;
+    // Another laptop draws this evening now (备用电脑): none starts here.
+    if (!DrawHold().isEmpty()) {
+        emit note(FromGbk(DrawHold()));
+        return false;
+    }
     StartSpin();
     state_.wheel.spinBusy = 1;
     return true;
@@ -195,6 +201,8 @@ bool WheelDraw::Step()
 
 void WheelDraw::StartSpin()
 {
+    if (!MayDraw())
+        return;
     // A key right after a stop: the previous spin is announced (and its line
     // logged) before this one clears the stage.
     if (stopping_)

@@ -2,19 +2,30 @@
 // between them), each opening the page and posting 工号 and 姓名 through the
 // guard and the server, against the same 1,000 check-ins marked in the store
 // directly (each written and synced alike): what the phones' way costs over
-// the door's own.
+// the door's own (checkin_burst_1000). And the stage meanwhile: a name draw
+// rolling at 1920x1080 in the same program while the burst is answered,
+// against the same stage rolling alone for as long
+// (checkin_burst_1000_stage).
 #include "bench/bench.h"
+#include "bench/name_folder.h"
+#include "bench/silent_services.h"
 
 #include "data/checkin.h"
+#include "data/program_state.h"
 #include "phones/phone_server.h"
+#include "roster/roster_draw_window.h"
 #include "runtime/gbk.h"
 #include "runtime/services.h"
 #include "tests/support/guest_crowd.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 using namespace xl;
@@ -92,4 +103,69 @@ XL_BENCH("checkin_burst_1000")
                   "p99 %.1f ms, %d welcomed",
                   p99, welcomed);
     return {"checkin_burst_1000", ms, ms / Median(plain), note};
+}
+
+namespace {
+
+// Roll ticks of a name draw's stage while `during` runs (the event loop
+// turning meanwhile), or, without it, in `ms`; returns the ticks and the
+// milliseconds they took.
+std::pair<int, double> RollTicks(const std::function<void()>& during, int ms)
+{
+    xl::ProgramState state;
+    RosterDrawWindow window(state);
+    window.resize(1920, 1080);
+    window.show();
+    QApplication::processEvents();
+    auto* roll = window.findChild<QTimer*>(QStringLiteral("时钟13"));
+    int ticks = 0;
+    const auto counting = QObject::connect(roll, &QTimer::timeout, [&] { ++ticks; });
+    window.draw().Start(RosterMode::Name);
+    QElapsedTimer clock;
+    clock.start();
+    if (during)
+        during();
+    while (clock.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    const double took = double(clock.nsecsElapsed()) / 1e6;
+    window.draw().Stop("1");
+    QObject::disconnect(counting);
+    return {ticks, took};
+}
+
+} // namespace
+
+XL_BENCH("checkin_burst_1000_stage")
+{
+    BenchClock clock;
+    xl::bench::SilentMessages messages;
+    xl::bench::SilentSound sound;
+    Services services;
+    services.clock = &clock;
+    services.messages = &messages;
+    services.sound = &sound;
+    ScopedServices scope(services);
+    xl::bench::UseFolderOfThousandNames(QStringLiteral("burst-stage"));
+    const QList<Person> people = Crowd();
+    CheckInStore store(people);
+    store.Open(FreshLog(100));
+    PhoneLimits limits;
+    limits.requestsPerSecond = 1000000;
+    PhoneServer server(store, limits);
+    server.Listen(QHostAddress::LocalHost, 0);
+    phones_test::CrowdResult crowd;
+    const auto [busyTicks, busyMs] = RollTicks(
+        [&] { crowd = phones_test::RunCrowd(server.Port(), '/' + server.Secret().toLatin1() + '/', kGuests, 0, 20); },
+        0);
+    const auto [aloneTicks, aloneMs] = RollTicks({}, int(busyMs));
+    const double busyRate = busyTicks / busyMs * 1000;
+    const double aloneRate = aloneTicks / aloneMs * 1000;
+    xl::SetRunDirectory(QString());
+    const double rate = busyRate / std::max(1e-9, aloneRate);
+    char note[260];
+    std::snprintf(note, sizeof note,
+                  "ms a roll tick at 1920x1080 while 1,000 guests check in (%d welcomed in %.0f ms), against alone; "
+                  "rate %.1f/s against %.1f/s: %.3f of it (goal >= 0.95)",
+                  crowd.welcomed, busyMs, busyRate, aloneRate, rate);
+    return {"checkin_burst_1000_stage", 1000 / std::max(1e-9, busyRate), aloneRate / std::max(1e-9, busyRate), note};
 }

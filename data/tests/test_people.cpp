@@ -7,6 +7,7 @@
 #include "runtime/table_read.h"
 #include "support/fakes.h"
 
+#include <QCryptographicHash>
 #include <QtTest>
 
 using namespace xl;
@@ -126,6 +127,73 @@ private slots:
         QVERIFY(!read.ok);
         QVERIFY(read.people.isEmpty());
         QVERIFY2(read.problem.contains(problem), qPrintable(read.problem));
+    }
+
+    // The 权重 column: whole numbers 0..1000000, blank is 1; anything else
+    // refuses the file, naming the row and the value.
+    void weightsAsTheSheetGivesThem_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<qint64>("weight"); // -1: refused
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("0") << "0" << qint64(0) << QString();
+        QTest::newRow("missing") << "" << qint64(1) << QString();
+        QTest::newRow("blanks around") << " 12 " << qint64(12) << QString();
+        QTest::newRow("leading zeros") << "007" << qint64(7) << QString();
+        QTest::newRow("the largest") << "1000000" << qint64(1000000) << QString();
+        QTest::newRow("one more") << "1000001" << qint64(-1) << QStringLiteral("第 3 行：权重“1000001”太大");
+        QTest::newRow("10^9") << "1000000000" << qint64(-1) << QStringLiteral("第 3 行：权重“1000000000”太大");
+        QTest::newRow("beyond 64 bits") << "99999999999999999999999" << qint64(-1) << QStringLiteral("太大");
+        QTest::newRow("negative") << "-3" << qint64(-1) << QStringLiteral("第 3 行：权重“-3”是负数");
+        QTest::newRow("fractional") << "1.5" << qint64(-1) << QStringLiteral("第 3 行：权重“1.5”不是整数");
+        QTest::newRow("letters") << "abc" << qint64(-1) << QStringLiteral("第 3 行：权重“abc”不是整数");
+        QTest::newRow("plus") << "+2" << qint64(-1) << QStringLiteral("不是整数");
+    }
+    void weightsAsTheSheetGivesThem()
+    {
+        QFETCH(QString, cell);
+        QFETCH(qint64, weight);
+        QFETCH(QString, problem);
+        const PeopleRead read =
+            FromCsv(QStringLiteral("姓名,权重,工号\r\n张伟,5,1001\r\n李娜,%1,1002\r\n王芳,,1003\r\n").arg(cell));
+        if (weight < 0) {
+            QVERIFY(!read.ok && read.people.isEmpty());
+            QVERIFY2(read.problem.contains(problem) && read.problem.contains(QStringLiteral("0 到 1000000 的整数")),
+                     qPrintable(read.problem));
+            return;
+        }
+        QVERIFY2(read.ok && read.weighted, qPrintable(read.problem));
+        QCOMPARE(read.people.size(), 3);
+        QCOMPARE(read.people[0].weight, 5);
+        QCOMPARE(read.people[1].weight, weight);
+        QCOMPARE(read.people[2].weight, 1);
+    }
+
+    // Written back, a list with weights keeps its column; one without is
+    // written as before, byte for byte, and every weight reads as 1.
+    void theWeightColumnIsKeptInTheFile()
+    {
+        TestEnvironment env;
+        const QString path = env.runDir() + QStringLiteral("/people.csv");
+        QList<Person> people{P("张伟", "1001", "销售部"), P("李娜")};
+        people[0].weight = 0;
+        people[1].weight = 1000000;
+        QVERIFY(WritePeopleFile(path, people, true));
+        QCOMPARE(ReadFileBytes(path), gbk("姓名,工号,部门,权重\r\n张伟,1001,销售部,0\r\n李娜,,,1000000\r\n"));
+        PeopleRead read = ReadPeopleFile(path);
+        QVERIFY(read.ok && read.weighted);
+        QCOMPARE(read.people, people);
+        QVERIFY(WritePeopleFile(path, people));
+        QCOMPARE(ReadFileBytes(path), gbk("姓名,工号,部门\r\n张伟,1001,销售部\r\n李娜,,\r\n"));
+        read = ReadPeopleFile(path);
+        QVERIFY(read.ok && !read.weighted);
+        QCOMPARE(read.people[0].weight, 1);
+        // The digest a weighted stop commits to follows every weight.
+        QList<Person> changed = people;
+        changed[1].weight = 999999;
+        QCOMPARE(PeopleWeightsSha256(people),
+                 QString::fromLatin1(QCryptographicHash::hash("0\n1000000\n", QCryptographicHash::Sha256).toHex()));
+        QVERIFY(PeopleWeightsSha256(changed) != PeopleWeightsSha256(people));
     }
 
     // A zero byte would end the text there and pass half the list for the

@@ -52,6 +52,19 @@ public:
     QStringList asked;
 };
 
+// A table of one title row and one row of cells.
+TextTable TableWithTitles(std::initializer_list<const char*> titles)
+{
+    TextTable table;
+    table.startRow();
+    for (const char* title : titles)
+        table.addCell(gbk(title));
+    table.startRow();
+    for (size_t i = 0; i < titles.size(); ++i)
+        table.addCell("1");
+    return table;
+}
+
 } // namespace
 
 class TestPeopleImport : public QObject {
@@ -72,6 +85,8 @@ private slots:
         QCOMPARE(plan.column, 3);
         QCOMPARE(plan.staffColumn, 1);
         QCOMPARE(plan.groupColumn, 2);
+        QCOMPARE(plan.weightColumn, -1);
+        QCOMPARE(GuessPlan(TableWithTitles({"姓名", "权重", "部门"}), ImportTarget::Names).weightColumn, 1);
     }
 
     // HR exports put a title, a date or blank rows above the titles; the
@@ -201,6 +216,16 @@ private slots:
         QTest::newRow("no number column: nothing to ask")
             << QStringLiteral("姓名,部门\r\n张伟,销售部\r\n张伟,销售部\r\n") << Fixes{} << QStringList{}
             << QStringLiteral("姓名,工号,部门\r\n张伟,,销售部\r\n张伟,,销售部\r\n") << QStringLiteral("导入 2 人");
+        // A 权重 column is kept (a blank weight is 1); a weight that is no
+        // whole number writes nothing and names its row.
+        QTest::newRow("weights kept")
+            << QStringLiteral("姓名,权重,工号\r\n张伟,3,1001\r\n李娜,,1002\r\n王芳,0,1003\r\n") << Fixes{}
+            << QStringList{}
+            << QStringLiteral("姓名,工号,部门,权重\r\n张伟,1001,,3\r\n李娜,1002,,1\r\n王芳,1003,,0\r\n")
+            << QStringLiteral("导入 3 人");
+        QTest::newRow("a fractional weight refused")
+            << QStringLiteral("姓名,权重,工号\r\n张伟,3,1001\r\n李娜,2.5,1002\r\n") << Fixes{} << QStringList{}
+            << QString() << QStringLiteral("第 3 行：权重“2.5”不是整数");
     }
     void importsWithColumns()
     {
@@ -224,6 +249,7 @@ private slots:
         QCOMPARE(chooser.asked, asked);
         if (file.isEmpty()) {
             QVERIFY(!QFile::exists(env.runDir() + "/" + kPeople));
+            QVERIFY2(env.messages.lastText().contains(told), qPrintable(env.messages.lastText()));
             return;
         }
         QCOMPARE(written, ImportTarget::People);

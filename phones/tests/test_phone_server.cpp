@@ -237,20 +237,29 @@ private slots:
             socket.write("POST " + venue.path
                          + " HTTP/1.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
                            "Content-Length: 104857600\r\n\r\n");
+            // As a browser sends an upload: the first megabytes at once, then
+            // a megabyte at a time, looking for an early answer between them.
             const QByteArray chunk(1 << 20, 'a');
-            while (sent < 100 * chunk.size() && socket.state() == QAbstractSocket::ConnectedState) {
+            for (int i = 0; i < 6; ++i)
+                socket.write(chunk);
+            while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(2000)) {
+            }
+            sent = 6 * chunk.size();
+            while (sent < 100 * chunk.size() && socket.state() == QAbstractSocket::ConnectedState
+                   && socket.bytesAvailable() == 0) {
                 if (socket.write(chunk) < 0 || !socket.waitForBytesWritten(2000))
                     break;
                 sent += chunk.size();
+                socket.waitForReadyRead(1);
             }
             reply = ReadReply(socket);
         }});
-        qInfo("100 MB announced: %lld bytes sent before the connection was closed, answer %d, peak growth %lld MB",
-              sent, reply.status, memory.measured() ? memory.growthMb() : -1);
-        // Answered as soon as the head said how much would follow (the
-        // answer may be lost when the rest is still on its way: then the
-        // connection was closed on the sender).
-        QVERIFY(reply.status == 413 || reply.closed);
+        qInfo("100 MB announced: %lld bytes sent before the answer, answer %d, peak growth %lld MB", sent, reply.status,
+              memory.measured() ? memory.growthMb() : -1);
+        // Answered as soon as the head said how much would follow, and the
+        // answer reaches the sender whole (not a reset in its place).
+        QCOMPARE(reply.status, 413);
+        QVERIFY2(Text8(reply.body).contains(QStringLiteral("请求内容太大")), reply.body.constData());
         QVERIFY2(sent < 100 << 20, QByteArray::number(sent).constData());
         if (memory.measured())
             QVERIFY2(memory.growthMb() < 32, QByteArray::number(memory.growthMb()).constData());

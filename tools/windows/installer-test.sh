@@ -17,6 +17,10 @@
 #      saves; this system's build checks the record it wrote (--verify).
 #   3. The uninstaller removes the program, its folder, its shortcuts and its
 #      registry entry and keeps the data folder and the results on the desktop.
+#   4. Run elevated (Wine's user is an administrator), the installer adds the
+#      inbound firewall rule for the installed program on private networks
+#      only, and the uninstaller removes it (netsh stands in a probe that
+#      writes down what it was asked).
 #   bash tools/windows/installer-test.sh [SETUP.EXE]   (after build.sh)
 # The older build is the same portable folder packed by the same script with
 # an older version and one file of its own. Screenshots go to
@@ -203,5 +207,30 @@ digests "$data" >"$work/data.after"
 diff "$work/data.before" "$work/data.after" >&2 || fail "the uninstaller changed the data folder"
 digests "$desktop" >"$work/desktop.after"
 diff "$work/desktop.before" "$work/desktop.after" >&2 || fail "the uninstaller changed the desktop beyond its shortcut"
+
+step "4. Elevated: the firewall rule for check-in from phones"
+probe_log=$WINEPREFIX/drive_c/netsh-calls.log
+x86_64-w64-mingw32-gcc -O2 -o "$work/netsh.exe" "$here/probes/netsh-probe.c" || fail "cannot build the netsh probe"
+for sys in system32 syswow64; do
+  [ -d "$WINEPREFIX/drive_c/windows/$sys" ] && cp "$work/netsh.exe" "$WINEPREFIX/drive_c/windows/$sys/netsh.exe"
+done
+rm -f "$probe_log"
+# Wine would run its own netsh in place of a program of that name in system32.
+export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;netsh.exe=n"
+wine "$work/setup.exe" /S || fail "the installer ended with $?"
+settle
+[ -f "$probe_log" ] || fail "the elevated installer asked netsh for nothing"
+calls=$(tr -d '\r' <"$probe_log")
+exe_win="$profile_win\\AppData\\Local\\Programs\\xinglan-draw\\bin\\xinglan-draw.exe"
+grep -qF 'netsh.exe" advfirewall firewall add rule name="星澜抽奖 手机签到" dir=in action=allow program="'"$exe_win"'" profile=private enable=yes' <<<"$calls" ||
+  fail "the installer did not add the rule for private networks only: $calls"
+grep -q 'profile=public\|profile=any\|profile=domain' <<<"$calls" && fail "the installer opened more than private networks: $calls"
+rm -f "$probe_log"
+wine "$default_dir/uninstall.exe" /S
+settle
+calls=$(tr -d '\r' <"$probe_log" 2>/dev/null || true)
+grep -qF 'advfirewall firewall delete rule name="星澜抽奖 手机签到"' <<<"$calls" ||
+  fail "the uninstaller did not remove the firewall rule: $calls"
+echo "firewall: the installer added the rule for private networks, the uninstaller removed it"
 
 echo "Installer test under Wine passed in $(($(date +%s) - start)) s; screenshots in $shots"

@@ -76,13 +76,15 @@ Section "Install"
   WriteRegDWORD HKCU "${KEY}" "NoModify" 1
   WriteRegDWORD HKCU "${KEY}" "NoRepair" 1
 
-  ; netsh needs an elevated installer; otherwise nothing is tried.
+  ; netsh needs an elevated installer; otherwise nothing is tried. Named by
+  ; its full path: an elevated installer never runs a netsh.exe that lies
+  ; beside it in a downloads folder.
   UserInfo::GetAccountType
   Pop $0
   ${If} $0 == "Admin"
-    nsExec::ExecToLog 'netsh advfirewall firewall delete rule name="${FIREWALL_RULE}"'
+    nsExec::ExecToLog '"$SYSDIR\netsh.exe" advfirewall firewall delete rule name="${FIREWALL_RULE}"'
     Pop $0
-    nsExec::ExecToLog 'netsh advfirewall firewall add rule name="${FIREWALL_RULE}" dir=in action=allow program="$INSTDIR\bin\xinglan-draw.exe" profile=private enable=yes'
+    nsExec::ExecToLog '"$SYSDIR\netsh.exe" advfirewall firewall add rule name="${FIREWALL_RULE}" dir=in action=allow program="$INSTDIR\bin\xinglan-draw.exe" profile=private enable=yes'
     Pop $0
     DetailPrint "防火墙规则“${FIREWALL_RULE}”（仅专用网络）：$0"
   ${EndIf}
@@ -103,7 +105,7 @@ Section "Uninstall"
   UserInfo::GetAccountType
   Pop $0
   ${If} $0 == "Admin"
-    nsExec::ExecToLog 'netsh advfirewall firewall delete rule name="${FIREWALL_RULE}" program="$INSTDIR\bin\xinglan-draw.exe"'
+    nsExec::ExecToLog '"$SYSDIR\netsh.exe" advfirewall firewall delete rule name="${FIREWALL_RULE}" program="$INSTDIR\bin\xinglan-draw.exe"'
     Pop $0
   ${EndIf}
 SectionEnd

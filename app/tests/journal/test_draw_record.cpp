@@ -933,6 +933,17 @@ private slots:
         QVERIFY2(current.exitCode == 0 && all.contains(QStringLiteral("逐一对应")), qPrintable(all));
         QVERIFY2(current.lines[0].contains(QStringLiteral("校验码 81d9b1ed9a8b9cd9")), qPrintable(current.lines[0]));
         QVERIFY2(current.lines[1].contains(QStringLiteral("本次校验码 9afd1202939a")), qPrintable(current.lines[1]));
+        // A sealed evening of the grid (封存 on 2 January, drawn on the 3rd
+        // with the hall's numbers): its seal's code and its verdict pinned.
+        const Text sealedLines = DecodeTextFile(StoredRecord("version4-sealed-grid.txt"));
+        const RecordVerdict sealed =
+            VerifyRecord(StoredRecord("version4-sealed-grid.record.json"), QString(), &sealedLines);
+        const QString sealedAll = sealed.lines.join('\n');
+        QVERIFY2(sealed.exitCode == 0, qPrintable(sealedAll));
+        QVERIFY2(sealed.lines[0].contains(QStringLiteral("校验码 bcc97e6ca2534570")), qPrintable(sealedAll));
+        QVERIFY2(sealedAll.contains(QStringLiteral("封存码 8BF4-DC99-EA51-2F96")), qPrintable(sealedAll));
+        QVERIFY2(sealedAll.contains(QStringLiteral("第 1 次打开：一致：名单、计划和规则与 1 月 2 日封存的相同")),
+                 qPrintable(sealedAll));
         // A stored record of version 2: the older form, as it checked before.
         const RecordVerdict two = VerifyRecord(StoredRecord("version2-roster.record.json"), ListsFolder(env));
         QVERIFY2(two.exitCode == 0, qPrintable(two.lines.join('\n')));

@@ -11,6 +11,7 @@
 #include "wheel/wheel_draw_window.h"
 
 #include <QBuffer>
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -239,6 +240,21 @@ private slots:
         // The previews follow every change at once.
         QCOMPARE(page.widePreview()->look().title, QStringLiteral("星澜科技 2027 年会"));
         QCOMPARE(page.squarePreview()->size().width() * 3, page.squarePreview()->size().height() * 4);
+    }
+
+    // "名字球" is on until the organiser turns it off, and the choice is kept.
+    void theNameSphereIsTheOrganisersChoice()
+    {
+        TestEnvironment env;
+        {
+            LookPage page;
+            QVERIFY(page.sphereBox()->isChecked());
+            QCOMPARE(page.sphereBox()->accessibleName(), page.sphereBox()->text());
+            page.sphereBox()->click();
+        }
+        QCOMPARE(env.readRunFile("xinglan.ini"), gbk("[活动外观]\r\n名字球=0\r\n"));
+        LookPage again;
+        QVERIFY(!again.sphereBox()->isChecked());
     }
 
     // An SVG logo and a picture of the organiser's are taken into the look

@@ -3,7 +3,6 @@
 #include "data/paths.h"
 #include "data/winners.h"
 #include "journal/results_save.h"
-#include "platform/system_sound.h"
 #include "runtime/gbk.h"
 #include "runtime/services.h"
 #include "runtime/sound_thread.h"
@@ -15,6 +14,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -78,24 +78,23 @@ private slots:
     // built-in sound in its place).
     void theSystemsPlayersTellWhatTheyCannotPlay()
     {
-        TestEnvironment env;
-        const QString song = env.runDir() + QStringLiteral("/歌.mp3");
+        QTemporaryDir folder;
+        const QString song = folder.path() + QStringLiteral("/歌.mp3");
         QFile text(song);
         QVERIFY(text.open(QIODevice::WriteOnly));
         text.write(QByteArray("抽奖名单\r\n张三\r\n").repeated(200));
         text.close();
         QStringList told;
         const QThread* toldOn = nullptr;
-        {
-            SoundThread sound(&MakeSystemSound);
-            sound.SetMusicFailed([&](const QString& path) {
-                told << QFileInfo(path).fileName();
-                toldOn = QThread::currentThread();
-            });
-            sound.PlayMp3(1, song, 40);
-            QTRY_VERIFY_WITH_TIMEOUT(told.contains(QStringLiteral("歌.mp3")), 5000);
-            sound.StopSound();
-        }
+        // The program's own sound service: the system's players on their thread.
+        SetMusicFailed([&](const QString& path) {
+            told << QFileInfo(path).fileName();
+            toldOn = QThread::currentThread();
+        });
+        PlayMp3(1, song, 40);
+        QTRY_VERIFY_WITH_TIMEOUT(told.contains(QStringLiteral("歌.mp3")), 5000);
+        StopSound();
+        SetMusicFailed({});
         QCOMPARE(toldOn, QThread::currentThread());
     }
 

@@ -1,8 +1,9 @@
 // A draw on two screens: the stage full screen on the projector, the console
 // on the laptop. Runs on a display of two X screens (1366x768, 1920x1080) that
-// run_two_screens.sh starts; a screen list of the test's own unplugs and
+// support/run_two_screens.sh starts; a screen list of the test's own unplugs and
 // plugs the projector back in.
 #include "data/draw_music.h"
+#include "data/evening_seal.h"
 #include "data/program_settings.h"
 #include "grid/grid_draw_window.h"
 #include "kit/hall_show.h"
@@ -14,6 +15,7 @@
 #include "runtime/gbk.h"
 #include "runtime/services.h"
 #include "support/fakes.h"
+#include "support/test_screens.h"
 #include "wheel/wheel_draw_window.h"
 
 #include <QAbstractScrollArea>
@@ -29,52 +31,26 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QtTest>
 
 #include <memory>
 
 using namespace xl;
 using xl::testing::gbk;
+using xl::testing::Laptop;
+using xl::testing::OnProjector;
+using xl::testing::Projector;
 using xl::testing::TestEnvironment;
+using xl::testing::TestScreens;
 
 namespace {
-
-// The screens as the test says they are: a subset of the display's.
-class TestScreens final : public ScreenList {
-public:
-    QList<QScreen*> Screens() const override { return shown; }
-    void Unplug(QScreen* screen)
-    {
-        shown.removeAll(screen);
-        emit Removed(screen);
-    }
-    void PlugIn(QScreen* screen)
-    {
-        shown.append(screen);
-        emit Added(screen);
-    }
-    QList<QScreen*> shown = QGuiApplication::screens();
-};
-
-QScreen* Laptop()
-{
-    return QGuiApplication::screens().at(0);
-}
-
-QScreen* Projector()
-{
-    return QGuiApplication::screens().at(1);
-}
 
 StageConsole* ConsoleOf(QWidget& window)
 {
     auto* projection = window.findChild<StageProjection*>();
     return projection ? projection->console() : nullptr;
-}
-
-bool OnProjector(QWidget& window)
-{
-    return window.screen() == Projector() && window.geometry() == Projector()->geometry();
 }
 
 bool ConsoleOnLaptop(QWidget& window)
@@ -350,6 +326,55 @@ private slots:
         const QSizeF shown = miniature.deviceIndependentSize();
         QVERIFY(shown.width() <= console->miniature()->width());
         QVERIFY(qAbs(shown.width() / shown.height() - 1920.0 / 1080.0) < 0.02);
+        env.messages.answers = {1, 1};
+    }
+
+    // A sealed evening on two screens: the console shows the seal as the
+    // stage does, and the hall's numbers (asked for under a seal whatever
+    // the menu says) are typed on the console while the stage shows them:
+    // before they are in, neither a key nor a twin's button draws (refused,
+    // not held); Enter in the console's box takes them and only that.
+    void theHallsDigitsAreTypedOnTheConsole()
+    {
+        TestEnvironment env;
+        SaveSwitch(ProgramSwitch::WinnerCard, false);
+        env.writeRunFile("奖品名单/姓名抽奖名单.txt", gbk("张三\r\n李四\r\n王五\r\n赵六\r\n"));
+        EveningSeal seal;
+        QVERIFY(MakeSeal(QString(), &seal));
+        TestScreens screens;
+        ScopedScreenList scope(&screens);
+        Roster roster(env);
+        RosterDrawWindow& window = *roster.window;
+        QTRY_VERIFY(ConsoleOnLaptop(window));
+        StageConsole* console = ConsoleOf(window);
+        console->Refresh();
+        QVERIFY2(console->codeLabel()->text().startsWith(QStringLiteral("已封存：") + seal.Code()),
+                 qPrintable(console->codeLabel()->text()));
+        QLineEdit* field = console->hallField();
+        QVERIFY(field->isVisibleTo(console));
+        QTest::keyClick(console, Qt::Key_Space);
+        qobject_cast<QPushButton*>(console->twinOf(QStringLiteral("按钮姓名抽奖")))->click();
+        QVERIFY(!window.draw().rolling());
+        QTest::keyClick(console, Qt::Key_Space);
+        QVERIFY(!window.draw().rolling()); // nothing was held for after the digits
+        field->setFocus();
+        field->setText(QStringLiteral("38a912"));
+        QTest::keyClick(field, Qt::Key_Return);
+        const QString refused = QStringLiteral("只能输入数字 0-9，不能有字母、空格或其他符号。");
+        QCOMPARE(xl::testing::FindControl<QLabel>(window, "标签_现场随机数说明")->text(), refused);
+        QCOMPARE(console->findChild<QLabel*>(QStringLiteral("标签_操作台现场随机数说明"))->text(), refused);
+        field->setText(QStringLiteral("385912"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QVERIFY(!window.draw().rolling()); // Enter took the digits and did not draw
+        QCOMPARE(xl::testing::FindControl<QLabel>(window, "标签_现场随机数")->text(),
+                 QStringLiteral("现场随机数：385912"));
+        QVERIFY(!field->isVisibleTo(console));
+        QVERIFY(console->codeLabel()->text().contains(QStringLiteral("现场随机数：385912")));
+        QTest::keyClick(console, Qt::Key_Space);
+        QVERIFY(window.draw().rolling());
+        QTest::keyClick(console, Qt::Key_Space);
+        QCOMPARE(window.record().Opening(false).value("stops").toArray().at(0).toObject().value("hall"),
+                 QJsonValue(QStringLiteral("385912")));
         env.messages.answers = {1, 1};
     }
 
