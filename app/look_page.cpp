@@ -471,6 +471,11 @@ QString LookPage::TakeAside(const QString& path, LookPictureRole role, QString* 
     // The page waits, and takes no other click until it is done.
     QString name;
     QString why;
+    // An SVG is small and checked by its text, here: its patterns are not
+    // run on a passing thread (under Wine, a program that checked an SVG
+    // on one did not end).
+    if (LookPictureIsSvg(path))
+        return TakeLookPicture(path, role, error);
     QThread* worker = QThread::create([&] {
         name = TakeLookPicture(path, role, &why);
         if (!name.isEmpty()) {

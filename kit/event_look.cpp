@@ -313,6 +313,12 @@ QImage DecodeLookPicture(const QByteArray& bytes, const QString& shownName, Look
     return image;
 }
 
+bool LookPictureIsSvg(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && LooksLikeSvg(file.read(1024));
+}
+
 QImage ReadLookPicture(const QString& path, LookPictureRole role, QString* error, int svgHeight)
 {
     const qint64 maxBytes = role == LookPictureRole::Logo ? kMaxLogoBytes : kMaxBackgroundBytes;
