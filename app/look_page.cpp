@@ -8,6 +8,8 @@
 #include "runtime/gbk.h"
 #include "runtime/services.h"
 
+#include <QThread>
+#include <QEventLoop>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -474,6 +476,39 @@ void LookPage::ShowControls()
     square_->Show(look_);
 }
 
+QString LookPage::TakeAside(const QString& path, LookPictureRole role, QString* error)
+{
+    // A large picture takes a while to check and decode: on a thread of its
+    // own, so that a stage open on the projector goes on moving meanwhile.
+    // The page waits, and takes no other click until it is done.
+    QString name;
+    QString why;
+    // An SVG is small and checked by its text, here: its patterns are not
+    // run on a passing thread (under Wine, a program that checked an SVG
+    // on one did not end).
+    if (LookPictureIsSvg(path))
+        return TakeLookPicture(path, role, error);
+    QThread* worker = QThread::create([&] {
+        name = TakeLookPicture(path, role, &why);
+        if (!name.isEmpty()) {
+            // Decoded now for the stages and the previews, not at their next paint.
+            EventLook taken;
+            (role == LookPictureRole::Logo ? taken.logo : taken.background) = name;
+            (void)(role == LookPictureRole::Logo ? LookLogo(taken, 16) : LookBackground(taken));
+        }
+    });
+    QEventLoop waiting;
+    connect(worker, &QThread::finished, &waiting, &QEventLoop::quit);
+    setEnabled(false);
+    worker->start();
+    waiting.exec(QEventLoop::ExcludeUserInputEvents);
+    worker->wait();
+    delete worker;
+    setEnabled(true);
+    *error = why;
+    return name;
+}
+
 void LookPage::ChooseLogo()
 {
     const QString path =
@@ -481,7 +516,7 @@ void LookPage::ChooseLogo()
     if (path.isEmpty())
         return;
     QString error;
-    const QString name = TakeLookPicture(path, LookPictureRole::Logo, &error);
+    const QString name = TakeAside(path, LookPictureRole::Logo, &error);
     if (name.isEmpty())
         return Tell(error + QStringLiteral("\r\n外观没有改变。"));
     EventLook look = look_;
@@ -496,7 +531,7 @@ void LookPage::ChooseBackground()
     if (path.isEmpty())
         return;
     QString error;
-    const QString name = TakeLookPicture(path, LookPictureRole::Background, &error);
+    const QString name = TakeAside(path, LookPictureRole::Background, &error);
     if (name.isEmpty())
         return Tell(error + QStringLiteral("\r\n外观没有改变。"));
     EventLook look = look_;

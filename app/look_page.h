@@ -84,6 +84,8 @@ private:
     MusicChoice ShownChoice(MusicPhase phase) const;
     void SaveChoice(MusicPhase phase, const MusicChoice& choice);
 
+    // TakeLookPicture on a worker thread, the window's thread painting on.
+    QString TakeAside(const QString& path, LookPictureRole role, QString* error);
     // Saves the look and shows it; tells the organiser when it could not.
     void Apply(const EventLook& look);
     void ShowControls();

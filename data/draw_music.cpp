@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QPointer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -499,23 +500,57 @@ void DrawMusic::Play(DrawCue cue, const Text& round)
     const MusicChoice choice = MusicFor(sound.phase, FromGbk(round));
     if (choice.chosen()) {
         const QString path = MusicFolder() + QLatin1Char('/') + choice.file;
-        const MusicCheck check = CachedCheck(path);
+        MusicCheck check = CachedCheck(path);
+        if (check.ok && unplayable_.contains(path))
+            check = {false, check.format, Unplayable(path)};
         if (check.ok) {
             if (sound.carriesOn && playing_ == path && playingPhase_ == sound.phase)
                 return;
             if (sound.stopsFirst)
                 StopSound();
+            // The system's players may still refuse it (a format this system
+            // has no decoder for): they tell, and the built-in sound plays.
+            SetMusicFailed([self = QPointer<DrawMusic>(this)](const QString& failed) {
+                if (self)
+                    self->Failed(failed);
+            });
             PlayMp3(sound.phase == MusicPhase::Reveal ? 1 : -1, path, choice.volume);
             playing_ = path;
             playingPhase_ = sound.phase;
+            playingCue_ = cue;
             return;
         }
-        if (!told_.contains(path)) {
-            told_.insert(path);
-            emit fellBack(
-                QStringLiteral("%1放不了，改放程序自带的声音。%2").arg(MusicPhaseName(sound.phase), check.problem));
-        }
+        Tell(path, sound.phase, check.problem);
     }
+    PlayBuiltIn(sound);
+}
+
+void DrawMusic::Failed(const QString& path)
+{
+    // Only the piece still meant to play: a later cue has moved on.
+    if (playing_.isEmpty() || QDir::cleanPath(path) != QDir::cleanPath(playing_))
+        return;
+    unplayable_.insert(playing_);
+    const CueSound& sound = CueSoundOf(playingCue_);
+    Tell(playing_, sound.phase, Unplayable(playing_));
+    PlayBuiltIn(sound);
+}
+
+QString DrawMusic::Unplayable(const QString& path)
+{
+    return QStringLiteral("这台电脑的播放器放不了这个文件（格式不受支持或文件已损坏）：%1").arg(Shown(path));
+}
+
+void DrawMusic::Tell(const QString& path, MusicPhase phase, const QString& problem)
+{
+    if (told_.contains(path))
+        return;
+    told_.insert(path);
+    emit fellBack(QStringLiteral("%1放不了，改放程序自带的声音。%2").arg(MusicPhaseName(phase), problem));
+}
+
+void DrawMusic::PlayBuiltIn(const CueSound& sound)
+{
     playing_.clear();
     if (sound.stopsFirst)
         StopSound();

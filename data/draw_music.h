@@ -131,11 +131,21 @@ signals:
     void fellBack(const QString& sentence);
 
 private:
+    // The players could not play `path`: told once, the built-in sound of
+    // the cue that asked for it plays instead, and the file is not given to
+    // them again in this opening.
+    void Failed(const QString& path);
+    static QString Unplayable(const QString& path);
+    void Tell(const QString& path, MusicPhase phase, const QString& problem);
+    void PlayBuiltIn(const CueSound& sound);
+
     QString playing_; // the chosen file a carrying-on cue lets play on
     MusicPhase playingPhase_ = MusicPhase::Waiting;
+    DrawCue playingCue_ = DrawCue::RosterOpening;
     QSet<QString> told_;
     int revealHoldMs_ = 0;
     QTimer* heldReveal_ = nullptr; // a reveal held back, while it waits
+    QSet<QString> unplayable_;
 };
 
 } // namespace xl

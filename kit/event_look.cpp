@@ -16,12 +16,14 @@
 #include <QImageReader>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace xl {
 
@@ -105,16 +107,30 @@ struct CachedPicture {
 
 QImage Cached(const QString& path, LookPictureRole role, int height)
 {
+    // A picture may be decoded ahead on another thread (the look page takes
+    // a new one aside): the cache is shared, the decoding is not under lock.
+    static QMutex guard;
     static QHash<QString, CachedPicture> cache;
     const QFileInfo info(path);
     if (!info.isFile())
         return {};
-    CachedPicture& entry = cache[path + QLatin1Char('|') + QString::number(int(role))];
-    if (entry.size != info.size() || entry.changed != info.lastModified() || entry.height != height) {
-        QString error;
-        entry = {info.size(), info.lastModified(), height, ReadLookPicture(path, role, &error, height)};
+    // Only an SVG is drawn for a height: a PNG or JPEG is decoded once
+    // whatever size each stage shows it at.
+    if (!path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive))
+        height = 0;
+    const QString key =
+        path + QLatin1Char('|') + QString::number(int(role)) + QLatin1Char('|') + QString::number(height);
+    {
+        const QMutexLocker locked(&guard);
+        const auto it = cache.constFind(key);
+        if (it != cache.constEnd() && it->size == info.size() && it->changed == info.lastModified())
+            return it->image;
     }
-    return entry.image;
+    QString error;
+    const CachedPicture made{info.size(), info.lastModified(), height, ReadLookPicture(path, role, &error, height)};
+    const QMutexLocker locked(&guard);
+    cache.insert(key, made);
+    return made.image;
 }
 
 } // namespace
@@ -311,6 +327,12 @@ QImage DecodeLookPicture(const QByteArray& bytes, const QString& shownName, Look
     return image;
 }
 
+bool LookPictureIsSvg(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && LooksLikeSvg(file.read(1024));
+}
+
 QImage ReadLookPicture(const QString& path, LookPictureRole role, QString* error, int svgHeight)
 {
     const qint64 maxBytes = role == LookPictureRole::Logo ? kMaxLogoBytes : kMaxBackgroundBytes;
@@ -501,12 +523,31 @@ QImage LookBackdrop(const EventLook& look, DrawKind kind, QSize pixels)
     }
     if (source.isNull())
         return {};
+    // Scaled once per picture and size: the three stages, the wall, the
+    // console's miniature and the page's previews ask for a few sizes each.
+    struct Scaled {
+        qint64 source;
+        QSize pixels;
+        QImage image;
+    };
+    static std::vector<Scaled> made;
+    constexpr std::size_t kKept = 6;
+    for (auto it = made.begin(); it != made.end(); ++it) {
+        if (it->source == source.cacheKey() && it->pixels == pixels) {
+            std::rotate(made.begin(), it, it + 1); // the latest first
+            return made.front().image;
+        }
+    }
     // Covers the stage keeping the picture's proportions, centred.
     const QImage scaled = ScaledPixels(source, pixels, Qt::KeepAspectRatioByExpanding);
     QImage out(pixels, QImage::Format_RGB32);
     out.fill(Qt::black);
     QPainter painter(&out);
     painter.drawImage(QPoint((pixels.width() - scaled.width()) / 2, (pixels.height() - scaled.height()) / 2), scaled);
+    painter.end();
+    made.insert(made.begin(), {source.cacheKey(), pixels, out});
+    if (made.size() > kKept)
+        made.pop_back();
     return out;
 }
 

@@ -89,6 +89,8 @@ inline constexpr int kLookAllocationLimitMb = 256;
 // is drawn `svgHeight` pixels high.
 QImage DecodeLookPicture(const QByteArray& bytes, const QString& shownName, LookPictureRole role, QString* error,
                          int svgHeight = 512);
+// Whether the file at `path` is an SVG, by its first bytes.
+bool LookPictureIsSvg(const QString& path);
 // Reads the file (bounded before it is read whole) and decodes it.
 QImage ReadLookPicture(const QString& path, LookPictureRole role, QString* error, int svgHeight = 512);
 // Takes a picture of the organiser's into the look folder: checked, then

@@ -101,9 +101,20 @@ QImage StageBackdrop(DrawKind kind, QSize pixels)
 
 void EventTitle::paintEvent(QPaintEvent*)
 {
+    const EventLook& look = ShownLook();
+    const double dpr = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * dpr).toSize();
+    if (painted_.size() != pixels || painted_.devicePixelRatio() != dpr || !(paintedLook_ == look)) {
+        painted_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        painted_.fill(Qt::transparent);
+        painted_.setDevicePixelRatio(dpr);
+        QPainter setting(&painted_);
+        setting.setRenderHint(QPainter::Antialiasing);
+        PaintLookTitle(setting, QRectF(rect()), look);
+        paintedLook_ = look;
+    }
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    PaintLookTitle(painter, QRectF(rect()), ShownLook());
+    painter.drawImage(QPoint(0, 0), painted_);
 }
 
 } // namespace xl

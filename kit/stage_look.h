@@ -40,6 +40,11 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    // The outlined, shaded title is set once per size and look, not per paint.
+    QImage painted_;
+    EventLook paintedLook_;
 };
 
 // The stage's signboard in the event's look (the title on a card) for a box

@@ -245,6 +245,7 @@ class RealSound final : public SoundOutput {
 public:
     void PlayWave(const QString& path) override { Players().PlayWave(path); }
     void PlayMp3(int count, const QString& path, int volume) override { Players().PlayMp3(count, path, volume); }
+    void SetMusicFailed(MusicFailed told) override { Players().SetMusicFailed(std::move(told)); }
     void StopSound() override
     {
         if (players_)

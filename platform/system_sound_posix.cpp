@@ -32,6 +32,7 @@ public:
             return;
         Play(mp3_, path, count < 0 ? QMediaPlayer::Infinite : count, volume);
     }
+    void SetMusicFailed(MusicFailed told) override { told_ = std::move(told); }
     void StopSound() override
     {
         if (wave_.player)
@@ -55,6 +56,14 @@ private:
             channel.player = new QMediaPlayer;
             channel.output = new QAudioOutput(channel.player);
             channel.player->setAudioOutput(channel.output);
+            if (&channel == &mp3_) {
+                // A file the decoders cannot take is told, once per play.
+                QObject::connect(
+                    channel.player, &QMediaPlayer::errorOccurred, channel.player, [this](QMediaPlayer::Error error) {
+                        if (told_ && (error == QMediaPlayer::FormatError || error == QMediaPlayer::ResourceError))
+                            told_(mp3_.player->source().toLocalFile());
+                    });
+            }
         }
         // The organiser's volume as the ear hears it, not as the samples scale.
         channel.output->setVolume(float(QAudio::convertVolume(
@@ -65,6 +74,7 @@ private:
     }
     Channel wave_;
     Channel mp3_;
+    MusicFailed told_;
 };
 
 } // namespace

@@ -50,16 +50,27 @@ public:
         if (count == 0 || path.isEmpty() || !QFile::exists(path))
             return;
         const std::wstring open = L"open \"" + Native(path) + L"\" type mpegvideo alias xl_music";
-        if (mciSendStringW(open.c_str(), nullptr, 0, nullptr) != 0)
+        if (mciSendStringW(open.c_str(), nullptr, 0, nullptr) != 0) {
+            // No decoder of this system takes it (Windows has none for OGG
+            // unless one was installed), or the file is damaged.
+            if (told_)
+                told_(path);
             return;
+        }
         open_ = true;
         left_ = count < 0 ? -1 : count - 1;
         // MCI's volume runs from 0 to 1000.
         const std::wstring level = L"setaudio xl_music volume to " + std::to_wstring(std::clamp(volume, 0, 100) * 10);
         mciSendStringW(level.c_str(), nullptr, 0, nullptr);
-        mciSendStringW(L"play xl_music from 0", nullptr, 0, nullptr);
+        if (mciSendStringW(L"play xl_music from 0", nullptr, 0, nullptr) != 0) {
+            CloseMusic();
+            if (told_)
+                told_(path);
+            return;
+        }
         poll_.start();
     }
+    void SetMusicFailed(MusicFailed told) override { told_ = std::move(told); }
     void StopSound() override
     {
         PlaySoundW(nullptr, nullptr, 0);
@@ -92,6 +103,7 @@ private:
         open_ = false;
     }
     QTimer poll_;
+    MusicFailed told_;
     bool open_ = false;
     int left_ = 0; // plays after the current one; -1 without end
 };

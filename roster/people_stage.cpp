@@ -259,7 +259,9 @@ void PeopleStage::Place(const QRect& column)
 {
     const int x = column.right() + 24;
     stage_.Place(poolLabel_, QRect(x, column.y(), 420, 30));
+    poolLabel_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     stage_.Place(weightLabel_, QRect(x, column.y() - 36, 420, 30));
+    weightLabel_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     int y = column.y() + 40;
     for (QWidget* control : std::initializer_list<QWidget*>{peopleBox_, presentBox_, weightBox_, maskBox_}) {
         // As wide as its caption, its square on the right.
@@ -276,6 +278,14 @@ void PeopleStage::Place(const QRect& column)
               .arg(stage_.ToWindow(13));
     for (QCheckBox* box : {peopleBox_, presentBox_, weightBox_, maskBox_})
         box->setStyleSheet(sheet);
+}
+
+void PeopleStage::PlaceForHall(const QRect& line, const QRect& above)
+{
+    stage_.Place(poolLabel_, line);
+    poolLabel_->setAlignment(Qt::AlignCenter);
+    stage_.Place(weightLabel_, above);
+    weightLabel_->setAlignment(Qt::AlignCenter);
 }
 
 bool PeopleStage::drawsSample() const

@@ -42,6 +42,10 @@ public:
 
     // On the right of the central column (`column`, in design units).
     void Place(const QRect& column);
+    // While the hall sees the show only: the pool's line centred in `line`
+    // (design units), under the rolling entry, and "本轮按权重抽取" in
+    // `above`, over it.
+    void PlaceForHall(const QRect& line, const QRect& above);
     // The controls and the pool as the draw and the switches stand; drawing
     // by plan, `round` is the round on show, which names the groups. A round
     // of the plan draws from the people list when there is one, and the

@@ -24,6 +24,7 @@
 #include "runtime/services.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QCheckBox>
@@ -38,12 +39,16 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
+#include <algorithm>
+
 namespace xl {
 
 namespace {
 
 constexpr int kDesignWidth = 954;
 constexpr int kDesignHeight = 653;
+// The stage's height in design units on a 16:9 screen.
+constexpr int kDesignHeightForHall = DesignStage::kDesignHeight;
 
 } // namespace
 
@@ -56,6 +61,7 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
     setGeometry(50, 50, kDesignWidth, kDesignHeight);
 
     ui_ = MakeRosterControls(this, stage_);
+    designedRolling_ = stage_.Design(ui_.rollLabel);
     EventTitle::CoverBanner(ui_.banner);
     resultLine_ = new QLabel(this);
     resultLine_->setObjectName(QStringLiteral("标签_中奖结果"));
@@ -69,7 +75,10 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
     // A result is read from the back of the hall: 4.4 % of the stage's height.
     stage_.SetLegibleFont(resultLine_, UiFont(34, QFont::Bold), kResultShare);
     resultLine_->hide();
-    connect(session_.projection()->hall(), &HallShow::switched, this, [this] { ShowResultLine(); });
+    connect(session_.projection()->hall(), &HallShow::switched, this, [this] {
+        RosterRelayout();
+        ShowResultLine();
+    });
     png_ = new PngControl(this);
     connect(CommandOf(ui_.redrawButton), &QAction::triggered, this, [this] {
         // The question opens beside the controls, not over the winners on
@@ -134,6 +143,7 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
     draw_.SetPlan(&plan_->run());
     connect(plan_, &PlanStage::Switched, this, [this] {
         session_.RefreshCommitment();
+        RosterRelayout(); // the hall's stage keeps clear of the plan's panel
         Changed();
     });
     setFocusPolicy(Qt::StrongFocus);
@@ -287,6 +297,9 @@ void RosterDrawWindow::ShowReel()
     reel_->SetLook(ui_.rollLabel->font(), ShownLook().colours().rolling, ShownLook().colours().accent);
     const bool covering = reel_->isVisible();
     ui_.rollLabel->setVisible(!covering);
+    // The hall's stage shows neither the entry's caption nor the column.
+    if (session_.projection()->hall()->on())
+        return;
     ui_.caption->setVisible(!covering || reel_->slotCount() == 1);
     ui_.column->setVisible(!covering || (reel_->slotCount() == 1 && reel_->state() != NameReel::State::Landing));
 }
@@ -379,17 +392,34 @@ void RosterDrawWindow::Changed()
 void RosterDrawWindow::ShowResultLine()
 {
     QString line;
+    QString shown;
     const QList<StopOutcome>& stops = session_.stops();
     if (!stops.isEmpty() && !stops.last().forfeit && !stops.last().winners.isEmpty()) {
         QStringList winners;
         for (const Text& winner : stops.last().winners)
             winners << FromGbk(people_ ? people_->Shown(winner) : winner);
         line = QStringLiteral("恭喜 ") + winners.join(QStringLiteral("、"));
-        if (!stops.last().prize.isEmpty())
-            line += QStringLiteral(" 获得 ") + FromGbk(stops.last().prize);
+        const QString prize = stops.last().prize.isEmpty() ? QString() : FromGbk(stops.last().prize);
+        if (!prize.isEmpty())
+            line += QStringLiteral(" 获得 ") + prize;
+        // For the hall: a name is never cut at the end of a line; the names
+        // fill as many lines as they need, the prize has its own line.
+        const QFontMetrics metrics(resultLine_->font());
+        const int width = std::max(1, resultLine_->width());
+        QStringList lines{QStringLiteral("恭喜")};
+        for (const QString& winner : winners) {
+            const QString longer = lines.last() + QStringLiteral("　") + winner;
+            if (metrics.horizontalAdvance(longer) <= width || lines.last().isEmpty())
+                lines.last() = longer;
+            else
+                lines << winner;
+        }
+        if (!prize.isEmpty())
+            lines << QStringLiteral("获得 ") + prize;
+        shown = lines.join(QLatin1Char('\n'));
     }
-    if (resultLine_->text() != line) {
-        resultLine_->setText(line);
+    if (resultLine_->text() != shown) {
+        resultLine_->setText(shown);
         resultLine_->setAccessibleName(line);
     }
     const bool landing = reel_ && reel_->state() == NameReel::State::Landing;
@@ -398,14 +428,60 @@ void RosterDrawWindow::ShowResultLine()
 
 void RosterDrawWindow::RosterRelayout()
 {
+    const bool hall = session_.projection()->hall()->on();
+    if (!hall) {
+        // The window's own layout, as designed.
+        stage_.Place(ui_.rollLabel, designedRolling_);
+        ui_.caption->show();
+        stage_.SetLegibleFont(ui_.rollLabel, UiFont(62, QFont::Bold), kRollingShare);
+        stage_.SetLegibleFont(resultLine_, UiFont(34, QFont::Bold), kResultShare);
+        resultLine_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    }
     PlaceRosterControls(ui_, stage_);
     const QRect column = stage_.Design(ui_.column);
-    stage_.Place(resultLine_, QRect(column.x() - 150, column.y() + 4, column.width() + 300, 100));
-    plan_->Place(stage_.Design(ui_.column), stage_.Design(ui_.excludeBox));
+    plan_->Place(column, stage_.Design(ui_.excludeBox));
+    if (people_)
+        people_->Place(column);
+    if (hall)
+        PlaceHallShow();
+    else
+        stage_.Place(resultLine_, QRect(column.x() - 150, column.y() + 4, column.width() + 300, 100));
     if (reel_)
         ShowReel();
+    ShowResultLine(); // its lines break at the new width
+}
+
+void RosterDrawWindow::PlaceHallShow()
+{
+    // The hall sees no column, check box or button: the rolling entry takes
+    // the middle of the stage, large, and the result the room below it, down
+    // to the codes along the bottom edge. On 4:3 the extra height goes
+    // between them. A plan's panel keeps the left side; the entry and the
+    // result then stay clear of it, centred all the same.
+    const int width = stage_.designWidth();
+    const int height = stage_.designHeight();
+    int side = 48;
+    if (auto* panel = findChild<QWidget*>(QStringLiteral("面板_抽奖计划")); panel && panel->isVisibleTo(this))
+        side = std::max(side, stage_.Design(panel).right() + 20);
+    const int band = std::max(120, width - 2 * side);
+    const int spare = std::max(0, height - kDesignHeightForHall);
+    const int rollTop = 300 + spare / 4;
+    // "姓名：" / "号码：" names a field of the window's form: the hall sees
+    // the entry alone.
+    ui_.caption->hide();
+    const int rollHeight = 150;
+    stage_.Place(ui_.rollLabel, QRect((width - band) / 2, rollTop + 30, band, rollHeight));
+    stage_.SetLegibleFont(ui_.rollLabel, UiFont(112, QFont::Bold), kRollingShare);
+    const int resultTop = rollTop + 30 + rollHeight + 36 + spare / 4;
+    // The codes along the bottom edge keep their two lines.
+    const int resultBottom = height - 56;
+    stage_.Place(resultLine_, QRect((width - band) / 2, resultTop, band, std::max(60, resultBottom - resultTop)));
+    // Larger than the window's own result, in the middle of its room.
+    stage_.SetLegibleFont(resultLine_, UiFont(46, QFont::Bold), kResultShare);
+    resultLine_->setAlignment(Qt::AlignCenter);
     if (people_)
-        people_->Place(stage_.Design(ui_.column));
+        people_->PlaceForHall(QRect((width - band) / 2, rollTop + 30 + rollHeight, band, 30),
+                              QRect((width - band) / 2, rollTop, band, 30));
 }
 
 void RosterDrawWindow::LeaveOutEarlierWinners(bool evenUnticked)

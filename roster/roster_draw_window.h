@@ -107,6 +107,9 @@ private:
     // see while the stage shows the show only.
     QLabel* resultLine_ = nullptr;
     void ShowResultLine();
+    // The stage as the hall sees it while it shows the show only.
+    void PlaceHallShow();
+    QRect designedRolling_; // the rolling entry's place in the window's own layout
     TextList shownComboItems_;
     // The moment of celebration: several names rolling at once, and the
     // slow-down onto the winners at the stop (kit/name_reel.h).

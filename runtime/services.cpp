@@ -119,6 +119,10 @@ void StopSound()
 {
     CurrentServices().sound->StopSound();
 }
+void SetMusicFailed(SoundOutput::MusicFailed told)
+{
+    CurrentServices().sound->SetMusicFailed(std::move(told));
+}
 void ShellOpen(const QString& target)
 {
     CurrentServices().shell->Open(target);

@@ -9,6 +9,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
+
 #include <cstdint>
 #include <memory>
 
@@ -55,6 +57,11 @@ public:
     // The organiser's music (MP3, WAV or OGG) plays here too.
     virtual void PlayMp3(int count, const QString& path, int volume) = 0;
     virtual void StopSound() = 0;
+    // Told, on the thread that set it, when a file given to PlayMp3 could
+    // not be opened or decoded by the system's players (a format they lack,
+    // a damaged file): the caller may play something else in its place.
+    using MusicFailed = std::function<void(const QString& path)>;
+    virtual void SetMusicFailed(MusicFailed told) { (void)told; }
 };
 
 class Clock {
@@ -151,6 +158,7 @@ QString SaveFileDialog(const QString& title, const QString& suggested, const QSt
 void PlayWave(const QString& path);
 void PlayMp3(int count, const QString& path, int volume = 100);
 void StopSound();
+void SetMusicFailed(SoundOutput::MusicFailed told);
 void ShellOpen(const QString& target);
 // Desktop folder followed by a separator; empty when it cannot be determined.
 // During a rehearsal ("彩排") it is the rehearsal's own desktop (below).

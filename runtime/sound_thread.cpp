@@ -1,6 +1,7 @@
 #include "runtime/sound_thread.h"
 
 #include <QMetaObject>
+#include <QPointer>
 
 namespace xl {
 
@@ -28,6 +29,7 @@ SoundThread::~SoundThread()
         Qt::BlockingQueuedConnection);
     thread_.quit();
     thread_.wait();
+    delete outbox_;
 }
 
 void SoundThread::Post(std::function<void(SoundOutput&)> call)
@@ -51,6 +53,25 @@ void SoundThread::PlayWave(const QString& path)
 void SoundThread::PlayMp3(int count, const QString& path, int volume)
 {
     Post([count, path, volume](SoundOutput& players) { players.PlayMp3(count, path, volume); });
+}
+
+void SoundThread::SetMusicFailed(MusicFailed told)
+{
+    delete outbox_;
+    outbox_ = told ? new QObject : nullptr;
+    QPointer<QObject> outbox = outbox_;
+    Post([outbox, told = std::move(told)](SoundOutput& players) {
+        if (!told) {
+            players.SetMusicFailed({});
+            return;
+        }
+        players.SetMusicFailed([outbox, told](const QString& path) {
+            // Back to the thread that asked; nothing once it set another.
+            if (outbox)
+                QMetaObject::invokeMethod(
+                    outbox.data(), [told, path] { told(path); }, Qt::QueuedConnection);
+        });
+    });
 }
 
 void SoundThread::StopSound()

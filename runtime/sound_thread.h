@@ -26,6 +26,8 @@ public:
     void PlayWave(const QString& path) override;
     void PlayMp3(int count, const QString& path, int volume) override;
     void StopSound() override;
+    // `told` runs on the thread that set it (the window's).
+    void SetMusicFailed(MusicFailed told) override;
 
 private:
     void Post(std::function<void(SoundOutput&)> call);
@@ -34,6 +36,7 @@ private:
     std::unique_ptr<SoundOutput> players_; // made and used on thread_ only
     QThread thread_;
     QObject* inbox_ = nullptr; // lives on thread_: queued calls run there
+    QObject* outbox_ = nullptr; // lives on the setting thread: failures told there
 };
 
 } // namespace xl

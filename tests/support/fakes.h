@@ -48,9 +48,12 @@ public:
     void PlayWave(const QString& path) override;
     void PlayMp3(int count, const QString& path, int volume) override;
     void StopSound() override;
+    void SetMusicFailed(MusicFailed told) override { refuse = std::move(told); }
     // "wave:<file name>", "mp3:<count>:<file name>" ("…@<volume>" below
     // full volume), "stop".
     QStringList events;
+    // What the players would call on a file they cannot play.
+    MusicFailed refuse;
 };
 
 // Players that take `delayMs` for every call, as a sound device that is slow

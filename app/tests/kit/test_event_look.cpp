@@ -13,6 +13,7 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
@@ -20,6 +21,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 #include <QtEndian>
 #include <QtTest>
 
@@ -153,10 +155,71 @@ private slots:
             path = WriteFile(env.runDir(), name, bytes);
         }
         QString error;
+        // Refused by its size or its header: never read whole, never decoded.
+        QElapsedTimer clock;
+        clock.start();
         QCOMPARE(TakeLookPicture(path, LookPictureRole(role), &error), QString());
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
         QVERIFY2(error.contains(QDir::toNativeSeparators(path)), qPrintable(error));
         QVERIFY2(error.contains(reason), qPrintable(error));
         QCOMPARE(LookFolderFiles(), QStringList());
+    }
+
+    // A JPEG saved for print (CMYK, Adobe's inverted form) is a picture like
+    // any other: taken, and shown in its own colours, not their negative.
+    void aCmykJpegIsTakenInItsColours()
+    {
+        TestEnvironment env;
+        // 64x48 of #1e6fd9, separated to CMYK.
+        const QByteArray cmyk = QByteArray::fromBase64(
+            "/9j/7gAOQWRvYmUAZAAAAAAC/9sAQwADAgIDAgIDAwMDBAMDBAUIBQUEBAUKBwcGCAwKDAwLCgsLDQ4SEA0OEQ4LCxAWEBETFBUVFQwP"
+            "FxgWFBgSFBUU/9sAQwEDBAQFBAUJBQUJFA0LDRQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQU"
+            "/8AAFAgAMABABAERAAIRAQMRAQQRAP/EABYAAQEBAAAAAAAAAAAAAAAAAAAFCP/EABQQAQAAAAAAAAAAAAAAAAAAAAD/xAAVAQEBAAAA"
+            "AAAAAAAAAAAAAAAACP/EABQRAQAAAAAAAAAAAAAAAAAAAAD/2gAOBAEAAhEDEQQAAD8AuosU23aAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
+            "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAD//2Q==");
+        QString error;
+        EventLook look;
+        look.background = TakeLookPicture(WriteFile(env.runDir(), QStringLiteral("印刷.jpg"), cmyk),
+                                          LookPictureRole::Background, &error);
+        QVERIFY2(!look.background.isEmpty(), qPrintable(error));
+        const QImage shown = LookBackground(look);
+        QCOMPARE(shown.size(), QSize(64, 48));
+        const QColor middle = shown.pixelColor(32, 24);
+        QVERIFY2(middle.blue() > 150 && middle.red() < 90, qPrintable(middle.name()));
+    }
+
+    // A large background is checked and decoded while the window's thread
+    // goes on: a stage open on the projector keeps moving. It is decoded
+    // once, there: the stage asks for it and gets it at once.
+    void aLargePictureLoadsWithoutStallingTheStage()
+    {
+        TestEnvironment env;
+        QImage big(6000, 4000, QImage::Format_RGB32);
+        for (int y = 0; y < big.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(big.scanLine(y));
+            for (int x = 0; x < big.width(); ++x)
+                line[x] = qRgb((x * 7 + y * 3) & 0xFF, (x ^ y) & 0xFF, (x * y) & 0xFF);
+        }
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        big.save(&buffer, "JPEG", 95);
+        env.fileDialogs.answers = {WriteFile(env.runDir(), QStringLiteral("会场.jpg"), jpeg)};
+        LookPage page;
+        int ticks = 0;
+        QTimer stage;
+        connect(&stage, &QTimer::timeout, [&ticks] { ++ticks; });
+        stage.start(5);
+        QElapsedTimer clock;
+        clock.start();
+        page.ChooseBackground();
+        const qint64 took = clock.elapsed();
+        QCOMPARE(SavedLook().background, QStringLiteral("背景.jpg"));
+        // Ticks kept coming while it loaded (one every 5 ms, give or take).
+        QVERIFY2(took < 40 || ticks >= took / 20, qPrintable(QStringLiteral("%1 ticks in %2 ms").arg(ticks).arg(took)));
+        clock.restart();
+        QCOMPARE(LookBackground(SavedLook()).size(), QSize(6000, 4000));
+        QVERIFY2(clock.elapsed() < 40, qPrintable(QString::number(clock.elapsed())));
     }
 
     // The page tells the refusal and keeps the look it had.

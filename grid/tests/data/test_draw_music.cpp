@@ -197,6 +197,34 @@ private slots:
         QCOMPARE(env.sound.events, QStringList{"mp3:-1:歌.mp3@80"});
     }
 
+    // A file that passes the check but that the system's players cannot
+    // decode (an OGG on a Windows without its decoder): the built-in sound
+    // of the cue plays instead, said once, and the file is not tried again
+    // in this opening. A refusal of a piece no longer playing changes nothing.
+    void aChoiceThePlayersRefuseFallsBackOnce()
+    {
+        TestEnvironment env;
+        ChooseAll(env);
+        DrawMusic music;
+        QSignalSpy told(&music, &DrawMusic::fellBack);
+        music.Play(DrawCue::RosterRoll);
+        QCOMPARE(env.sound.events, QStringList{"mp3:-1:滚.ogg"});
+        QVERIFY(env.sound.refuse);
+        const QString rolling = MusicFolder() + QStringLiteral("/滚.ogg");
+        env.sound.refuse(rolling);
+        QCOMPARE(env.sound.events, (QStringList{"mp3:-1:滚.ogg", "mp3:10:音效10.mp3"}));
+        QCOMPARE(told.size(), 1);
+        const QString sentence = told.at(0).at(0).toString();
+        QVERIFY2(sentence.startsWith(QStringLiteral("滚动音乐放不了")) && sentence.contains(QStringLiteral("滚.ogg")),
+                 qPrintable(sentence));
+        env.sound.events.clear();
+        music.Play(DrawCue::RosterRoll);
+        music.Play(DrawCue::RosterStop);
+        env.sound.refuse(rolling); // late: the reveal's piece plays on
+        QCOMPARE(env.sound.events, (QStringList{"mp3:10:音效10.mp3", "mp3:1:揭.wav@70"}));
+        QCOMPARE(told.size(), 1);
+    }
+
     // The grid draw plays the chosen pieces at its start and its stop.
     void theGridDrawPlaysTheChosenPieces()
     {

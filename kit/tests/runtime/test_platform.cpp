@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -70,6 +71,31 @@ private slots:
         }
         // Ending waits for the calls made before, and stops what plays.
         QVERIFY(clock.elapsed() >= 150 * 5);
+    }
+
+    // The system's own players, through their thread: a file they cannot
+    // open is told on the thread that asked (the draw then plays its
+    // built-in sound in its place).
+    void theSystemsPlayersTellWhatTheyCannotPlay()
+    {
+        QTemporaryDir folder;
+        const QString song = folder.path() + QStringLiteral("/歌.mp3");
+        QFile text(song);
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write(QByteArray("抽奖名单\r\n张三\r\n").repeated(200));
+        text.close();
+        QStringList told;
+        const QThread* toldOn = nullptr;
+        // The program's own sound service: the system's players on their thread.
+        SetMusicFailed([&](const QString& path) {
+            told << QFileInfo(path).fileName();
+            toldOn = QThread::currentThread();
+        });
+        PlayMp3(1, song, 40);
+        QTRY_VERIFY_WITH_TIMEOUT(told.contains(QStringLiteral("歌.mp3")), 5000);
+        StopSound();
+        SetMusicFailed({});
+        QCOMPARE(toldOn, QThread::currentThread());
     }
 
     void realMessageBoxAnswers()

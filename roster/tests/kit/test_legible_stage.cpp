@@ -1,7 +1,9 @@
 // Read from the back of the hall: on every screen from 1366x768 to 3840x2160
 // and on 4:3, the rolling name is at least 8 % of the stage's height, and a
 // result and the plan's round at least 4 %.
+#include "data/program_settings.h"
 #include "grid/grid_draw_window.h"
+#include "kit/hall_show.h"
 #include "roster/roster_controls.h"
 #include "roster/roster_draw_window.h"
 #include "runtime/gbk.h"
@@ -77,6 +79,57 @@ private slots:
                 QVERIFY2(Share(FindControl<QLabel>(window, name)->font(), window) >= 0.04, name);
             window.close();
         }
+    }
+
+    // The name draw's stage in show-only mode: the rolling entry in the
+    // middle, large, the result under it filling the lower half, every
+    // winner's name whole on its line, all inside the stage.
+    void hallStageOnEveryScreen_data() { textHeightsOnEveryScreen_data(); }
+    void hallStageOnEveryScreen()
+    {
+        QFETCH(QSize, screen);
+        TestEnvironment env;
+        env.writeRunFile("奖品名单/姓名抽奖名单.txt",
+                         gbk("欧阳明月\r\n司马相如\r\n诸葛晓雯\r\n上官云飞\r\n"
+                             "杨丽娟\r\n陈思远\r\n林嘉怡\r\n王子轩\r\n"));
+        SaveSwitch(ProgramSwitch::WinnerCard, false);
+        RosterDrawWindow window(env.state);
+        window.showFullScreen();
+        window.resize(screen);
+        QTRY_VERIFY(window.findChild<HallBar*>());
+        QTRY_COMPARE(window.size(), screen);
+        auto* rolling = FindControl<QLabel>(window, "透明标签1");
+        QVERIFY(!FindControl<QWidget>(window, "编辑框_号码姓名抽奖品栏")->isVisible());
+        window.draw().Start(RosterMode::Name);
+        rolling->setText(QStringLiteral("欧阳明月"));
+        const QFont painted = FitLineFont(rolling->text(), rolling->font(), rolling->width());
+        QVERIFY2(Share(painted, window) >= 0.08, qPrintable(QString::number(painted.pixelSize())));
+        const QRect roll = rolling->geometry();
+        QVERIFY2(std::abs(roll.center().x() - screen.width() / 2) <= screen.width() / 50,
+                 qPrintable(QString::number(roll.center().x())));
+        QVERIFY(roll.top() > FindControl<QWidget>(window, "图片框奖品姓号")->geometry().bottom());
+        window.draw().Stop("5");
+        auto* result = FindControl<QLabel>(window, "标签_中奖结果");
+        QVERIFY(result->isVisible());
+        QVERIFY(Share(result->font(), window) >= 0.04);
+        const QRect line = result->geometry();
+        QVERIFY(line.top() >= roll.bottom());
+        QVERIFY(line.top() < screen.height() / 2 + screen.height() / 5);
+        QVERIFY(line.bottom() < screen.height());
+        // Five names and the prize, each name whole on one line, each line
+        // as wide as the label takes.
+        const QStringList lines = result->text().split(QLatin1Char('\n'));
+        const QFontMetrics metrics(result->font());
+        int names = 0;
+        for (const QString& text : lines) {
+            QVERIFY2(metrics.horizontalAdvance(text) <= line.width(), qPrintable(text));
+            for (const QString& part : text.split(QStringLiteral("　"), Qt::SkipEmptyParts))
+                names += part.size() >= 3 && !part.startsWith(QStringLiteral("获得")) ? 1 : 0;
+        }
+        QCOMPARE(names, 5);
+        QVERIFY(result->accessibleName().startsWith(QStringLiteral("恭喜 ")));
+        env.messages.answers = {1};
+        window.close();
     }
 };
 
