@@ -44,18 +44,20 @@ void PicturesTest::sheetPathReadsThePictureWithoutPlugins()
         QCOMPARE(icon.availableSizes(), QList<QSize>{picture.size});
         QCOMPARE(icon.pixmap(picture.size, 1.0).toImage().convertToFormat(read.format()), original);
     }
-    // A name without a picture reads as none (looked for by Qt's own means).
-    QCOMPARE(QImageReader(BuiltinSheetPath("no_such_picture.png")).read(), QImage());
-
     // The libraries mapped, where the system lists them by their file names
-    // (under Wine the file opens too, but names the Linux side's files).
+    // (under Wine the file opens too, but names the Linux side's files): no
+    // image format plugin among them.
     QFile maps(QStringLiteral("/proc/self/maps"));
-    if (!maps.open(QIODevice::ReadOnly))
-        QSKIP("no list of this process's libraries here");
-    const QByteArray mapped = maps.readAll();
-    if (!mapped.contains("libQt6Gui"))
-        QSKIP("this system's list of libraries does not name Qt's");
-    QVERIFY2(!mapped.contains("imageformats"), "an image format plugin was loaded");
+    const QByteArray mapped = maps.open(QIODevice::ReadOnly) ? maps.readAll() : QByteArray();
+    const bool listed = mapped.contains("libQt6Gui");
+    if (listed)
+        QVERIFY2(!mapped.contains("imageformats"), "an image format plugin was loaded");
+
+    // A name without a picture reads as none (looked for by Qt's own means,
+    // which load the plugins: after the look above).
+    QCOMPARE(QImageReader(BuiltinSheetPath("no_such_picture.png")).read(), QImage());
+    if (!listed)
+        QSKIP("this system's list of libraries does not name Qt's: the plugins were not looked for");
 }
 
 QTEST_MAIN(PicturesTest)
