@@ -9,6 +9,7 @@
 #include "runtime/ini.h"
 #include "runtime/platform_system.h"
 #include "runtime/services.h"
+#include "runtime/zip_io.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -240,54 +241,6 @@ QString SuggestedBundleName(const QDateTime& now)
 
 namespace {
 
-// ---- minizip through QFile ------------------------------------------------
-// Paths open as the system names them (on Windows by their wide names).
-
-struct ZipTarget {
-    QFile* file = nullptr;
-};
-
-voidpf ZipOpen(voidpf, const void* target, int)
-{
-    return static_cast<const ZipTarget*>(target)->file;
-}
-uLong ZipRead(voidpf, voidpf stream, void* buffer, uLong size)
-{
-    const qint64 got = static_cast<QFile*>(stream)->read(static_cast<char*>(buffer), qint64(size));
-    return got < 0 ? 0 : uLong(got);
-}
-uLong ZipWrite(voidpf, voidpf stream, const void* buffer, uLong size)
-{
-    const qint64 put = static_cast<QFile*>(stream)->write(static_cast<const char*>(buffer), qint64(size));
-    return put < 0 ? 0 : uLong(put);
-}
-ZPOS64_T ZipTell(voidpf, voidpf stream)
-{
-    return ZPOS64_T(static_cast<QFile*>(stream)->pos());
-}
-long ZipSeek(voidpf, voidpf stream, ZPOS64_T offset, int origin)
-{
-    auto* file = static_cast<QFile*>(stream);
-    qint64 to = qint64(offset);
-    if (origin == ZLIB_FILEFUNC_SEEK_CUR)
-        to += file->pos();
-    else if (origin == ZLIB_FILEFUNC_SEEK_END)
-        to += file->size();
-    return to >= 0 && file->seek(to) ? 0 : -1;
-}
-int ZipClose(voidpf, voidpf)
-{
-    return 0; // the file is its owner's
-}
-int ZipError(voidpf, voidpf stream)
-{
-    return static_cast<QFile*>(stream)->error() == QFileDevice::NoError ? 0 : 1;
-}
-zlib_filefunc64_def ZipFunctions()
-{
-    return zlib_filefunc64_def{ZipOpen, ZipRead, ZipWrite, ZipTell, ZipSeek, ZipClose, ZipError, nullptr};
-}
-
 // Pictures, sounds and workbooks are packed already: stored as they are.
 bool IsPacked(const QString& name)
 {
@@ -444,9 +397,8 @@ ExportResult ExportEvent(const EventPlaces& places, const QString& bundlePath, c
         result.problem = problem;
         return result;
     };
-    ZipTarget zipTarget{&out};
-    zlib_filefunc64_def functions = ZipFunctions();
-    zipFile zip = zipOpen2_64(&zipTarget, APPEND_STATUS_CREATE, nullptr, &functions);
+    zlib_filefunc64_def functions = QFileZipFunctions();
+    zipFile zip = zipOpen2_64(&out, APPEND_STATUS_CREATE, nullptr, &functions);
     if (!zip)
         return fail(QStringLiteral("无法保存活动文件 %1").arg(Shown(bundlePath)));
     QJsonArray files;
@@ -617,9 +569,8 @@ public:
         if (!file_.open(QIODevice::ReadOnly))
             return QStringLiteral("无法打开活动文件：") + file_.errorString();
         size_ = file_.size();
-        ZipTarget target{&file_};
-        zlib_filefunc64_def functions = ZipFunctions();
-        zip_ = unzOpen2_64(&target, &functions);
+        zlib_filefunc64_def functions = QFileZipFunctions();
+        zip_ = unzOpen2_64(&file_, &functions);
         if (!zip_)
             return NotABundle(QStringLiteral("读不到它的目录，文件可能没有复制完（被截断了）或已损坏。"));
         unz_global_info64 global{};

@@ -2,6 +2,7 @@
 
 #include "runtime/files.h"
 #include "runtime/gbk.h"
+#include "runtime/zip_io.h"
 
 #include <unzip.h>
 
@@ -369,61 +370,17 @@ constexpr int kXmlPieceBytes = 256 * 1024;
 // characters is well below it), and reading stops.
 constexpr qint64 kMaxXmlTokenBytes = 16LL * 1024 * 1024;
 
-// minizip reads the file through QFile: a path is opened as the system
-// names it (on Windows by its wide name, so that a folder or file name
-// outside the system's code page opens too).
-voidpf ZipOpen(voidpf, const void* path, int)
-{
-    auto* file = new QFile(*static_cast<const QString*>(path));
-    if (file->open(QIODevice::ReadOnly))
-        return file;
-    delete file;
-    return nullptr;
-}
-uLong ZipRead(voidpf, voidpf stream, void* buffer, uLong size)
-{
-    const qint64 got = static_cast<QFile*>(stream)->read(static_cast<char*>(buffer), qint64(size));
-    return got < 0 ? 0 : uLong(got);
-}
-uLong ZipWrite(voidpf, voidpf, const void*, uLong)
-{
-    return 0;
-}
-ZPOS64_T ZipTell(voidpf, voidpf stream)
-{
-    return ZPOS64_T(static_cast<QFile*>(stream)->pos());
-}
-long ZipSeek(voidpf, voidpf stream, ZPOS64_T offset, int origin)
-{
-    auto* file = static_cast<QFile*>(stream);
-    qint64 to = qint64(offset);
-    if (origin == ZLIB_FILEFUNC_SEEK_CUR)
-        to += file->pos();
-    else if (origin == ZLIB_FILEFUNC_SEEK_END)
-        to += file->size();
-    return to >= 0 && file->seek(to) ? 0 : -1;
-}
-int ZipClose(voidpf, voidpf stream)
-{
-    delete static_cast<QFile*>(stream);
-    return 0;
-}
-int ZipError(voidpf, voidpf stream)
-{
-    return static_cast<QFile*>(stream)->error() == QFileDevice::NoError ? 0 : 1;
-}
-
-unzFile OpenZip(const QString& path)
-{
-    zlib_filefunc64_def functions{ZipOpen, ZipRead, ZipWrite, ZipTell, ZipSeek, ZipClose, ZipError, nullptr};
-    return unzOpen2_64(&path, &functions);
-}
-
 // The zip container of a workbook, read with minizip (the same library the
 // winners export writes with).
 class ZipArchive {
 public:
-    explicit ZipArchive(const QString& path) : zip_(OpenZip(path)) {}
+    explicit ZipArchive(const QString& path) : file_(path)
+    {
+        if (file_.open(QIODevice::ReadOnly)) {
+            zlib_filefunc64_def functions = QFileZipFunctions();
+            zip_ = unzOpen2_64(&file_, &functions);
+        }
+    }
     ~ZipArchive()
     {
         if (zip_) {
@@ -480,7 +437,8 @@ public:
     }
 
 private:
-    unzFile zip_;
+    QFile file_; // before the zip that reads it
+    unzFile zip_ = nullptr;
 };
 
 QString EntryProblem(ZipArchive::Outcome outcome)
