@@ -58,7 +58,7 @@ private slots:
     void theWindowSaysWhatVerifySays()
     {
         TestEnvironment env;
-        const QString folder = QFINDTESTDATA("../journal/records");
+        const QString folder = QFINDTESTDATA("journal/records");
         QVERIFY(!folder.isEmpty());
         const QStringList records = QDir(folder).entryList({QStringLiteral("*.record.json")}, QDir::Files);
         QVERIFY(records.size() >= 6);
@@ -82,7 +82,7 @@ private slots:
     void aChangedRecordShowsDisagreement()
     {
         TestEnvironment env;
-        QFile stored(QFINDTESTDATA("../journal/records/version3-grid.record.json"));
+        QFile stored(QFINDTESTDATA("journal/records/version3-grid.record.json"));
         QVERIFY(stored.open(QIODevice::ReadOnly));
         QByteArray content = stored.readAll();
         // Another prize for the first stop than its cell gives.
