@@ -529,6 +529,30 @@ private slots:
         window->close();
     }
 
+    // The wheel's own side menu keeps the submenu as it is made again at
+    // every showing (it must not go with the menu it was made in).
+    void theWheelsMenuOffersTheLooks()
+    {
+        TestEnvironment env;
+        WheelDrawWindow window(env.state);
+        auto* menu = window.findChild<QMenu*>(QStringLiteral("转盘抽奖菜单"));
+        QVERIFY(menu);
+        for (int showing = 0; showing < 2; ++showing) {
+            emit menu->aboutToShow();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        const QList<QMenu*> looks = menu->findChildren<QMenu*>(QStringLiteral("菜单_活动外观"));
+        QCOMPARE(looks.size(), 1);
+        QAction* gold = nullptr;
+        for (QAction* entry : looks.front()->actions())
+            gold = entry->text() == QStringLiteral("典雅金") ? entry : gold;
+        QVERIFY(gold && menu->actions().contains(looks.front()->menuAction()));
+        gold->trigger();
+        QCOMPARE(SavedLook().theme, LookTheme::Gold);
+        env.messages.answers = {1};
+        window.close();
+    }
+
     // The look page shows a look chosen in a draw window.
     void thePageFollowsALookChosenElsewhere()
     {
