@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -256,11 +257,8 @@ LookPage::LookPage(QWidget* parent) : QWidget(parent)
         look.subtitle = text.trimmed();
         Apply(look);
     });
-    connect(theme_, &QComboBox::activated, this, [this](int index) {
-        EventLook look = look_;
-        look.theme = LookTheme(std::clamp(index, 0, kLookThemeCount - 1));
-        Apply(look);
-    });
+    connect(theme_, &QComboBox::activated, this,
+            [this](int index) { Apply(LookChosen(look_, 1 + std::clamp(index, 0, kLookThemeCount - 1))); });
     connect(logo, &QPushButton::clicked, this, &LookPage::ChooseLogo);
     connect(background, &QPushButton::clicked, this, &LookPage::ChooseBackground);
     connect(noLogo, &QPushButton::clicked, this, [this] {
@@ -278,6 +276,13 @@ LookPage::LookPage(QWidget* parent) : QWidget(parent)
     connect(classic, &QPushButton::clicked, this, &LookPage::Classic);
 
     look_ = SavedLook();
+    // A look chosen in a draw window's menu.
+    connect(&LookChanges::Current(), &LookChanges::saved, this, [this] {
+        if (applying_)
+            return;
+        look_ = SavedLook();
+        ShowControls();
+    });
     ShowControls();
     ShowMusic();
 }
@@ -444,6 +449,7 @@ void LookPage::Tell(const QString& sentence)
 void LookPage::Apply(const EventLook& look)
 {
     QString error;
+    const QScopedValueRollback applying(applying_, true);
     if (!SaveLook(look, &error)) {
         Tell(error);
         look_ = SavedLook();
@@ -565,7 +571,7 @@ void LookPage::Import()
 
 void LookPage::Classic()
 {
-    Apply(EventLook{});
+    Apply(LookChosen(look_, 0));
 }
 
 } // namespace xl

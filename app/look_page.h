@@ -2,7 +2,8 @@
 // The page "活动外观": the event's title and subtitle, logo, backdrop (a
 // theme or the organiser's picture) and colours, with a live preview of the
 // stage at 16:9 and 4:3; every change is saved at once (kit/event_look.h) and
-// the draw windows show it at their next opening. A look is exported and
+// an open draw window shows it at once. A look chosen in a draw window's menu
+// shows here as well. A look is exported and
 // imported as one file.
 #include "data/draw_music.h"
 #include "kit/event_look.h"
@@ -103,6 +104,7 @@ private:
     LookPreview* wide_ = nullptr;
     LookPreview* square_ = nullptr;
     bool showing_ = false;
+    bool applying_ = false; // a save of the page's own, not one from a draw window
     QComboBox* musicRound_ = nullptr;
     MusicRow music_[kMusicPhaseCount];
 };

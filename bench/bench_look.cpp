@@ -3,10 +3,10 @@
 //                   and name) with the organiser's own background picture, a
 //                   logo and a title, against the same stages in the
 //                   built-in look in the same run.
-//   look_apply      what a new look costs an open 4K stage: the look saved,
-//                   its new background picture read, decoded and scaled to
-//                   the stage, the logo placed, and one full paint; against
-//                   that full paint alone.
+//   look_apply      what a look chosen in an open 4K stage's menu costs: the
+//                   choice saved, the window taking it (backdrop scaled to
+//                   the stage, title, colours, logo) and one full paint;
+//                   against that full paint alone.
 #include "bench/bench.h"
 #include "bench/name_folder.h"
 #include "bench/silent_services.h"
@@ -23,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QMenu>
 #include <QPainter>
 #include <QWindow>
 
@@ -183,32 +184,36 @@ XL_BENCH("look_apply")
 {
     LookBench bench;
     QString error;
-    // Each application brings a picture not decoded before.
-    std::vector<xl::EventLook> looks;
-    for (int seed = 2; seed < 9; ++seed)
-        looks.push_back(bench.Custom(seed));
-    xl::SaveLook(looks.front(), &error);
+    // The event's title and logo; the backdrop is each theme's own.
+    xl::EventLook look = bench.Custom(2);
+    look.background.clear();
+    xl::SaveLook(look, &error);
     std::unique_ptr<QDialog> window = OpenStage(bench.state, xl::DrawKind::Roster);
-    auto* logo = window->findChild<xl::LogoCorner*>();
     const double paint = xl::bench::MedianMs([&] { (void)window->grab(); }, 7);
+    // The organiser's choices in the window's menu, one theme after another:
+    // saved, taken by the open window, and the stage painted whole.
+    QMenu menu;
+    QMenu* looks = xl::AddLookMenu(&menu, {});
+    const QList<QAction*> entries = looks->actions();
     std::vector<double> applied;
-    for (std::size_t i = 1; i < looks.size(); ++i) {
+    for (int i = 0; i < 9; ++i) {
+        QAction* entry = entries.at(1 + (i + 1) % xl::kLookThemeCount); // 科技蓝, 典雅金, 新春红, ...
         QElapsedTimer clock;
         clock.start();
-        xl::SaveLook(looks[i], &error);
-        const QImage backdrop = xl::StageBackdrop(xl::DrawKind::Roster, k4k);
-        logo->Place();
+        entry->trigger();
         (void)window->grab();
         applied.push_back(double(clock.nsecsElapsed()) / 1e6);
-        if (backdrop.isNull())
-            std::fprintf(stderr, "no backdrop made\n");
     }
+    if (xl::ShownLook().theme != xl::LookTheme((9) % xl::kLookThemeCount))
+        std::fprintf(stderr, "the menu's choice was not saved\n");
     window->close();
+    const double first = applied.front();
     std::sort(applied.begin(), applied.end());
     const double ms = applied[applied.size() / 2];
-    char note[160];
+    char note[200];
     std::snprintf(note, sizeof note,
-                  "a new 4K picture each time, against one full paint; goal under 100 ms, worst %.1f ms",
-                  applied.back());
+                  "menu choice to the repainted 4K stage, against one full paint; goal under 100 ms, first %.1f ms, "
+                  "worst %.1f ms",
+                  first, applied.back());
     return {"look_apply", ms, ms / std::max(0.001, paint), note};
 }

@@ -66,6 +66,12 @@ QPixmap GlowLabel::Render(const QString& content) const
     return QPixmap::fromImage(image);
 }
 
+void GlowLabel::Relook()
+{
+    cache_.clear();
+    update();
+}
+
 void GlowLabel::paintEvent(QPaintEvent*)
 {
     const QString content = text();

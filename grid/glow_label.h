@@ -11,6 +11,8 @@ class GlowLabel : public QLabel {
     Q_OBJECT
 public:
     explicit GlowLabel(QWidget* parent = nullptr);
+    // Draws its texts again in the event's look shown now.
+    void Relook();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -90,8 +90,6 @@ GridDrawWindow::GridDrawWindow(ProgramState& state, QWidget* parent)
     prizeLabel_ = new GlowLabel(stage_);
     prizeLabel_->setObjectName(QStringLiteral("透明标签2"));
     design_.Place(prizeLabel_, QRect(226, kPrizeLabelTop, kLabelWidth, kLabelHeight));
-    if (EventTitle::Wanted())
-        title_ = new EventTitle(stage_);
     // Read from the back of the hall: 4.4 % of the stage's height.
     design_.SetLegibleFont(headline_, UiFont(kResultPixels), kResultShare);
     design_.SetLegibleFont(prizeLabel_, UiFont(kResultPixels), kResultShare);
@@ -123,13 +121,32 @@ GridDrawWindow::GridDrawWindow(ProgramState& state, QWidget* parent)
         {.prizePicture = [this](const StopOutcome& stop) { return stage_->cellPicture(stop.cell); }, .masked = {}});
 
     LoadPictures();
+    TakeLook();
+    session_.SetRelook([this] { TakeLook(); });
     ShowLabels();
     Layout();
     session_.ShowCommitment();
     stopButton_->setFocus();
 }
 
-void GridDrawWindow::LoadPictures()
+void GridDrawWindow::TakeLook()
+{
+    LoadBackdrop();
+    if (EventTitle::Wanted()) {
+        if (!title_)
+            title_ = new EventTitle(stage_);
+        title_->Relook();
+        title_->show();
+        PlaceTitle();
+    } else if (title_) {
+        title_->hide();
+    }
+    headline_->Relook();
+    prizeLabel_->Relook();
+    stage_->update();
+}
+
+void GridDrawWindow::LoadBackdrop()
 {
     // The event's own picture, else the one chosen for the grid, else the
     // event's theme, else the built-in backdrop.
@@ -142,7 +159,10 @@ void GridDrawWindow::LoadPictures()
     if (background.isNull())
         background = BuiltinImage("grid_background.jpg");
     stage_->SetBackground(background);
+}
 
+void GridDrawWindow::LoadPictures()
+{
     std::vector<GridStage::CellSource> pictures;
     for (int cell = 1; draw_.ringBuilt() && cell <= draw_.cellCount(); ++cell) {
         const Text& prize = draw_.prizeOf(cell);

@@ -14,6 +14,8 @@ class QTimer;
 
 namespace xl {
 
+class EventTitle;
+
 class GlowLabel;
 class WinnerCard;
 
@@ -64,12 +66,18 @@ private:
     int KeepRingOffTheValance(int designWidth, int designHeight, int buttonsTop);
     static int DesignScreenWidth();
     void LoadPictures();
+    // The backdrop: the event's picture, the grid's own, the theme's or the
+    // built-in one.
+    void LoadBackdrop();
+    // The event's look on the stage: backdrop, title, the labels' colours.
+    // At the opening and after every change of it.
+    void TakeLook();
     void ShowLabels();
     GridDraw draw_;
     DesignStage design_{this};
     DrawSession session_{DrawKind::Grid, this};
     GridStage* stage_ = nullptr;
-    QWidget* title_ = nullptr;
+    EventTitle* title_ = nullptr;
     GlowLabel* headline_ = nullptr;
     GlowLabel* prizeLabel_ = nullptr;
     QPushButton* startButton_ = nullptr;

@@ -12,6 +12,7 @@
 #include "kit/presenter_keys.h"
 #include "kit/rehearsal_mark.h"
 #include "kit/save_dialogs.h"
+#include "kit/stage_console.h"
 #include "kit/stage_projection.h"
 #include "kit/winner_card.h"
 #include "kit/winner_photos.h"
@@ -75,7 +76,11 @@ DrawSession::DrawSession(DrawKind kind, QWidget* window, const QByteArray& root)
             return taken;
         });
     // The event's logo in the corner of every stage.
-    new LogoCorner(window);
+    logo_ = new LogoCorner(window);
+    // A look chosen while the window is open shows at once.
+    lookSaved_ = QObject::connect(&LookChanges::Current(), &LookChanges::saved, window, [this] { Relook(); });
+    QObject::connect(projection_->hall(), &HallShow::lookRefused, window,
+                     [this](const QString& sentence) { Note(QStringLiteral("活动外观"), sentence); });
     revealTimer_ = new QTimer(window);
     revealTimer_->setSingleShot(true);
     QObject::connect(revealTimer_, &QTimer::timeout, window, [this] { Reveal(true); });
@@ -90,6 +95,7 @@ DrawSession::DrawSession(DrawKind kind, QWidget* window, const QByteArray& root)
 DrawSession::~DrawSession()
 {
     QObject::disconnect(stopsTaken_);
+    QObject::disconnect(lookSaved_);
     timers_->Run(nullptr);
     // The console goes before the results it shows.
     delete projection_.data();
@@ -361,6 +367,16 @@ bool DrawSession::HandleKey(const QKeyEvent* event, bool cardTakesAnyKey)
     if (draw_)
         draw_->HandleKey(key);
     return true;
+}
+
+void DrawSession::Relook()
+{
+    if (relook_)
+        relook_();
+    logo_->Place();
+    card_->update();
+    if (StageConsole* console = projection_->console())
+        console->RefreshMiniature();
 }
 
 void DrawSession::ShowMenu(const QPoint& globalPos, const std::function<void(QMenu*)>& addEntries)

@@ -44,6 +44,7 @@ namespace xl {
 class CommitmentLabel;
 struct EveningSeal;
 class HallNumbersBox;
+class LogoCorner;
 class WinnerCard;
 class WinnerPhotos;
 struct CardContent;
@@ -94,6 +95,14 @@ public:
     // the slow-down is not the next draw's. A draw that shows its result
     // itself (the wheel) lands at once.
     void SetLanding(std::function<int(const StopOutcome&)> land) { landing_ = std::move(land); }
+    // How the window takes the event's look: at its opening, and again
+    // whenever a look is saved while it is open (chosen in its menu's
+    // "活动外观"). The session itself follows with the logo, the winner card
+    // and the console's miniature. The draw, its results and its record are
+    // not touched: a roll under way rolls on.
+    void SetRelook(std::function<void()> relook) { relook_ = std::move(relook); }
+    // Shows the look saved now on the open window (what a save sets off).
+    void Relook();
     bool revealing() const;
     // A draw started meanwhile (a button): the slow-down's card does not come.
     void SkipReveal();
@@ -202,6 +211,7 @@ private:
     QPointer<DrawModel> draw_;
     std::unique_ptr<DrawTimers> timers_; // the window's children, gone with the session
     QMetaObject::Connection stopsTaken_;
+    QMetaObject::Connection lookSaved_;
     QList<StopOutcome> stops_;
     bool closed_ = false;
     QList<QPair<QString, QString>> notes_;
@@ -213,6 +223,8 @@ private:
     std::unique_ptr<CardContent> lastCard_; // the last stop's, shown again when the card is turned on
     std::function<int(const StopOutcome&)> landing_;
     QTimer* revealTimer_ = nullptr; // the window's child: the slow-down under way
+    LogoCorner* logo_ = nullptr; // the window's child
+    std::function<void()> relook_;
     bool celebrating_ = false; // the last stop's card comes with confetti
 };
 

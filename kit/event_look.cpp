@@ -244,13 +244,45 @@ bool SaveLook(const EventLook& look, QString* error)
         {Setting::LookResult, Colour(look.result)},
         {Setting::LookCard, Colour(look.card)},
     };
+    bool saved = true;
     for (const auto& v : values) {
         if (!ProgramSettings::Current().SaveText(v.setting, ToGbk(v.value))) {
             *error = QStringLiteral("活动外观没能保存到 %1。").arg(Shown(ProgramSettingsPath()));
-            return false;
+            saved = false;
+            break;
         }
     }
-    return true;
+    // Some values may be saved before one failed: the stages show what is saved.
+    emit LookChanges::Current().saved();
+    return saved;
+}
+
+LookChanges& LookChanges::Current()
+{
+    static LookChanges changes;
+    return changes;
+}
+
+QStringList LookChoiceNames()
+{
+    QStringList names{QStringLiteral("经典")};
+    for (int i = 0; i < kLookThemeCount; ++i)
+        names << ThemeName(LookTheme(i));
+    return names;
+}
+
+int LookChoiceOf(const EventLook& look)
+{
+    return look.classic() ? 0 : 1 + int(look.theme);
+}
+
+EventLook LookChosen(const EventLook& look, int choice)
+{
+    if (choice <= 0 || choice >= kLookChoiceCount)
+        return EventLook{};
+    EventLook chosen = look;
+    chosen.theme = LookTheme(choice - 1);
+    return chosen;
 }
 
 bool CelebrationOn()

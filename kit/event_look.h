@@ -17,7 +17,9 @@
 
 #include <QColor>
 #include <QImage>
+#include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -62,8 +64,28 @@ QString LookFolder();
 EventLook SavedLook();
 const EventLook& ShownLook();
 // Saves every value of the look; false and `error` set when a value could
-// not be saved.
+// not be saved. Either way LookChanges::saved() follows.
 bool SaveLook(const EventLook& look, QString* error);
+
+// Told once after every save of the look (not once per value): a draw window
+// open at the time takes the new look at once.
+class LookChanges : public QObject {
+    Q_OBJECT
+public:
+    static LookChanges& Current();
+signals:
+    void saved();
+};
+
+// The built-in looks a draw window's menu offers: "经典" (nothing of the
+// event's), then the three themes.
+inline constexpr int kLookChoiceCount = 1 + kLookThemeCount;
+QStringList LookChoiceNames();
+// The choice in force: "经典" for the classic look, else its theme.
+int LookChoiceOf(const EventLook& look);
+// The look after a choice: "经典" is the classic look; a theme keeps the
+// event's title, pictures and colours and takes the theme.
+EventLook LookChosen(const EventLook& look, int choice);
 
 // The moment of celebration at every stop that won something: the roll
 // slows down onto the result already drawn, then the winner card comes with

@@ -5,6 +5,7 @@
 #include "kit/fonts.h"
 #include "kit/presenter_keys.h"
 #include "kit/stage_console.h"
+#include "kit/stage_look.h"
 #include "kit/stage_projection.h"
 #include "kit/winner_card.h"
 
@@ -306,6 +307,7 @@ void HallShow::AddMenuEntries(QMenu* menu)
     opens->setChecked(SwitchOn(ProgramSwitch::StageFullScreen));
     connect(opens, &QAction::triggered, this,
             [](bool checked) { SaveSwitch(ProgramSwitch::StageFullScreen, checked); });
+    AddLookMenu(menu, [this](const QString& sentence) { emit lookRefused(sentence); });
 }
 
 bool HallShow::eventFilter(QObject* watched, QEvent* event)

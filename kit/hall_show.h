@@ -78,7 +78,8 @@ public:
     // The organiser's notes: in the bar of one screen (see DrawSession::Note).
     void SetNotes(const QString& text);
     const QString& notes() const { return notes_; }
-    // The menu's entries: "全屏显示（F11）", "全屏时只显示抽奖", "打开时全屏".
+    // The menu's entries: "全屏显示（F11）", "全屏时只显示抽奖", "打开时全屏",
+    // and the submenu "活动外观" (its choice shows on the open window at once).
     void AddMenuEntries(QMenu* menu);
 
     // The setting "大屏只显示抽奖": on unless the organiser turned it off.
@@ -88,6 +89,8 @@ signals:
     // The show began or ended: a window shows the hall what its controls
     // showed (a result line in place of its log box).
     void switched(bool on);
+    // A look chosen in the menu could not be saved: the sentence says why.
+    void lookRefused(const QString& sentence);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

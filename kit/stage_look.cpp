@@ -2,7 +2,9 @@
 
 #include "pictures/builtin.h"
 
+#include <QActionGroup>
 #include <QEvent>
+#include <QMenu>
 #include <QPainter>
 
 #include <cmath>
@@ -57,8 +59,14 @@ EventTitle::EventTitle(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("标签_活动标题"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_TranslucentBackground);
+    Relook();
+}
+
+void EventTitle::Relook()
+{
     const EventLook& look = ShownLook();
     setAccessibleName(look.subtitle.isEmpty() ? look.title : look.title + QLatin1Char(' ') + look.subtitle);
+    update();
 }
 
 bool EventTitle::Wanted()
@@ -68,13 +76,46 @@ bool EventTitle::Wanted()
 
 bool EventTitle::CoverBanner(QWidget* banner)
 {
-    if (!Wanted())
+    EventTitle* title = banner->findChild<EventTitle*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!Wanted()) {
+        delete title;
         return false;
-    auto* title = new EventTitle(banner);
+    }
+    if (title) {
+        title->Relook();
+        return true;
+    }
+    title = new EventTitle(banner);
     title->setGeometry(banner->rect());
     banner->installEventFilter(title);
     title->show();
     return true;
+}
+
+bool ChooseLook(int choice, QString* error)
+{
+    return SaveLook(LookChosen(ShownLook(), choice), error);
+}
+
+QMenu* AddLookMenu(QMenu* menu, const std::function<void(const QString&)>& failed)
+{
+    QMenu* looks = menu->addMenu(QStringLiteral("活动外观"));
+    looks->setObjectName(QStringLiteral("菜单_活动外观"));
+    auto* group = new QActionGroup(looks);
+    const int inForce = LookChoiceOf(ShownLook());
+    const QStringList names = LookChoiceNames();
+    for (int choice = 0; choice < names.size(); ++choice) {
+        QAction* entry = looks->addAction(names[choice]);
+        entry->setCheckable(true);
+        entry->setChecked(choice == inForce);
+        group->addAction(entry);
+        QObject::connect(entry, &QAction::triggered, looks, [choice, failed] {
+            QString error;
+            if (!ChooseLook(choice, &error) && failed)
+                failed(error);
+        });
+    }
+    return looks;
 }
 
 bool EventTitle::eventFilter(QObject* watched, QEvent* event)

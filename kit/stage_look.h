@@ -5,6 +5,10 @@
 
 #include <QWidget>
 
+#include <functional>
+
+class QMenu;
+
 namespace xl {
 
 // The logo in the top right corner of `window`, 7 % of its height, or
@@ -34,8 +38,11 @@ public:
     static bool Wanted();
     // Covers a banner box with the title, following its size; false (and
     // nothing made) when the look has no title. The banner then shows no
-    // picture of its own.
+    // picture of its own. Called again after the look changed, it takes the
+    // title made before away when the look has none, else shows the new one.
     static bool CoverBanner(QWidget* banner);
+    // Names and repaints the title in the look shown now.
+    void Relook();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -46,6 +53,13 @@ private:
     QImage painted_;
     EventLook paintedLook_;
 };
+
+// The submenu "活动外观" of a draw window's menu: the built-in looks, the one
+// in force checked. A choice is saved as the page "活动外观" saves a look;
+// `failed` hears the sentence when it could not be.
+QMenu* AddLookMenu(QMenu* menu, const std::function<void(const QString&)>& failed);
+// Saves the look after choosing `choice` (LookChoiceNames) for the look in force.
+bool ChooseLook(int choice, QString* error);
 
 // The stage's signboard in the event's look (the title on a card) for a box
 // of `design` size at `pixelScale` device pixels per design pixel; null when

@@ -198,6 +198,8 @@ void StageProjection::KeepMenuEntries(QMenu* menu, QAction* before)
         for (QAction* old : menu->actions()) {
             if (old->property("xlScreenEntry").toBool()) {
                 menu->removeAction(old);
+                if (old->menu())
+                    old->menu()->deleteLater();
                 old->deleteLater();
             }
         }
@@ -205,6 +207,9 @@ void StageProjection::KeepMenuEntries(QMenu* menu, QAction* before)
         AddMenuEntries(&fresh);
         hall_->AddMenuEntries(&fresh);
         for (QAction* entry : fresh.actions()) {
+            // A submenu goes along with its entry (it would go with `fresh`).
+            if (QMenu* sub = entry->menu())
+                sub->setParent(menu, sub->windowFlags());
             entry->setParent(menu);
             entry->setProperty("xlScreenEntry", true);
             menu->insertAction(before, entry);

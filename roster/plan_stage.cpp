@@ -75,21 +75,7 @@ PlanStage::PlanStage(QWidget* window, DesignStage& stage, ProgramState& state, D
     panel_ = new QWidget(window);
     panel_->setObjectName(QStringLiteral("面板_抽奖计划"));
     panel_->setAttribute(Qt::WA_StyledBackground);
-    // The classic stage's dark red, else the card of the event's theme.
-    const EventLook& look = ShownLook();
-    if (look.classic()) {
-        panel_->setStyleSheet(
-            QStringLiteral("#面板_抽奖计划 { background: rgba(120, 10, 4, 200); border-radius: 12px; }"));
-    } else {
-        const ThemeColours colours = look.colours();
-        const QColor card = colours.card.darker(140);
-        panel_->setStyleSheet(QStringLiteral("#面板_抽奖计划 { background: rgba(%1, %2, %3, 210); border: 2px solid %4;"
-                                             " border-radius: 12px; }")
-                                  .arg(card.red())
-                                  .arg(card.green())
-                                  .arg(card.blue())
-                                  .arg(colours.accent.name()));
-    }
+    TakeLook();
     // Below the lanterns that hang from the backdrop's top corners.
     stage.Place(panel_, QRect(20, 176, 410, 444));
     level_ = MakeLabel("标签_计划奖项", 52, QFont::Bold);
@@ -146,6 +132,27 @@ QLabel* PlanStage::MakeLabel(const char* name, int pixelHeight, int weight)
     label->setPalette(palette);
     stage_.SetFont(label, UiFont(pixelHeight, weight));
     return label;
+}
+
+void PlanStage::TakeLook()
+{
+    if (!panel_)
+        return; // no plan to show
+    // The classic stage's dark red, else the card of the event's theme.
+    const EventLook& look = ShownLook();
+    if (look.classic()) {
+        panel_->setStyleSheet(
+            QStringLiteral("#面板_抽奖计划 { background: rgba(120, 10, 4, 200); border-radius: 12px; }"));
+    } else {
+        const ThemeColours colours = look.colours();
+        const QColor card = colours.card.darker(140);
+        panel_->setStyleSheet(QStringLiteral("#面板_抽奖计划 { background: rgba(%1, %2, %3, 210); border: 2px solid %4;"
+                                             " border-radius: 12px; }")
+                                  .arg(card.red())
+                                  .arg(card.green())
+                                  .arg(card.blue())
+                                  .arg(colours.accent.name()));
+    }
 }
 
 bool PlanStage::on() const

@@ -43,6 +43,10 @@ public:
     // the plan (otherwise it says to reopen the window).
     void Record();
 
+    // The panel in the event's look shown now (the classic dark red, else the
+    // theme's card). At the opening and after every change of the look.
+    void TakeLook();
+
     // The switch is there and on.
     bool on() const;
     PlanRun& run() { return run_; }

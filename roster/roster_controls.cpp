@@ -2,7 +2,6 @@
 
 #include "kit/fonts.h"
 #include "kit/named_control.h"
-#include "kit/event_look.h"
 #include "kit/stage_command.h"
 
 #include <QAction>
@@ -154,9 +153,6 @@ RosterControls MakeRosterControls(QWidget* window, DesignStage& stage)
     c.rollLabel->setTextFormat(Qt::PlainText);
     c.rollLabel->setAttribute(Qt::WA_TranslucentBackground, true);
     c.rollLabel->setAlignment(Qt::AlignCenter);
-    QPalette white = c.rollLabel->palette();
-    white.setColor(QPalette::WindowText, ShownLook().colours().rolling);
-    c.rollLabel->setPalette(white);
     stage.SetLegibleFont(c.rollLabel, UiFont(62, QFont::Bold), kRollingShare);
 
     c.column = MakeNamed<QPlainTextEdit>(window, "编辑框_号码姓名抽奖品栏", 360, 378, 456, 158, true);

@@ -62,16 +62,12 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
 
     ui_ = MakeRosterControls(this, stage_);
     designedRolling_ = stage_.Design(ui_.rollLabel);
-    EventTitle::CoverBanner(ui_.banner);
     resultLine_ = new QLabel(this);
     resultLine_->setObjectName(QStringLiteral("标签_中奖结果"));
     resultLine_->setTextFormat(Qt::PlainText);
     resultLine_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     resultLine_->setWordWrap(true);
     resultLine_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    QPalette resultColour = resultLine_->palette();
-    resultColour.setColor(QPalette::WindowText, ShownLook().colours().result);
-    resultLine_->setPalette(resultColour);
     // A result is read from the back of the hall: 4.4 % of the stage's height.
     stage_.SetLegibleFont(resultLine_, UiFont(34, QFont::Bold), kResultShare);
     resultLine_->hide();
@@ -191,11 +187,29 @@ RosterDrawWindow::RosterDrawWindow(ProgramState& state, QWidget* parent)
          .standIns = {ui_.rollLabel, ui_.caption, ui_.pictureBox, resultLine_}});
     session_.ShowCommitment();
     ShowExcludedCount();
-    RosterRelayout();
+    TakeLook();
+    session_.SetRelook([this] { TakeLook(); });
     Changed();
 }
 
 RosterDrawWindow::~RosterDrawWindow() = default;
+
+void RosterDrawWindow::TakeLook()
+{
+    if (EventTitle::CoverBanner(ui_.banner))
+        ui_.banner->setPixmap(QPixmap());
+    const ThemeColours colours = ShownLook().colours();
+    for (const auto& [label, colour] : {std::pair<QLabel*, QColor>{resultLine_, colours.result},
+                                        std::pair<QLabel*, QColor>{ui_.rollLabel, colours.rolling}}) {
+        QPalette coloured = label->palette();
+        coloured.setColor(QPalette::WindowText, colour);
+        label->setPalette(coloured);
+    }
+    plan_->TakeLook();
+    backgroundFor_ = QSize(); // made again at the next paint
+    RosterRelayout(); // the banner, the reel's colours and the signboard
+    update();
+}
 
 void RosterDrawWindow::LabelChanged()
 {

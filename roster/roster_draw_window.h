@@ -48,6 +48,10 @@ public:
     void AddPlanMenuEntries(QMenu* menu) { plan_->AddMenuEntries(menu, draw_.rolling()); }
     // Moves the central column to the middle of the present width.
     void RosterRelayout();
+    // The event's look on the stage: backdrop, title, signboard, the colours
+    // of the rolling name, the result and the plan's panel. At the opening
+    // and after every change of it; a roll under way rolls on.
+    void TakeLook();
 
     // RosterView
     void LabelChanged() override;

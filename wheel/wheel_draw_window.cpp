@@ -122,9 +122,6 @@ WheelDrawWindow::WheelDrawWindow(ProgramState& state, QWidget* owner) : QDialog(
     label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label_->setAttribute(Qt::WA_TranslucentBackground);
     label_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    QPalette white = label_->palette();
-    white.setColor(QPalette::WindowText, ShownLook().colours().result);
-    label_->setPalette(white);
 
     menu_ = new SideMenu(BuiltinImage("menu_side.bmp"), this);
     menu_->setObjectName(QStringLiteral("转盘抽奖菜单"));
@@ -138,6 +135,8 @@ WheelDrawWindow::WheelDrawWindow(ProgramState& state, QWidget* owner) : QDialog(
     PlaceWheel();
     pictures_ = std::make_unique<WheelPictures>(this, stage_, face_, pointer_, prize_, banner_);
     ShowScaledPictures();
+    TakeLook();
+    session_.SetRelook([this] { TakeLook(); });
 
     // Seeds the generator, resets level and busy flag, arms the opening
     // announcement and the trim timer, shows the upright pointer.
@@ -203,6 +202,16 @@ void WheelDrawWindow::ShowScaledPictures()
 {
     pictures_->Rescale();
     menu_->SetScale(stage_.factor());
+}
+
+void WheelDrawWindow::TakeLook()
+{
+    QPalette coloured = label_->palette();
+    coloured.setColor(QPalette::WindowText, ShownLook().colours().result);
+    label_->setPalette(coloured);
+    pictures_->TakeLook();
+    background_ = QPixmap(); // made again at the next paint
+    update();
 }
 
 void WheelDrawWindow::FitToWindow()

@@ -80,6 +80,9 @@ private:
     void FitToWindow();
     // The pictures made for the present scale (large sources on big screens).
     void ShowScaledPictures();
+    // The event's look on the stage: backdrop, title, signboard, the
+    // announcement's colour. At the opening and after every change of it.
+    void TakeLook();
     // The draw keys; true when the key was one of them.
     bool HandleKey(QKeyEvent* event);
 

@@ -148,7 +148,7 @@ void WheelCanvasBox::paintEvent(QPaintEvent* event)
 
 WheelPictures::WheelPictures(QWidget* window, const DesignStage& stage, QWidget* face, QWidget* pointer, QWidget* prize,
                              QWidget* banner)
-    : stage_(stage), faceBox_(face), pointerBox_(pointer), face_(new PngControl(window)),
+    : stage_(stage), bannerBox_(banner), faceBox_(face), pointerBox_(pointer), face_(new PngControl(window)),
       pointer_(new PngControl(window)), prize_(new PngControl(window)), banner_(new PngControl(window))
 {
     face_->Attach(face);
@@ -159,8 +159,19 @@ WheelPictures::WheelPictures(QWidget* window, const DesignStage& stage, QWidget*
     pointer_->Attach(pointer);
     prize_->Attach(prize);
     banner_->Attach(banner);
+    TakeLook();
+}
+
+void WheelPictures::TakeLook()
+{
     // The event's title in place of "获奖奖品".
-    titled_ = EventTitle::CoverBanner(banner);
+    titled_ = EventTitle::CoverBanner(bannerBox_);
+    if (titled_)
+        banner_->SetImage(QByteArray());
+    else
+        banner_->SetImage(BuiltinImageFor("wheel_banner.bmp", stage_.pixelScale()));
+    if (idleShown_)
+        prize_->SetImage(IdlePicture());
 }
 
 QImage WheelPictures::IdlePicture() const

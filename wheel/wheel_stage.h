@@ -65,6 +65,10 @@ public:
                   QWidget* banner);
     // Makes the pictures for the stage's present scale.
     void Rescale();
+    // The event's look on the pictures: its title over the banner, its
+    // signboard when the idle picture shows. At the opening and after every
+    // change of the look.
+    void TakeLook();
     void ShowPointer(const char* pictureName);
     void ShowPrize(const Bytes& bytes);
     void ShowIdle();
@@ -81,6 +85,7 @@ private:
 
     const DesignStage& stage_;
     bool titled_ = false;
+    QWidget* bannerBox_;
     QWidget* faceBox_;
     QWidget* pointerBox_;
     PngControl* face_;

@@ -1,6 +1,7 @@
 // The event's own look: its pictures read bounded and refused naming the file
 // (the look kept), its one-file form, and the three stages following it.
 #include "app/look_page.h"
+#include "kit/hall_show.h"
 #include "grid/grid_draw_window.h"
 #include "kit/event_look.h"
 #include "kit/stage_look.h"
@@ -21,6 +22,8 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QComboBox>
 #include <QTimer>
 #include <QtEndian>
 #include <QtTest>
@@ -105,6 +108,35 @@ QStringList LookFolderFiles()
 const char* const kSvgLogo =
     "<svg xmlns='http://www.w3.org/2000/svg' width='120' height='60'>"
     "<rect width='120' height='60' rx='8' fill='#1e6fd9'/><circle cx='30' cy='30' r='18' fill='#fff'/></svg>";
+
+// Every file of the run folder but the settings and the look's pictures, by
+// name: the journal, the record, the results.
+QMap<QString, QByteArray> DrawFiles(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString& name : QDir(folder).entryList(QDir::Files)) {
+        if (name == QLatin1String("xinglan.ini"))
+            continue;
+        QFile file(folder + QLatin1Char('/') + name);
+        if (file.open(QIODevice::ReadOnly))
+            files.insert(name, file.readAll());
+    }
+    return files;
+}
+
+// The entry `name` of the submenu "活动外观" of the window's right-click menu.
+QAction* LookEntry(QWidget& window, QMenu& menu, const QString& name)
+{
+    window.findChild<HallShow*>()->AddMenuEntries(&menu);
+    QMenu* looks = menu.findChild<QMenu*>(QStringLiteral("菜单_活动外观"));
+    if (!looks)
+        return nullptr;
+    for (QAction* entry : looks->actions()) {
+        if (entry->text() == name)
+            return entry;
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -403,6 +435,135 @@ private slots:
         QVERIFY2(corner.blue() > corner.red(), qPrintable(corner.name()));
         env.messages.answers = {1};
         window->close();
+    }
+    // A look chosen in an open window's menu is saved and shows on the stage
+    // at once, while a roll goes on: the draw keeps rolling, and its journal,
+    // record and results stay as they were. Chosen twice, nothing more changes.
+    void aLookChosenInAnOpenWindowShowsAtOnce_data() { stagesFollowTheLook_data(); }
+    void aLookChosenInAnOpenWindowShowsAtOnce()
+    {
+        QFETCH(int, kind);
+        TestEnvironment env;
+        env.writeRunFile("奖品名单/姓名抽奖名单.txt", gbk("张三\r\n李四\r\n王五\r\n"));
+        QString error;
+        EventLook look;
+        look.title = QStringLiteral("星澜科技 2027 年会");
+        look.theme = LookTheme::Red;
+        QVERIFY(SaveLook(look, &error));
+        std::unique_ptr<QDialog> window;
+        std::function<bool()> rolling;
+        std::function<void()> start;
+        switch (DrawKind(kind)) {
+        case DrawKind::Wheel: {
+            auto* wheel = new WheelDrawWindow(env.state);
+            window.reset(wheel);
+            start = [wheel] { wheel->draw().StartSpin(); };
+            rolling = [wheel] { return wheel->draw().busy(); };
+            break;
+        }
+        case DrawKind::Roster: {
+            auto* roster = new RosterDrawWindow(env.state);
+            window.reset(roster);
+            start = [roster] { roster->draw().Start(RosterMode::Name); };
+            rolling = [roster] { return roster->draw().busy(); };
+            break;
+        }
+        case DrawKind::Grid: {
+            env.writeRunFile("宫格抽/gongge.ini", gbk("[横排]\r\n100=3\r\n[竖排]\r\n100=2\r\n"));
+            for (int i = 1; i <= 10; ++i)
+                env.state.gridPrizeList.append("p" + QByteArray::number(i));
+            auto* grid = new GridDrawWindow(env.state);
+            window.reset(grid);
+            start = [grid] { grid->draw().Start(); };
+            rolling = [grid] { return grid->draw().busy(); };
+            break;
+        }
+        }
+        window->resize(1366, 768);
+        window->show();
+        start();
+        QVERIFY(rolling());
+        const QImage before = window->grab().toImage();
+        const QMap<QString, QByteArray> files = DrawFiles(env.runDir());
+
+        QMenu menu;
+        QAction* blue = LookEntry(*window, menu, QStringLiteral("科技蓝"));
+        QVERIFY(blue && blue->isCheckable() && !blue->isChecked());
+        QVERIFY(LookEntry(*window, menu, QStringLiteral("新春红"))->isChecked());
+        blue->trigger();
+
+        EventLook expected = look;
+        expected.theme = LookTheme::Blue;
+        QCOMPARE(SavedLook(), expected);
+        const QImage after = window->grab().toImage();
+        // The theme's blue backdrop in place of the red one.
+        const QColor was = before.pixelColor(5, before.height() / 2);
+        const QColor is = after.pixelColor(5, after.height() / 2);
+        QVERIFY2(was.red() > was.blue() && is.blue() > is.red(), qPrintable(was.name() + QLatin1Char(' ') + is.name()));
+        if (DrawKind(kind) == DrawKind::Roster) {
+            auto* name = xl::testing::FindControl<QLabel>(*window, "透明标签1");
+            QCOMPARE(name->palette().color(QPalette::WindowText), ColoursOf(LookTheme::Blue).rolling);
+        }
+        auto* title = window->findChild<EventTitle*>();
+        QVERIFY(title && title->isVisible());
+        QCOMPARE(title->accessibleName(), look.title);
+        QVERIFY(rolling());
+        QCOMPARE(DrawFiles(env.runDir()), files);
+
+        QMenu again;
+        QAction* blueAgain = LookEntry(*window, again, QStringLiteral("科技蓝"));
+        QVERIFY(blueAgain->isChecked());
+        blueAgain->trigger();
+        QCOMPARE(SavedLook(), expected);
+        QCOMPARE(window->grab().toImage(), after);
+        QCOMPARE(window->findChildren<EventTitle*>().size(), 1);
+
+        // "经典": nothing of the event's, the title gone from the stage.
+        QMenu classic;
+        LookEntry(*window, classic, QStringLiteral("经典"))->trigger();
+        QVERIFY(SavedLook().classic());
+        QVERIFY(!window->findChild<EventTitle*>() || !window->findChild<EventTitle*>()->isVisible());
+        QVERIFY(rolling());
+        QCOMPARE(DrawFiles(env.runDir()), files);
+        env.messages.answers = {1, 1, 1};
+        window->close();
+    }
+
+    // The wheel's own side menu keeps the submenu as it is made again at
+    // every showing (it must not go with the menu it was made in).
+    void theWheelsMenuOffersTheLooks()
+    {
+        TestEnvironment env;
+        WheelDrawWindow window(env.state);
+        auto* menu = window.findChild<QMenu*>(QStringLiteral("转盘抽奖菜单"));
+        QVERIFY(menu);
+        for (int showing = 0; showing < 2; ++showing) {
+            emit menu->aboutToShow();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        const QList<QMenu*> looks = menu->findChildren<QMenu*>(QStringLiteral("菜单_活动外观"));
+        QCOMPARE(looks.size(), 1);
+        QAction* gold = nullptr;
+        for (QAction* entry : looks.front()->actions())
+            gold = entry->text() == QStringLiteral("典雅金") ? entry : gold;
+        QVERIFY(gold && menu->actions().contains(looks.front()->menuAction()));
+        gold->trigger();
+        QCOMPARE(SavedLook().theme, LookTheme::Gold);
+        env.messages.answers = {1};
+        window.close();
+    }
+
+    // The look page shows a look chosen in a draw window.
+    void thePageFollowsALookChosenElsewhere()
+    {
+        TestEnvironment env;
+        LookPage page;
+        QCOMPARE(page.themeBox()->currentIndex(), int(LookTheme::Red));
+        QString error;
+        QVERIFY(ChooseLook(1 + int(LookTheme::Gold), &error));
+        QCOMPARE(page.themeBox()->currentIndex(), int(LookTheme::Gold));
+        QCOMPARE(page.look().theme, LookTheme::Gold);
+        QCOMPARE(page.widePreview()->look().theme, LookTheme::Gold);
     }
 };
 
